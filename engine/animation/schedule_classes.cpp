@@ -152,7 +152,7 @@ class ScheduleClass : public EventFactoryClass<Schedule> {
   }
 };
 
-// The offset of a field inside objects of the class, measured on a sample.
+// The place of a field inside objects of the class, measured on a sample.
 template <typename T>
 class Layout {
  public:
@@ -161,8 +161,8 @@ class Layout {
   Layout(const Layout&) = delete;
   Layout& operator=(const Layout&) = delete;
   template <typename F>
-  unsigned Offset(F T::*field) const {
-    return FieldOffset(sample_, &(sample_->*field));
+  FieldPlace Place(F T::*field) const {
+    return FieldAt(sample_, &(sample_->*field));
   }
 
  private:
@@ -172,31 +172,31 @@ class Layout {
 ObjClass* RegisterEvent(ObjType* object) {
   auto* cls = new EventFactoryClass<Event>("Event", object);
   const Layout<Event> layout;
-  cls->AddField("time", KernelType(kKernelTime), layout.Offset(&Event::time), IntValue(0), 1);
-  cls->AddField("action", KernelType(kKernelBlock), layout.Offset(&Event::action), ZeroValue(), 1);
+  cls->AddField("time", KernelType(kKernelTime), layout.Place(&Event::time), IntValue(0), 1);
+  cls->AddField("action", KernelType(kKernelBlock), layout.Place(&Event::action), ZeroValue(), 1);
   return cls;
 }
 
 void RegisterRepeatEvent(ObjType* event) {
   auto* cls = new EventFactoryClass<RepeatEvent>("RepeatEvent", event);
   const Layout<RepeatEvent> layout;
-  cls->AddField("min_interval", KernelType(kKernelTime), layout.Offset(&RepeatEvent::minInterval), IntValue(50), 1);
-  cls->AddField("max_interval", KernelType(kKernelTime), layout.Offset(&RepeatEvent::maxInterval), IntValue(50), 1);
-  cls->AddField("times", KernelType(kKernelInt), layout.Offset(&RepeatEvent::times), IntValue(-1), 1);
+  cls->AddField("min_interval", KernelType(kKernelTime), layout.Place(&RepeatEvent::minInterval), IntValue(50), 1);
+  cls->AddField("max_interval", KernelType(kKernelTime), layout.Place(&RepeatEvent::maxInterval), IntValue(50), 1);
+  cls->AddField("times", KernelType(kKernelInt), layout.Place(&RepeatEvent::times), IntValue(-1), 1);
 }
 
 void RegisterEventCreate(ObjType* event) {
   auto* cls = new EventFactoryClass<EventCreate>("EventCreate", event);
   const Layout<EventCreate> layout;
-  cls->AddField("class_name", KernelType(kKernelString), layout.Offset(&EventCreate::className), ZeroValue(), 1);
-  cls->AddField("obj_name", KernelType(kKernelString), layout.Offset(&EventCreate::objName), ZeroValue(), 1);
-  cls->AddField("from_file", KernelType(kKernelBool), layout.Offset(&EventCreate::fromFile), ZeroValue(), 1);
+  cls->AddField("class_name", KernelType(kKernelString), layout.Place(&EventCreate::className), ZeroValue(), 1);
+  cls->AddField("obj_name", KernelType(kKernelString), layout.Place(&EventCreate::objName), ZeroValue(), 1);
+  cls->AddField("from_file", KernelType(kKernelBool), layout.Place(&EventCreate::fromFile), ZeroValue(), 1);
 }
 
 void RegisterEventDelete(ObjType* event) {
   auto* cls = new EventFactoryClass<EventDelete>("EventDelete", event);
   const Layout<EventDelete> layout;
-  cls->AddField("obj_name", KernelType(kKernelString), layout.Offset(&EventDelete::objName), ZeroValue(), 1);
+  cls->AddField("obj_name", KernelType(kKernelString), layout.Place(&EventDelete::objName), ZeroValue(), 1);
 }
 
 unsigned long StartNative(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
@@ -212,8 +212,8 @@ unsigned long StopNative(NamedObject* self, NativeArguments*, TaggedValue&, ObjE
 void RegisterSchedule(ObjType* object) {
   auto* cls = new ScheduleClass("Schedule", object);
   const Layout<Schedule> layout;
-  cls->AddField("style", "ScheduleStyle", layout.Offset(&Schedule::style), ZeroValue(), 1);
-  cls->AddField("start_time", KernelType(kKernelTime), layout.Offset(&Schedule::startTime), IntValue(0), 1);
+  cls->AddField("style", "ScheduleStyle", layout.Place(&Schedule::style), ZeroValue(), 1);
+  cls->AddField("start_time", KernelType(kKernelTime), layout.Place(&Schedule::startTime), IntValue(0), 1);
   const std::pair<const char*, NativeFunction> methods[] = {{"Start", StartNative}, {"Stop", StopNative}};
   for (const auto& [name, native] : methods)
     cls->AddClass(name, static_cast<ObjType*>(nullptr), native, 0)->AddInterface(nullptr)->Initialize();

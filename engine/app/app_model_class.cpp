@@ -263,7 +263,7 @@ void AddMethods(ObjType* cls, std::initializer_list<Method> methods) {
 
 void AddAttributes(ObjType* model) {
   auto* sample = new AppModel(0ul, static_cast<const char*>(nullptr));
-  auto offset = [&](const void* field) { return FieldOffset(sample, field); };
+  auto offset = [&](const auto* field) { return FieldAt(sample, field); };
   Value pixels = ZeroValue();
   pixels.i = 2;
   model->AddField("native_language", KernelType(kKernelLanguage), offset(&sample->nativeLanguage), ZeroValue(), 1);

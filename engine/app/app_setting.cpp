@@ -41,7 +41,7 @@ ObjType* Enumeration(const char* name, std::initializer_list<const char*> member
 
 void AddSettingFields(ObjType* type, ObjType* appStyle, ObjType* colorDepth, ObjType* appOptions) {
   auto* sample = new AppSetting(nullptr, nullptr);
-  auto offset = [&](const void* field) { return FieldOffset(sample, field); };
+  auto offset = [&](const auto* field) { return FieldAt(sample, field); };
   ObjType* language = KernelType(kKernelLanguage);
   ObjType* text = KernelType(kKernelString);
   ObjType* integer = KernelType(kKernelInt);

@@ -230,7 +230,7 @@ void InitializeContentControlClass() {
     return;
   auto* cls = new MakingClass<ContentControl>("ContentControl", KernelType(kKernelObject));
   auto* sample = new ContentControl(cls->ClassID(), nullptr, nullptr);
-  auto offset = [&](const void* field) { return FieldOffset(sample, field); };
+  auto offset = [&](const auto* field) { return FieldAt(sample, field); };
   ObjType* drawable = KernelType(kKernelDrawable);
   cls->AddField("start_content", KernelType(kKernelFileName), offset(&sample->start_content), ZeroValue(), 1);
   cls->AddField("container", drawable, offset(&sample->container), ZeroValue(), 1);

@@ -284,7 +284,7 @@ void InitializeHistoryClasses() {
   if (!resource || resource == KernelType(kKernelVoid)) resource = KernelType(kKernelObject);
   auto* type = new MakingClass<VHistoryMemo, MakeForm::kByName>(kHistoryClass, resource);
   auto* sample = new VHistoryMemo(nullptr, nullptr);
-  auto offset = [&](const void* field) { return FieldOffset(sample, field); };
+  auto offset = [&](const auto* field) { return FieldAt(sample, field); };
   Value sixteen = ZeroValue();
   sixteen.i = 16;
   Value truth = ZeroValue();

@@ -133,7 +133,7 @@ ObjType* ObjectClassNamed(const char* name) {
 
 void AddStyleFields(ObjType* type) {
   auto* sample = new InterfaceStyle(nullptr, nullptr);
-  auto at = [&](const void* field) { return FieldOffset(sample, field); };
+  auto at = [&](const auto* field) { return FieldAt(sample, field); };
   ObjType* color = KernelType(kKernelColor);
   ObjType* font = RegisteredType("Font");
   auto colorField = [&](const char* name, const uint32_t& field, int entry) {

@@ -102,6 +102,6 @@ void InitializeResourceClasses() {
   auto* sample = new VResourceManager(nullptr, nullptr);
   // The dictionary itself: an address has no use to a script on this
   // machine.
-  manager->AddField("resource_dic", "Dictionary", FieldOffset(sample, &sample->resourceDic), ZeroValue(), 1);
+  manager->AddField("resource_dic", "Dictionary", FieldAt(sample, &sample->resourceDic), ZeroValue(), 1);
   TreeNode::Free(sample);
 }

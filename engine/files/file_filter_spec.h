@@ -18,7 +18,7 @@ class FileFilterSpec : public NamedObject {
   char* dll_name = nullptr;
   // Copied from the chosen class when the registry makes the entry; kept
   // and saved, not acted on.
-  bool resident = true;
+  uint16_t resident = 1;  // Bool
   // A plug-in library the entry holds; the registry itself never keeps one.
   os::LibraryHandle library = nullptr;
 };

@@ -11,13 +11,13 @@ constexpr unsigned kIconDrawableField = 0x400;
 
 void AddIconFields(ObjClass* cls) {
   auto* s = new Icon(cls->ClassID(), nullptr, nullptr);
-  auto field = [&](const char* name, ObjType* type, unsigned offset) {
-    return cls->AddField(name, type, offset, ZeroValue(), 1);
+  auto field = [&](const char* name, ObjType* type, FieldPlace place) {
+    return cls->AddField(name, type, place, ZeroValue(), 1);
   };
-  field("text", KernelType(kKernelString), FieldOffset(s, &s->text));
-  field("font_name", KernelType(kKernelString), FieldOffset(s, &s->font_name));
-  field("font_size", KernelType(kKernelFontSize), FieldOffset(s, &s->font_size));
-  field("image", KernelType(kKernelDrawable), FieldOffset(s, &s->image))->options |= kIconDrawableField;
+  field("text", KernelType(kKernelString), FieldAt(s, &s->text));
+  field("font_name", KernelType(kKernelString), FieldAt(s, &s->font_name));
+  field("font_size", KernelType(kKernelFontSize), FieldAt(s, &s->font_size));
+  field("image", KernelType(kKernelDrawable), FieldAt(s, &s->image))->options |= kIconDrawableField;
   TreeNode::Free(s);
 }
 

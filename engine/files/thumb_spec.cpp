@@ -131,21 +131,21 @@ void InitializeThumbSpecClass() {
   if (bitmapSpec == KernelType(kKernelVoid) || map == KernelType(kKernelVoid)) return;
   auto* cls = new MakingClass<ThumbSpec>("ThumbSpec", bitmapSpec);
   auto* sample = new ThumbSpec(cls->ClassID(), nullptr, nullptr);
-  cls->AddField("filename", KernelType(kKernelString), FieldOffset(sample, &sample->filename), ZeroValue(), 1);
+  cls->AddField("filename", KernelType(kKernelString), FieldAt(sample, &sample->filename), ZeroValue(), 1);
   Value noDate = ZeroValue();
   noDate.i = ThumbSpecNoDate();
   Value fullDepth = ZeroValue();
   fullDepth.i = 24;
   Value screenDpi = ZeroValue();
   screenDpi.i = 72;
-  cls->AddField("date", KernelType(kKernelDate), FieldOffset(sample, &sample->date), noDate, 1);
-  cls->AddField("time", KernelType(kKernelTime), FieldOffset(sample, &sample->time), ZeroValue(), 1);
-  cls->AddField("size", KernelType(kKernelWH), FieldOffset(sample, &sample->size), FloatPairValue(-1, -1), 1);
-  cls->AddField("depth", KernelType(kKernelInt), FieldOffset(sample, &sample->depth), fullDepth, 1);
-  cls->AddField("dpi", KernelType(kKernelInt), FieldOffset(sample, &sample->dpi), screenDpi, 1);
-  cls->AddField("ttype", KernelType(kKernelString), FieldOffset(sample, &sample->ttype), ZeroValue(), 1);
-  cls->AddField("description", map, FieldOffset(sample, &sample->description), ZeroValue(), 1);
+  cls->AddField("date", KernelType(kKernelDate), FieldAt(sample, &sample->date), noDate, 1);
+  cls->AddField("time", KernelType(kKernelTime), FieldAt(sample, &sample->time), ZeroValue(), 1);
+  cls->AddField("size", KernelType(kKernelWH), FieldAt(sample, &sample->size), FloatPairValue(-1, -1), 1);
+  cls->AddField("depth", KernelType(kKernelInt), FieldAt(sample, &sample->depth), fullDepth, 1);
+  cls->AddField("dpi", KernelType(kKernelInt), FieldAt(sample, &sample->dpi), screenDpi, 1);
+  cls->AddField("ttype", KernelType(kKernelString), FieldAt(sample, &sample->ttype), ZeroValue(), 1);
+  cls->AddField("description", map, FieldAt(sample, &sample->description), ZeroValue(), 1);
   if (ObjType* hypertext = g_scriptContext->GetObjectClass("HyperText"); hypertext != KernelType(kKernelVoid))
-    cls->AddField("imagetext", hypertext, FieldOffset(sample, &sample->imagetext), ZeroValue(), 1);
+    cls->AddField("imagetext", hypertext, FieldAt(sample, &sample->imagetext), ZeroValue(), 1);
   TreeNode::Free(sample);
 }

@@ -183,9 +183,9 @@ void RegisterAcceleratorTypes() {
   new AcceleratorClass<AcceleratorObject>("AccObject", KernelType(kKernelObject));
   auto* scriptClass = new AcceleratorClass<AcceleratorScript>("AccScript", KernelType(kKernelObject));
   auto* sample = new AcceleratorScript(nullptr, nullptr);
-  const unsigned offset = FieldOffset(sample, &sample->script);
+  const FieldPlace place = FieldAt(sample, &sample->script);
   TreeNode::Free(sample);
-  scriptClass->AddField("script", KernelType(kKernelBlock), offset, ZeroValue(), 1);
+  scriptClass->AddField("script", KernelType(kKernelBlock), place, ZeroValue(), 1);
 }
 
 // ---- The composite's accelerators ---------------------------------------------------------------

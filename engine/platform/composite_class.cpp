@@ -45,15 +45,15 @@ void AddCompositeFields(ObjType* composite) {
   auto* sample = new DrawingComposite(composite->ClassID(), nullptr);
   Value unset = ZeroValue();
   unset.f = kCompositeUnset;
-  composite->AddField("win_width", KernelType(kKernelGeoDimension), FieldOffset(sample, &sample->win_width),
+  composite->AddField("win_width", KernelType(kKernelGeoDimension), FieldAt(sample, &sample->win_width),
                       ZeroValue(), 1);
-  composite->AddField("win_height", KernelType(kKernelGeoDimension), FieldOffset(sample, &sample->win_height),
+  composite->AddField("win_height", KernelType(kKernelGeoDimension), FieldAt(sample, &sample->win_height),
                       ZeroValue(), 1);
-  composite->AddField("win_style", KernelType(kKernelWinStyle), FieldOffset(sample, &sample->win_style), ZeroValue(),
+  composite->AddField("win_style", KernelType(kKernelWinStyle), FieldAt(sample, &sample->win_style), ZeroValue(),
                       1);
-  composite->AddField("win_x", KernelType(kKernelGeoScalar), FieldOffset(sample, &sample->win_x), unset, 1);
-  composite->AddField("win_y", KernelType(kKernelGeoScalar), FieldOffset(sample, &sample->win_y), unset, 1);
-  composite->AddField("bkg_color", KernelType(kKernelColor), FieldOffset(sample, &sample->bkg_color), ZeroValue(), 1);
+  composite->AddField("win_x", KernelType(kKernelGeoScalar), FieldAt(sample, &sample->win_x), unset, 1);
+  composite->AddField("win_y", KernelType(kKernelGeoScalar), FieldAt(sample, &sample->win_y), unset, 1);
+  composite->AddField("bkg_color", KernelType(kKernelColor), FieldAt(sample, &sample->bkg_color), ZeroValue(), 1);
   TreeNode::Free(sample);
 }
 

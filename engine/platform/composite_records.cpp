@@ -46,7 +46,7 @@ void InitializeCompositeSettingsClass() {
   if (!g_scriptContext || Registered("CompositeSettings")) return;
   auto* type = new RecordClass<CompositeSettings>("CompositeSettings", KernelType(kKernelObject));
   auto* sample = new CompositeSettings(type->ClassID(), nullptr, nullptr);
-  type->AddField("xywh", KernelType(kKernelXYWH), FieldOffset(sample, &sample->xywh), ZeroValue(), 1);
+  type->AddField("xywh", KernelType(kKernelXYWH), FieldAt(sample, &sample->xywh), ZeroValue(), 1);
   TreeNode::Free(sample);
 }
 
@@ -54,12 +54,12 @@ void InitializeObjectMapSpecClass() {
   if (!g_scriptContext || Registered("ObjectMapSpec")) return;
   auto* type = new RecordClass<ObjectMapSpec>("ObjectMapSpec", KernelType(kKernelObject));
   auto* sample = new ObjectMapSpec(nullptr, nullptr);
-  type->AddField("pre", KernelType(kKernelString), FieldOffset(sample, &sample->pre), ZeroValue(), 1);
-  type->AddField("rows", KernelType(kKernelInt), FieldOffset(sample, &sample->rows), ZeroValue(), 1);
-  type->AddField("cols", KernelType(kKernelInt), FieldOffset(sample, &sample->cols), ZeroValue(), 1);
-  type->AddField("block_width", KernelType(kKernelGeoScalar), FieldOffset(sample, &sample->block_width), ZeroValue(),
+  type->AddField("pre", KernelType(kKernelString), FieldAt(sample, &sample->pre), ZeroValue(), 1);
+  type->AddField("rows", KernelType(kKernelInt), FieldAt(sample, &sample->rows), ZeroValue(), 1);
+  type->AddField("cols", KernelType(kKernelInt), FieldAt(sample, &sample->cols), ZeroValue(), 1);
+  type->AddField("block_width", KernelType(kKernelGeoScalar), FieldAt(sample, &sample->block_width), ZeroValue(),
                  1);
-  type->AddField("block_height", KernelType(kKernelGeoScalar), FieldOffset(sample, &sample->block_height), ZeroValue(),
+  type->AddField("block_height", KernelType(kKernelGeoScalar), FieldAt(sample, &sample->block_height), ZeroValue(),
                  1);
   TreeNode::Free(sample);
 }

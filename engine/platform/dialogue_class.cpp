@@ -101,13 +101,13 @@ void InitializeDialogueClasses() {
     ObjType* sound = RegisteredTypeOrObject("Sound");
     Value modal{};
     modal.u = kDialogStyleModal;
-    dialogue->AddField("title", string, FieldOffset(sample, &sample->title), ZeroValue(), 1);
-    dialogue->AddField("style", RegisteredType("DialogStyle"), FieldOffset(sample, &sample->style), modal, 1);
-    dialogue->AddField("open_animation", animation, FieldOffset(sample, &sample->open_animation), ZeroValue(), 1);
-    dialogue->AddField("close_animation", animation, FieldOffset(sample, &sample->close_animation), ZeroValue(), 1);
-    dialogue->AddField("open_sound", sound, FieldOffset(sample, &sample->open_sound), ZeroValue(), 1);
-    dialogue->AddField("close_sound", sound, FieldOffset(sample, &sample->close_sound), ZeroValue(), 1);
-    dialogue->AddField("action_file", string, FieldOffset(sample, &sample->action_file), ZeroValue(), 1);
+    dialogue->AddField("title", string, FieldAt(sample, &sample->title), ZeroValue(), 1);
+    dialogue->AddField("style", RegisteredType("DialogStyle"), FieldAt(sample, &sample->style), modal, 1);
+    dialogue->AddField("open_animation", animation, FieldAt(sample, &sample->open_animation), ZeroValue(), 1);
+    dialogue->AddField("close_animation", animation, FieldAt(sample, &sample->close_animation), ZeroValue(), 1);
+    dialogue->AddField("open_sound", sound, FieldAt(sample, &sample->open_sound), ZeroValue(), 1);
+    dialogue->AddField("close_sound", sound, FieldAt(sample, &sample->close_sound), ZeroValue(), 1);
+    dialogue->AddField("action_file", string, FieldAt(sample, &sample->action_file), ZeroValue(), 1);
     TreeNode::Free(sample);
     AddNativeMethods(
         dialogue,

@@ -240,18 +240,18 @@ void AddDrawableFields(ObjType* drawable) {
   auto* sample = new NamedDrawingObject(drawable->ClassID(), nullptr);
   Value unset = ZeroValue();
   unset.f = 100000.0f;
-  auto field = [&](const char* name, ObjType* type, unsigned offset, Value fallback, bool marked) {
-    ObjFrozenName* added = drawable->AddField(name, type, offset, fallback, 1);
+  auto field = [&](const char* name, ObjType* type, FieldPlace place, Value fallback, bool marked) {
+    ObjFrozenName* added = drawable->AddField(name, type, place, fallback, 1);
     if (marked) added->options |= kFieldMark;
   };
-  field("x", KernelType(kKernelGeoScalar), FieldOffset(sample, &sample->x), unset, false);
-  field("y", KernelType(kKernelGeoScalar), FieldOffset(sample, &sample->y), unset, false);
-  field("draw_style", KernelType(kKernelDrawStyle), FieldOffset(sample, &sample->draw_style), ZeroValue(), false);
-  field("user_cursor", RegisteredTypeOrAny("Cursor"), FieldOffset(sample, &sample->user_cursor), ZeroValue(), true);
-  field("sensor", RegisteredTypeOrAny("Sensor"), FieldOffset(sample, &sample->sensor), ZeroValue(), true);
-  field("link", KernelType(kKernelFileName), FieldOffset(sample, &sample->link), ZeroValue(), false);
-  field("target", KernelType(kKernelString), FieldOffset(sample, &sample->target), ZeroValue(), true);
-  field("group", KernelType(kKernelString), FieldOffset(sample, &sample->group), ZeroValue(), true);
+  field("x", KernelType(kKernelGeoScalar), FieldAt(sample, &sample->x), unset, false);
+  field("y", KernelType(kKernelGeoScalar), FieldAt(sample, &sample->y), unset, false);
+  field("draw_style", KernelType(kKernelDrawStyle), FieldAt(sample, &sample->draw_style), ZeroValue(), false);
+  field("user_cursor", RegisteredTypeOrAny("Cursor"), FieldAt(sample, &sample->user_cursor), ZeroValue(), true);
+  field("sensor", RegisteredTypeOrAny("Sensor"), FieldAt(sample, &sample->sensor), ZeroValue(), true);
+  field("link", KernelType(kKernelFileName), FieldAt(sample, &sample->link), ZeroValue(), false);
+  field("target", KernelType(kKernelString), FieldAt(sample, &sample->target), ZeroValue(), true);
+  field("group", KernelType(kKernelString), FieldAt(sample, &sample->group), ZeroValue(), true);
   TreeNode::Free(sample);
 }
 
@@ -274,9 +274,9 @@ void InitializeSizableClasses() {
   auto* sample = new Blank(blank->ClassID(), nullptr, nullptr);
   Value unset = ZeroValue();
   unset.f = -1.0f;
-  sizable->AddField("width", KernelType(kKernelGeoDimension), FieldOffset(sample, &sample->width), unset, 1);
-  sizable->AddField("height", KernelType(kKernelGeoDimension), FieldOffset(sample, &sample->height), unset, 1);
-  blank->AddField("clip", RegisteredTypeOrAny("Outline"), FieldOffset(sample, &sample->clip), ZeroValue(), 1);
+  sizable->AddField("width", KernelType(kKernelGeoDimension), FieldAt(sample, &sample->width), unset, 1);
+  sizable->AddField("height", KernelType(kKernelGeoDimension), FieldAt(sample, &sample->height), unset, 1);
+  blank->AddField("clip", RegisteredTypeOrAny("Outline"), FieldAt(sample, &sample->clip), ZeroValue(), 1);
   TreeNode::Free(sample);
   new MakingClass<Eraser>("Eraser", blank);
 }

@@ -44,7 +44,7 @@ void InitializePageControlClass() {
 
   auto* cls = new MakingClass<PageControl>("PageControl", KernelType(kKernelObject));
   auto* sample = new PageControl(cls->ClassID(), nullptr, nullptr);
-  auto offset = [&](const void* field) { return FieldOffset(sample, field); };
+  auto offset = [&](const auto* field) { return FieldAt(sample, field); };
   ObjType* drawable = KernelType(kKernelDrawable);
   cls->AddField("style", styleSet, offset(&sample->style), ZeroValue(), 1);
   cls->AddField("container", drawable, offset(&sample->container), ZeroValue(), 1);

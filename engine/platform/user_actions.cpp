@@ -446,7 +446,7 @@ void InitializeUserActionClasses() {
 
   auto* cls = new MakingClass<UserActions>("UserActions", KernelType(kKernelObject));
   auto* sample = new UserActions(cls->ClassID(), nullptr, nullptr);
-  const unsigned offset = FieldOffset(sample, &sample->actions);
+  const FieldPlace place = FieldAt(sample, &sample->actions);
   TreeNode::Free(sample);
-  cls->AddField("actions", stream, offset, ZeroValue(), 1);
+  cls->AddField("actions", stream, place, ZeroValue(), 1);
 }

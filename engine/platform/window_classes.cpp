@@ -51,7 +51,7 @@ void InitializeWindowClasses() {
   // The fields' places inside a window object, measured on one made for
   // the purpose.
   auto* sample = new WinObject(winObject->ClassID(), nullptr);
-  auto offset = [&](const void* field) { return FieldOffset(sample, field); };
+  auto offset = [&](const auto* field) { return FieldAt(sample, field); };
   winObject->AddField("width", KernelType(kKernelGeoDimension), offset(&sample->width), ZeroValue(), 1);
   winObject->AddField("height", KernelType(kKernelGeoDimension), offset(&sample->height), ZeroValue(), 1);
   winObject->AddField("style", styleSet, offset(&sample->style), ZeroValue(), 1);

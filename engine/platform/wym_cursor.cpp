@@ -244,17 +244,17 @@ void InitializeCursorClasses() {
 
   auto* res = new CursorClass<CursorRes>("CursorRes", cursor);
   auto* resSample = new CursorRes(nullptr, nullptr);
-  res->AddField("resource", KernelType(kKernelFileName), FieldOffset(resSample, &resSample->resource), ZeroValue(), 1);
+  res->AddField("resource", KernelType(kKernelFileName), FieldAt(resSample, &resSample->resource), ZeroValue(), 1);
   TreeNode::Free(resSample);
 
   auto* stock = new CursorClass<CursorStock>("CursorStock", cursor);
   auto* stockSample = new CursorStock(nullptr, nullptr);
-  stock->AddField("style", styles, FieldOffset(stockSample, &stockSample->style), ZeroValue(), 1);
+  stock->AddField("style", styles, FieldAt(stockSample, &stockSample->style), ZeroValue(), 1);
   TreeNode::Free(stockSample);
 
   auto* drawn = new CursorClass<CursorObject>("CursorObject", cursor);
   auto* drawnSample = new CursorObject(nullptr, nullptr);
-  auto drawnOffset = [&](const void* field) { return FieldOffset(drawnSample, field); };
+  auto drawnOffset = [&](const auto* field) { return FieldAt(drawnSample, field); };
   drawn->AddField("obj", RegisteredTypeOrObject("Drawable"), drawnOffset(&drawnSample->object), ZeroValue(), 1);
   drawn->AddField("x_hot", KernelType(kKernelGeoScalar), drawnOffset(&drawnSample->xHot), ZeroValue(), 1);
   drawn->AddField("y_hot", KernelType(kKernelGeoScalar), drawnOffset(&drawnSample->yHot), ZeroValue(), 1);

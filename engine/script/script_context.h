@@ -58,6 +58,8 @@ class ScriptContext : public CoreContext {
   ObjType* GetObjectType(unsigned long id);
   // The type registered under an identifier, or null.
   ObjType* ClassTableEntry(unsigned long id) const;
+  // The identifiers below this may name a type.
+  unsigned long ClassTableSize() const { return classSlots_.size(); }
   const char* GetObjectClassName(unsigned long id);
   // The class name of an identifier; empty when it has none.
   std::string ObjClassName(unsigned long id);

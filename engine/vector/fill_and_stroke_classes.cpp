@@ -54,7 +54,7 @@ void RegisterMeshFill(ObjClass* base) {
 void RegisterRainbowFill(ObjClass* base) {
   auto* cls = new MakingClass<VFillRainbow>("VFillRainbow", base);
   SampleFields<VFillRainbow> fields(cls);
-  fields.AddAt("color_evolve", KernelType(kKernelColorEvolve), &fields.Sample()->colours.style);
+  fields.AddAt("color_evolve", KernelType(kKernelColorEvolve), &fields.Sample()->colours);
   fields.Add("style", RegisteredTypeOrAny("VFillStyle"), &VFillRainbow::style, IntValue(kVFillLinear));
   fields.Add("start_pos", KernelType(kKernelXYScale), &VFillRainbow::startPos, FloatPairValue(0, 0));
   fields.Add("end_pos", KernelType(kKernelXYScale), &VFillRainbow::endPos, FloatPairValue(1, 0));
@@ -208,7 +208,7 @@ void RegisterRepeatStroke(ObjClass* base) {
   SampleFields<VStrokeRepeat> fields(cls);
   VStrokeRepeat* s = fields.Sample();
   ObjType* floats = KernelType(kKernelFloatEvolve);
-  // Evolvements are declared at their style word, where their script records begin.
+  // The records themselves: each field adds its type's head offset.
   const struct {
     const char* name;
     FloatEvolvement* evolve;
@@ -220,9 +220,9 @@ void RegisterRepeatStroke(ObjClass* base) {
                      {"green_evolve", &s->greenEvolve},     {"blue_evolve", &s->blueEvolve}};
   for (const auto& e : evolvements) {
     if (e.evolve)
-      fields.AddAt(e.name, floats, &e.evolve->base.style);
+      fields.AddAt(e.name, floats, e.evolve);
     else
-      fields.AddAt("angle_evolve", KernelType(kKernelAngleEvolve), &s->angleEvolve.base.style);
+      fields.AddAt("angle_evolve", KernelType(kKernelAngleEvolve), &s->angleEvolve);
   }
   const struct {
     const char* name;

@@ -173,9 +173,9 @@ void InitializeHotspotClasses() {
   auto* hotspotClass = new HotspotFactoryClass<HotSpot>("HotSpot", KernelType(kKernelObject));
   hotspotClass->classFlags |= kClassUnlisted;
   auto* hotspot = new HotSpot(nullptr, nullptr);
-  hotspotClass->AddField("outline", outlineClass, FieldOffset(hotspot, &hotspot->outline), ZeroValue(), 1);
-  hotspotClass->AddField("action", KernelType(kKernelString), FieldOffset(hotspot, &hotspot->action), ZeroValue(), 1);
-  hotspotClass->AddField("info", KernelType(kKernelString), FieldOffset(hotspot, &hotspot->info), ZeroValue(), 1);
+  hotspotClass->AddField("outline", outlineClass, FieldAt(hotspot, &hotspot->outline), ZeroValue(), 1);
+  hotspotClass->AddField("action", KernelType(kKernelString), FieldAt(hotspot, &hotspot->action), ZeroValue(), 1);
+  hotspotClass->AddField("info", KernelType(kKernelString), FieldAt(hotspot, &hotspot->info), ZeroValue(), 1);
   TreeNode::Free(hotspot);
   ObjType* shapeBase = g_scriptContext->GetObjectClass("VShape");
   auto* shapeClass = new MakingClass<HotSpotShape>("HotSpotShape", shapeBase);

@@ -70,10 +70,10 @@ void RegisterStyleTypes() {
 ObjClass* RegisterOutline() {
   auto* cls = new OutlineBaseClass("Outline", KernelType(kKernelObject));
   auto* sample = new OutlineGroup(nullptr, nullptr);
-  cls->AddField("step", KernelType(kKernelInt), FieldOffset(sample, &sample->step), IntValue(10), 1);
-  cls->AddField("style", "OutlineStyle", FieldOffset(sample, &sample->style), ZeroValue(), 1);
-  cls->AddField("edit_points", KernelType(kKernelFloats), FieldOffset(sample, &sample->editPoints), ZeroValue(), 1);
-  cls->AddField("lace", cls, FieldOffset(sample, &sample->lace), ZeroValue(), 1);
+  cls->AddField("step", KernelType(kKernelInt), FieldAt(sample, &sample->step), IntValue(10), 1);
+  cls->AddField("style", "OutlineStyle", FieldAt(sample, &sample->style), ZeroValue(), 1);
+  cls->AddField("edit_points", KernelType(kKernelFloats), FieldAt(sample, &sample->editPoints), ZeroValue(), 1);
+  cls->AddField("lace", cls, FieldAt(sample, &sample->lace), ZeroValue(), 1);
   TreeNode::Free(sample);
   using namespace outline_natives;
   AddNativeMethods(cls,
@@ -92,7 +92,7 @@ ObjClass* RegisterOutline() {
 ObjClass* RegisterOutlineCurve(ObjClass* outline) {
   auto* cls = new OutlineFactoryClass<OutlineCurveLine>("OutlineCurve", outline);
   auto* sample = new OutlineCurveLine(nullptr, nullptr);
-  cls->AddField("points", KernelType(kKernelFloats), FieldOffset(sample, &sample->points), ZeroValue(), 1);
+  cls->AddField("points", KernelType(kKernelFloats), FieldAt(sample, &sample->points), ZeroValue(), 1);
   TreeNode::Free(sample);
   return cls;
 }
@@ -102,15 +102,15 @@ ObjClass* RegisterOutlineCurve(ObjClass* outline) {
 void RegisterDerivedOutlines(ObjClass* outline, ObjClass* group) {
   auto* contour = new OutlineFactoryClass<Contour>("Contour", outline);
   auto* sampleContour = new Contour(nullptr, nullptr);
-  contour->AddField("base", outline, FieldOffset(sampleContour, &sampleContour->base), ZeroValue(), 1);
-  contour->AddField("displacement", KernelType(kKernelFloat), FieldOffset(sampleContour, &sampleContour->displacement),
+  contour->AddField("base", outline, FieldAt(sampleContour, &sampleContour->base), ZeroValue(), 1);
+  contour->AddField("displacement", KernelType(kKernelFloat), FieldAt(sampleContour, &sampleContour->displacement),
                     ZeroValue(), 1);
   TreeNode::Free(sampleContour);
   auto* between = new OutlineFactoryClass<OutlineBetween>("OutlineBetween", outline);
   auto* sampleBetween = new OutlineBetween(nullptr, nullptr);
   Value half = ZeroValue();
   half.f = 0.5f;
-  between->AddField("delta", KernelType(kKernelFloat), FieldOffset(sampleBetween, &sampleBetween->delta), half, 1);
+  between->AddField("delta", KernelType(kKernelFloat), FieldAt(sampleBetween, &sampleBetween->delta), half, 1);
   TreeNode::Free(sampleBetween);
   auto* operation = new TypeEnum("BoolOperator");
   operation->AddName("BoolAnd", 0);
@@ -118,9 +118,9 @@ void RegisterDerivedOutlines(ObjClass* outline, ObjClass* group) {
   operation->AddName("BoolDiff", 2);
   auto* combined = new OutlineFactoryClass<OutlineBool>("OutlineBool", group);
   auto* sampleBool = new OutlineBool(nullptr, nullptr);
-  combined->AddField("operation", operation, FieldOffset(sampleBool, &sampleBool->operation), ZeroValue(), 1);
-  combined->AddField("outline1", outline, FieldOffset(sampleBool, &sampleBool->outline1), ZeroValue(), 1);
-  combined->AddField("outline2", outline, FieldOffset(sampleBool, &sampleBool->outline2), ZeroValue(), 1);
+  combined->AddField("operation", operation, FieldAt(sampleBool, &sampleBool->operation), ZeroValue(), 1);
+  combined->AddField("outline1", outline, FieldAt(sampleBool, &sampleBool->outline1), ZeroValue(), 1);
+  combined->AddField("outline2", outline, FieldAt(sampleBool, &sampleBool->outline2), ZeroValue(), 1);
   TreeNode::Free(sampleBool);
   auto* corner = new TypeEnum("CornerStyle");
   corner->AddName("Bevel", 0);
@@ -131,7 +131,7 @@ void RegisterDerivedOutlines(ObjClass* outline, ObjClass* group) {
 void RegisterOutlineText(ObjClass* group) {
   auto* cls = new OutlineFactoryClass<OutlineText>("OutlineText", group);
   auto* sample = new OutlineText(nullptr, nullptr);
-  const auto at = [&](const auto* field) { return FieldOffset(sample, field); };
+  const auto at = [&](const auto* field) { return FieldAt(sample, field); };
   Value spacing = ZeroValue();
   spacing.f = sample->spacing;
   cls->AddField("start", KernelType(kKernelXYScale), at(&sample->start), FloatPairValue(0, 0), 1);
@@ -151,9 +151,9 @@ void RegisterOutlineText(ObjClass* group) {
 
 void AddPhantomPoints(ObjClass* cls) {
   auto* sample = new OutlineCurveCatmull(nullptr, nullptr);
-  cls->AddField("start_point", KernelType(kKernelXYZScale), FieldOffset(sample, &sample->startPoint), UnsetPointValue(),
+  cls->AddField("start_point", KernelType(kKernelXYZScale), FieldAt(sample, &sample->startPoint), UnsetPointValue(),
                 1);
-  cls->AddField("end_point", KernelType(kKernelXYZScale), FieldOffset(sample, &sample->endPoint), UnsetPointValue(), 1);
+  cls->AddField("end_point", KernelType(kKernelXYZScale), FieldAt(sample, &sample->endPoint), UnsetPointValue(), 1);
   TreeNode::Free(sample);
 }
 
@@ -164,7 +164,7 @@ void RegisterCurveKinds(ObjClass* curve) {
   AddPhantomPoints(new OutlineFactoryClass<OutlineCurveCatmull, true>("Curve3D", curve));
   auto* hermite = new OutlineFactoryClass<OutlineCurveHermite>("Hermite", curve);
   auto* sample = new OutlineCurveHermite(nullptr, nullptr);
-  hermite->AddField("tangents", KernelType(kKernelGeoStream), FieldOffset(sample, &sample->tangents), ZeroValue(), 1);
+  hermite->AddField("tangents", KernelType(kKernelGeoStream), FieldAt(sample, &sample->tangents), ZeroValue(), 1);
   TreeNode::Free(sample);
   AddPhantomPoints(new OutlineFactoryClass<OutlineCurveBSpline>("BSpline", curve));
   AddPhantomPoints(new OutlineFactoryClass<OutlineCurveBSpline, true>("BSpline3D", curve));

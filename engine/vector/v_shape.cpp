@@ -81,7 +81,7 @@ void VShape::InitState() {
 
 void VShape::Initialize() {
   VObject::Initialize();
-  antialiasing = pen.penStyle & kPenAntialiasing;
+  antialiasing = (pen.penStyle & kPenAntialiasing) != 0;
   UseOwnMasks();
   VGraph* graph = ArrowGraph();
   if (!graph || !(graph->flags & kObjInitialized)) return;
@@ -164,7 +164,7 @@ void VShape::WhenAttributeChanged(void* field) {
   if (field == &style && (flags & kObjInitialized) && ((style ^ committedStyle) & kVShapePenScale)) KeepPenWidth();
   if (field == &antialiasing)
     pen.penStyle = antialiasing ? (pen.penStyle | kPenAntialiasing) : (pen.penStyle & ~uint32_t(kPenAntialiasing));
-  if (field == &pen.penStyle) antialiasing = pen.penStyle & kPenAntialiasing;
+  if (field == &pen.penStyle) antialiasing = (pen.penStyle & kPenAntialiasing) != 0;
   if (field == &lineMask || field == &fillMask) UseOwnMasks();
   if (field == &outline || field == &pen.penWidth || field == &style || field == &pen.penColor) EmptyBox();
   const bool sideFields = field == &pen.penWidth || field == &thickEvolve.base.style || field == &style ||

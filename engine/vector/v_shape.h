@@ -160,7 +160,7 @@ class VShape : public VObject {
   // blocks, owned): the pen record points at them while the shape draws.
   void* lineMask = nullptr;  // script "line_mask"
   void* fillMask = nullptr;  // script "fill_mask"
-  bool antialiasing = false;  // script "antialiasing": bit 0 of the pen style
+  uint16_t antialiasing = 0;  // Bool, script "antialiasing": bit 0 of the pen style
 
  private:
   // The pen record's masks are the shape's own.

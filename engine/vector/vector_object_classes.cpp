@@ -163,7 +163,7 @@ ObjClass* RegisterShape(ObjClass* object) {
   // The evolvement records themselves: a field adds its type's head offset,
   // which reaches the style word where the script record begins.
   fields.AddAt("thick_evolve", KernelType(kKernelFloatEvolve), &sample->thickEvolve);
-  fields.AddAt("color_evolve", KernelType(kKernelColorEvolve), &sample->colorEvolve.style);
+  fields.AddAt("color_evolve", KernelType(kKernelColorEvolve), &sample->colorEvolve);
   fields.Add("draw_start", KernelType(kKernelFloat01), &VShape::drawStart);
   fields.Add("draw_end", KernelType(kKernelFloat01), &VShape::drawEnd, FloatValue(1));
   fields.AddAt("fill_color", KernelType(kKernelRGBA), &sample->pen.fillColor);

@@ -276,6 +276,24 @@ TEST_F(SoundObjects, LoopIsTheLoopBitOfStyle) {
   EXPECT_FALSE(byBool->loop);
 }
 
+// The cone angles are Angle values (eight bytes): a script that sets one
+// leaves the other and the volume after them as they were.
+TEST_F(SoundObjects, ConeAnglesSetByAScriptKeepTheirNeighbours) {
+  SoundObject* sound = MakeSound("s", "intensity = 0.5;");
+  ASSERT_TRUE(sound);
+  EXPECT_EQ(sound->volume_angle, kSoundAngleUnset);
+  EXPECT_EQ(sound->cut_off, kSoundAngleUnset);
+  NamedObject* changer = Make("c", "Object { func Go() { s.cut_off = 1.5 rad; s.volume_angle = 0.25 rad; } }");
+  ASSERT_TRUE(Run(changer, "Go"));
+  EXPECT_DOUBLE_EQ(sound->volume_angle, 0.25);
+  EXPECT_DOUBLE_EQ(sound->cut_off, 1.5);
+  EXPECT_EQ(sound->intensity, 0.5f);
+  NamedObject* reader =
+      Make("r", "Object { func Go() { log.text = StrValueOf(s.cut_off) + \" \" + StrValueOf(s.volume_angle); } }");
+  ASSERT_TRUE(Run(reader, "Go"));
+  EXPECT_EQ(Log(), "85.94 14.32") << "the angles in degrees";
+}
+
 TEST_F(SoundObjects, AutoStartWaitsItsStartTime) {
   const std::string tone = Tone("tone.wav", kRate / 10);
   NamedObject* soon = Make("soon", "Sound { source = \"" + tone + "\"; style = (AutoStart); start_time = 0; }");

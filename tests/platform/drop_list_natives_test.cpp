@@ -25,9 +25,9 @@ class DropListNativesTest : public DrawableTest {
  protected:
   DropListNativesTest() {
     auto* sample = new FakeDropList(drawableClass->ClassID(), nullptr, nullptr);
-    const unsigned offset = FieldOffset(sample, &sample->list);
+    const FieldPlace place = FieldAt(sample, &sample->list);
     TreeNode::Free(sample);
-    dropListClass->AddField("list", frameClass, offset, ZeroValue(), 1);
+    dropListClass->AddField("list", frameClass, place, ZeroValue(), 1);
   }
   FakeDropList* MakeDropList() { return new FakeDropList(dropListClass->ClassID(), "drop", nullptr); }
 

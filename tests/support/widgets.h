@@ -50,9 +50,7 @@ class WidgetClass : public ObjClass {
   // Declares "partner", "count" and "label" at their places in a Widget.
   void DeclareFields() {
     Widget* sample = new Widget(ClassID(), nullptr, static_cast<NamedNode*>(nullptr));
-    auto at = [&](void* member) {
-      return unsigned(static_cast<char*>(member) - reinterpret_cast<char*>(static_cast<NamedObject*>(sample)));
-    };
+    auto at = [&](const auto* member) { return FieldAt(sample, member); };
     partner = AddField("partner", this, at(&sample->partner), ZeroValue(), 1);
     count = AddField("count", KernelType(kKernelInt), at(&sample->count), ZeroValue(), 1);
     label = AddField("label", KernelType(kKernelString), at(&sample->label), ZeroValue(), 1);

@@ -127,7 +127,7 @@ class Texture : public NamedObject, public SceneTexture {
   int32_t wrap_mode = kWrapUseDefault;
   XY start_xy{0, 0};
   XY end_xy{1, 1};
-  float start_angle = 1.5707963f;
+  double start_angle = 1.5707963;  // Angle
   NamedObject* modifier = nullptr;
 
  protected:

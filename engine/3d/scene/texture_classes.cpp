@@ -138,7 +138,7 @@ void AddTextureFields(ObjClass* cls) {
   f.Add("wrap_mode", Named("WrapMode"), &Texture::wrap_mode, IntValue(kWrapUseDefault));
   f.Add("start_xy", scale, &Texture::start_xy, FloatPairValue(0, 0));
   f.Add("end_xy", scale, &Texture::end_xy, FloatPairValue(1, 1));
-  f.Add("start_angle", KernelType(kKernelAngle), &Texture::start_angle, FloatValue(1.5707963f));
+  f.Add("start_angle", KernelType(kKernelAngle), &Texture::start_angle, DoubleValue(1.5707963));
   f.Add("modifier", InitializeImageModifierClass(), &Texture::modifier);
   AddNativeMethods(cls,
                    {{"Aspect", "Float", AspectNative, {}}, {"GetImageSpec", "ThumbSpec", GetImageSpecNative, {}}}, 1,

@@ -21,7 +21,7 @@ class EventReplace : public EventCreate {
 
   char* replaceName = nullptr;      // script "replace_name", owned
   NamedObject* transition = nullptr;  // script "transition", referenced
-  uint8_t keepZorder = 0;           // script "keep_zorder"
+  uint16_t keepZorder = 0;          // Bool, script "keep_zorder"
 
  private:
   // The first dynamic object named replace_name in the scope of `where`.

@@ -126,9 +126,9 @@ void RegisterEventReplace(ObjClass* transition) {
   if (!create) return;
   auto* cls = new MakingClass<EventReplace, MakeForm::kByName>("EventReplace", create);
   auto* sample = new EventReplace(nullptr, nullptr);
-  cls->AddField("replace_name", KernelType(kKernelString), FieldOffset(sample, &sample->replaceName), ZeroValue(), 1);
-  cls->AddField("transition", transition, FieldOffset(sample, &sample->transition), ZeroValue(), 1);
-  cls->AddField("keep_zorder", KernelType(kKernelBool), FieldOffset(sample, &sample->keepZorder), ZeroValue(), 1);
+  cls->AddField("replace_name", KernelType(kKernelString), FieldAt(sample, &sample->replaceName), ZeroValue(), 1);
+  cls->AddField("transition", transition, FieldAt(sample, &sample->transition), ZeroValue(), 1);
+  cls->AddField("keep_zorder", KernelType(kKernelBool), FieldAt(sample, &sample->keepZorder), ZeroValue(), 1);
   TreeNode::Free(sample);
 }
 

@@ -184,7 +184,7 @@ class LibraryBuilder {
     library_ = new ObjClass("VLibrary", KernelType(kKernelObject));
     Value pi = ZeroValue();
     pi.f = kLibraryPi;
-    library_->AddField("pi", KernelType(kKernelFloat), StandardLibraryPiOffset(), pi, 1);
+    library_->AddField("pi", KernelType(kKernelFloat), StandardLibraryPiPlace(), pi, 1);
     for (const LibraryBuiltIn& builtIn : LibraryBuiltIns()) AddBuiltIn(builtIn);
     return library_;
   }

@@ -7,13 +7,13 @@
 
 StandardLibrary::StandardLibrary(unsigned long classID) : NamedObject(classID, "Standard Library") {}
 
-unsigned StandardLibraryPiOffset() {
+FieldPlace StandardLibraryPiPlace() {
   // Measured on an object made for the purpose: the class is not standard
   // layout, so offsetof does not apply.
   auto* sample = new StandardLibrary(0);
-  const unsigned offset = FieldOffset(sample, &sample->pi);
+  const FieldPlace place = FieldAt(sample, &sample->pi);
   TreeNode::Free(sample);
-  return offset;
+  return place;
 }
 
 void CreateStandardLibrary() {

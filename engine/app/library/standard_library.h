@@ -16,8 +16,9 @@ class StandardLibrary : public NamedObject {
   float pi = kLibraryPi;
 };
 
-// The byte offset of `pi` inside the object, for the class's field.
-unsigned StandardLibraryPiOffset();
+struct FieldPlace;
+// The place of `pi` inside the object, for the class's field.
+FieldPlace StandardLibraryPiPlace();
 
 // Makes the standard library object and hands it to the context, unless
 // it exists or the class is not registered.

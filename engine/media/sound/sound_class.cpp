@@ -105,12 +105,12 @@ SOUND_NATIVE(NumberNative) {
 }
 
 // The cone angles come as Angle values, stored and applied in degrees.
-template <void (SoundObject::*apply)(double), float SoundObject::*field>
+template <void (SoundObject::*apply)(double), double SoundObject::*field>
 SOUND_NATIVE(AngleNative) {
   SoundObject* sound = AsSound(self);
   if (!sound) return 0;
   const std::optional<double> given = NumberArg(args, kAngle);
-  (sound->*apply)((given ? *given : double(sound->*field)) * 57.324840764331206);
+  (sound->*apply)((given ? *given : sound->*field) * 57.324840764331206);
   return 0;
 }
 
@@ -130,13 +130,13 @@ void AddSoundFields(ObjClass* cls) {
   f.Add("balance", number, &SoundObject::balance);
   f.Add("priority", KernelType(kKernelInt), &SoundObject::priority);
   f.Add("style", Named("SoundStyle"), &SoundObject::style);
-  cls->AddField("loop", KernelType(kKernelBool), FieldOffset(f.Sample(), &f.Sample()->loop), ZeroValue(), 0);
+  cls->AddField("loop", KernelType(kKernelBool), FieldAt(f.Sample(), &f.Sample()->loop), ZeroValue(), 0);
   f.Add("location", triple, &SoundObject::location);
   f.Add("listener_location", triple, &SoundObject::listener_location);
   f.Add("velocity", triple, &SoundObject::velocity);
   f.Add("direction", triple, &SoundObject::direction, TripleValue(0, 0, 1));
-  f.Add("volume_angle", angle, &SoundObject::volume_angle, FloatValue(kSoundAngleUnset));
-  f.Add("cut_off", angle, &SoundObject::cut_off, FloatValue(kSoundAngleUnset));
+  f.Add("volume_angle", angle, &SoundObject::volume_angle, DoubleValue(kSoundAngleUnset));
+  f.Add("cut_off", angle, &SoundObject::cut_off, DoubleValue(kSoundAngleUnset));
   f.Add("intensity", number, &SoundObject::intensity, FloatValue(1.0f));
   f.Add("outside_volume", number, &SoundObject::outside_volume);
   f.Add("dopler_factor", number, &SoundObject::dopler_factor, FloatValue(0.1f));

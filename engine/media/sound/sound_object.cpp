@@ -36,7 +36,7 @@ os::AudioVector Heard(const XYZ& v) { return Heard(v.x, v.y, v.z); }
 
 bool AllZero(const XYZ& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
 
-float ConeDegrees(float angle) {
+float ConeDegrees(double angle) {
   return angle == kSoundAngleUnset ? 360.0f : std::trunc(float(angle * kConeDegreesPerAngle));
 }
 
@@ -92,7 +92,7 @@ void SoundObject::Initialize() {
   if (!first) return;
   if (NamedObject* holder = ParentObject()) holder->AddControlNode(this);
   if (loop) style |= kSoundLoop;
-  loop = style & kSoundLoop;
+  loop = (style & kSoundLoop) != 0;
   kind_ = SoundKindOfPath(source);
   if (source && !searched_) PreLoad();
   if ((style & kSoundAutoStart) && start_time >= 0 && g_appContext)
@@ -138,7 +138,7 @@ void SoundObject::WhenAttributeChanged(void* field) {
     kind_ = SoundKindOfPath(source);
     if (source && (flags & kObjInitialized)) PreLoad();
   } else if (field == &style) {
-    loop = style & kSoundLoop;
+    loop = (style & kSoundLoop) != 0;
   } else if (field == &loop) {
     style = loop ? style | kSoundLoop : style & ~kSoundLoop;
   }
@@ -433,12 +433,12 @@ void SoundObject::SetDirection(float x, float y, float z) {
 }
 
 void SoundObject::SetInsideAngle(double degrees) {
-  volume_angle = float(degrees / kConeDegreesPerAngle);
+  volume_angle = degrees / kConeDegreesPerAngle;
   ApplyCone();
 }
 
 void SoundObject::SetOutsideAngle(double degrees) {
-  cut_off = float(degrees / kConeDegreesPerAngle);
+  cut_off = degrees / kConeDegreesPerAngle;
   ApplyCone();
 }
 

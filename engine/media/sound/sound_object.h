@@ -34,7 +34,7 @@ constexpr uint32_t kSoundTimerStart = 11;
 constexpr uint32_t kSoundEndPollDelay = 1000;
 
 // The angle value that marks a cone angle as not set.
-constexpr float kSoundAngleUnset = 6.2831852f;
+constexpr double kSoundAngleUnset = 6.2831852;
 
 // The kind of a file name's extension.
 uint16_t SoundKindOfPath(const char* path);
@@ -109,13 +109,13 @@ class SoundObject : public NamedObject {
   float balance = 0;
   int32_t priority = 0;
   uint32_t style = 0;
-  bool loop = false;  // the Loop bit of "style"
+  uint16_t loop = 0;  // Bool: the Loop bit of "style"
   XYZ location{};
   XYZ listener_location{};
   XYZ velocity{};
   XYZ direction{0, 0, 1};
-  float volume_angle = kSoundAngleUnset;
-  float cut_off = kSoundAngleUnset;
+  double volume_angle = kSoundAngleUnset;  // Angle
+  double cut_off = kSoundAngleUnset;       // Angle
   float intensity = 1.0f;
   float outside_volume = 0;
   float dopler_factor = 0.1f;

@@ -42,7 +42,7 @@ constexpr uint16_t kTagColorSpace = 40961;
 
 const ExifAttributeInfo kExifAttributes[] = {
 #define WYM_EXIF_INFO(name, kind, tag, tag2, hidden) \
-  {#name, ExifKind::kind, tag, tag2, ExifHidden::hidden, offsetof(ExifFields, name)},
+  {#name, ExifKind::kind, tag, tag2, ExifHidden::hidden, offsetof(ExifFields, name), sizeof(ExifFields::name)},
     WYM_EXIF_ATTRIBUTES(WYM_EXIF_INFO)
 #undef WYM_EXIF_INFO
 };

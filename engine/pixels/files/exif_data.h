@@ -124,6 +124,7 @@ struct ExifAttributeInfo {
   uint16_t secondTag;
   ExifHidden hidden;
   size_t offset;  // inside ExifFields
+  size_t size;    // of its member
 };
 
 // The attributes in their declared order.

@@ -56,7 +56,7 @@ void RegisterColorCellClass() {
   type->DisableMember("route_spec");
   // The field's place inside a cell, measured on one made for the purpose.
   auto* sample = new ColorCell(nullptr, nullptr);
-  const unsigned offset = FieldOffset(sample, &sample->rgba);
+  const FieldPlace place = FieldAt(sample, &sample->rgba);
   TreeNode::Free(sample);
-  type->AddField("rgba", KernelType(kKernelRGBA), offset, ZeroValue(), 1);
+  type->AddField("rgba", KernelType(kKernelRGBA), place, ZeroValue(), 1);
 }

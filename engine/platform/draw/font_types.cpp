@@ -196,7 +196,7 @@ void RegisterFontSpec(ObjType* styleType, ObjType* charSetType, ObjType* weightT
   fontSpec->DisableMember("route_spec");
   // The fields' places inside a font, measured on one made for the purpose.
   auto* sample = new FontNode(nullptr, nullptr);
-  auto offset = [&](const void* field) { return FieldOffset(sample, field); };
+  auto offset = [&](const auto* field) { return FieldAt(sample, field); };
   fontSpec->AddField("size", KernelType(kKernelInt), offset(&sample->size), IntValue(0), 1);
   fontSpec->AddField("char_set", charSetType, offset(&sample->char_set), IntValue(0), 1);
   fontSpec->AddField("weight", weightType, offset(&sample->weight), IntValue(400), 1);

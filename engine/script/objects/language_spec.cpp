@@ -259,14 +259,14 @@ void InitializeLanguageClasses() {
   ObjType* super = KernelType(kKernelObject) ? KernelType(kKernelObject) : KernelType(kKernelAnyObject);
   auto* type = new MakingClass<LanguageSpec, MakeForm::kByName>("LanguageSpec", super);
   auto* sample = new LanguageSpec(nullptr, nullptr);
-  type->AddField("font", font, FieldOffset(sample, &sample->font), ZeroValue(), 1);
-  type->AddField("font_map", "MapDictionary", FieldOffset(sample, &sample->fontMap), ZeroValue(), 1);
-  type->AddField("identify_name", KernelType(kKernelString), FieldOffset(sample, &sample->identifyName), ZeroValue(),
+  type->AddField("font", font, FieldAt(sample, &sample->font), ZeroValue(), 1);
+  type->AddField("font_map", "MapDictionary", FieldAt(sample, &sample->fontMap), ZeroValue(), 1);
+  type->AddField("identify_name", KernelType(kKernelString), FieldAt(sample, &sample->identifyName), ZeroValue(),
                  1);
-  type->AddField("native_name", KernelType(kKernelString), FieldOffset(sample, &sample->nativeName), ZeroValue(), 1);
-  type->AddField("char_set", "CharSet", FieldOffset(sample, &sample->charSet), ZeroValue(), 1);
-  type->AddField("date_format", KernelType(kKernelString), FieldOffset(sample, &sample->dateFormat), ZeroValue(), 1);
-  type->AddField("time_format", KernelType(kKernelString), FieldOffset(sample, &sample->timeFormat), ZeroValue(), 1);
+  type->AddField("native_name", KernelType(kKernelString), FieldAt(sample, &sample->nativeName), ZeroValue(), 1);
+  type->AddField("char_set", "CharSet", FieldAt(sample, &sample->charSet), ZeroValue(), 1);
+  type->AddField("date_format", KernelType(kKernelString), FieldAt(sample, &sample->dateFormat), ZeroValue(), 1);
+  type->AddField("time_format", KernelType(kKernelString), FieldAt(sample, &sample->timeFormat), ZeroValue(), 1);
   TreeNode::Free(sample);
   g_scriptContext->KernelTypes[kKernelLanguage] = new TypeLanguage;
 }

@@ -111,7 +111,7 @@ void RegisterMapNodeClass() {
   type->DisableMember("route_spec");
   // The text's place inside a node, measured on one made for the purpose.
   auto* sample = new MapNode(nullptr, nullptr);
-  const unsigned offset = FieldOffset(sample, &sample->value);
+  const FieldPlace place = FieldAt(sample, &sample->value);
   TreeNode::Free(sample);
-  type->AddField("map_string", KernelType(kKernelString), offset, ZeroValue(), 1);
+  type->AddField("map_string", KernelType(kKernelString), place, ZeroValue(), 1);
 }

@@ -44,7 +44,9 @@ class Object {
   virtual void Initialize() {}
   virtual long Convert(ObjType* to, TaggedValue& out);
   virtual void ValueName(DynamicString& out, NamedObject* context);
+  // Where a literal keeps its value and the bytes that place holds.
   virtual void* ValueAddress() { return nullptr; }
+  virtual unsigned ValueSize() { return 0; }
   virtual bool ToValue(TaggedValue&) { return true; }
   virtual bool SetValue(TaggedValue&) { return false; }
   virtual long GetValueInType(ObjType* to, TaggedValue& out) { return Convert(to, out); }

@@ -85,18 +85,18 @@ void MakeLoadStatusRecord() {
 }
 // Measures on a sample made for the purpose and lets it go.
 template <typename Sample, typename Field>
-unsigned MeasureOnce(Sample* sample, const Field* field) {
-  const unsigned offset = FieldOffset(sample, field);
+FieldPlace MeasureOnce(Sample* sample, const Field* field) {
+  const FieldPlace place = FieldAt(sample, field);
   TreeNode::Free(sample);
-  return offset;
+  return place;
 }
 
-unsigned RouteSpecOffset() {
+FieldPlace RouteSpecPlace() {
   auto* sample = new NamedObject(0, static_cast<const char*>(nullptr));
   return MeasureOnce(sample, &sample->reference);
 }
 
-unsigned ItemTypeOffset() {
+FieldPlace ItemTypePlace() {
   auto* sample = new Dictionary(nullptr, nullptr);
   return MeasureOnce(sample, &sample->item_type);
 }
@@ -176,7 +176,7 @@ void InitializeObjectClass() {
   auto* object = new MakingClass<NamedObject>("Object", KernelType(kKernelAnyObject));
   g_scriptContext->KernelTypes[kKernelObject] = object;
   // The routes of the object ("route_spec"), a reference to a route node.
-  object->AddField("route_spec", object, RouteSpecOffset(), ZeroValue(), 4);
+  object->AddField("route_spec", object, RouteSpecPlace(), ZeroValue(), 4);
   AddObjectMethods(object);
 }
 
@@ -184,7 +184,7 @@ void InitializeDictionaryClass() {
   auto* dictionary = new MakingClass<Dictionary, MakeForm::kByName>("Dictionary", KernelType(kKernelObject));
   g_scriptContext->KernelTypes[kKernelDictionary] = dictionary;
   dictionary->DisableMember("route_spec");
-  dictionary->AddField("item_type", KernelType(kKernelType), ItemTypeOffset(), ZeroValue(), 0);
+  dictionary->AddField("item_type", KernelType(kKernelType), ItemTypePlace(), ZeroValue(), 0);
   AddMethods(dictionary, {
                              {"Lookup", "Object", Lookup, {{"name"}}},
                              {"NumberOfItems", "Int", NumberOfItems, {}},

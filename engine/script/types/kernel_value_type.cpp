@@ -64,7 +64,7 @@ void DeclareValueField(ObjType* type) {
   // The value's place inside a literal, measured on one made for the purpose.
   NamedObject* sample = type->NewObject(nullptr, nullptr);
   if (!sample) return;
-  const unsigned offset = FieldOffset(sample, sample->ValueAddress());
+  const FieldPlace place{FieldOffset(sample, static_cast<const char*>(sample->ValueAddress())), sample->ValueSize()};
   TreeNode::Free(sample);
-  type->AddField("val", type, offset, ZeroValue(), 1);
+  type->AddField("val", type, place, ZeroValue(), 1);
 }

@@ -91,6 +91,8 @@ class ObjFrozenName : public ObjName {
 
   ObjType* type;
   unsigned offset;
+  // The bytes of the native member the field is bound to.
+  unsigned memberSize = 0;
   Value defaultValue;
   unsigned long options = 0;
 

@@ -32,6 +32,13 @@ enum : unsigned long { kClassBuiltIn = 0x2, kClassHidesMembers = 0x4, kClassUnli
 // Kinds asked of GetIconData and IconSize.
 enum : unsigned long { kIconLarge = 0x1, kIconOpen = 0x2 };
 
+// Where a native attribute lies in its object: the offset of its member
+// from the object's NamedObject part and the bytes the member holds.
+struct FieldPlace {
+  unsigned offset = 0;
+  unsigned size = 0;
+};
+
 class ObjType : public ObjName, public TypeTag {
  public:
   ObjType(unsigned long code, const char* name);
@@ -137,9 +144,11 @@ class ObjType : public ObjName, public TypeTag {
   // Members.
   NamedNode* DisableMember(const char* name);
   NamedNode* DisableMemberName(NamedNode* holder, const char* name);
-  // A native attribute at `offset` inside this class's objects.
-  ObjFrozenName* AddField(const char* name, ObjType* type, unsigned offset, Value defaultValue, unsigned char flag);
-  ObjFrozenName* AddField(const char* name, const char* typeName, unsigned offset, Value defaultValue,
+  // A native attribute at `place` inside this class's objects. A type that
+  // writes more bytes than the member holds is a fault of the class: the
+  // field is refused (null) and the fault reported.
+  ObjFrozenName* AddField(const char* name, ObjType* type, FieldPlace place, Value defaultValue, unsigned char flag);
+  ObjFrozenName* AddField(const char* name, const char* typeName, FieldPlace place, Value defaultValue,
                           unsigned char flag);
   // Copies the native attributes this class declares from `from` to `to`;
   // references into the copied tree are recorded in `fixups` until their
@@ -251,6 +260,12 @@ unsigned FieldOffset(Sample* sample, const Field* field) {
                   reinterpret_cast<const char*>(static_cast<const NamedObject*>(sample)));
 }
 
+// The place of a member of a sample object: its offset and its size.
+template <class Sample, class Field>
+FieldPlace FieldAt(Sample* sample, const Field* field) {
+  return {FieldOffset(sample, field), unsigned(sizeof(Field))};
+}
+
 // Declares a native class's fields at the offsets they have in a sample
 // object made for the purpose and freed with the declarer.
 template <class T>
@@ -268,7 +283,7 @@ class SampleFields {
   }
   template <class Field>
   ObjFrozenName* AddAt(const char* name, ObjType* type, const Field* address, Value fallback = ZeroValue()) {
-    return cls_->AddField(name, type, FieldOffset(sample_, address), fallback, 1);
+    return cls_->AddField(name, type, FieldAt(sample_, address), fallback, 1);
   }
   T* Sample() { return sample_; }
 

@@ -1,4 +1,6 @@
 // Native attributes of a class and their copying between objects.
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/core/memory.h"
@@ -69,20 +71,38 @@ void StoreAcrossCopy(ObjFrozenName* field, NamedObject* to, NamedObject* object,
   }
 }
 
+// A field whose type writes past its member would overwrite the members
+// after it whenever a script sets it.
+void ReportMisfit(ObjType* cls, const char* name, ObjType* type, unsigned memberSize) {
+  const std::string what = std::string("Class \"") + (cls->Name() ? cls->Name() : "") + "\": the field \"" + name +
+                           "\" of type \"" + (type->Name() ? type->Name() : "") + "\" writes " +
+                           std::to_string(type->StaticSize()) + " bytes into a member of " +
+                           std::to_string(memberSize) + ": not added";
+  if (g_scriptContext)
+    g_scriptContext->LogFault(what);
+  else
+    std::fprintf(stderr, "%s\n", what.c_str());
+}
+
 }  // namespace
 
-ObjFrozenName* ObjType::AddField(const char* name, ObjType* type, unsigned offset, Value defaultValue,
+ObjFrozenName* ObjType::AddField(const char* name, ObjType* type, FieldPlace place, Value defaultValue,
                                  unsigned char flag) {
-  auto* field = new ObjFrozenName(name, this, type, defaultValue, offset - unsigned(HeadOffset()));
+  if (type && type->StaticSize() > place.size) {
+    ReportMisfit(this, name, type, place.size);
+    return nullptr;
+  }
+  auto* field = new ObjFrozenName(name, this, type, defaultValue, place.offset - unsigned(HeadOffset()));
+  field->memberSize = place.size;
   field->nameFlags |= kNameNative | (flag ? static_cast<unsigned long>(kNameSaved) : 0ul);
   // Lists of the class's fields made before are out of date.
   MoveClassEpoch();
   return field;
 }
 
-ObjFrozenName* ObjType::AddField(const char* name, const char* typeName, unsigned offset, Value defaultValue,
+ObjFrozenName* ObjType::AddField(const char* name, const char* typeName, FieldPlace place, Value defaultValue,
                                  unsigned char flag) {
-  return AddField(name, TypeNamed(typeName), offset, defaultValue, flag);
+  return AddField(name, TypeNamed(typeName), place, defaultValue, flag);
 }
 
 ObjFrozenClass* ObjType::AddClass(const char* name, ObjType* result, NativeFunction native, unsigned char flag) {

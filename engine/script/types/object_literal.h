@@ -76,6 +76,7 @@ class NumberLiteral : public ObjectLiteral {
     return 0;
   }
   void* ValueAddress() override { return &value; }
+  unsigned ValueSize() override { return unsigned(sizeof(value)); }
   T value = 0;
 
  protected:
@@ -97,6 +98,7 @@ class GeoScalarLiteral : public ObjectLiteral {
   GeoScalarLiteral(const char* name, NamedNode* parent, ObjType* type) : ObjectLiteral(type, name, parent) {}
   bool ToValue(TaggedValue& out) override;
   void* ValueAddress() override { return &value; }
+  unsigned ValueSize() override { return unsigned(sizeof(value)); }
   float value = 0;
 
  protected:
@@ -121,6 +123,7 @@ class StringLiteral : public ObjectLiteral {
   unsigned long ExprCategory() override { return kCategoryStringLiteral; }
   bool ToValue(TaggedValue& out) override;
   void* ValueAddress() override { return &text; }
+  unsigned ValueSize() override { return unsigned(sizeof(text)); }
   void Clearance() override;
   char* text = nullptr;
 
@@ -143,6 +146,7 @@ class RefLiteral : public ObjectLiteral {
   bool ToValue(TaggedValue& out) override;
   bool SetValue(TaggedValue& in) override;
   void* ValueAddress() override { return &object; }
+  unsigned ValueSize() override { return unsigned(sizeof(object)); }
   NamedObject* object = nullptr;
   ObjType* objectClass = nullptr;
 };
@@ -155,6 +159,7 @@ class EnumLiteral : public ObjectLiteral {
   unsigned long ExprCategory() override { return kCategoryEnumLiteral; }
   bool ToValue(TaggedValue& out) override;
   void* ValueAddress() override { return &code; }
+  unsigned ValueSize() override { return unsigned(sizeof(code)); }
   ObjType* enumType = nullptr;
   uint16_t code = 0;
 
@@ -171,6 +176,7 @@ class SetLiteral : public ObjectLiteral {
   unsigned long ExprCategory() override { return kCategorySetLiteral; }
   bool ToValue(TaggedValue& out) override;
   void* ValueAddress() override { return &mask; }
+  unsigned ValueSize() override { return unsigned(sizeof(mask)); }
   ObjType* setType = nullptr;
   uint32_t mask = 0;
 
@@ -189,6 +195,7 @@ class TupleLiteral : public ObjectLiteral {
   unsigned long ExprCategory() override { return kCategoryTupleLiteral; }
   bool ToValue(TaggedValue& out) override;
   void* ValueAddress() override { return &tuple; }
+  unsigned ValueSize() override { return unsigned(sizeof(tuple)); }
   void Clearance() override;
   ObjType* tupleType = nullptr;
   void* tuple = nullptr;
@@ -212,6 +219,7 @@ class SuperLiteral : public ObjectLiteral {
   unsigned long ExprCategory() override { return kCategorySuperLiteral; }
   bool ToValue(TaggedValue& out) override;
   void* ValueAddress() override { return &held.value; }
+  unsigned ValueSize() override { return unsigned(sizeof(held.value)); }
   void Clearance() override;
   ObjType* superType = nullptr;
   TaggedValue held;

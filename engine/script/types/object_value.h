@@ -37,6 +37,7 @@ class ObjectValue : public ObjExpr {
   // Always true.
   bool SetValue(TaggedValue& in) override;
   void* ValueAddress() override { return &value.value; }
+  unsigned ValueSize() override { return unsigned(sizeof(value.value)); }
   // A held DataShared that is freed is forgotten.
   void* RefObjectDeleted(NamedObject* deleted) override;
   // Frees the held value; the node stays, without a value.

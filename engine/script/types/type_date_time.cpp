@@ -38,6 +38,7 @@ class DateTimeLiteral : public ObjectLiteral {
     return true;
   }
   void* ValueAddress() override { return &value; }
+  unsigned ValueSize() override { return unsigned(sizeof(value)); }
   int32_t value = 0;
 
  protected:

@@ -130,6 +130,12 @@ inline Value FloatValue(float number) {
   return v;
 }
 
+inline Value DoubleValue(double number) {
+  Value v = ZeroValue();
+  v.d = number;
+  return v;
+}
+
 class TaggedValue {
  public:
   TaggedValue() : tag(nullptr), value(ZeroValue()) {}

@@ -24,7 +24,7 @@ unsigned long FlowNative(NamedObject* self, NativeArguments* args, TaggedValue&,
 template <typename T, typename F>
 void AddField(ObjClass* cls, const char* name, ObjType* type, F T::*member) {
   auto* sample = new T(cls->ClassID(), nullptr, nullptr);
-  cls->AddField(name, type, FieldOffset(sample, &(sample->*member)), ZeroValue(), 1);
+  cls->AddField(name, type, FieldAt(sample, &(sample->*member)), ZeroValue(), 1);
   TreeNode::Free(sample);
 }
 

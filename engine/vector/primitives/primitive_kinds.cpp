@@ -17,12 +17,6 @@
 
 namespace primitive_classes {
 
-Value DoubleValue(double d) {
-  Value v = ZeroValue();
-  v.d = d;
-  return v;
-}
-
 ObjType* Kernel(KernelSlot code) { return KernelType(code); }
 
 Value TripleValue(float x, float y, float z) {

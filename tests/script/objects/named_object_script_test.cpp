@@ -153,12 +153,12 @@ class AnimationHooks : public ::testing::Test {
   ObjClass* RegisterAnimationClass() {
     auto* cls = new ObjClass("KPAnimation", KernelType(kKernelObject));
     auto* sample = new AnimationStub(0, nullptr, host.Root(), host.Root());
-    const unsigned offset = FieldOffset(sample, &sample->actor);
+    const FieldPlace place = FieldAt(sample, &sample->actor);
     sample->actor = nullptr;
     sample->Remove();
     host.Root()->SubRefObject(sample);
     TreeNode::Free(sample);
-    cls->AddField("actor", KernelType(kKernelObject), offset, ZeroValue(), 0);
+    cls->AddField("actor", KernelType(kKernelObject), place, ZeroValue(), 0);
     return cls;
   }
   NamedObject* Make(const char* name) {

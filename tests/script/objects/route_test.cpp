@@ -32,9 +32,7 @@ class GadgetClass : public ObjClass {
  public:
   GadgetClass() : ObjClass("Gadget", KernelType(kKernelObject)) {
     auto* sample = new Gadget(0, nullptr, static_cast<NamedNode*>(nullptr));
-    auto at = [&](void* member) {
-      return unsigned(static_cast<char*>(member) - reinterpret_cast<char*>(static_cast<NamedObject*>(sample)));
-    };
+    auto at = [&](const auto* member) { return FieldAt(sample, member); };
     AddField("level", KernelType(kKernelDouble), at(&sample->level), ZeroValue(), 1);
     AddField("count", KernelType(kKernelInt), at(&sample->count), ZeroValue(), 1);
     AddField("on", KernelType(kKernelBool), at(&sample->on), ZeroValue(), 1);
@@ -56,9 +54,9 @@ class RouteTest : public ::testing::Test {
     }
     // The test's "Object" declares "route_spec" over the object's reference.
     auto* sample = new NamedObject(0, nullptr);
-    const unsigned offset = FieldOffset(sample, &sample->reference);
+    const FieldPlace place = FieldAt(sample, &sample->reference);
     TreeNode::Free(sample);
-    object->AddField("route_spec", static_cast<ObjType*>(nullptr), offset, ZeroValue(), 0);
+    object->AddField("route_spec", static_cast<ObjType*>(nullptr), place, ZeroValue(), 0);
     routeSpecMember = InitializeRouteClasses();
   }
 

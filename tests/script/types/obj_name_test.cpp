@@ -182,7 +182,7 @@ TEST_F(NameTest, AttributesStoreThroughTheObjectsHooksAndRoute) {
 TEST_F(NameTest, DefaultsAreComparedAndOwned) {
   Value text = ZeroValue();
   text.s = NewString("none");
-  auto* caption = guarded->AddField("caption", KernelType(kKernelString), 0, text, 0);
+  auto* caption = guarded->AddField("caption", KernelType(kKernelString), FieldPlace{0, sizeof(char*)}, text, 0);
   EXPECT_TRUE(caption->nameFlags & kNameNative);
   EXPECT_FALSE(caption->nameFlags & kNameSaved);
   EXPECT_TRUE(guarded->count->nameFlags & kNameSaved);
@@ -194,7 +194,7 @@ TEST_F(NameTest, DefaultsAreComparedAndOwned) {
   other.Clearance();
   TaggedValue zero = IntVal(0);
   EXPECT_TRUE(guarded->count->IsDefaultValue(zero, nullptr));
-  EXPECT_EQ(guarded->AddField("loose", "NoSuchType", 0, ZeroValue(), 0)->type, KernelType(kKernelAny));
+  EXPECT_EQ(guarded->AddField("loose", "NoSuchType", FieldPlace{0, 16}, ZeroValue(), 0)->type, KernelType(kKernelAny));
 }
 
 TEST_F(NameTest, VariablesOfStructuredTypesGetAZeroedInstance) {

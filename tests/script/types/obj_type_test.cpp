@@ -86,8 +86,8 @@ TEST_F(ObjTypeTest, HiddenMembersAreHiddenBelowTheClassThatHidesThem) {
   ObjClass* object = static_cast<ObjClass*>(KernelType(kKernelObject));
   ObjClass* widget = new ObjClass("Widget", object);
   ObjClass* button = new ObjClass("Button", widget);
-  ObjFrozenName* style = object->AddField("style", KernelType(kKernelInt), 0, ZeroValue(), 0);
-  ObjFrozenName* label = widget->AddField("label", KernelType(kKernelString), 0, ZeroValue(), 0);
+  ObjFrozenName* style = object->AddField("style", KernelType(kKernelInt), FieldPlace{0, 4}, ZeroValue(), 0);
+  ObjFrozenName* label = widget->AddField("label", KernelType(kKernelString), FieldPlace{0, sizeof(char*)}, ZeroValue(), 0);
 
   widget->DisableMember("style");
   button->DisableMember("label");
@@ -98,7 +98,7 @@ TEST_F(ObjTypeTest, HiddenMembersAreHiddenBelowTheClassThatHidesThem) {
   EXPECT_FALSE(object->MemberDisabled(nullptr, style, nullptr, nullptr));
 
   ObjClass* plain = new ObjClass("Plain", KernelType(kKernelAnyObject));
-  ObjFrozenName* shown = KernelType(kKernelAnyObject)->AddField("shown", KernelType(kKernelInt), 0, ZeroValue(), 0);
+  ObjFrozenName* shown = KernelType(kKernelAnyObject)->AddField("shown", KernelType(kKernelInt), FieldPlace{0, 4}, ZeroValue(), 0);
   KernelType(kKernelAnyObject)->DisableMember("shown");
   plain->classFlags |= kClassHidesMembers;
   EXPECT_FALSE(plain->MemberDisabled(nullptr, shown, nullptr, nullptr)) << "AnyObject ends the walk without a verdict";
@@ -190,8 +190,7 @@ TEST_F(ObjTypeTest, AFieldAddedAfterObjectsExistIsAmongTheObjectFields) {
   NamedObject* held = new NamedObject(cls->ClassID(), "held");
   // The class's object fields are listed once: it has none yet.
   EXPECT_EQ(cls->ClearObjectField(holder, held), nullptr);
-  const auto offset = unsigned(reinterpret_cast<char*>(&holder->reference) - reinterpret_cast<char*>(holder));
-  ObjFrozenName* link = cls->AddField("link", cls, offset, ZeroValue(), 0);
+  ObjFrozenName* link = cls->AddField("link", cls, FieldAt(holder, &holder->reference), ZeroValue(), 0);
   TaggedValue ref(cls, ZeroValue());
   ref.value.p = held;
   link->SetValue(holder, ref, holder);
@@ -200,6 +199,35 @@ TEST_F(ObjTypeTest, AFieldAddedAfterObjectsExistIsAmongTheObjectFields) {
   EXPECT_EQ(holder->reference, nullptr);
   held->referrers.Clearance();
   for (NamedObject* o : {holder, held}) TreeNode::Free(o);
+}
+
+// A field whose type writes more than its member holds would overwrite the
+// member after it whenever a script sets it: the class refuses it and
+// reports the fault; a member of the type's size takes it.
+TEST_F(ObjTypeTest, AFieldWiderThanItsMemberIsRefusedAndReported) {
+  ObjClass* cls = new ObjClass("Narrow", KernelType(kKernelObject));
+  const struct {
+    const char* name;
+    int slot;
+    unsigned member;
+    const char* report;
+  } cases[] = {
+      {"flag", kKernelBool, 1, "Class \"Narrow\": the field \"flag\" of type \"Bool\" writes 2 bytes into a member of 1"},
+      {"angle", kKernelDouble, 4,
+       "Class \"Narrow\": the field \"angle\" of type \"Double\" writes 8 bytes into a member of 4"},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStderr();
+    ObjFrozenName* refused = cls->AddField(c.name, KernelType(c.slot), FieldPlace{0, c.member}, ZeroValue(), 1);
+    const std::string reported = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(refused, nullptr) << c.name;
+    EXPECT_EQ(cls->SearchMember(c.name), nullptr) << c.name;
+    EXPECT_NE(reported.find(c.report), std::string::npos) << reported;
+    ObjFrozenName* fits =
+        cls->AddField(c.name, KernelType(c.slot), FieldPlace{0, KernelType(c.slot)->StaticSize()}, ZeroValue(), 1);
+    ASSERT_NE(fits, nullptr) << c.name;
+    EXPECT_EQ(fits->memberSize, KernelType(c.slot)->StaticSize());
+  }
 }
 
 TEST_F(ObjTypeTest, TextForms) {

@@ -8,12 +8,14 @@
 #include "engine/geometry/path_measure.h"
 #include "engine/platform/image/image_create.h"
 #include "engine/platform/image/objects/image_object.h"
+#include "engine/script/load/script_loader.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/vector/strokes/ribbon.h"
 #include "engine/vector/strokes/v_stroke_bend.h"
 #include "engine/vector/strokes/v_stroke_repeat.h"
 #include "engine/vector/v_graph.h"
 #include "engine/vector/v_shape.h"
+#include "tests/support/script_calls.h"
 #include "tests/vector/vector_kinds_test_support.h"
 #include "tests/vector/vector_pixels_test_support.h"
 
@@ -145,6 +147,25 @@ TEST_F(StrokeKinds, RepeatedCopiesArePlacedAlongTheOutline) {
   EXPECT_TRUE(stroke->Placements(shape->outline, WH{0, 20}).size() == 1) << "the kept placements";
   stroke->ClearResult();
   EXPECT_TRUE(stroke->Placements(shape->outline, WH{0, 20}).empty()) << "no size, no copies";
+}
+
+// The evolving values are the records themselves: a script that sets one
+// changes that record and leaves the record after it as it was.
+TEST_F(StrokeKinds, EvolvementsSetByAScriptLandInTheirOwnRecords) {
+  auto* stroke = dynamic_cast<VStrokeRepeat*>(CreateObjectFromDynamicSpec(
+      "VStrokeRepeat { func Go() { size_evolve.const_val = 50; size_evolve.max_val = 80; "
+      "angle_evolve.const_val = 0.5 rad; } }",
+      root_, "beads", 3));
+  ASSERT_NE(stroke, nullptr);
+  const FloatEvolvement& next = stroke->flatnessEvolve;
+  const float nextConstant = next.constValue;
+  ASSERT_TRUE(testing_support::RunScriptMethod(stroke, "Go"));
+  EXPECT_EQ(stroke->sizeEvolve.constValue, 50.0f);
+  EXPECT_EQ(stroke->sizeEvolve.maxValue, 80.0f);
+  EXPECT_DOUBLE_EQ(stroke->angleEvolve.constValue, 0.5);
+  EXPECT_EQ(next.base.widths, nullptr);
+  EXPECT_EQ(next.base.values, nullptr);
+  EXPECT_EQ(next.constValue, nextConstant);
 }
 
 TEST_F(StrokeKinds, InBetweenStrokesBlendTheirValues) {

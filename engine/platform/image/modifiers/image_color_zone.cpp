@@ -271,7 +271,7 @@ void InitializeColorRingClass() {
   ImageColorRing* sample = fields.Sample();
   ObjType* integer = KernelType(kKernelInt);
   fields.Add("bandwidth", integer, &ImageColorRing::bandwidth);
-  fields.AddAt("ring_color", KernelType(kKernelColorEvolve), &sample->ringColor.style);
+  fields.AddAt("ring_color", KernelType(kKernelColorEvolve), &sample->ringColor);
   fields.Add("flatness", integer, &ImageColorRing::flatness);
   fields.Add("swirl", integer, &ImageColorRing::swirl);
   fields.AddAt("warp", KernelType(kKernelFloatEvolve), &sample->warp);

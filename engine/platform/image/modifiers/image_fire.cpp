@@ -277,7 +277,7 @@ void InitializeFireClass(ObjClass* modifierClass) {
   turn.d = 2.35619445;
   fields.Add("inner_color", KernelType(kKernelRGBA), &ImageFire::innerColor, WordValue(0xFFFFFFFFu));
   fields.Add("outer_color", KernelType(kKernelRGBA), &ImageFire::outerColor, WordValue(0xFF000000u));
-  fields.AddAt("color_evolve", KernelType(kKernelColorEvolve), &fields.Sample()->colorEvolve.style);
+  fields.AddAt("color_evolve", KernelType(kKernelColorEvolve), &fields.Sample()->colorEvolve);
   fields.Add("flame_length", integer, &ImageFire::flameLength, IntValue(10));
   fields.Add("angle", KernelType(kKernelAngle360), &ImageFire::angle, turn);
   fields.Add("flame_width", integer, &ImageFire::flameWidth, IntValue(60));

@@ -384,5 +384,5 @@ void InitializeShadowClass(ObjClass* modifierClass) {
   fields.Add("opacity", KernelType(kKernelFloat01), &ImageShadow::opacity, FloatValue(0));
   fields.Add("shadow_color", KernelType(kKernelColor), &ImageShadow::shadowColor,
              WordValue(shadow_rings::kBlackColorWord));
-  fields.AddAt("fade", KernelType(kKernelFloatEvolve), &fields.Sample()->fade.base);
+  fields.AddAt("fade", KernelType(kKernelFloatEvolve), &fields.Sample()->fade);
 }

@@ -253,7 +253,7 @@ void InitializeExifClass() {
   const unsigned fieldsAt = FieldOffset(sample, &sample->fields);
   TreeNode::Free(sample);
   for (const ExifAttributeInfo& attribute : ExifAttributes()) {
-    type->AddField(attribute.name, ExifFieldType(attribute.kind), fieldsAt + unsigned(attribute.offset),
-                   InitialValue(attribute), 1);
+    const FieldPlace place{fieldsAt + unsigned(attribute.offset), unsigned(attribute.size)};
+    type->AddField(attribute.name, ExifFieldType(attribute.kind), place, InitialValue(attribute), 1);
   }
 }

@@ -27,14 +27,14 @@ void MakeImageEnum(const char* name, std::initializer_list<const char*> names) {
 struct ImageField {
   const char* name;
   ObjType* type;
-  unsigned offset;
+  FieldPlace place;
   Value fallback;
   bool marked;
 };
 
 void AddImageFields(ObjClass* cls) {
   auto* sample = new ImageObject(cls->ClassID(), nullptr, nullptr);
-  const auto at = [&](const auto* field) { return FieldOffset(sample, field); };
+  const auto at = [&](const auto* field) { return FieldAt(sample, field); };
   ObjType* float01 = KernelType(kKernelFloat01);
   ObjType* dimension = KernelType(kKernelGeoDimension);
   ObjType* picture = KernelType(kKernelImageStruct);
@@ -59,7 +59,7 @@ void AddImageFields(ObjClass* cls) {
   };
   TreeNode::Free(sample);
   for (const ImageField& field : fields) {
-    ObjFrozenName* added = cls->AddField(field.name, field.type, field.offset, field.fallback, 1);
+    ObjFrozenName* added = cls->AddField(field.name, field.type, field.place, field.fallback, 1);
     if (field.marked && added) added->options |= kImageFieldMark;
   }
 }
@@ -93,7 +93,7 @@ void AddAnimateImageClass(ObjClass* image) {
   auto* sample = new AnimateImage(animated->ClassID(), nullptr, nullptr);
   Value fallback = ZeroValue();
   fallback.i = 50;
-  animated->AddField("interval", KernelType(kKernelTime), FieldOffset(sample, &sample->interval), fallback, 1);
+  animated->AddField("interval", KernelType(kKernelTime), FieldAt(sample, &sample->interval), fallback, 1);
   TreeNode::Free(sample);
 }
 

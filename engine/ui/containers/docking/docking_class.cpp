@@ -29,7 +29,7 @@ ObjClass* MakeClass(const char* name, ObjType* base, AddFields addFields) {
   auto* cls = new MakingClass<Native>(name, base);
   auto* sample = new Native(cls->ClassID(), nullptr, nullptr);
   auto add = [&](const char* field, ObjType* type, const auto* at) {
-    cls->AddField(field, type, FieldOffset(sample, at), ZeroValue(), 1);
+    cls->AddField(field, type, FieldAt(sample, at), ZeroValue(), 1);
   };
   addFields(*sample, add);
   TreeNode::Free(sample);

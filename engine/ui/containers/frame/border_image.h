@@ -48,7 +48,7 @@ class BorderImage : public ImageObject {
   float bottom_border = 0;
   NamedObject* border_clip = nullptr;  // referenced Outline
   GeoStream* trans_region = nullptr;   // owned
-  bool trans_inside = false;
+  uint16_t trans_inside = 0;  // Bool
 
  private:
   void DropBadBorders();

@@ -16,16 +16,16 @@ void AddBorderImageFields(ObjClass* cls) {
   auto* s = new BorderImage(cls->ClassID(), nullptr, nullptr);
   ObjType* length = KernelType(kKernelGeoScalar);
   ObjType* outline = RegisteredType("Outline");
-  cls->AddField("left_border", length, FieldOffset(s, &s->left_border), ZeroValue(), 1);
-  cls->AddField("right_border", length, FieldOffset(s, &s->right_border), ZeroValue(), 1);
-  cls->AddField("top_border", length, FieldOffset(s, &s->top_border), ZeroValue(), 1);
-  cls->AddField("bottom_border", length, FieldOffset(s, &s->bottom_border), ZeroValue(), 1);
-  cls->AddField("border_clip", outline ? outline : KernelType(kKernelAny), FieldOffset(s, &s->border_clip), ZeroValue(),
+  cls->AddField("left_border", length, FieldAt(s, &s->left_border), ZeroValue(), 1);
+  cls->AddField("right_border", length, FieldAt(s, &s->right_border), ZeroValue(), 1);
+  cls->AddField("top_border", length, FieldAt(s, &s->top_border), ZeroValue(), 1);
+  cls->AddField("bottom_border", length, FieldAt(s, &s->bottom_border), ZeroValue(), 1);
+  cls->AddField("border_clip", outline ? outline : KernelType(kKernelAny), FieldAt(s, &s->border_clip), ZeroValue(),
                 1);
   if (ObjFrozenName* stream =
-          cls->AddField("trans_region", KernelType(kKernelGeoStream), FieldOffset(s, &s->trans_region), ZeroValue(), 1))
+          cls->AddField("trans_region", KernelType(kKernelGeoStream), FieldAt(s, &s->trans_region), ZeroValue(), 1))
     stream->options |= kOwnedStreamField;
-  cls->AddField("trans_inside", KernelType(kKernelBool), FieldOffset(s, &s->trans_inside), ZeroValue(), 1);
+  cls->AddField("trans_inside", KernelType(kKernelBool), FieldAt(s, &s->trans_inside), ZeroValue(), 1);
   TreeNode::Free(s);
 }
 

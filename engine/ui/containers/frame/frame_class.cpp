@@ -260,38 +260,38 @@ void RegisterBackgroundStyle() {
 
 void AddFrameFields(ObjClass* cls) {
   auto* s = new Frame(cls->ClassID(), nullptr, nullptr);
-  auto field = [&](const char* name, ObjType* type, unsigned offset, Value fallback = ZeroValue()) {
-    return cls->AddField(name, type, offset, fallback, 1);
+  auto field = [&](const char* name, ObjType* type, FieldPlace place, Value fallback = ZeroValue()) {
+    return cls->AddField(name, type, place, fallback, 1);
   };
-  field("width", KernelType(kKernelGeoDimension), FieldOffset(s, &s->width), FloatValue(-1.0f));
-  field("height", KernelType(kKernelGeoDimension), FieldOffset(s, &s->height), FloatValue(-1.0f));
-  field("angle", KernelType(kKernelAngle360), FieldOffset(s, &s->angle));
-  field("center", KernelType(kKernelXYScale), FieldOffset(s, &s->center));
-  field("background", KernelType(kKernelDrawable), FieldOffset(s, &s->background))->options |= 0x400;
-  field("bkg_color", KernelType(kKernelColor), FieldOffset(s, &s->bkg_color));
-  field("bkg_style", RegisteredTypeOr("BackgroundStyle", kKernelAny), FieldOffset(s, &s->bkg_style));
-  field("color", KernelType(kKernelColor), FieldOffset(s, &s->color));
-  field("border_style", RegisteredTypeOr("BorderStyle", kKernelAny), FieldOffset(s, &s->border_style));
-  field("border_width", KernelType(kKernelGeoScalar), FieldOffset(s, &s->border_width));
-  field("layout", KernelType(kKernelLayoutStyle), FieldOffset(s, &s->layout));
-  field("show_style", KernelType(kKernelShowStyle), FieldOffset(s, &s->show_style));
-  field("hmargin", KernelType(kKernelGeoScalar), FieldOffset(s, &s->hmargin));
-  field("left_margin", KernelType(kKernelGeoScalar), FieldOffset(s, &s->left_margin));
-  field("right_margin", KernelType(kKernelGeoScalar), FieldOffset(s, &s->right_margin));
-  field("top_margin", KernelType(kKernelGeoScalar), FieldOffset(s, &s->top_margin));
-  field("bottom_margin", KernelType(kKernelGeoScalar), FieldOffset(s, &s->bottom_margin));
-  field("vmargin", KernelType(kKernelGeoScalar), FieldOffset(s, &s->vmargin));
-  field("hspacing", KernelType(kKernelGeoScalar), FieldOffset(s, &s->hspacing));
-  field("vspacing", KernelType(kKernelGeoScalar), FieldOffset(s, &s->vspacing));
-  field("sash_pos", KernelType(kKernelEdgePosition), FieldOffset(s, &s->sash_pos));
-  field("drag_style", KernelType(kKernelDragStyle), FieldOffset(s, &s->drag_style));
-  field("drag_reason", KernelType(kKernelDragReason), FieldOffset(s, &s->drag_reason));
-  field("hscroll", cls, FieldOffset(s, &s->hscroll));
-  field("vscroll", cls, FieldOffset(s, &s->vscroll));
-  field("title", KernelType(kKernelString), FieldOffset(s, &s->title));
-  field("title_pos", KernelType(kKernelBorderPosition), FieldOffset(s, &s->title_pos));
-  field("child_type", KernelType(kKernelType), FieldOffset(s, &s->child_type));
-  field("client_clip", RegisteredTypeOr("Outline", kKernelAny), FieldOffset(s, &s->client_clip));
+  field("width", KernelType(kKernelGeoDimension), FieldAt(s, &s->width), FloatValue(-1.0f));
+  field("height", KernelType(kKernelGeoDimension), FieldAt(s, &s->height), FloatValue(-1.0f));
+  field("angle", KernelType(kKernelAngle360), FieldAt(s, &s->angle));
+  field("center", KernelType(kKernelXYScale), FieldAt(s, &s->center));
+  field("background", KernelType(kKernelDrawable), FieldAt(s, &s->background))->options |= 0x400;
+  field("bkg_color", KernelType(kKernelColor), FieldAt(s, &s->bkg_color));
+  field("bkg_style", RegisteredTypeOr("BackgroundStyle", kKernelAny), FieldAt(s, &s->bkg_style));
+  field("color", KernelType(kKernelColor), FieldAt(s, &s->color));
+  field("border_style", RegisteredTypeOr("BorderStyle", kKernelAny), FieldAt(s, &s->border_style));
+  field("border_width", KernelType(kKernelGeoScalar), FieldAt(s, &s->border_width));
+  field("layout", KernelType(kKernelLayoutStyle), FieldAt(s, &s->layout));
+  field("show_style", KernelType(kKernelShowStyle), FieldAt(s, &s->show_style));
+  field("hmargin", KernelType(kKernelGeoScalar), FieldAt(s, &s->hmargin));
+  field("left_margin", KernelType(kKernelGeoScalar), FieldAt(s, &s->left_margin));
+  field("right_margin", KernelType(kKernelGeoScalar), FieldAt(s, &s->right_margin));
+  field("top_margin", KernelType(kKernelGeoScalar), FieldAt(s, &s->top_margin));
+  field("bottom_margin", KernelType(kKernelGeoScalar), FieldAt(s, &s->bottom_margin));
+  field("vmargin", KernelType(kKernelGeoScalar), FieldAt(s, &s->vmargin));
+  field("hspacing", KernelType(kKernelGeoScalar), FieldAt(s, &s->hspacing));
+  field("vspacing", KernelType(kKernelGeoScalar), FieldAt(s, &s->vspacing));
+  field("sash_pos", KernelType(kKernelEdgePosition), FieldAt(s, &s->sash_pos));
+  field("drag_style", KernelType(kKernelDragStyle), FieldAt(s, &s->drag_style));
+  field("drag_reason", KernelType(kKernelDragReason), FieldAt(s, &s->drag_reason));
+  field("hscroll", cls, FieldAt(s, &s->hscroll));
+  field("vscroll", cls, FieldAt(s, &s->vscroll));
+  field("title", KernelType(kKernelString), FieldAt(s, &s->title));
+  field("title_pos", KernelType(kKernelBorderPosition), FieldAt(s, &s->title_pos));
+  field("child_type", KernelType(kKernelType), FieldAt(s, &s->child_type));
+  field("client_clip", RegisteredTypeOr("Outline", kKernelAny), FieldAt(s, &s->client_clip));
   TreeNode::Free(s);
 }
 

@@ -66,23 +66,20 @@ void RegisterFlowGroup(ObjType* group, ObjType* style) {
   fields.Add("track_shear_shift", pair, &FlowGroup::track_shear_shift);
   fields.Add("track_center_shift", pair, &FlowGroup::track_center_shift);
   fields.Add("track_center", pair, &FlowGroup::track_center);
-  const std::pair<const char*, std::pair<Evolvement*, float*>> evolving[] = {
-      {"size", {&s->size_evolve.base, &s->size_shift}},
-      {"flatness", {&s->flatness_evolve.base, &s->flatness_shift}},
-      {"xcenter", {&s->xcenter_evolve.base, &s->xcenter_shift}},
-      {"ycenter", {&s->ycenter_evolve.base, &s->ycenter_shift}},
-      {"angle", {&s->angle_evolve.base, &s->angle_shift}},
-      {"alpha", {&s->alpha_evolve.base, &s->alpha_shift}},
-      {"red", {&s->red_evolve.base, &s->red_shift}},
-      {"green", {&s->green_evolve.base, &s->green_shift}},
-      {"blue", {&s->blue_evolve.base, &s->blue_shift}}};
-  for (const auto& [name, members] : evolving) {
-    const std::string stem(name);
-    ObjType* type = members.first == &s->angle_evolve.base ? KernelType(kKernelAngleEvolve) : evolve;
-    // The record itself: the field adds the type's head offset.
-    fields.AddAt((stem + "_evolve").c_str(), type, members.first);
-    fields.AddAt((stem + "_shift").c_str(), number, members.second);
-  }
+  // The records themselves: each field adds its type's head offset.
+  auto evolving = [&](const std::string& stem, ObjType* type, const auto* record, const float* shift) {
+    fields.AddAt((stem + "_evolve").c_str(), type, record);
+    fields.AddAt((stem + "_shift").c_str(), number, shift);
+  };
+  evolving("size", evolve, &s->size_evolve, &s->size_shift);
+  evolving("flatness", evolve, &s->flatness_evolve, &s->flatness_shift);
+  evolving("xcenter", evolve, &s->xcenter_evolve, &s->xcenter_shift);
+  evolving("ycenter", evolve, &s->ycenter_evolve, &s->ycenter_shift);
+  evolving("angle", KernelType(kKernelAngleEvolve), &s->angle_evolve, &s->angle_shift);
+  evolving("alpha", evolve, &s->alpha_evolve, &s->alpha_shift);
+  evolving("red", evolve, &s->red_evolve, &s->red_shift);
+  evolving("green", evolve, &s->green_evolve, &s->green_shift);
+  evolving("blue", evolve, &s->blue_evolve, &s->blue_shift);
 }
 
 void RegisterScrollingWindow() {

@@ -64,7 +64,7 @@ class UpDownInputArray : public Sizable {
   void SetRegiterString(const char* text, unsigned char redraw) override;
 
   BitmapSpec* icon = nullptr;  // not tracked
-  bool lockable = false;
+  uint16_t lockable = 0;  // Bool
   DrawingButton* lock = nullptr;  // referenced
   int32_t size = 2;
   double max_val = 0;

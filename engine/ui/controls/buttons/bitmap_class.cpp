@@ -22,19 +22,19 @@ class BitmapSpecClass : public ObjClass {
 
 void AddRectField(ObjClass* cls, ObjType* integer4) {
   auto* sample = new BitmapSpec(cls->ClassID(), nullptr, nullptr);
-  cls->AddField("rect", integer4, FieldOffset(sample, &sample->rect[0]), ZeroValue(), 1);
+  cls->AddField("rect", integer4, FieldAt(sample, &sample->rect), ZeroValue(), 1);
   TreeNode::Free(sample);
 }
 
 void AddPixmapField(ObjClass* cls) {
   auto* sample = new IconImage(cls->ClassID(), nullptr, nullptr);
-  cls->AddField("pixmap", KernelType(kKernelImageStruct), FieldOffset(sample, &sample->pixmap), ZeroValue(), 1);
+  cls->AddField("pixmap", KernelType(kKernelImageStruct), FieldAt(sample, &sample->pixmap), ZeroValue(), 1);
   TreeNode::Free(sample);
 }
 
 void AddIconField(ObjClass* cls, ObjType* bitmap) {
   auto* sample = new BitmapIcon(cls->ClassID(), nullptr, nullptr);
-  cls->AddField("icon", bitmap, FieldOffset(sample, &sample->icon), ZeroValue(), 1);
+  cls->AddField("icon", bitmap, FieldAt(sample, &sample->icon), ZeroValue(), 1);
   TreeNode::Free(sample);
 }
 

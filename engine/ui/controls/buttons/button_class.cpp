@@ -74,10 +74,10 @@ void RegisterButtonStyle() {
 ObjClass* RegisterAbstractButton() {
   auto* cls = new AbstractButtonClass("AbstractButton", KernelType(kKernelSizable));
   auto* s = new ButtonAnimate(cls->ClassID(), nullptr, nullptr);
-  cls->AddField("state", KernelType(kKernelFloat01), FieldOffset(s, &s->level), ZeroValue(), 1);
-  cls->AddField("style", RegisteredTypeOr("ButtonStyle", kKernelInt), FieldOffset(s, &s->style), ZeroValue(), 1);
-  cls->AddField("shape", RegisteredTypeOr("Shape", kKernelInt), FieldOffset(s, &s->shape), ZeroValue(), 1);
-  cls->AddField("info", KernelType(kKernelString), FieldOffset(s, &s->info), ZeroValue(), 1);
+  cls->AddField("state", KernelType(kKernelFloat01), FieldAt(s, &s->level), ZeroValue(), 1);
+  cls->AddField("style", RegisteredTypeOr("ButtonStyle", kKernelInt), FieldAt(s, &s->style), ZeroValue(), 1);
+  cls->AddField("shape", RegisteredTypeOr("Shape", kKernelInt), FieldAt(s, &s->shape), ZeroValue(), 1);
+  cls->AddField("info", KernelType(kKernelString), FieldAt(s, &s->info), ZeroValue(), 1);
   TreeNode::Free(s);
   AddNativeMethods(cls,
                    {
@@ -92,24 +92,24 @@ ObjClass* RegisterAbstractButton() {
 void RegisterImageButton(ObjClass* base) {
   auto* cls = new MakingClass<ButtonAnimate>("Button", base);
   auto* s = new ButtonAnimate(cls->ClassID(), nullptr, nullptr);
-  auto field = [&](const char* name, ObjType* type, unsigned offset) {
-    return cls->AddField(name, type, offset, ZeroValue(), 1);
+  auto field = [&](const char* name, ObjType* type, FieldPlace place) {
+    return cls->AddField(name, type, place, ZeroValue(), 1);
   };
   ObjType* drawable = KernelType(kKernelDrawable);
-  field("gray_image", drawable, FieldOffset(s, &s->gray_image))->options |= kReferenceField;
-  field("focus_image", drawable, FieldOffset(s, &s->focus_image))->options |= kReferenceField;
-  field("active_image", drawable, FieldOffset(s, &s->active_image))->options |= kReferenceField;
-  field("bkg_color", KernelType(kKernelColor), FieldOffset(s, &s->bkg_color));
+  field("gray_image", drawable, FieldAt(s, &s->gray_image))->options |= kReferenceField;
+  field("focus_image", drawable, FieldAt(s, &s->focus_image))->options |= kReferenceField;
+  field("active_image", drawable, FieldAt(s, &s->active_image))->options |= kReferenceField;
+  field("bkg_color", KernelType(kKernelColor), FieldAt(s, &s->bkg_color));
   ObjType* animation = RegisteredTypeOr("KPAnimation", kKernelObject);
-  field("grab_animation", animation, FieldOffset(s, &s->grab_animation));
-  field("lose_animation", animation, FieldOffset(s, &s->lose_animation));
-  field("press_animation", animation, FieldOffset(s, &s->press_animation));
-  field("release_animation", animation, FieldOffset(s, &s->release_animation));
+  field("grab_animation", animation, FieldAt(s, &s->grab_animation));
+  field("lose_animation", animation, FieldAt(s, &s->lose_animation));
+  field("press_animation", animation, FieldAt(s, &s->press_animation));
+  field("release_animation", animation, FieldAt(s, &s->release_animation));
   ObjType* sound = RegisteredTypeOr("Sound", kKernelObject);
-  field("grab_sound", sound, FieldOffset(s, &s->grab_sound));
-  field("lose_sound", sound, FieldOffset(s, &s->lose_sound));
-  field("press_sound", sound, FieldOffset(s, &s->press_sound));
-  field("release_sound", sound, FieldOffset(s, &s->release_sound));
+  field("grab_sound", sound, FieldAt(s, &s->grab_sound));
+  field("lose_sound", sound, FieldAt(s, &s->lose_sound));
+  field("press_sound", sound, FieldAt(s, &s->press_sound));
+  field("release_sound", sound, FieldAt(s, &s->release_sound));
   TreeNode::Free(s);
 }
 
@@ -117,10 +117,10 @@ ObjClass* RegisterIconButton(ObjClass* base) {
   auto* cls = new MakingClass<ButtonIcon>("ButtonIcon", base);
   auto* s = new ButtonIcon(cls->ClassID(), nullptr, nullptr);
   ObjType* bitmap = RegisteredTypeOr("Bitmap", kKernelObject);
-  cls->AddField("focus_icon", bitmap, FieldOffset(s, &s->focus_icon), ZeroValue(), 1);
-  cls->AddField("active_icon", bitmap, FieldOffset(s, &s->active_icon), ZeroValue(), 1);
-  cls->AddField("gray_icon", bitmap, FieldOffset(s, &s->gray_icon), ZeroValue(), 1);
-  cls->AddField("bkg_color", KernelType(kKernelColor), FieldOffset(s, &s->bkg_color), ZeroValue(), 1);
+  cls->AddField("focus_icon", bitmap, FieldAt(s, &s->focus_icon), ZeroValue(), 1);
+  cls->AddField("active_icon", bitmap, FieldAt(s, &s->active_icon), ZeroValue(), 1);
+  cls->AddField("gray_icon", bitmap, FieldAt(s, &s->gray_icon), ZeroValue(), 1);
+  cls->AddField("bkg_color", KernelType(kKernelColor), FieldAt(s, &s->bkg_color), ZeroValue(), 1);
   TreeNode::Free(s);
   return cls;
 }
@@ -128,18 +128,18 @@ ObjClass* RegisterIconButton(ObjClass* base) {
 void RegisterTextButton(ObjClass* base) {
   auto* cls = new MakingClass<ButtonText>("ButtonText", base);
   auto* s = new ButtonText(cls->ClassID(), nullptr, nullptr);
-  auto field = [&](const char* name, ObjType* type, unsigned offset) {
-    cls->AddField(name, type, offset, IntValue(0), 1);
+  auto field = [&](const char* name, ObjType* type, FieldPlace place) {
+    cls->AddField(name, type, place, IntValue(0), 1);
   };
-  field("text", KernelType(kKernelString), FieldOffset(s, &s->text.string));
-  field("font_name", KernelType(kKernelString), FieldOffset(s, &s->text.font_name));
-  field("font_style", RegisteredTypeOr("FontStyle", kKernelInt), FieldOffset(s, &s->text.font_style));
-  field("font_weight", KernelType(kKernelFontWeight), FieldOffset(s, &s->text.font_weight));
-  field("font_size", KernelType(kKernelFontSize), FieldOffset(s, &s->text.font_size));
-  field("char_set", RegisteredTypeOr("CharSet", kKernelInt), FieldOffset(s, &s->text.char_set));
-  field("language", KernelType(kKernelLanguage), FieldOffset(s, &s->text.language));
-  field("color", KernelType(kKernelColor), FieldOffset(s, &s->color));
-  field("shortcut", KernelType(kKernelChar), FieldOffset(s, &s->shortcut));
+  field("text", KernelType(kKernelString), FieldAt(s, &s->text.string));
+  field("font_name", KernelType(kKernelString), FieldAt(s, &s->text.font_name));
+  field("font_style", RegisteredTypeOr("FontStyle", kKernelInt), FieldAt(s, &s->text.font_style));
+  field("font_weight", KernelType(kKernelFontWeight), FieldAt(s, &s->text.font_weight));
+  field("font_size", KernelType(kKernelFontSize), FieldAt(s, &s->text.font_size));
+  field("char_set", RegisteredTypeOr("CharSet", kKernelInt), FieldAt(s, &s->text.char_set));
+  field("language", KernelType(kKernelLanguage), FieldAt(s, &s->text.language));
+  field("color", KernelType(kKernelColor), FieldAt(s, &s->color));
+  field("shortcut", KernelType(kKernelChar), FieldAt(s, &s->shortcut));
   TreeNode::Free(s);
 }
 

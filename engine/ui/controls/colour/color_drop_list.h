@@ -59,7 +59,7 @@ class ColorDropList : public DropList {
   void Enable(unsigned char redraw) override;
 
   RGBA color{0, 0, 0, 255};
-  uint8_t show_alpha = 0;
+  uint16_t show_alpha = 0;  // Bool
   uint16_t shape = 1;  // the enum "Shape"; "Rect"
 
  protected:

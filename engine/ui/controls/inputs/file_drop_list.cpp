@@ -74,7 +74,7 @@ void InitializeFileDropListClass() {
   if (!g_scriptContext || !base || RegisteredType("FileDropList")) return;
   auto* cls = new MakingClass<FileDropList>("FileDropList", base);
   auto* s = new FileDropList(cls->ClassID(), nullptr, nullptr);
-  cls->AddField("path", KernelType(kKernelString), FieldOffset(s, &s->path), ZeroValue(), 1);
-  cls->AddField("filter", KernelType(kKernelString), FieldOffset(s, &s->filter), ZeroValue(), 1);
+  cls->AddField("path", KernelType(kKernelString), FieldAt(s, &s->path), ZeroValue(), 1);
+  cls->AddField("filter", KernelType(kKernelString), FieldAt(s, &s->filter), ZeroValue(), 1);
   TreeNode::Free(s);
 }

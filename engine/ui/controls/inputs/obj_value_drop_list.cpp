@@ -524,7 +524,7 @@ void InitializeObjValueDropListClass() {
   if (!g_scriptContext || !base || RegisteredType("ObjValueDropList")) return;
   auto* cls = new MakingClass<ObjValueDropList>("ObjValueDropList", base);
   auto* s = new ObjValueDropList(cls->ClassID(), nullptr, nullptr);
-  cls->AddField("val", KernelType(kKernelSuper), FieldOffset(s, &s->val), ZeroValue(), 1);
+  cls->AddField("val", KernelType(kKernelSuper), FieldAt(s, &s->val), ZeroValue(), 1);
   TreeNode::Free(s);
   AddNativeMethods(cls,
                    {

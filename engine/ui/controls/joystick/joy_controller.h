@@ -51,7 +51,7 @@ class JoyController : public NamedObject {
   float tolerance = 0.05f;
   int32_t interval = 100;
   uint8_t timerActive = 0;
-  uint8_t continous = 0;
+  uint16_t continous = 0;  // Bool
   int axisKeyState = 2;
   int axisKeys[6] = {10, 9, 12, 11, 43, 45};
   int hatKeyState = 0;

@@ -11,8 +11,8 @@ namespace {
 
 void AddLabelFields(ObjClass* cls) {
   auto* s = new Label(cls->ClassID(), nullptr, nullptr);
-  auto field = [&](const char* name, ObjType* type, const void* member) {
-    cls->AddField(name, type, FieldOffset(s, member), ZeroValue(), 1);
+  auto field = [&](const char* name, ObjType* type, const auto* member) {
+    cls->AddField(name, type, FieldAt(s, member), ZeroValue(), 1);
   };
   field("style", RegisteredTypeOr("LabelStyle", kKernelAny), &s->style);
   field("shortcut", KernelType(kKernelChar), &s->shortcut);

@@ -117,18 +117,18 @@ unsigned long DeleteItem(NamedObject* self, NativeArguments* args, TaggedValue&,
 
 void AddDropListFields(ObjClass* cls) {
   auto* s = new DropList(cls->ClassID(), nullptr, nullptr);
-  auto field = [&](const char* name, ObjType* type, unsigned offset) {
-    return cls->AddField(name, type, offset, ZeroValue(), 1);
+  auto field = [&](const char* name, ObjType* type, FieldPlace place) {
+    return cls->AddField(name, type, place, ZeroValue(), 1);
   };
-  field("drop_button", KernelType(kKernelDrawable), FieldOffset(s, &s->drop_button))->options |=
+  field("drop_button", KernelType(kKernelDrawable), FieldAt(s, &s->drop_button))->options |=
       kDropListDrawableField;
-  field("list", RegisteredTypeOr("Frame", kKernelDrawable), FieldOffset(s, &s->list))->options |=
+  field("list", RegisteredTypeOr("Frame", kKernelDrawable), FieldAt(s, &s->list))->options |=
       kDropListDrawableField;
-  field("list_head", KernelType(kKernelDrawable), FieldOffset(s, &s->list_head))->options |= kDropListDrawableField;
+  field("list_head", KernelType(kKernelDrawable), FieldAt(s, &s->list_head))->options |= kDropListDrawableField;
   Value unset = ZeroValue();
   unset.f = -1;
-  cls->AddField("list_width", KernelType(kKernelGeoDimension), FieldOffset(s, &s->list_width), unset, 1);
-  cls->AddField("list_height", KernelType(kKernelGeoDimension), FieldOffset(s, &s->list_height), unset, 1);
+  cls->AddField("list_width", KernelType(kKernelGeoDimension), FieldAt(s, &s->list_width), unset, 1);
+  cls->AddField("list_height", KernelType(kKernelGeoDimension), FieldAt(s, &s->list_height), unset, 1);
   TreeNode::Free(s);
 }
 

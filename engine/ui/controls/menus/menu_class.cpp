@@ -41,7 +41,7 @@ class FieldTable {
   // `saved` false: a second name of a member, read but never written.
   template <class Field>
   ObjFrozenName* Add(const char* name, ObjType* type, const Field* field, bool saved = true) {
-    return cls_->AddField(name, type, FieldOffset(sample_, field), ZeroValue(), saved ? 1 : 0);
+    return cls_->AddField(name, type, FieldAt(sample_, field), ZeroValue(), saved ? 1 : 0);
   }
   Object* operator->() { return sample_; }
 

@@ -12,7 +12,7 @@ namespace {
 template <class Made>
 void AddObjectField(ObjClass* cls) {
   auto* sample = new Made(cls->ClassID(), nullptr, nullptr);
-  cls->AddField("obj", KernelType(kKernelObject), FieldOffset(sample, &sample->obj), ZeroValue(), 1);
+  cls->AddField("obj", KernelType(kKernelObject), FieldAt(sample, &sample->obj), ZeroValue(), 1);
   TreeNode::Free(sample);
 }
 

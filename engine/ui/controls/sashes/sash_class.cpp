@@ -16,10 +16,10 @@ ObjType* MakeSashEnum(const char* name, std::initializer_list<const char*> names
 
 void AddSashFields(ObjClass* cls, ObjType* style, ObjType* position) {
   auto* s = new Sash(cls->ClassID(), nullptr, nullptr);
-  cls->AddField("style", style, FieldOffset(s, &s->style), ZeroValue(), 1);
-  cls->AddField("sash_pos", position, FieldOffset(s, &s->sash_pos), ZeroValue(), 1);
-  cls->AddField("attached_to", KernelType(kKernelObject), FieldOffset(s, &s->attached_to), ZeroValue(), 1);
-  cls->AddField("offset", KernelType(kKernelXY), FieldOffset(s, &s->offset), ZeroValue(), 1);
+  cls->AddField("style", style, FieldAt(s, &s->style), ZeroValue(), 1);
+  cls->AddField("sash_pos", position, FieldAt(s, &s->sash_pos), ZeroValue(), 1);
+  cls->AddField("attached_to", KernelType(kKernelObject), FieldAt(s, &s->attached_to), ZeroValue(), 1);
+  cls->AddField("offset", KernelType(kKernelXY), FieldAt(s, &s->offset), ZeroValue(), 1);
   TreeNode::Free(s);
 }
 

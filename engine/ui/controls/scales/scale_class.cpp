@@ -26,28 +26,28 @@ void RegisterScaleStyle() {
 
 void AddScaleFields(ObjClass* cls) {
   auto* s = new Scale(cls->ClassID(), nullptr, nullptr);
-  auto field = [&](const char* name, ObjType* type, unsigned offset, Value fallback = ZeroValue()) {
-    return cls->AddField(name, type, offset, fallback, 1);
+  auto field = [&](const char* name, ObjType* type, FieldPlace place, Value fallback = ZeroValue()) {
+    return cls->AddField(name, type, place, fallback, 1);
   };
   ObjType* drawable = KernelType(kKernelDrawable);
-  field("style", RegisteredTypeOr("ScaleStyle", kKernelInt), FieldOffset(s, &s->style));
-  field("scale_value", KernelType(kKernelFloat01), FieldOffset(s, &s->scale_value));
-  field("cover", KernelType(kKernelFloat01), FieldOffset(s, &s->cover), FloatValue(0.01f));
-  field("unit_cover", KernelType(kKernelFloat), FieldOffset(s, &s->unit_cover));
-  field("thumb", drawable, FieldOffset(s, &s->thumb))->options |= kDrawableField;
-  field("thumb_spacing", KernelType(kKernelGeoScalar), FieldOffset(s, &s->thumb_spacing));
-  field("face_width", KernelType(kKernelGeoScalar), FieldOffset(s, &s->face_width));
-  field("thumb_path", RegisteredTypeOr("Outline", kKernelObject), FieldOffset(s, &s->thumb_path));
-  field("thumb_center", KernelType(kKernelXYScale), FieldOffset(s, &s->thumb_center));
+  field("style", RegisteredTypeOr("ScaleStyle", kKernelInt), FieldAt(s, &s->style));
+  field("scale_value", KernelType(kKernelFloat01), FieldAt(s, &s->scale_value));
+  field("cover", KernelType(kKernelFloat01), FieldAt(s, &s->cover), FloatValue(0.01f));
+  field("unit_cover", KernelType(kKernelFloat), FieldAt(s, &s->unit_cover));
+  field("thumb", drawable, FieldAt(s, &s->thumb))->options |= kDrawableField;
+  field("thumb_spacing", KernelType(kKernelGeoScalar), FieldAt(s, &s->thumb_spacing));
+  field("face_width", KernelType(kKernelGeoScalar), FieldAt(s, &s->face_width));
+  field("thumb_path", RegisteredTypeOr("Outline", kKernelObject), FieldAt(s, &s->thumb_path));
+  field("thumb_center", KernelType(kKernelXYScale), FieldAt(s, &s->thumb_center));
   for (auto [name, member] : {std::pair{"back", &s->back}, std::pair{"forward", &s->forward},
                               std::pair{"page_back", &s->page_back}, std::pair{"page_forward", &s->page_forward}})
-    field(name, drawable, FieldOffset(s, member))->options |= kDrawableField;
-  field("scroll_area", RegisteredTypeOr("Frame", kKernelDrawable), FieldOffset(s, &s->scroll_area));
+    field(name, drawable, FieldAt(s, member))->options |= kDrawableField;
+  field("scroll_area", RegisteredTypeOr("Frame", kKernelDrawable), FieldAt(s, &s->scroll_area));
   Value rect = ZeroValue();
   rect.i = 1;
-  field("thumb_shape", RegisteredTypeOr("Shape", kKernelInt), FieldOffset(s, &s->thumb_shape), rect);
-  field("scroll_animation", RegisteredTypeOr("KPAnimation", kKernelObject), FieldOffset(s, &s->scroll_animation));
-  field("scroll_sound", RegisteredTypeOr("Sound", kKernelObject), FieldOffset(s, &s->scroll_sound));
+  field("thumb_shape", RegisteredTypeOr("Shape", kKernelInt), FieldAt(s, &s->thumb_shape), rect);
+  field("scroll_animation", RegisteredTypeOr("KPAnimation", kKernelObject), FieldAt(s, &s->scroll_animation));
+  field("scroll_sound", RegisteredTypeOr("Sound", kKernelObject), FieldAt(s, &s->scroll_sound));
   TreeNode::Free(s);
   for (const char* hidden :
        {"hscroll", "vscroll", "hspacing", "vspacing", "title", "drag_style", "drag_reason", "child_type"})

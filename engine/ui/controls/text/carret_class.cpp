@@ -15,12 +15,6 @@ class CaretClass : public ObjClass {
   }
 };
 
-template <typename Field>
-unsigned CaretOffset(VCarret* sample, const Field* field) {
-  return unsigned(reinterpret_cast<const char*>(field) -
-                  reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
-}
-
 }  // namespace
 
 void InitializeCaretClasses() {
@@ -30,7 +24,7 @@ void InitializeCaretClasses() {
   shape->AddName("Block", kCarretBlock);
   auto* caret = new CaretClass("Caret", KernelType(kKernelDrawable));
   auto* s = new VCarret(caret->ClassID(), nullptr, nullptr);
-  caret->AddField("shape", shape, CaretOffset(s, &s->shape), ZeroValue(), 1);
-  caret->AddField("color", KernelType(kKernelColor), CaretOffset(s, &s->color), ZeroValue(), 1);
+  caret->AddField("shape", shape, FieldAt(s, &s->shape), ZeroValue(), 1);
+  caret->AddField("color", KernelType(kKernelColor), FieldAt(s, &s->color), ZeroValue(), 1);
   TreeNode::Free(s);
 }

@@ -27,12 +27,6 @@ class TextInputClass : public ObjClass {
   }
 };
 
-template <typename Field>
-unsigned TextLineOffset(TextLine* sample, const Field* field) {
-  return unsigned(reinterpret_cast<const char*>(field) -
-                  reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
-}
-
 unsigned long SetTextNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   TextLine* input = TextLineOf(self);
   if (!input) return 0;
@@ -58,28 +52,28 @@ void RegisterTextLineStyle() {
 
 void AddTextInputFields(ObjClass* cls) {
   auto* s = new TextLine(cls->ClassID(), nullptr, nullptr);
-  auto field = [&](const char* name, ObjType* type, unsigned offset, Value fallback = ZeroValue()) {
-    return cls->AddField(name, type, offset, fallback, 1);
+  auto field = [&](const char* name, ObjType* type, FieldPlace place, Value fallback = ZeroValue()) {
+    return cls->AddField(name, type, place, fallback, 1);
   };
-  field("style", RegisteredTypeOr("TextLineStyle", kKernelInt), TextLineOffset(s, &s->style));
-  field("width", KernelType(kKernelGeoDimension), TextLineOffset(s, &s->width));
-  field("height", KernelType(kKernelGeoDimension), TextLineOffset(s, &s->height));
-  field("caret", KernelType(kKernelDrawable), TextLineOffset(s, &s->caret))->options |= kInputDrawableField;
-  field("carret", KernelType(kKernelDrawable), TextLineOffset(s, &s->caret))->options |= kInputSecondNameField;
-  field("font_name", KernelType(kKernelString), TextLineOffset(s, &s->font_name));
-  field("font_style", RegisteredTypeOr("FontStyle", kKernelAny), TextLineOffset(s, &s->font_style));
-  field("font_weight", KernelType(kKernelFontWeight), TextLineOffset(s, &s->font_weight));
-  field("font_size", KernelType(kKernelFontSize), TextLineOffset(s, &s->font_size));
-  field("char_set", RegisteredTypeOr("CharSet", kKernelAny), TextLineOffset(s, &s->char_set));
-  field("color", KernelType(kKernelColor), TextLineOffset(s, &s->color));
-  field("bkg_color", KernelType(kKernelColor), TextLineOffset(s, &s->bkg_color));
-  field("buff_size", KernelType(kKernelInt), TextLineOffset(s, &s->buff_size));
-  field("text", KernelType(kKernelString), TextLineOffset(s, &s->text));
-  field("border_style", RegisteredTypeOr("BorderStyle", kKernelAny), TextLineOffset(s, &s->border_style),
+  field("style", RegisteredTypeOr("TextLineStyle", kKernelInt), FieldAt(s, &s->style));
+  field("width", KernelType(kKernelGeoDimension), FieldAt(s, &s->width));
+  field("height", KernelType(kKernelGeoDimension), FieldAt(s, &s->height));
+  field("caret", KernelType(kKernelDrawable), FieldAt(s, &s->caret))->options |= kInputDrawableField;
+  field("carret", KernelType(kKernelDrawable), FieldAt(s, &s->caret))->options |= kInputSecondNameField;
+  field("font_name", KernelType(kKernelString), FieldAt(s, &s->font_name));
+  field("font_style", RegisteredTypeOr("FontStyle", kKernelAny), FieldAt(s, &s->font_style));
+  field("font_weight", KernelType(kKernelFontWeight), FieldAt(s, &s->font_weight));
+  field("font_size", KernelType(kKernelFontSize), FieldAt(s, &s->font_size));
+  field("char_set", RegisteredTypeOr("CharSet", kKernelAny), FieldAt(s, &s->char_set));
+  field("color", KernelType(kKernelColor), FieldAt(s, &s->color));
+  field("bkg_color", KernelType(kKernelColor), FieldAt(s, &s->bkg_color));
+  field("buff_size", KernelType(kKernelInt), FieldAt(s, &s->buff_size));
+  field("text", KernelType(kKernelString), FieldAt(s, &s->text));
+  field("border_style", RegisteredTypeOr("BorderStyle", kKernelAny), FieldAt(s, &s->border_style),
         IntValue(3));
-  field("max_width", KernelType(kKernelGeoScalar), TextLineOffset(s, &s->max_width));
-  field("info", KernelType(kKernelString), TextLineOffset(s, &s->info));
-  field("cookie", KernelType(kKernelString), TextLineOffset(s, &s->cookie));
+  field("max_width", KernelType(kKernelGeoScalar), FieldAt(s, &s->max_width));
+  field("info", KernelType(kKernelString), FieldAt(s, &s->info));
+  field("cookie", KernelType(kKernelString), FieldAt(s, &s->cookie));
   TreeNode::Free(s);
 }
 
