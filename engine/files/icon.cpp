@@ -40,9 +40,7 @@ bool IsDrawableDescendant(NamedObject* child, NamedObject* of) {
 
 }  // namespace
 
-Icon::Icon(unsigned long classId, const char* name, NamedObject* parent) : Sizable(classId, name, parent) {
-  draw_style |= kDrawStyleDoubleClick | kDrawStylePopHint;
-}
+Icon::Icon(unsigned long classId, const char* name, NamedObject* parent) : Sizable(classId, name, parent) {}
 
 StringIcon::StringIcon(const char* name, NamedObject* parent) : Icon(ClassIdByName("StringIcon"), name, parent) {}
 
@@ -81,6 +79,9 @@ bool Icon::HasCheckBox() { return (GetViewStyle() & kShowMultiSel) || (style & k
 
 void Icon::Initialize() {
   Sizable::Initialize();
+  // Entries answer every press as a press, and show no hints of their own;
+  // icons know their double clicks and show hints.
+  if (!IsListEntry()) draw_style |= kDrawStyleDoubleClick | kDrawStylePopHint;
   if (NamedDrawingObject* open = DrawableOf(image_open)) open->draw_style |= kDrawStyleHidden | kDrawStyleNonClient;
   if (NamedDrawingObject* closed = DrawableOf(image)) closed->draw_style |= kDrawStyleNonClient;
   const unsigned long view = GetViewStyle();

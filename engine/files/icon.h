@@ -124,10 +124,27 @@ class Icon : public Sizable {
   virtual bool RenameItem(const char* text);
   // Starts editing the text in place with an input line made in `host`.
   virtual void Editable(NamedDrawingObject* host);
+  // Ends an edit in place: `keep` hands a non-empty text to RenameItem.
+  void EndEditing(bool keep);
   // The font of the entry text (plain list entries).
   FontNode* TextFont();
   // Replaces the text (a copy; null clears it).
   void SetIconText(const char* value);
+
+  // ---- Expansion (icon_expansion.cpp)
+  // Whether the children are given in script text rather than listed.
+  virtual bool KeepsChildren() { return false; }
+  // Whether the item cannot be expanded.
+  virtual bool IsLeaf();
+  // Makes or shows the children; false when there are none to show.
+  virtual bool ExpandChildren(unsigned long viewStyle);
+  // Expands unless expanded or a leaf; false when nothing was expanded.
+  virtual bool Expand();
+  virtual bool Collapse();
+  // -1 collapsed, 1 expanded, 0 when nothing changed.
+  virtual int Toggle(bool update);
+  // Collapse when expanded, else Expand.
+  bool ToggleExpansion();
 
   // ---- Pointer events, renaming (icon_events.cpp)
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
@@ -189,6 +206,11 @@ class Icon : public Sizable {
   void Release(WinEventStruct* event);
   void DoubleClick(WinEventStruct* event);
   void PointerMoved(int code, WinEventStruct* event);
+  // A press or double click that toggles a tree item; false when the
+  // toggle failed.
+  bool ToggleFromPointer(Frame* view, unsigned long hit, bool doubleClick);
+  // Shows "image_open" instead of "image" while expanded.
+  void SwapImages(bool expanded);
   bool PressOnCheckBox(Frame* view);
   void PressSelects(Frame* view, unsigned long hit);
   unsigned long HitAt(WinEventStruct* event);
@@ -196,8 +218,6 @@ class Icon : public Sizable {
   void SelectCode(Frame* view, unsigned char code);
   void RaiseOnView(const char* event);
   void Notify(unsigned short code);
-  // Ends an edit: `keep` hands a non-empty text to RenameItem.
-  void EndEditing(bool keep);
   void EditingFinished();
   void FindFocusSounds(NamedObject*& lose, NamedObject*& grab);
   void TakeReference(NamedObject*& slot, NamedObject* now);
@@ -216,6 +236,7 @@ class StringIcon : public Icon {
   using Icon::Icon;
   // Of the script class "StringIcon".
   StringIcon(const char* name, NamedObject* parent);
+  bool KeepsChildren() override { return true; }
 };
 
 // The icon a node is, or null.

@@ -60,13 +60,52 @@ unsigned long GetFirstSelect(NamedObject* self, NativeArguments*, TaggedValue& r
   return 0;
 }
 
+// The view lays its children out again and, with "update" true or not
+// given, redraws; without a view the icon redraws itself.
+void LayOutAfterChange(Icon* icon, NativeArguments* args) {
+  Frame* view = icon->GetView();
+  if (view) view->ConfigureChildren(nullptr);
+  if (!drawable_natives::UpdateArg(args)) return;
+  if (view)
+    view->UpdateSelf(0);
+  else
+    icon->UpdateSelf(0);
+}
+
+unsigned long ExpandIcon(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  Icon* icon = IconOf(self);
+  if (!icon) return 0;
+  icon->Expand();
+  LayOutAfterChange(icon, args);
+  return 0;
+}
+
+unsigned long CollapseIcon(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
+  Icon* icon = IconOf(self);
+  if (!icon) return 0;
+  icon->EndEditing(false);
+  if (icon->Collapse()) icon->UpdateSelf(0);
+  return 0;
+}
+
+unsigned long ToggleIcon(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  Icon* icon = IconOf(self);
+  if (icon) icon->Toggle(drawable_natives::UpdateArg(args));
+  return 0;
+}
+
 }  // namespace
 
 void InitializeIconClasses() {
   if (!g_scriptContext || RegisteredType("Icon") || !KernelType(kKernelSizable)) return;
   auto* icon = new MakingClass<Icon>("Icon", KernelType(kKernelSizable));
   AddIconFields(icon);
-  AddNativeMethods(icon, {{"Select", nullptr, SelectIcon, {}}, {"GetFirstSelect", "Icon", GetFirstSelect, {}}}, 1,
-                   RegisteredTypeOrAny);
+  AddNativeMethods(icon,
+                   {{"Select", nullptr, SelectIcon, {}},
+                    {"GetFirstSelect", "Icon", GetFirstSelect, {}},
+                    {"Expand", nullptr, ExpandIcon, {{"update", "Bool"}}},
+                    {"Collapse", nullptr, CollapseIcon, {}},
+                    {"Toggle", nullptr, ToggleIcon, {{"update", "Bool"}}}},
+                   1, RegisteredTypeOrAny);
   new MakingClass<StringIcon>("StringIcon", icon);
 }

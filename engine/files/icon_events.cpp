@@ -142,6 +142,13 @@ void Icon::Press(WinEventStruct* event) {
     if (NamedObject* sound = NamedObjectOf(view->MyChild("select_sound")); sound && sound->ObjTag2() == kSoundTag2)
       PlayEffectSound(sound, true);
   const unsigned long viewStyle = view ? view->GetShowStyle() : 0;
+  const bool toggles = (viewStyle & kShowTreeView) &&
+                       ((hit & kIconHitCheckBox) || ((hit & kIconHitImage) && IsTopLevel()) ||
+                        ((style & kIconEnterToAct) && !IsLeaf()));
+  if (toggles) {
+    if (view) ToggleFromPointer(view, hit, false);
+    return;
+  }
   if (!(hit & kIconHitText)) EndEditing(false);
   if (view && (viewStyle & kShowMultiSel)) {
     if (event->ControlDown()) {
@@ -215,8 +222,13 @@ void Icon::DoubleClick(WinEventStruct*) {
   iconFlags &= ~kIconRenamePending;
   Frame* view = GetView();
   if (!view) return;
-  RaiseOnView("OnItemDClicked");
-  Notify(kNotifyDoubleClicked);
+  if (!(view->GetShowStyle() & kShowTreeView) || IsLeaf()) {
+    RaiseOnView("OnItemDClicked");
+    Notify(kNotifyDoubleClicked);
+    return;
+  }
+  const unsigned long pick = g_platformContext ? g_platformContext->pickState : 0;
+  if (pick & (kIconHitImage | kIconHitText)) ToggleFromPointer(view, pick, true);
 }
 
 // ---- Hover ------------------------------------------------------------------------------------

@@ -207,4 +207,23 @@ TEST_F(IconTest, StringEntriesOfPlainListsKeepTheEntryBehaviour) {
   EXPECT_STREQ(entry->GetText(), "entry");
 }
 
+TEST_F(IconTest, APressOnATopLevelTreeImageTogglesTheBranch) {
+  Icon* branch = Item("tree", "branch");
+  ASSERT_NE(branch, nullptr);
+  Icon* leaf = IconOf(branch->MyChild("leaf"));
+  ASSERT_NE(leaf, nullptr);
+  EXPECT_FALSE(branch->IsLeaf());
+  EXPECT_TRUE(leaf->IsLeaf());
+  EXPECT_FALSE(branch->IsTopLevel() && leaf->IsTopLevel());
+  // A top-level item's image column reaches the node width.
+  Click(branch, At(branch, 3, 2), At(branch, 3, 2));
+  EXPECT_TRUE(branch->IsExpanded());
+  EXPECT_EQ(Counter("tree", "expanded"), 1);
+  EXPECT_GT(branch->MySize().h, branch->ThisItemSize().h) << "the expanded item holds its child's row";
+  Click(branch, At(branch, 3, 2), At(branch, 3, 2));
+  EXPECT_FALSE(branch->IsExpanded());
+  EXPECT_EQ(Counter("tree", "collapsed"), 1);
+  EXPECT_FLOAT_EQ(branch->MySize().h, branch->ThisItemSize().h);
+}
+
 }  // namespace
