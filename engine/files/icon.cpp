@@ -60,7 +60,9 @@ unsigned long Icon::GetViewStyle() {
   return up ? up->GetShowStyle() : 0;
 }
 
-bool Icon::IsListEntry() { return InClassNamed(this, "StringIcon") && !(GetViewStyle() & kShowTreeView); }
+bool Icon::IsListEntry() {
+  return (text || InClassNamed(this, "StringIcon")) && !(GetViewStyle() & kShowTreeView);
+}
 
 bool Icon::IsTopLevel() { return !IconOf(parent); }
 

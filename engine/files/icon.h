@@ -105,8 +105,9 @@ class Icon : public Sizable {
   // The view's show style, else the parent drawable's, else 0.
   unsigned long GetViewStyle();
   // Whether the icon keeps the plain behaviour of a list entry: a string
-  // entry of a list that is no tree. Such entries size, draw and answer
-  // presses as the entries of drop lists and pop-ups always have.
+  // entry (a "StringIcon", or an icon given a "text") of a list that is no
+  // tree. Such entries size, draw and answer presses as the entries of
+  // drop lists, value lists and pop-ups always have.
   bool IsListEntry();
   // The image shown: "image" unless hidden, else "image_open" unless
   // hidden, else null.

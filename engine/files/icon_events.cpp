@@ -79,7 +79,8 @@ int Icon::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
 }
 
 int Icon::EntryEvent(WinObject* window, int code, WinEventStruct* event) {
-  if (code == kEventButtonPress && !(state & kDrawStateDisabled)) {
+  // A quick second press chooses again.
+  if ((code == kEventButtonPress || code == kEventDoubleClick) && !(state & kDrawStateDisabled)) {
     if (Frame* list = FrameOf(ParentObject())) {
       const bool control = g_platformContext && (g_platformContext->keyboardState & kKeyStatusCtrl);
       list->ChooseChild(this, kActionSelectChanged, control);

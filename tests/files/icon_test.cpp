@@ -196,6 +196,12 @@ TEST_F(IconTest, StringEntriesOfPlainListsKeepTheEntryBehaviour) {
   EXPECT_TRUE(entry->IsListEntry());
   EXPECT_FALSE(branch->IsListEntry());
   EXPECT_FALSE(Item("names", "report")->IsListEntry());
+  // An icon given a text, as value lists make them, is an entry too.
+  auto* value = new Icon(ClassIdByName("Icon"), "Bold", View("plain"));
+  value->Initialize();
+  EXPECT_FALSE(value->IsListEntry());
+  value->SetText("Bold", 0);
+  EXPECT_TRUE(value->IsListEntry());
   // The entry answers every hit on it as its text and is chosen by a press.
   const XY at = At(entry, 1, 1);
   unsigned long code = 0;
