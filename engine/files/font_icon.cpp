@@ -13,8 +13,6 @@
 namespace {
 
 constexpr uint16_t kSymbolCharSet = 3;
-// The object flag of list entries.
-constexpr unsigned long kListEntryFlag = 0x1000;
 constexpr float kEntryWidth = 200;
 constexpr float kEntryHeight = 20;
 // The room an icon keeps above its text.
@@ -84,7 +82,6 @@ int FontIcon::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
 }
 
 void FontIcon::Initialize() {
-  if (!head_) flags |= kListEntryFlag;
   ShowKindIcon();
   StringIcon::Initialize();
   Group();

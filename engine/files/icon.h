@@ -1,45 +1,235 @@
-// Icon (script class "Icon"): a list entry that shows a small picture and
-// a text, marked when its list has it selected; a press chooses it in its
-// list. StringIcon (script class "StringIcon") is the icon that shows one
-// string: the entries of drop lists, pop-up lists and history editors.
+// Icon (script class "Icon"): one item of an icon view: an image (with a
+// second image shown while the item is expanded), a text, and the
+// behaviour of a list or tree entry: selection, hover highlight, renaming
+// in place, a check box, focus sounds and animations, and the item events
+// raised on the view. StringIcon (script class "StringIcon") is the icon
+// that shows one string: the entries of drop lists, pop-up lists and
+// history editors, which keep the plain entry behaviour (IsListEntry).
 #pragma once
 
 #include "engine/platform/sizable.h"
 
 class FontNode;
+class Frame;
+
+// Bits of `style` (the set IconStyle).
+enum IconStyleBit : unsigned long {
+  kIconSort = 1ul << 0,
+  kIconDescend = 1ul << 1,
+  kIconShowTypeInfo = 1ul << 2,
+  kIconShowFunction = 1ul << 3,
+  kIconListSuperclass = 1ul << 4,
+  kIconReleaseSelect = 1ul << 5,
+  kIconHideText = 1ul << 10,
+  kIconEnterToAct = 1ul << 11,
+  kIconNoTranslate = 1ul << 12,
+  kIconOnFocus = 1ul << 16,
+  kIconCheckBox = 1ul << 17,
+};
+
+// Bits of a view's show style that icons read, beyond those of frames.
+enum IconViewShowBit : unsigned long {
+  kShowNodeAtRoot = 1ul << 19,
+  kShowLargeIcon = 1ul << 22,
+  kShowHideText = 1ul << 23,
+  kShowHideIcon = 1ul << 24,
+  kShowNoActiveBox = 1ul << 26,
+  kShowDragWithChild = 1ul << 29,
+  kShowTreeBranch = 1ul << 30,
+  kShowEditable = 1ul << 31,
+};
+
+// Bits of `iconFlags`, the icon's own state.
+enum IconStateBit : unsigned long {
+  kIconExpanded = 0x1,
+  kIconSelected = 0x2,
+  kIconHighlighted = 0x4,
+  kIconRenamePending = 0x8,
+  kIconEditing = 0x10,
+  kIconSelectOnRelease = 0x20,
+  kIconModifierSelected = 0x40,
+  kIconDropTarget = 0x200,
+  kIconDropFeedback = 0x400,
+  kIconTimerArmed = 0x800,
+};
+
+// Hit codes of an icon's parts (CheckHitState).
+enum IconHitCode : unsigned long {
+  kIconHit = 0x01,
+  kIconHitImage = 0x04,
+  kIconHitSubArea = 0x08,
+  kIconHitText = 0x10,
+  kIconHitOtherArea = 0x20,
+  kIconHitCheckBox = 0x40,
+  kIconHitChildren = 0x8000,
+};
+
+// The object tag of icons.
+constexpr unsigned long kIconTag2 = 56;
+// The object tag of sounds.
+constexpr unsigned long kSoundTag2 = 33;
+// The timer code that starts renaming in place.
+constexpr unsigned kIconTimerRename = 6;
 
 class Icon : public Sizable {
  public:
   Icon(unsigned long classId, const char* name, NamedObject* parent);
 
+  // ---- Object side (icon.cpp)
+  unsigned long ObjTag2() override { return kIconTag2; }
+  void Initialize() override;
+  void MarkDestroy() override;
   void Clearance() override;
-  // The picture is let go before the children, which may hold it.
+  // The pictures, animations and sounds are let go before the children,
+  // which may hold them.
   void BeforeChildClearance() override;
-  // The picture going is forgotten.
   void* RefObjectDeleted(NamedObject* gone) override;
+  void RefObjectChanged(NamedObject* old, NamedObject* now) override;
+  void WhenAttributeChanged(void* member) override;
+  void RemoveForDelete() override;
   bool SetText(const char* value, unsigned char update) override;
-  const char* GetText() override { return text; }
+  const char* GetText() override;
   bool GetFontText(FontNode*& font, char* buffer, int size) override;
-  void DefaSizeSettings() override;
-  void DrawSelf(XY& position, WH& size) override;
-  int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
-  // A hit anywhere on the entry counts as a hit on its text.
-  float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
-                      unsigned char boxOnly) override;
+  const char* GetInfoText() override;
+  const char* IndexName() override { return nullptr; }
+  unsigned long GetForegroundColor(unsigned char any) override;
+  unsigned char Selected(unsigned char update) override;
+  unsigned char Deselected(unsigned char update) override;
+  void GetFocus() override;
+  void LoseFocus() override;
+  bool WhenKey(unsigned key, const char* text) override;
+  int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
 
+  // The nearest "Frame" above the icon, or null.
+  Frame* GetView();
+  // The view's show style, else the parent drawable's, else 0.
+  unsigned long GetViewStyle();
+  // Whether the icon keeps the plain behaviour of a list entry: a string
+  // entry (a "StringIcon", or an icon given a "text") of a list that is no
+  // tree. Such entries size, draw and answer presses as the entries of
+  // drop lists, value lists and pop-ups always have.
+  bool IsListEntry();
+  // The image shown: "image" unless hidden, else "image_open" unless
+  // hidden, else null.
+  NamedDrawingObject* VisibleImage();
+  // Whether the view or the icon hides the text.
+  bool TextHidden();
+  // Whether the item shows a check box: "MultiSel" in the view or
+  // "CheckBox" on the icon.
+  bool HasCheckBox();
+  // Whether the icon's parent is no icon.
+  bool IsTopLevel();
+  bool IsExpanded() const { return iconFlags & kIconExpanded; }
+  bool IsSelectedItem() const { return iconFlags & kIconSelected; }
+  // Takes an edited text: renames the object; false.
+  virtual bool RenameItem(const char* text);
+  // Starts editing the text in place with an input line made in `host`.
+  virtual void Editable(NamedDrawingObject* host);
+  // Ends an edit in place: `keep` hands a non-empty text to RenameItem.
+  void EndEditing(bool keep);
+  // The font of the entry text (plain list entries).
+  FontNode* TextFont();
   // Replaces the text (a copy; null clears it).
   void SetIconText(const char* value);
+
+  // ---- Expansion (icon_expansion.cpp)
+  // Whether the children are given in script text rather than listed.
+  virtual bool KeepsChildren() { return false; }
+  // Whether the item cannot be expanded.
+  virtual bool IsLeaf();
+  // Makes or shows the children; false when there are none to show.
+  virtual bool ExpandChildren(unsigned long viewStyle);
+  // Expands unless expanded or a leaf; false when nothing was expanded.
+  virtual bool Expand();
+  virtual bool Collapse();
+  // -1 collapsed, 1 expanded, 0 when nothing changed.
+  virtual int Toggle(bool update);
+  // Collapse when expanded, else Expand.
+  bool ToggleExpansion();
+
+  // ---- Pointer events, renaming (icon_events.cpp)
+  int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
+  void WhenTimerEvent(unsigned int code, void* data) override;
+  NamedObject* GetCursor() override;
+
+  // ---- Layout, drawing, hit codes (icon_layout.cpp)
+  virtual WH ImageSize(unsigned long flags);
+  virtual WH ImageAreaSize();
+  virtual void DrawImage(float x, float y, unsigned long state);
+  virtual void DrawItem(float x, float y, Frame* view);
+  virtual void DrawTreeItem(float x, float y, bool lines, Frame* view);
+  virtual void DrawItemText(const char* text, float x, float y, FontNode* font, uint32_t colour);
+  unsigned long SizeHint() override;
+  void DefaSizeSettings() override;
+  WH ThisItemSize() override;
+  WH MySize() override;
+  WH GetSize() override;
+  void SetSize(float w, float h) override;
+  bool ConfigureChildren(void* arg) override;
+  bool ChildRequestResize(NamedDrawingObject* child, float w, float h) override;
+  void DrawSelf(XY& position, WH& size) override;
+  float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                      unsigned char boxOnly) override;
+  bool GetDragOffset(XY& offset) override;
+  WH SizeWhenDrag(unsigned long reason) override;
   // The picture, then the text beside it, on the selection colour when the
-  // list has the icon selected, with a dotted frame then.
+  // list has the entry selected (plain list entries).
   void DrawIconAndFocusRect(const XY& position, const WH& size);
-  FontNode* TextFont();
-  // Whether the enclosing list has the icon selected.
+  // Whether the enclosing list has the entry selected.
   bool IsChosen();
 
-  char* text = nullptr;       // owned
-  char* font_name = nullptr;  // owned
+  unsigned long style = 0;
+  NamedObject* image = nullptr;           // referenced
+  NamedObject* image_open = nullptr;      // referenced
+  NamedObject* text_image = nullptr;      // referenced
+  uint32_t color = 0;
+  NamedObject* grab_animation = nullptr;  // referenced
+  NamedObject* lose_animation = nullptr;  // referenced
+  NamedObject* grab_sound = nullptr;      // referenced
+  NamedObject* lose_sound = nullptr;      // referenced
+  char* text = nullptr;                   // owned
+  char* font_name = nullptr;              // owned
   int font_size = 0;
-  NamedObject* image = nullptr;  // referenced
+
+  unsigned long iconFlags = 0;
+  // The item's size without children, and the image's size in the large
+  // presentation (0: its own).
+  WH itemSize{0, 0};
+  WH largeImageSize{0, 0};
+  NamedDrawingObject* editor = nullptr;  // referenced; a child of its host
+
+ private:
+  // Plain list entries.
+  void DefaEntrySize();
+  int EntryEvent(WinObject* window, int code, WinEventStruct* event);
+  // Icon list behaviour.
+  void Press(WinEventStruct* event);
+  void Release(WinEventStruct* event);
+  void DoubleClick(WinEventStruct* event);
+  void PointerMoved(int code, WinEventStruct* event);
+  // A press or double click that toggles a tree item; false when the
+  // toggle failed.
+  bool ToggleFromPointer(Frame* view, unsigned long hit, bool doubleClick);
+  // Shows "image_open" instead of "image" while expanded.
+  void SwapImages(bool expanded);
+  bool PressOnCheckBox(Frame* view);
+  void PressSelects(Frame* view, unsigned long hit);
+  unsigned long HitAt(WinEventStruct* event);
+  void SelectAlone(Frame* view);
+  void SelectCode(Frame* view, unsigned char code);
+  void RaiseOnView(const char* event);
+  void Notify(unsigned short code);
+  void EditingFinished();
+  void FindFocusSounds(NamedObject*& lose, NamedObject*& grab);
+  void TakeReference(NamedObject*& slot, NamedObject* now);
+  void ReleaseReferences();
+  void SizeLaidOut();
+  // Puts the editor at a drawing position.
+  void PlaceEditor(const XY& drawAt);
+  void TreeRowExtent(float& indent, WH& image, WH& textSize, FontNode*& font, char* buffer, int size);
+  char textBuffer_[256] = {};
+  // Where the last left press was, in drawing coordinates.
+  XY pressPoint_{0, 0};
 };
 
 class StringIcon : public Icon {
@@ -47,6 +237,7 @@ class StringIcon : public Icon {
   using Icon::Icon;
   // Of the script class "StringIcon".
   StringIcon(const char* name, NamedObject* parent);
+  bool KeepsChildren() override { return true; }
 };
 
 // The icon a node is, or null.

@@ -1,24 +1,97 @@
 // The script classes "Icon" (on "Sizable") and "StringIcon" (on "Icon").
 #include "engine/files/icon.h"
+#include "engine/platform/drawable_natives.h"
+#include "engine/platform/handler_arguments.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/type_set.h"
+#include "engine/ui/containers/frame/frame.h"
 
 namespace {
 
 // The field flag of an attribute that names a drawable.
 constexpr unsigned kIconDrawableField = 0x400;
 
+ObjType* RegisterIconStyle() {
+  auto* set = new TypeSet("IconStyle");
+  const std::pair<const char*, int> names[] = {
+      {"Sort", 0},       {"Descend", 1},    {"ShowTypeInfo", 2}, {"ShowFunction", 3}, {"ListSuperclass", 4},
+      {"ReleaseSelect", 5}, {"HideText", 10}, {"EnterToAct", 11},  {"NoTranslate", 12}, {"OnFocus", 16},
+      {"CheckBox", 17}};
+  for (const auto& [name, bit] : names) set->AddName(name, bit);
+  return set;
+}
+
 void AddIconFields(ObjClass* cls) {
-  auto* s = new Icon(cls->ClassID(), nullptr, nullptr);
-  auto field = [&](const char* name, ObjType* type, FieldPlace place) {
-    return cls->AddField(name, type, place, ZeroValue(), 1);
-  };
-  field("text", KernelType(kKernelString), FieldAt(s, &s->text));
-  field("font_name", KernelType(kKernelString), FieldAt(s, &s->font_name));
-  field("font_size", KernelType(kKernelFontSize), FieldAt(s, &s->font_size));
-  field("image", KernelType(kKernelDrawable), FieldAt(s, &s->image))->options |= kIconDrawableField;
-  TreeNode::Free(s);
+  SampleFields<Icon> f(cls);
+  ObjType* drawable = KernelType(kKernelDrawable);
+  f.Add("style", RegisterIconStyle(), &Icon::style);
+  f.Add("image", drawable, &Icon::image)->options |= kIconDrawableField;
+  f.Add("image_open", drawable, &Icon::image_open)->options |= kIconDrawableField;
+  f.Add("text_image", drawable, &Icon::text_image)->options |= kIconDrawableField;
+  f.Add("color", KernelType(kKernelColor), &Icon::color);
+  ObjType* animation = RegisteredTypeOr("KPAnimation", kKernelObject);
+  f.Add("grab_animation", animation, &Icon::grab_animation);
+  f.Add("lose_animation", animation, &Icon::lose_animation);
+  ObjType* sound = RegisteredTypeOr("Sound", kKernelObject);
+  f.Add("grab_sound", sound, &Icon::grab_sound);
+  f.Add("lose_sound", sound, &Icon::lose_sound);
+  // The text and font of string entries.
+  f.Add("text", KernelType(kKernelString), &Icon::text);
+  f.Add("font_name", KernelType(kKernelString), &Icon::font_name);
+  f.Add("font_size", KernelType(kKernelFontSize), &Icon::font_size);
+}
+
+unsigned long SelectIcon(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
+  Icon* icon = IconOf(self);
+  Frame* view = icon ? icon->GetView() : nullptr;
+  if (!view) return 0;
+  view->Select(icon, kSelectAlone, 1, 1);
+  CallItemScriptEvent("OnItemSelected", view, icon);
+  return 0;
+}
+
+unsigned long GetFirstSelect(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
+  Icon* icon = IconOf(self);
+  Frame* view = icon ? icon->GetView() : nullptr;
+  drawable_natives::SetTypedObject(result, view ? view->FirstSelected() : nullptr, "Icon");
+  return 0;
+}
+
+// The view lays its children out again and, with "update" true or not
+// given, redraws; without a view the icon redraws itself.
+void LayOutAfterChange(Icon* icon, NativeArguments* args) {
+  Frame* view = icon->GetView();
+  if (view) view->ConfigureChildren(nullptr);
+  if (!drawable_natives::UpdateArg(args)) return;
+  if (view)
+    view->UpdateSelf(0);
+  else
+    icon->UpdateSelf(0);
+}
+
+unsigned long ExpandIcon(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  Icon* icon = IconOf(self);
+  if (!icon) return 0;
+  icon->Expand();
+  LayOutAfterChange(icon, args);
+  return 0;
+}
+
+unsigned long CollapseIcon(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
+  Icon* icon = IconOf(self);
+  if (!icon) return 0;
+  icon->EndEditing(false);
+  if (icon->Collapse()) icon->UpdateSelf(0);
+  return 0;
+}
+
+unsigned long ToggleIcon(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  Icon* icon = IconOf(self);
+  if (icon) icon->Toggle(drawable_natives::UpdateArg(args));
+  return 0;
 }
 
 }  // namespace
@@ -27,5 +100,12 @@ void InitializeIconClasses() {
   if (!g_scriptContext || RegisteredType("Icon") || !KernelType(kKernelSizable)) return;
   auto* icon = new MakingClass<Icon>("Icon", KernelType(kKernelSizable));
   AddIconFields(icon);
+  AddNativeMethods(icon,
+                   {{"Select", nullptr, SelectIcon, {}},
+                    {"GetFirstSelect", "Icon", GetFirstSelect, {}},
+                    {"Expand", nullptr, ExpandIcon, {{"update", "Bool"}}},
+                    {"Collapse", nullptr, CollapseIcon, {}},
+                    {"Toggle", nullptr, ToggleIcon, {{"update", "Bool"}}}},
+                   1, RegisteredTypeOrAny);
   new MakingClass<StringIcon>("StringIcon", icon);
 }

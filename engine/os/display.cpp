@@ -8,7 +8,6 @@
 namespace os {
 namespace {
 
-constexpr uint32_t kDoubleClickMs = 500;
 constexpr int kDoubleClickDistance = 4;
 // Past this many rectangles the damage of a window becomes its bounding box.
 constexpr size_t kMaxDamageRects = 32;
@@ -125,7 +124,7 @@ bool Display::Deliver(const Event& e) {
 
 EventKind Display::PressKind(WindowId window, int button, IPoint screen, uint32_t time_ms) {
   const bool dbl = last_press_.armed && last_press_.window == window && last_press_.button == button &&
-                   time_ms - last_press_.time_ms <= kDoubleClickMs &&
+                   time_ms - last_press_.time_ms <= double_click_ms_ &&
                    std::abs(screen.x - last_press_.screen.x) <= kDoubleClickDistance &&
                    std::abs(screen.y - last_press_.screen.y) <= kDoubleClickDistance;
   // A third press starts a new pair, as after a double click.

@@ -21,6 +21,7 @@
 #include "engine/os/surface.h"
 #include "engine/os/types.h"
 #include "engine/os/window.h"
+#include "engine/os/x_settings.h"
 
 namespace os {
 
@@ -42,6 +43,9 @@ class Display : private EventLoop::Source {
   virtual int ScreenHeight() const = 0;
   // Pixels per inch: WYM_DPI when set, else the X resource Xft.dpi, else 96.
   int Dpi() const { return dpi_; }
+  // The longest time in milliseconds between the two presses of a double
+  // click: the desktop's "Net/DoubleClickTime" setting, else 500.
+  uint32_t DoubleClickTime() const { return double_click_ms_; }
   // Bits per pixel of the screen's pictures.
   virtual int Depth() const = 0;
   // The screen less panels and task bars.
@@ -115,7 +119,7 @@ class Display : private EventLoop::Source {
   void PaintNow(WindowId id);
 
   // Turns a press into a double click when it follows a press of the same
-  // button on the same window within 500 ms and 4 pixels.
+  // button on the same window within the double-click time and 4 pixels.
   EventKind PressKind(WindowId window, int button, IPoint screen, uint32_t time_ms);
   void SetModifiers(uint32_t flags) { modifiers_ = flags & (kModShift | kModControl | kModAlt); }
 
@@ -137,6 +141,7 @@ class Display : private EventLoop::Source {
   void MoveCapture(WindowId id);
 
   void SetDpi(int dpi) { dpi_ = dpi; }
+  void SetDoubleClickTime(uint32_t ms) { double_click_ms_ = ms; }
   static std::optional<int> DpiFromEnvironment();
 
   EventLoop loop_;
@@ -163,6 +168,7 @@ class Display : private EventLoop::Source {
   WindowId next_window_id_ = 1;
   uint32_t modifiers_ = 0;
   int dpi_ = 96;
+  uint32_t double_click_ms_ = kDefaultDoubleClickMs;
   Charset charset_ = Charset::Default;
 
   struct LastPress {

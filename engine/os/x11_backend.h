@@ -152,6 +152,8 @@ class X11Display final : public Display {
                      unsigned int state) const;
   std::u32string CharactersOf(_XEvent& event, unsigned long* keysym);
   void ReadDpi();
+  // The desktop's double-click time from its XSETTINGS manager, if any.
+  void ReadDoubleClickTime();
   // The cursor object of an X cursor made on this connection.
   std::unique_ptr<Cursor> OwnCursor(XId cursor);
   // The four thin windows that show one inverted frame on the screen.

@@ -31,6 +31,11 @@ namespace {
 // window) are expected and harmless, so they are ignored.
 int IgnoreXError(::Display*, XErrorEvent*) { return 0; }
 
+// The XSETTINGS property is read up to 256 KiB (in 32-bit words), and a
+// double-click time beyond 5 s is taken as damage.
+constexpr long kMostSettingsWords = 65536;
+constexpr int32_t kLongestDoubleClickMs = 5000;
+
 // A cursor may outlive its display (the application's cursor table goes
 // after the application's display): once the connection is closed, the
 // server has freed the cursor with it, and the closed connection's memory
@@ -171,6 +176,7 @@ bool X11Display::Init(const char* name) {
   if (!arrow_cursor_) arrow_cursor_ = XCreateFontCursor(x_, XC_left_ptr);
   clipboard_ = std::make_unique<X11Clipboard>(*this);
   ReadDpi();
+  ReadDoubleClickTime();
   return true;
 }
 
@@ -201,6 +207,27 @@ void X11Display::ReadDpi() {
   double value = 0;
   auto [end, ec] = std::from_chars(p, p + std::strcspn(p, "\n"), value);
   if (ec == std::errc() && value >= 24 && value <= 960) SetDpi(int(std::lround(value)));
+}
+
+void X11Display::ReadDoubleClickTime() {
+  const std::string selection = "_XSETTINGS_S" + std::to_string(screen_);
+  const XId owner = XGetSelectionOwner(x_, Intern(selection.c_str()));
+  if (owner == None) return;
+  const XId property = Intern("_XSETTINGS_SETTINGS");
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  // A manager gone between the two requests makes an error that the
+  // display ignores; the time then stays at its default.
+  const int status = XGetWindowProperty(x_, owner, property, 0, kMostSettingsWords, False, property, &type, &format,
+                                        &count, &after, &data);
+  if (status != Success || !data) return;
+  std::optional<int32_t> ms;
+  if (format == 8) ms = XSettingsInteger(std::span<const uint8_t>(data, count), "Net/DoubleClickTime");
+  XFree(data);
+  if (ms && *ms > 0 && *ms <= kLongestDoubleClickMs) SetDoubleClickTime(uint32_t(*ms));
 }
 
 XId X11Display::Intern(const char* name) {

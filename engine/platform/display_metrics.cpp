@@ -14,6 +14,7 @@ DisplayMetrics ReadDisplayMetrics(os::Display* display) {
   m.screenHeight = display ? display->ScreenHeight() : kHeadlessScreenHeight;
   m.bitsPerPixel = display ? display->Depth() : 32;
   m.refreshRate = display ? display->RefreshRate() : 0;
+  if (display) m.doubleClickMs = display->DoubleClickTime();
   m.pixelsPerInchX = m.pixelsPerInchY = display ? float(display->Dpi()) : kDefaultDpi;
   // X desktops name no colour for window text: black, as on most themes.
   m.windowTextColor = 0;

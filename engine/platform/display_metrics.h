@@ -27,6 +27,8 @@ struct DisplayMetrics {
   float pixelsPerInchX = 0;
   float pixelsPerInchY = 0;
   int refreshRate = 0;  // per second, 0 when unknown
+  // The longest time between the two presses of a double click.
+  uint32_t doubleClickMs = 500;
   // u = 1 / pixelsPerInchX, and u, 2u ... 12u.
   float unit = 0;
   float unitMultiples[kUnitMultipleCount] = {};

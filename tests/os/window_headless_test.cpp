@@ -47,6 +47,7 @@ TEST_F(HeadlessTest, ScreenFacts) {
   EXPECT_EQ(display.ScreenHeight(), 768);
   EXPECT_EQ(display.Dpi(), 96);
   EXPECT_EQ(display.WorkArea(), (IRect{0, 0, 1024, 768}));
+  EXPECT_EQ(display.DoubleClickTime(), 500u);
 }
 
 // A size in the wrong unit (480 inches) gets a window of the largest size,

@@ -37,8 +37,6 @@ constexpr const char* kFontSizes[] = {"Smaller", "Larger", "AsIs", "8",  "9",  "
                                       "20",      "22",     "24",   "26", "28", "36", "48", "72", "128", "256"};
 constexpr const char* kFontWeights[] = {"Normal", "Bold", "Light", "AsIs", "Lighter", "Bolder", "100", "200",
                                         "300",    "400",  "500",   "600",  "700",     "800",    "900"};
-// The object flag of list entries.
-constexpr unsigned long kListEntryFlag = 0x1000;
 constexpr unsigned short kHeadChanged = 3;
 // The set list's buttons, and the narrowest set list, in pixels.
 constexpr const char* kOkayButton = "_okay";
@@ -83,7 +81,6 @@ NamedObject* MakeEntry(Frame* frame, const char* name) {
   ObjType* entryType = RegisteredType("Icon");
   NamedObject* entry = entryType ? CreateObject(entryType, name, frame) : nullptr;
   if (!entry) return nullptr;
-  entry->flags |= kListEntryFlag;
   entry->SetText(name, 0);
   return entry;
 }

@@ -1,0 +1,235 @@
+// Icons in lists written as script: renaming in place starts after the
+// double-click time on a second short press on a selected item's text and
+// a double click cancels it; check boxes of "MultiSel" lists take presses
+// at the item's left edge; item sizes and tree indents; string entries of
+// plain lists keep the entry behaviour.
+#include "engine/files/icon.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/animation/animation_module.h"
+#include "engine/app/app_context.h"
+#include "engine/files/files_module.h"
+#include "engine/files/icon_layout.h"
+#include "engine/platform/draw/drawing_module.h"
+#include "engine/platform/drawing_composite.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/text/text_module.h"
+#include "engine/ui/containers/frame/frame.h"
+#include "engine/ui/controls/paint/paint_device.h"
+#include "engine/ui/controls/text/text_line.h"
+#include "engine/ui/ui_module.h"
+#include "engine/vector/vector_module.h"
+#include "tests/platform/stub_event.h"
+#include "tests/support/compile_body.h"
+#include "tests/support/fake_timer_queue.h"
+#include "tests/support/file_text.h"
+
+namespace {
+
+using testing_support::FakeTimerQueue;
+using testing_support::StubEvent;
+
+constexpr EngineModule kIconTestModules[] = {kDrawingModule, kVectorModule,    kUiModule,
+                                             kTextModule,    kAnimationModule, kFilesModule};
+constexpr uint32_t kDesktopDoubleClickMs = 400;
+
+class IconTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { RegisterModules(kIconTestModules); }
+  void SetUp() override {
+    context_.LoadAppFonts();
+    context_.displayMetrics.doubleClickMs = kDesktopDoubleClickMs;
+    window_ = dynamic_cast<DrawingComposite*>(context_.GetObjectClass("Composite")->NewObject("window", nullptr));
+    ASSERT_NE(window_, nullptr);
+    const std::string fixture = ReadFileText(std::string(WYM_TEST_DATA) + "/../files/fixtures/icon_lists.yobj");
+    ASSERT_FALSE(fixture.empty());
+    ASSERT_EQ(CompileBodyInto(window_, fixture, text_), 0);
+    lists_ = FrameOf(window_->MyChild("lists"));
+    ASSERT_NE(lists_, nullptr);
+    lists_->ConfigureChildren(nullptr);
+  }
+  void TearDown() override { TreeNode::Free(window_); }
+
+  Frame* View(const char* name) { return FrameOf(lists_->MyChild(name)); }
+  Icon* Item(const char* view, const char* name) { return IconOf(View(view)->MyChild(name)); }
+  int Counter(const char* view, const char* name) {
+    TaggedValue value;
+    EXPECT_TRUE(View(view)->GetAttributeValue(name, value));
+    const int count = value.value.i;
+    value.Clearance();
+    return count;
+  }
+  // A point of the item at (dx, dy) pixels from its drawing position.
+  static XY At(Icon* icon, float dx, float dy) {
+    const XY origin = icon->DrawPositionBeforeTransform(nullptr);
+    return XY{origin.x + Pixels(dx), origin.y + Pixels(dy)};
+  }
+  // A point on the item's text, right of its middle.
+  static XY OnText(Icon* icon) {
+    const XY origin = icon->DrawPositionBeforeTransform(nullptr);
+    const WH item = icon->ThisItemSize();
+    return XY{origin.x + item.w * 3 / 4, origin.y + item.h / 2};
+  }
+  static void Send(Icon* icon, int code, XY at, unsigned keys = 0) {
+    StubEvent event(code, at);
+    event.keyState = keys;
+    icon->WhenEvent(nullptr, code, &event);
+  }
+  static void Click(Icon* icon, XY press, XY release) {
+    Send(icon, kEventButtonPress, press);
+    Send(icon, kEventButtonRelease, release);
+  }
+
+  FakeTimerQueue<AppContext> context_;
+  DrawingComposite* window_ = nullptr;
+  Frame* lists_ = nullptr;
+  std::string text_;
+};
+
+TEST_F(IconTest, ASecondShortPressOnTheTextRenamesAfterTheDoubleClickTime) {
+  Icon* report = Item("names", "report");
+  ASSERT_NE(report, nullptr);
+  ASSERT_GT(report->ThisItemSize().w, Pixels(20));
+  // The first press selects and never arms renaming.
+  Click(report, OnText(report), OnText(report));
+  EXPECT_TRUE(View("names")->IsSelected(report));
+  EXPECT_EQ(Counter("names", "selected"), 1);
+  EXPECT_EQ(Counter("names", "released"), 1);
+  EXPECT_TRUE(context_.ArmedFor(report).empty());
+  // The second press on the text, released 3 px away, arms the timer with
+  // the desktop's double-click time.
+  const XY press = OnText(report);
+  Click(report, press, XY{press.x + Pixels(3), press.y - Pixels(3)});
+  ASSERT_EQ(context_.ArmedFor(report).size(), 1u);
+  EXPECT_EQ(context_.ArmedFor(report)[0].delay, kDesktopDoubleClickMs);
+  EXPECT_EQ(report->editor, nullptr);
+  context_.Fire();
+  ASSERT_NE(report->editor, nullptr);
+  EXPECT_STREQ(report->editor->GetText(), "report");
+  EXPECT_TRUE(report->iconFlags & kIconEditing);
+  // Finishing the edit renames the item and tells the view.
+  report->editor->SetText("summary", 0);
+  report->ActionNotify(report->editor, kTextLineKeyboardLost, nullptr);
+  EXPECT_EQ(report->editor, nullptr);
+  EXPECT_STREQ(report->Name(), "summary");
+  EXPECT_EQ(Counter("names", "heard"), 3);
+}
+
+TEST_F(IconTest, ADoubleClickOrAFarReleaseStartsNoRename) {
+  Icon* report = Item("names", "report");
+  ASSERT_NE(report, nullptr);
+  Click(report, OnText(report), OnText(report));
+  // A double click after the short release: the timer fires, nothing starts.
+  Click(report, OnText(report), OnText(report));
+  ASSERT_EQ(context_.ArmedFor(report).size(), 1u);
+  Send(report, kEventDoubleClick, OnText(report));
+  EXPECT_EQ(Counter("names", "dclicked"), 1);
+  context_.Fire();
+  EXPECT_EQ(report->editor, nullptr);
+  EXPECT_STREQ(report->Name(), "report");
+  // A release 5 px away arms nothing; the item stays selected.
+  const XY press = OnText(report);
+  Click(report, press, XY{press.x + Pixels(5), press.y});
+  EXPECT_TRUE(context_.ArmedFor(report).empty());
+  EXPECT_TRUE(View("names")->IsSelected(report));
+}
+
+TEST_F(IconTest, MultiSelItemsHitTheirCheckBoxAtTheLeftEdgeAndTheTextFurtherRight) {
+  Icon* first = Item("checks", "first");
+  ASSERT_NE(first, nullptr);
+  const struct {
+    float dx;
+    unsigned long code;
+  } cases[] = {{0.5f, 0x41}, {6, 0x41}, {11.5f, 0x41}, {12.5f, 0x11}, {20, 0x11}};
+  for (const auto& c : cases) {
+    const XY at = At(first, c.dx, 2);
+    unsigned long code = 0;
+    NamedDrawingObject* child = nullptr;
+    first->CheckHitState(at.x, at.y, code, child, nullptr, 1);
+    EXPECT_EQ(code, c.code) << c.dx << " px";
+  }
+  // The box column widens the item; a press toggles the selection.
+  EXPECT_GE(first->ThisItemSize().w, Pixels(kIconCheckBoxPixels));
+  Click(first, At(first, 6, 2), At(first, 6, 2));
+  EXPECT_TRUE(View("checks")->IsSelected(first));
+  Click(first, At(first, 6, 2), At(first, 6, 2));
+  EXPECT_FALSE(View("checks")->IsSelected(first));
+  // Items of "MultiSel" lists take no double clicks.
+  EXPECT_FALSE(first->draw_style & kDrawStyleDoubleClick);
+}
+
+TEST_F(IconTest, ItemSizesAndTreeIndents) {
+  // Without image and text an item of a small list is the gap alone.
+  auto* blank = new Icon(ClassIdByName("Icon"), nullptr, View("plain"));
+  blank->Initialize();
+  blank->DefaSizeSettings();
+  EXPECT_FLOAT_EQ(blank->itemSize.w, Pixels(4));
+  EXPECT_FLOAT_EQ(blank->itemSize.h, 0);
+  // "indent" values: pixel codes, and the unset ones giving twice the node.
+  const float node = Pixels(kIconNodePixels);
+  const struct {
+    float value;
+    float indent;
+  } indents[] = {{120020, Pixels(20)}, {120000, 0}, {100000, 2 * node}, {0, 2 * node}, {250000, 2 * node}};
+  for (const auto& c : indents) EXPECT_FLOAT_EQ(IndentFromValue(c.value, node, Pixels(1)), c.indent) << c.value;
+  // A top-level icon has no indent; one below an icon has twice 9 px.
+  Icon* entry = Item("plain", "entry");
+  float indent = -1;
+  WH nodeSize;
+  TreeIndent(entry, indent, nodeSize);
+  EXPECT_EQ(indent, 0);
+  auto* inner = new Icon(ClassIdByName("Icon"), "inner", entry);
+  TreeIndent(inner, indent, nodeSize);
+  EXPECT_FLOAT_EQ(indent, 2 * node);
+  EXPECT_FLOAT_EQ(nodeSize.w, node);
+}
+
+TEST_F(IconTest, StringEntriesOfPlainListsKeepTheEntryBehaviour) {
+  Icon* entry = Item("plain", "entry");
+  Icon* branch = Item("tree", "branch");
+  ASSERT_NE(entry, nullptr);
+  ASSERT_NE(branch, nullptr);
+  EXPECT_TRUE(entry->IsListEntry());
+  EXPECT_FALSE(branch->IsListEntry());
+  EXPECT_FALSE(Item("names", "report")->IsListEntry());
+  // An icon given a text, as value lists make them, is an entry too.
+  auto* value = new Icon(ClassIdByName("Icon"), "Bold", View("plain"));
+  value->Initialize();
+  EXPECT_FALSE(value->IsListEntry());
+  value->SetText("Bold", 0);
+  EXPECT_TRUE(value->IsListEntry());
+  // The entry answers every hit on it as its text and is chosen by a press.
+  const XY at = At(entry, 1, 1);
+  unsigned long code = 0;
+  NamedDrawingObject* child = nullptr;
+  entry->CheckHitState(at.x, at.y, code, child, nullptr, 1);
+  EXPECT_TRUE(code & kIconHitText);
+  Send(entry, kEventButtonPress, at);
+  EXPECT_TRUE(View("plain")->IsSelected(entry));
+  EXPECT_STREQ(entry->GetText(), "entry");
+}
+
+TEST_F(IconTest, APressOnATopLevelTreeImageTogglesTheBranch) {
+  Icon* branch = Item("tree", "branch");
+  ASSERT_NE(branch, nullptr);
+  Icon* leaf = IconOf(branch->MyChild("leaf"));
+  ASSERT_NE(leaf, nullptr);
+  EXPECT_FALSE(branch->IsLeaf());
+  EXPECT_TRUE(leaf->IsLeaf());
+  EXPECT_FALSE(branch->IsTopLevel() && leaf->IsTopLevel());
+  // A top-level item's image column reaches the node width.
+  Click(branch, At(branch, 3, 2), At(branch, 3, 2));
+  EXPECT_TRUE(branch->IsExpanded());
+  EXPECT_EQ(Counter("tree", "expanded"), 1);
+  EXPECT_GT(branch->MySize().h, branch->ThisItemSize().h) << "the expanded item holds its child's row";
+  Click(branch, At(branch, 3, 2), At(branch, 3, 2));
+  EXPECT_FALSE(branch->IsExpanded());
+  EXPECT_EQ(Counter("tree", "collapsed"), 1);
+  EXPECT_FLOAT_EQ(branch->MySize().h, branch->ThisItemSize().h);
+}
+
+}  // namespace
