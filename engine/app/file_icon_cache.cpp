@@ -1,7 +1,9 @@
 #include "engine/app/file_icon_cache.h"
 
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -24,11 +26,16 @@ struct ImageDeleter {
 }  // namespace
 
 std::unique_ptr<os::Surface> ReadIconPicture(const std::string& path) {
-  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  struct stat info {};
-  if (!file || fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode) ||
-      size_t(info.st_size) > kMaxIconFileBytes)
+  // Opened without waiting: only a regular file is read.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  std::unique_ptr<FILE, FileCloser> file(fdopen(fd, "rb"));
+  if (!file) {
+    close(fd);
     return nullptr;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || size_t(info.st_size) > kMaxIconFileBytes) return nullptr;
   const std::unique_ptr<ImageStruct, ImageDeleter> image(ReadPNGImage(file.get()));
   if (!image) return nullptr;
   const int width = image->Width(), height = image->Height();
@@ -83,7 +90,10 @@ os::Surface* FileIconCache::IconOfFile(const char* file, int size, bool& isProgr
   if (isProgram)
     if (FileIconEntry* cached = FindFileIcon(file, extension, isProgram)) return cached->Icon();
   if (!types_) return nullptr;
-  const std::string type = types_->TypeOfFile(file);
+  // An engine path may use '\\' and differ in case from the file on disk.
+  std::string path = ResolveFilePath(file);
+  if (path.empty()) path = file;
+  const std::string type = types_->TypeOfFile(path);
   bool byType = false;
   if (!isProgram)
     if (FileIconEntry* cached = FindFileIcon(file, type.c_str(), byType)) return cached->Icon();

@@ -1,12 +1,13 @@
 #include "engine/os/file_type_icons.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <utility>
 
 #include "engine/core/byte_reader.h"
@@ -17,18 +18,26 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct FileCloser {
-  void operator()(FILE* file) const { std::fclose(file); }
-};
-
-// At most `cap` leading bytes of a regular file; none when it cannot be read.
+// At most `cap` leading bytes of a regular file; none when it cannot be
+// read. The file is opened without waiting, so that a named pipe or a device
+// among the files never holds the caller up.
 std::optional<Bytes> ReadLeadingBytes(const std::string& path, size_t cap) {
-  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return std::nullopt;
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
   struct stat info {};
-  if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  Bytes bytes(std::min(cap, size_t(info.st_size)));
-  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+  std::optional<Bytes> bytes;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    bytes.emplace(std::min(cap, size_t(info.st_size)));
+    size_t done = 0;
+    while (done < bytes->size()) {
+      const ssize_t got = read(fd, bytes->data() + done, bytes->size() - done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += size_t(got);
+    }
+    bytes->resize(done);
+  }
+  close(fd);
   return bytes;
 }
 

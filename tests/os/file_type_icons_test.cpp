@@ -3,6 +3,7 @@
 #include "engine/os/file_type_icons.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -222,6 +223,8 @@ TEST(FileTypeIcons, AFileIsTypedByNameThenContent) {
   EXPECT_EQ(database.TypeOfFile(folder / "missing"), "application/octet-stream");
   EXPECT_EQ(database.TypeOfFile(folder / "missing.txt"), "text/plain");
   EXPECT_EQ(database.TypeOfFile(folder.Path()), "application/octet-stream") << "a folder is no file to read";
+  ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+  EXPECT_EQ(database.TypeOfFile(folder / "pipe"), "application/octet-stream") << "a pipe is not waited on";
 }
 
 TEST(FileTypeIcons, IconNamesOfATypeComeBestFirstAndStayPlain) {
