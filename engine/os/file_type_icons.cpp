@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <tuple>
 #include <utility>
 
 #include "engine/core/byte_reader.h"
@@ -531,12 +532,12 @@ std::vector<std::string> MimeDatabase::TypesOfName(std::string_view fileName) co
     const std::string& name = glob.caseSensitive ? exact : lower;
     const bool matches = HasWildcard(glob.pattern) ? GlobMatches(glob.pattern, name) : glob.pattern == name;
     if (!matches) continue;
-    const bool better = !best || glob.weight > best->weight ||
-                        (glob.weight == best->weight && glob.pattern.size() > best->pattern.size());
-    if (better) {
+    // Higher weight, then the longer pattern, then a case-sensitive one.
+    const auto rank = [](const MimeGlob& g) { return std::tuple(g.weight, g.pattern.size(), g.caseSensitive); };
+    if (!best || rank(glob) > rank(*best)) {
       best = &glob;
       types.clear();
-    } else if (glob.weight != best->weight || glob.pattern.size() != best->pattern.size()) {
+    } else if (rank(glob) != rank(*best)) {
       continue;
     }
     const std::string type = Canonical(glob.type);
@@ -597,7 +598,8 @@ std::optional<IconThemeIndex> ParseIconThemeIndex(std::string_view text) {
   auto theme = groups.find("Icon Theme");
   if (theme == groups.end()) return std::nullopt;
   IconThemeIndex index;
-  for (std::string_view parent : Split(ValueOf(theme->second, "Inherits"), ','))
+  const std::string parents = ValueOf(theme->second, "Inherits");
+  for (std::string_view parent : Split(parents, ','))
     if (IsPlainName(Trim(parent))) index.inherits.emplace_back(Trim(parent));
   std::string listed = ValueOf(theme->second, "Directories");
   const std::string scaled = ValueOf(theme->second, "ScaledDirectories");

@@ -79,7 +79,8 @@ class MimeDatabase {
   void AddIconNames(std::string_view text, bool generic);
 
   // The types whose best glob matches the file name (highest weight, then
-  // longest pattern); several when such globs name different types.
+  // longest pattern, then case-sensitive); several when such globs name
+  // different types.
   std::vector<std::string> TypesOfName(std::string_view fileName) const;
   // The type of the highest-priority magic section that matches; empty when
   // none does or the comparison budget ran out.

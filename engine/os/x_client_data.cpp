@@ -137,8 +137,8 @@ struct XSettingsReader {
     const uint32_t v = in.U32();
     return bigEndian ? __builtin_bswap32(v) : v;
   }
-  // Skips `length` bytes and the padding to a multiple of 4.
-  bool SkipPadded(size_t length) { return in.Skip(length) && in.Skip((4 - length % 4) % 4); }
+  // Skips the padding after `length` bytes to a multiple of 4.
+  bool SkipPadding(size_t length) { return in.Skip((4 - length % 4) % 4); }
 };
 
 enum XSettingType : uint8_t { kXSettingInteger = 0, kXSettingString = 1, kXSettingColour = 2 };
@@ -158,7 +158,7 @@ std::optional<std::string> XSettingsString(const std::vector<uint8_t>& property,
     r.in.U8();
     const uint16_t nameLength = r.U16();
     const std::span<const uint8_t> settingName = r.in.Bytes(nameLength);
-    r.SkipPadded(nameLength);
+    r.SkipPadding(nameLength);
     r.U32();  // last change serial
     if (r.in.Failed()) return std::nullopt;
     const bool wanted = std::string_view(reinterpret_cast<const char*>(settingName.data()), settingName.size()) == name;
@@ -171,7 +171,7 @@ std::optional<std::string> XSettingsString(const std::vector<uint8_t>& property,
         const std::span<const uint8_t> value = r.in.Bytes(length);
         if (r.in.Failed() || value.size() != length) return std::nullopt;
         if (wanted) return std::string(value.begin(), value.end());
-        r.SkipPadded(length);
+        r.SkipPadding(length);
         break;
       }
       case kXSettingColour:
