@@ -40,8 +40,9 @@ class FileIconCache {
   void Clear();
 
   // The cached entry of a file: of the whole path for a program ("exe",
-  // any case; `isProgram` set), else of the extension (lower case). Null
-  // when nothing is cached.
+  // any case; `isProgram` set), else of the kind of file `extension` names
+  // (an extension in lower case, or a file type). Null when nothing is
+  // cached.
   FileIconEntry* FindFileIcon(const char* file, const char* extension, bool& isProgram);
   // Records the icon of `program` (an entry of that name keeps its icon and
   // the new one is dropped) and, with an extension, an entry of the

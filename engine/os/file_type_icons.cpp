@@ -1,5 +1,6 @@
 #include "engine/os/file_type_icons.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -632,28 +633,57 @@ const IconThemes::Theme* IconThemes::LoadTheme(const std::string& name) {
     roots.push_back(std::move(root));
   }
   std::optional<Theme> theme;
-  if (index) theme = Theme{std::move(*index), std::move(roots)};
+  if (index) {
+    theme = Theme{std::move(*index), std::move(roots), {}};
+    ListPictures(*theme);
+  }
   auto& stored = themes_[name] = std::move(theme);
   return stored ? &*stored : nullptr;
 }
 
-std::string IconThemes::LookupIcon(const Theme& theme, const std::string& name, int size, int scale) {
-  const std::string file = name + ".png";
-  for (const IconThemeDirectory& directory : theme.index.directories) {
-    if (!DirectoryMatchesSize(directory, size, scale)) continue;
-    for (const std::string& root : theme.roots) {
-      std::string path = root + "/" + directory.path + "/" + file;
-      if (IsRegularFile(path)) return path;
+void IconThemes::ListPictures(Theme& theme) {
+  constexpr std::string_view kPng = ".png";
+  size_t kept = 0;
+  theme.pictures.resize(theme.index.directories.size());
+  for (size_t d = 0; d < theme.index.directories.size(); ++d) {
+    theme.pictures[d].resize(theme.roots.size());
+    for (size_t r = 0; r < theme.roots.size(); ++r) {
+      const std::string folder = theme.roots[r] + "/" + theme.index.directories[d].path;
+      DIR* listing = opendir(folder.c_str());
+      if (!listing) continue;
+      while (const dirent* entry = readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() <= kPng.size() || name.substr(name.size() - kPng.size()) != kPng) continue;
+        if (kept >= kMaxThemePictures) break;
+        theme.pictures[d][r].emplace(name.substr(0, name.size() - kPng.size()));
+        ++kept;
+      }
+      closedir(listing);
     }
+  }
+}
+
+std::string IconThemes::LookupIcon(const Theme& theme, const std::string& name, int size, int scale) {
+  // A listed name is checked once more: it may be a link to nothing.
+  auto picture = [&](size_t d, size_t r) -> std::string {
+    if (!theme.pictures[d][r].count(name)) return {};
+    std::string path = theme.roots[r] + "/" + theme.index.directories[d].path + "/" + name + ".png";
+    return IsRegularFile(path) ? path : std::string();
+  };
+  const std::vector<IconThemeDirectory>& directories = theme.index.directories;
+  for (size_t d = 0; d < directories.size(); ++d) {
+    if (!DirectoryMatchesSize(directories[d], size, scale)) continue;
+    for (size_t r = 0; r < theme.roots.size(); ++r)
+      if (std::string path = picture(d, r); !path.empty()) return path;
   }
   std::string closest;
   int smallest = INT32_MAX;
-  for (const IconThemeDirectory& directory : theme.index.directories) {
-    const int distance = DirectorySizeDistance(directory, size, scale);
+  for (size_t d = 0; d < directories.size(); ++d) {
+    const int distance = DirectorySizeDistance(directories[d], size, scale);
     if (distance >= smallest) continue;
-    for (const std::string& root : theme.roots) {
-      std::string path = root + "/" + directory.path + "/" + file;
-      if (!IsRegularFile(path)) continue;
+    for (size_t r = 0; r < theme.roots.size(); ++r) {
+      std::string path = picture(d, r);
+      if (path.empty()) continue;
       closest = std::move(path);
       smallest = distance;
       break;

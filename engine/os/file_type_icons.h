@@ -37,6 +37,8 @@ inline constexpr int kMaxThemeInheritDepth = 8;
 inline constexpr int kMaxThemesVisited = 16;
 // Directories of one theme beyond this many are not searched.
 inline constexpr size_t kMaxThemeDirectories = 1024;
+// Picture names of one theme beyond this many are not kept.
+inline constexpr size_t kMaxThemePictures = 200000;
 // Data folders beyond this many are not read.
 inline constexpr size_t kMaxDataFolders = 32;
 
@@ -154,7 +156,11 @@ class IconThemes {
   struct Theme {
     IconThemeIndex index;
     std::vector<std::string> roots;  // the theme's folder in each base folder that has one
+    // The PNG pictures (names without ".png") of each directory in each
+    // root, [directory][root], listed once when the theme is loaded.
+    std::vector<std::vector<std::set<std::string, std::less<>>>> pictures;
   };
+  static void ListPictures(Theme& theme);
   const Theme* LoadTheme(const std::string& name);
   std::string FindInTheme(const std::vector<std::string>& names, int size, int scale, const std::string& theme,
                           int depth, std::set<std::string>& visited);
