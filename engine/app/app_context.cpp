@@ -26,6 +26,7 @@
 #include "engine/core/paths.h"
 #include "engine/os/display.h"
 #include "engine/os/event.h"
+#include "engine/os/file_type_icons.h"
 #include "engine/os/tick.h"
 #include "engine/platform/draw/color_cell.h"
 #include "engine/platform/win_constants.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/paths.h"
+#include "engine/os/file_type_icons.h"
 #include "engine/pixels/files/png_file.h"
 #include "engine/pixels/image_struct.h"
 #include "engine/script/objects/dictionary.h"
@@ -58,6 +59,11 @@ std::unique_ptr<os::Surface> ReadIconPicture(const std::string& path) {
 FileIconEntry::FileIconEntry(const char* name, NamedObject* parent, FileIconEntry* owner,
                              std::unique_ptr<os::Surface> icon)
     : NamedObject(0, name, parent), owner_(owner), icon_(owner ? nullptr : std::move(icon)) {}
+
+FileIconCache::FileIconCache() = default;
+FileIconCache::~FileIconCache() { Clear(); }
+
+void FileIconCache::SetFileTypes(std::unique_ptr<os::FileTypeIcons> types) { types_ = std::move(types); }
 
 void FileIconCache::Clear() {
   if (cache_) TreeNode::Free(cache_);

@@ -6,11 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/os/file_type_icons.h"
 #include "engine/os/surface.h"
 #include "engine/script/objects/named_object.h"
 
 class Dictionary;
+namespace os {
+class FileTypeIcons;
+}
 
 class FileIconEntry : public NamedObject {
  public:
@@ -30,8 +32,8 @@ class FileIconEntry : public NamedObject {
 // The cache of a context (an unnamed dictionary of FileIconEntry items).
 class FileIconCache {
  public:
-  FileIconCache() = default;
-  ~FileIconCache() { Clear(); }
+  FileIconCache();
+  ~FileIconCache();
   FileIconCache(const FileIconCache&) = delete;
   FileIconCache& operator=(const FileIconCache&) = delete;
 
@@ -51,7 +53,7 @@ class FileIconCache {
 
   // The desktop's file types and icon theme that IconOfFile reads.
   bool HasFileTypes() const { return types_ != nullptr; }
-  void SetFileTypes(std::unique_ptr<os::FileTypeIcons> types) { types_ = std::move(types); }
+  void SetFileTypes(std::unique_ptr<os::FileTypeIcons> types);
 
   // The icon of a file, `size` pixels square at best: a program ("exe", any
   // case; `isProgram` set) gets the picture of its type cached under its

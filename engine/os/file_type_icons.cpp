@@ -371,12 +371,14 @@ bool IsPlainName(std::string_view name) {
   return std::none_of(name.begin(), name.end(), [](char c) { return c == '/' || uint8_t(c) < 32; });
 }
 
-bool GlobMatches(std::string_view pattern, std::string_view name) {
+bool GlobMatches(std::string_view pattern, std::string_view name, size_t& budget) {
   // Each element but '*' takes exactly one byte, so a failed match only
   // needs to retry from the last '*' one byte further on.
   size_t p = 0, n = 0;
   size_t starP = std::string_view::npos, starN = 0;
   while (n < name.size()) {
+    if (budget == 0) return false;
+    --budget;
     bool step = false;
     size_t next = p + 1;
     if (p < pattern.size() && pattern[p] == '*') {
@@ -529,9 +531,11 @@ std::vector<std::string> MimeDatabase::TypesOfName(std::string_view fileName) co
   const std::string exact(fileName), lower = Lower(fileName);
   const MimeGlob* best = nullptr;
   std::vector<std::string> types;
+  size_t budget = kGlobStepBudget;
   for (const MimeGlob& glob : globs_) {
+    if (budget == 0) break;
     const std::string& name = glob.caseSensitive ? exact : lower;
-    const bool matches = HasWildcard(glob.pattern) ? GlobMatches(glob.pattern, name) : glob.pattern == name;
+    const bool matches = HasWildcard(glob.pattern) ? GlobMatches(glob.pattern, name, budget) : glob.pattern == name;
     if (!matches) continue;
     // Higher weight, then the longer pattern, then a case-sensitive one.
     const auto rank = [](const MimeGlob& g) { return std::tuple(g.weight, g.pattern.size(), g.caseSensitive); };

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -29,6 +30,9 @@ inline constexpr int kMaxMagicIndent = 32;
 inline constexpr size_t kMaxMagicValueBytes = 1024;
 // Byte comparisons one file's magic check may make before it gives up.
 inline constexpr size_t kMagicComparisonBudget = size_t(16) << 20;
+// Glob matching steps one file name may take before the rest of the globs
+// are passed over.
+inline constexpr size_t kGlobStepBudget = size_t(16) << 20;
 // Longer glob patterns, and longer type, icon and theme names, are passed over.
 inline constexpr size_t kMaxGlobPatternBytes = 255;
 inline constexpr size_t kMaxTypeNameBytes = 255;
@@ -118,8 +122,13 @@ class MimeDatabase {
 bool IsPlainName(std::string_view name);
 
 // Glob matching with '*', '?' and '[...]' ('!' negates, ranges with '-'),
-// byte by byte; time bounded by the product of the two lengths.
-bool GlobMatches(std::string_view pattern, std::string_view name);
+// byte by byte; time bounded by the product of the two lengths. Each step
+// takes one from `budget`; an exhausted budget answers false.
+bool GlobMatches(std::string_view pattern, std::string_view name, size_t& budget);
+inline bool GlobMatches(std::string_view pattern, std::string_view name) {
+  size_t budget = std::numeric_limits<size_t>::max();
+  return GlobMatches(pattern, name, budget);
+}
 
 enum class IconSizeKind { kFixed, kScalable, kThreshold };
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/app/app_context.h"
+#include "engine/os/file_type_icons.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

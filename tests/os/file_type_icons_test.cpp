@@ -66,6 +66,24 @@ TEST(FileTypeIcons, GlobsMatchWildcardsClassesAndStarsInLinearTime) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(os::GlobMatches("*a*a*a*a*a*a*a*a*a*a*a*a*b", name));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  size_t budget = 10;
+  EXPECT_FALSE(os::GlobMatches("*", "more than ten bytes", budget)) << "the budget ran out";
+  EXPECT_EQ(budget, 0u);
+}
+
+TEST(FileTypeIcons, ManyCostlyGlobsStopAtTheStepBudget) {
+  // Each pattern costs about its length times the name's before it fails.
+  std::string globs;
+  const std::string pattern = "*" + std::string(250, 'a') + "b";
+  for (int i = 0; i < 10000; ++i) globs += "50:text/x-slow:" + pattern + "\n";
+  globs += "50:text/x-last:*a\n";
+  os::MimeDatabase database;
+  std::set<std::string> noGlobs;
+  database.AddGlobs(globs, true, noGlobs);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(database.TypesOfName(std::string(255, 'a')).empty()) << "the later globs are passed over";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(database.TypesOfName("xa"), std::vector<std::string>{"text/x-last"});
 }
 
 TEST(FileTypeIcons, TheBestGlobWinsByWeightThenLength) {
