@@ -3,11 +3,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cctype>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -24,6 +26,7 @@
 #include "engine/core/paths.h"
 #include "engine/os/display.h"
 #include "engine/os/event.h"
+#include "engine/os/file_type_icons.h"
 #include "engine/os/tick.h"
 #include "engine/platform/draw/color_cell.h"
 #include "engine/platform/win_constants.h"
@@ -216,18 +219,13 @@ void AppContext::ReportError(const char* path, NamedObject* window) {
 }
 
 os::Surface* AppContext::GetFileIcon(const char* file, bool& isProgram) {
-  isProgram = false;
-  const char* extension = file ? GetFileNameExt(file) : nullptr;
-  if (!extension || !*extension) return nullptr;
-  std::string lower = extension;
-  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-  if (FileIconEntry* cached = fileIconCache.FindFileIcon(file, lower.c_str(), isProgram)) return cached->Icon();
-  // A program is its own entry; any other file shares its program's, and
-  // without a known program the extension's entry records that no icon
-  // exists.
-  FileIconEntry* entry =
-      fileIconCache.RegiterFileIcon(isProgram ? file : nullptr, isProgram ? nullptr : lower.c_str(), nullptr);
-  return entry ? entry->Icon() : nullptr;
+  // The desktop's types and theme are read once, at the first icon asked for.
+  if (!fileIconCache.HasFileTypes())
+    fileIconCache.SetFileTypes(std::make_unique<os::FileTypeIcons>(
+        os::FileTypeIconPlaces::FromEnvironment(), display ? display->IconThemeName() : std::string()));
+  // Sixteen display pixels: the size file views draw these icons at.
+  const int size = std::max(16, int(std::lround(16.0f * displayMetrics.pixelsPerInchX / 96.0f)));
+  return fileIconCache.IconOfFile(file, size, isProgram);
 }
 
 extern char** environ;

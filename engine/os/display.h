@@ -54,6 +54,9 @@ class Display : private EventLoop::Source {
   virtual int CursorSize() const = 0;
   // Screen refreshes per second; 0 when the window system does not say.
   virtual int RefreshRate() { return 0; }
+  // The icon theme the desktop's settings name ("Net/IconThemeName");
+  // empty when none is named.
+  virtual std::string IconThemeName() { return {}; }
 
   virtual std::unique_ptr<Window> CreateWindow(const WindowParams& params) = 0;
   // A window of the display, or null when there is none with this number.

@@ -83,6 +83,7 @@ class X11Display final : public Display {
   IRect WorkArea() override;
   int CursorSize() const override;
   int RefreshRate() override;
+  std::string IconThemeName() override;
 
   std::unique_ptr<Window> CreateWindow(const WindowParams& params) override;
   IPoint PointerPosition() override;

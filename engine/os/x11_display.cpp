@@ -22,6 +22,7 @@
 
 #include "engine/os/key_map.h"
 #include "engine/os/tick.h"
+#include "engine/os/x_client_data.h"
 
 namespace os {
 namespace {
@@ -261,6 +262,29 @@ int X11Display::RefreshRate() {
   const int rate = XRRConfigCurrentRate(config);
   XRRFreeScreenConfigInfo(config);
   return rate;
+}
+
+// The settings manager of the screen owns "_XSETTINGS_S<screen>" and
+// publishes the settings on its window; at most kMaxSettingsBytes are read.
+std::string X11Display::IconThemeName() {
+  constexpr long kMaxSettingsBytes = 64 * 1024;
+  const std::string selection = "_XSETTINGS_S" + std::to_string(screen_);
+  const ::Window manager = XGetSelectionOwner(x_, Intern(selection.c_str()));
+  if (manager == None) return {};
+  const XId settings = Intern("_XSETTINGS_SETTINGS");
+  ::Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  // The manager may go between the two calls: its BadWindow is answered by
+  // the error handler and the property reads as missing.
+  if (XGetWindowProperty(x_, manager, settings, 0, kMaxSettingsBytes / 4, False, settings, &type, &format, &items,
+                         &after, &data) != Success || !data)
+    return {};
+  std::vector<uint8_t> bytes;
+  if (format == 8) bytes.assign(data, data + items);
+  XFree(data);
+  return XSettingsString(bytes, "Net/IconThemeName").value_or("");
 }
 
 int X11Display::Fd() const { return ConnectionNumber(x_); }

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "engine/core/byte_reader.h"
+
 namespace os {
 namespace {
 
@@ -121,4 +123,66 @@ std::optional<std::vector<uint8_t>> DibFromBmp(const std::vector<uint8_t>& bmp) 
   return std::vector<uint8_t>(bmp.begin() + kBmpFileHeader, bmp.end());
 }
 
+namespace {
+
+// ByteReader reads little-endian; a big-endian property swaps its words.
+struct XSettingsReader {
+  ByteReader in;
+  bool bigEndian = false;
+  uint16_t U16() {
+    const uint16_t v = in.U16();
+    return bigEndian ? uint16_t(v >> 8 | v << 8) : v;
+  }
+  uint32_t U32() {
+    const uint32_t v = in.U32();
+    return bigEndian ? __builtin_bswap32(v) : v;
+  }
+  // Skips the padding after `length` bytes to a multiple of 4.
+  bool SkipPadding(size_t length) { return in.Skip((4 - length % 4) % 4); }
+};
+
+enum XSettingType : uint8_t { kXSettingInteger = 0, kXSettingString = 1, kXSettingColour = 2 };
+
+}  // namespace
+
+std::optional<std::string> XSettingsString(const std::vector<uint8_t>& property, std::string_view name) {
+  XSettingsReader r{ByteReader(property.data(), property.size())};
+  const uint8_t order = r.in.U8();
+  if (order > 1) return std::nullopt;
+  r.bigEndian = order == 1;
+  r.in.Skip(3);
+  r.U32();  // serial
+  const uint32_t count = std::min(r.U32(), kMaxXSettingsCount);
+  for (uint32_t i = 0; i < count && !r.in.Failed(); ++i) {
+    const uint8_t type = r.in.U8();
+    r.in.U8();
+    const uint16_t nameLength = r.U16();
+    const std::span<const uint8_t> settingName = r.in.Bytes(nameLength);
+    r.SkipPadding(nameLength);
+    r.U32();  // last change serial
+    if (r.in.Failed()) return std::nullopt;
+    const bool wanted = std::string_view(reinterpret_cast<const char*>(settingName.data()), settingName.size()) == name;
+    switch (type) {
+      case kXSettingInteger:
+        r.U32();
+        break;
+      case kXSettingString: {
+        const uint32_t length = r.U32();
+        const std::span<const uint8_t> value = r.in.Bytes(length);
+        if (r.in.Failed() || value.size() != length) return std::nullopt;
+        if (wanted) return std::string(value.begin(), value.end());
+        r.SkipPadding(length);
+        break;
+      }
+      case kXSettingColour:
+        r.in.Skip(8);
+        break;
+      default:
+        return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace os
+

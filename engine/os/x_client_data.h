@@ -1,13 +1,15 @@
 // What other X clients hand over, read without a display: the file list of
 // a drop ("text/uri-list"), the clipboard targets their owner offers (by
 // name), and bitmaps, which travel between clients as ".bmp" files while
-// the clipboard holds them as device-independent bitmaps.
+// the clipboard holds them as device-independent bitmaps; the desktop
+// settings ("_XSETTINGS_SETTINGS") that the settings manager publishes.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/os/clipboard.h"
@@ -37,5 +39,12 @@ std::vector<uint8_t> BmpFromDib(const std::vector<uint8_t>& dib);
 // The device-independent bitmap of a ".bmp" file; nothing for data without
 // the file header.
 std::optional<std::vector<uint8_t>> DibFromBmp(const std::vector<uint8_t>& bmp);
+
+// The text of the string setting `name` in the bytes of an
+// "_XSETTINGS_SETTINGS" property (either byte order); none when it is
+// missing, not a string, or the bytes are damaged. At most
+// kMaxXSettingsCount settings are read.
+inline constexpr uint32_t kMaxXSettingsCount = 4096;
+std::optional<std::string> XSettingsString(const std::vector<uint8_t>& property, std::string_view name);
 
 }  // namespace os

@@ -98,6 +98,26 @@ TEST_F(X11Test, ScreenFacts) {
   EXPECT_GT(display->CursorSize(), 0);
 }
 
+// The desktop's settings manager owns "_XSETTINGS_S<screen>" and publishes
+// its settings on its window.
+TEST_F(X11Test, TheIconThemeComesFromTheSettingsManager) {
+  const ::Window manager = XCreateSimpleWindow(tester, DefaultRootWindow(tester), 0, 0, 1, 1, 0, 0, 0);
+  const std::string selection = "_XSETTINGS_S" + std::to_string(DefaultScreen(tester));
+  const Atom settings = XInternAtom(tester, "_XSETTINGS_SETTINGS", False);
+  // Little-endian, serial 1, one string setting "Net/IconThemeName" = "Adwaita".
+  std::vector<unsigned char> property = {0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 17, 0};
+  const std::string name = "Net/IconThemeName";
+  property.insert(property.end(), name.begin(), name.end());
+  property.insert(property.end(), {0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 'A', 'd', 'w', 'a', 'i', 't', 'a', 0});
+  XChangeProperty(tester, manager, settings, settings, 8, PropModeReplace, property.data(), int(property.size()));
+  XSetSelectionOwner(tester, XInternAtom(tester, selection.c_str(), False), manager, CurrentTime);
+  XSync(tester, False);
+  EXPECT_EQ(display->IconThemeName(), "Adwaita");
+  XDestroyWindow(tester, manager);
+  XSync(tester, False);
+  EXPECT_EQ(display->IconThemeName(), "") << "the manager is gone";
+}
+
 TEST_F(X11Test, WindowPaintedRedReadsBackRed) {
   Window& window = MakeWindow({50, 60, 130, 120});
   ASSERT_TRUE(PumpUntil([&] { return Seen(EventKind::kPaint); }));

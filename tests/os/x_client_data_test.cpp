@@ -58,3 +58,78 @@ TEST(XClientData, ADamagedHeaderCannotPointPastTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// An "_XSETTINGS_SETTINGS" property: byte order, serial, count, settings.
+class XSettingsBuilder {
+ public:
+  explicit XSettingsBuilder(bool bigEndian) : big_(bigEndian) {
+    bytes_ = {uint8_t(bigEndian ? 1 : 0), 0, 0, 0};
+    Word(7);
+    Word(0);  // the count, set by Take
+  }
+  void Integer(const std::string& name, uint32_t value) {
+    Head(0, name);
+    Word(value);
+  }
+  void String(const std::string& name, const std::string& value) {
+    Head(1, name);
+    Word(uint32_t(value.size()));
+    Padded(value);
+  }
+  void Colour(const std::string& name) {
+    Head(2, name);
+    for (int i = 0; i < 8; ++i) bytes_.push_back(0xCC);
+  }
+  std::vector<uint8_t> Take(uint32_t count) {
+    std::vector<uint8_t> out = bytes_;
+    for (int i = 0; i < 4; ++i) out[8 + size_t(i)] = uint8_t(big_ ? count >> (24 - 8 * i) : count >> (8 * i));
+    return out;
+  }
+
+ private:
+  void Head(uint8_t type, const std::string& name) {
+    bytes_.push_back(type);
+    bytes_.push_back(0);
+    const uint16_t length = uint16_t(name.size());
+    bytes_.push_back(uint8_t(big_ ? length >> 8 : length));
+    bytes_.push_back(uint8_t(big_ ? length : length >> 8));
+    Padded(name);
+    Word(3);
+  }
+  void Word(uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes_.push_back(uint8_t(big_ ? v >> (24 - 8 * i) : v >> (8 * i)));
+  }
+  void Padded(const std::string& text) {
+    bytes_.insert(bytes_.end(), text.begin(), text.end());
+    while (bytes_.size() % 4) bytes_.push_back(0);
+  }
+  bool big_;
+  std::vector<uint8_t> bytes_;
+};
+
+TEST(XClientData, DesktopSettingsGiveTheirStringsInEitherByteOrder) {
+  for (bool big : {false, true}) {
+    XSettingsBuilder settings(big);
+    settings.Integer("Net/DoubleClickTime", 400);
+    settings.Colour("Gtk/Colour");
+    settings.String("Net/ThemeName", "Plain");
+    settings.String("Net/IconThemeName", "Adwaita");
+    const std::vector<uint8_t> property = settings.Take(4);
+    EXPECT_EQ(os::XSettingsString(property, "Net/IconThemeName"), "Adwaita") << big;
+    EXPECT_EQ(os::XSettingsString(property, "Net/ThemeName"), "Plain");
+    EXPECT_EQ(os::XSettingsString(property, "Net/DoubleClickTime"), std::nullopt) << "not a string";
+    EXPECT_EQ(os::XSettingsString(property, "Net/Missing"), std::nullopt);
+    // A count past the settings, a cut property and an unknown byte order read as missing.
+    EXPECT_EQ(os::XSettingsString(settings.Take(0xFFFFFFFF), "Net/Missing"), std::nullopt);
+    for (size_t cut = 0; cut + 1 < property.size(); ++cut)  // the last byte is padding
+      EXPECT_NE(os::XSettingsString({property.begin(), property.begin() + long(cut)}, "Net/IconThemeName"),
+                "Adwaita") << cut;
+    std::vector<uint8_t> odd = property;
+    odd[0] = 2;
+    EXPECT_EQ(os::XSettingsString(odd, "Net/IconThemeName"), std::nullopt);
+  }
+}
+
+}  // namespace
