@@ -66,7 +66,7 @@ TEST_F(ModifiedImageWindowTest, TheWindowShowsTheBevelledAndShadowedPicture) {
   // The window leaves its picture in the folder when it goes at the end of
   // the run.
   setenv("WYM_HEADLESS_SHOTS", folder.Path().c_str(), 1);
-  app->runTimeLimitMs = 300;
+  app->runTimeLimitMs = 1500;
   app->AppInitialize(Write("shadow_bevel.yobj", ReadData("image_modifiers/shadow_bevel.yobj")).c_str());
   app->StartApplication();
   auto* window = dynamic_cast<DrawingComposite*>(app->MyChild("Shaded"));

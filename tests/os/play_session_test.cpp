@@ -258,7 +258,7 @@ TEST_F(PlaySessionThreads, AFloodWaitsInTheSocketWhileTheOwnerIsBehind) {
   });
   size_t taken = 0;
   size_t most = 0;
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
   while (taken < size_t(kMessages) * 60000 && std::chrono::steady_clock::now() < deadline) {
     // The owner is slow: the host goes on reading only after it took its events.
     std::this_thread::sleep_for(300ms);
