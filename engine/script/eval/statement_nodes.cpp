@@ -159,7 +159,9 @@ void ObjExprCompound::Clearance() {
 }
 
 void ObjExprCompound::AddExpr(NamedObject* statement) {
-  if (statement) statements.Append(statement);
+  // Only expressions run: the list holds them alone, so a pass over it asks
+  // no statement what it is.
+  if (statement && statement->IsExpr()) statements.Append(statement);
 }
 
 unsigned long ObjExprCompound::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
@@ -171,7 +173,7 @@ unsigned long ObjExprCompound::Evaluate(ObjEnvironment* env, TaggedValue& out, u
   auto* head = statements.Head();
   for (auto* link = head; link; link = link->Next() == head ? nullptr : link->Next()) {
     NamedObject* statement = link->item;
-    if (!statement || !statement->IsExpr()) continue;
+    if (!statement) continue;
     result = statement->Evaluate(inner, out, 1);
     if (result & EvalFailed) {
       ReportScriptFailure(inner ? inner->OwnerObject() : nullptr);

@@ -66,6 +66,7 @@ class ObjExprCompound : public ObjExpr {
   using ObjExpr::Evaluate;
   // A failed statement is reported and the next one runs.
   unsigned long Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char deep) override;
+  // Lists `statement` when it is an expression: nothing else runs.
   void AddExpr(NamedObject* statement);
 
   List<NamedObject*> statements;
