@@ -49,7 +49,7 @@ inline void MakePictures(const std::string& folder) {
 inline void CheckCells(ThumbCache& cache) {
   ImageStruct* grid = cache.Grid();
   std::set<int> taken;
-  for (const ThumbEntry& entry : cache.Entries()) {
+  for (const ThumbCacheEntry& entry : cache.Entries()) {
     const ThumbSpec* record = entry.record;
     if (!record || record->cell < 0) continue;
     const int x = record->rect[0], y = record->rect[1], w = record->rect[2], h = record->rect[3];
@@ -88,7 +88,7 @@ inline int RunThumbCacheFuzzInput(compile_fuzz::CompileHost& host, const std::st
     ThumbCache again(host.Root(), kCell, kCell);
     again.LoadFolder(folder);
     CheckCells(again);
-    for (const ThumbEntry& entry : again.Entries())
+    for (const ThumbCacheEntry& entry : again.Entries())
       if (!entry.done) Fail("a cell written is not kept when read back");
   }
   host.Clear();

@@ -196,7 +196,7 @@ int ThumbCache::CellOf(const ThumbSpec& record) const {
 }
 
 void ThumbCache::Clear() {
-  for (ThumbEntry& entry : entries_)
+  for (ThumbCacheEntry& entry : entries_)
     if (entry.record) FreeObject(entry.record);
   entries_.clear();
   if (gridHolder_) FreeObject(gridHolder_);
@@ -211,9 +211,9 @@ bool ThumbCache::Hidden(const std::string& name) const {
   return StartsWithNoCase(name, gridBase_) || StartsWithNoCase(name, "_dir") || StartsWithNoCase(name, "_view");
 }
 
-std::vector<ThumbEntry> ThumbCache::ListFiles(const std::string& folder) const {
+std::vector<ThumbCacheEntry> ThumbCache::ListFiles(const std::string& folder) const {
   const std::vector<std::string> extensions = SplitExtensions(filter_);
-  std::vector<ThumbEntry> files;
+  std::vector<ThumbCacheEntry> files;
   std::error_code error;
   for (const fs::directory_entry& item : fs::directory_iterator(folder, error)) {
     if (!item.is_regular_file(error)) continue;
@@ -226,13 +226,13 @@ std::vector<ThumbEntry> ThumbCache::ListFiles(const std::string& folder) const {
       });
       if (!wanted) continue;
     }
-    ThumbEntry entry;
+    ThumbCacheEntry entry;
     entry.path = folder + "/" + name;
     entry.name = std::move(name);
     GetFileModifiedTime(entry.path.c_str(), entry.date, entry.time);
     files.push_back(std::move(entry));
   }
-  std::sort(files.begin(), files.end(), [](const ThumbEntry& a, const ThumbEntry& b) {
+  std::sort(files.begin(), files.end(), [](const ThumbCacheEntry& a, const ThumbCacheEntry& b) {
     return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
                                         [](char x, char y) { return ToLowerAscii(x) < ToLowerAscii(y); });
   });
@@ -336,14 +336,14 @@ ImagePtr ThumbCache::ReadOldGrid(const std::string& path) const {
   return first;
 }
 
-ThumbSpec* ThumbCache::NewRecord(const ThumbEntry& entry) {
+ThumbSpec* ThumbCache::NewRecord(const ThumbCacheEntry& entry) {
   ObjType* type = g_appContext ? g_appContext->GetObjectClass("ThumbSpec") : nullptr;
   auto* record = type ? dynamic_cast<ThumbSpec*>(type->NewObject(nullptr, owner_)) : nullptr;
   if (record) SetText(record->filename, entry.name);
   return record;
 }
 
-void ThumbCache::AttachRecord(ThumbEntry& entry, ThumbSpec* record) {
+void ThumbCache::AttachRecord(ThumbCacheEntry& entry, ThumbSpec* record) {
   if (record->Parent() != owner_) record->Reparent(owner_);
   if (!record->fullPath) SetText(record->fullPath, entry.path);
   entry.record = record;
@@ -365,7 +365,7 @@ bool ThumbCache::LoadFolder(const std::string& folder) {
   std::vector<int> positions;
   const std::vector<size_t> waiting = MatchRecords(index, oldGrid.get(), positions);
   MakeGrid(rows, oldGrid, !waiting.empty());
-  for (ThumbEntry& entry : entries_)
+  for (ThumbCacheEntry& entry : entries_)
     if (entry.record) entry.record->image = gridHolder_;
   MoveWaitingCells(waiting, oldGrid.get());
   if (index) FreeObject(index);
@@ -402,7 +402,7 @@ std::vector<size_t> ThumbCache::MatchRecords(NamedObject* index, ImageStruct* ol
   positions.assign(entries_.size(), -1);
   std::vector<size_t> waiting;
   for (size_t i = 0; i < entries_.size(); ++i) {
-    ThumbEntry& entry = entries_[i];
+    ThumbCacheEntry& entry = entries_[i];
     auto found = byName.find(LowerCase(entry.name));
     if (found == byName.end()) {
       if (ThumbSpec* record = NewRecord(entry)) AttachRecord(entry, record);
@@ -460,7 +460,7 @@ void ThumbCache::OrderEntries(const std::vector<int>& positions) {
     return positions[i] >= 0 ? int64_t(positions[i]) : int64_t(kThumbIndexRecordCap) + int64_t(i);
   };
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
-  std::vector<ThumbEntry> ordered;
+  std::vector<ThumbCacheEntry> ordered;
   ordered.reserve(entries_.size());
   for (size_t i : order) ordered.push_back(std::move(entries_[i]));
   entries_ = std::move(ordered);
@@ -505,7 +505,7 @@ bool ThumbCache::AssignNextThumbCell(ThreadGetFileThumb* worker) {
   {
     ThumbFrameLock lock(*this);
     while (cursor_ < entries_.size()) {
-      ThumbEntry& entry = entries_[cursor_];
+      ThumbCacheEntry& entry = entries_[cursor_];
       if (!entry.done && entry.record && entry.record->cell == -1) break;
       entry.done = true;
       ++cursor_;
@@ -518,7 +518,7 @@ bool ThumbCache::AssignNextThumbCell(ThreadGetFileThumb* worker) {
     cell = TakeFreeCell();
     state |= kThumbGridChanged;
   }
-  ThumbEntry& entry = entries_[chosen];
+  ThumbCacheEntry& entry = entries_[chosen];
   WH full{0, 0};
   ImagePtr thumb;
   if (cell >= 0) thumb = MakeFileThumbImage(entry.path, TargetSize(), full, *this, worker);
@@ -533,7 +533,7 @@ bool ThumbCache::AssignNextThumbCell(ThreadGetFileThumb* worker) {
   return true;
 }
 
-void ThumbCache::PutThumbInCell(ThumbEntry& entry, int cell, ImageStruct* thumb, WH full) {
+void ThumbCache::PutThumbInCell(ThumbCacheEntry& entry, int cell, ImageStruct* thumb, WH full) {
   ThumbSpec* record = entry.record;
   if (!record || !thumb) return;
   record->date = entry.date;
@@ -616,7 +616,7 @@ void ThumbCache::WriteThumbCache(const std::string& indexPath, bool saveImage) {
   KernelType(kKernelString)->ValueName(pixmap, &text, nullptr);
   std::fprintf(f, "pixmap=%s;\n", pixmap.Text());
   int lines = 0;
-  for (ThumbEntry& entry : entries_)
+  for (ThumbCacheEntry& entry : entries_)
     if (entry.record) entry.record->WriteToFileWhenEditing(indexPath.c_str(), nullptr, nullptr, f, lines, 1,
                                                             kRecordWriteOptions);
   std::fputs("}", f);

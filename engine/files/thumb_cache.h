@@ -58,7 +58,7 @@ inline constexpr const char* kThumbIndexName = "img_ythumb.yspc";
 inline constexpr const char* kThumbGridBaseName = "img_ythumb";
 
 // One file of the folder and its record.
-struct ThumbEntry {
+struct ThumbCacheEntry {
   std::string name;  // within the folder
   std::string path;  // engine path
   int32_t date = 0, time = 0;
@@ -104,7 +104,7 @@ class ThumbCache {
   // Records `thumb` (of the full picture size `full`, application units) in
   // the entry's record and copies its pixels into cell `cell`. The caller
   // holds the frame mutex.
-  void PutThumbInCell(ThumbEntry& entry, int cell, ImageStruct* thumb, WH full);
+  void PutThumbInCell(ThumbCacheEntry& entry, int cell, ImageStruct* thumb, WH full);
   // Writes the index, and the grid when asked and changed, when the folder
   // exists, saving is allowed and something changed.
   void SaveThumbInfo(bool saveImage);
@@ -125,7 +125,7 @@ class ThumbCache {
   int TargetSize() const;
 
   std::mutex& FrameMutex() { return frameMutex_; }
-  std::vector<ThumbEntry>& Entries() { return entries_; }
+  std::vector<ThumbCacheEntry>& Entries() { return entries_; }
   IconImage* GridHolder() const { return gridHolder_; }
   ImageStruct* Grid() const;
   const std::vector<uint8_t>& CellMap() const { return cellMap_; }
@@ -144,7 +144,7 @@ class ThumbCache {
 
  private:
   void Clear();
-  std::vector<ThumbEntry> ListFiles(const std::string& folder) const;
+  std::vector<ThumbCacheEntry> ListFiles(const std::string& folder) const;
   bool Hidden(const std::string& name) const;
   NamedObject* ReadIndex(const std::string& path);
   bool IndexIsSound(NamedObject* index, ImageStruct* oldGrid) const;
@@ -155,8 +155,8 @@ class ThumbCache {
   void MoveWaitingCells(const std::vector<size_t>& waiting, ImageStruct* oldGrid);
   void OrderEntries(const std::vector<int>& positions);
   void MakeGrid(int rows, ImagePtr& oldGrid, bool cellsMove);
-  ThumbSpec* NewRecord(const ThumbEntry& entry);
-  void AttachRecord(ThumbEntry& entry, ThumbSpec* record);
+  ThumbSpec* NewRecord(const ThumbCacheEntry& entry);
+  void AttachRecord(ThumbCacheEntry& entry, ThumbSpec* record);
   int TakeFreeCell();
   bool GrowGrid();
   std::string GridPath(const char* extension) const;
@@ -169,7 +169,7 @@ class ThumbCache {
   std::atomic<uint32_t> style_{0};
   std::string gridPath_;
   std::string folder_, indexName_ = kThumbIndexName, gridBase_ = kThumbGridBaseName, filter_;
-  std::vector<ThumbEntry> entries_;
+  std::vector<ThumbCacheEntry> entries_;
   IconImage* gridHolder_ = nullptr;
   std::vector<uint8_t> cellMap_;
   uint16_t count_ = 0;

@@ -50,8 +50,8 @@ class ThumbCacheTest : public ThumbTest {
     MakeAll(*cache);
     cache->SaveThumbInfo(true);
   }
-  static ThumbEntry* EntryNamed(ThumbCache& cache, const std::string& name) {
-    for (ThumbEntry& entry : cache.Entries())
+  static ThumbCacheEntry* EntryNamed(ThumbCache& cache, const std::string& name) {
+    for (ThumbCacheEntry& entry : cache.Entries())
       if (entry.name == name) return &entry;
     return nullptr;
   }
@@ -84,7 +84,7 @@ TEST_F(ThumbCacheTest, PicturesGetCellsThatFitAndTheirCacheIsWritten) {
     int w, h;
   } sizes[] = {{"a.jpg", 80, 40}, {"b.png", 60, 40}, {"c.jpeg", 27, 80}};
   for (const auto& s : sizes) {
-    ThumbEntry* entry = EntryNamed(*cache, s.name);
+    ThumbCacheEntry* entry = EntryNamed(*cache, s.name);
     ASSERT_TRUE(entry && entry->record) << s.name;
     EXPECT_EQ(entry->record->rect[0] % kCell, 0);
     EXPECT_EQ(entry->record->rect[1], 0);
@@ -141,7 +141,7 @@ TEST_F(ThumbCacheTest, AnIndexWithACellOffItsGridIsDroppedAndTheCellsRemade) {
     WriteIndexWithRect(rect);
     auto cache = Load();
     EXPECT_EQ(DoneCount(*cache), 0) << rect;
-    ThumbEntry* a = EntryNamed(*cache, "a.jpg");
+    ThumbCacheEntry* a = EntryNamed(*cache, "a.jpg");
     EXPECT_EQ(a->record->cell, -1) << rect;
     MakeAll(*cache);
     EXPECT_EQ(DoneCount(*cache), 3) << rect;
@@ -159,8 +159,8 @@ TEST_F(ThumbCacheTest, TwoRecordsClaimingOneCellGetTwoCells) {
          "\tobject : ThumbSpec { filename = \"a.jpg\"; rect = (0, 0, 80, 40); };\n"
          "\tobject : ThumbSpec { filename = \"b.png\"; rect = (0, 0, 60, 40); };\n}";
   auto cache = Load();
-  ThumbEntry* a = EntryNamed(*cache, "a.jpg");
-  ThumbEntry* b = EntryNamed(*cache, "b.png");
+  ThumbCacheEntry* a = EntryNamed(*cache, "a.jpg");
+  ThumbCacheEntry* b = EntryNamed(*cache, "b.png");
   ASSERT_TRUE(a->done && b->done);
   EXPECT_NE(a->record->cell, b->record->cell);
   EXPECT_EQ(cache->CellMap()[size_t(a->record->cell)], 1);
@@ -256,7 +256,7 @@ TEST_F(ThumbCacheTest, TheWorkerThreadFillsEveryCell) {
   EXPECT_EQ(cache->Worker(), nullptr);
   EXPECT_EQ(DoneCount(*cache), 12);
   EXPECT_EQ(cache->Grid()->Height(), 2 * kCell);
-  for (const ThumbEntry& entry : cache->Entries()) EXPECT_NE(entry.record->cell, -1);
+  for (const ThumbCacheEntry& entry : cache->Entries()) EXPECT_NE(entry.record->cell, -1);
   DeliverThumbnailMessage(kMsgThumbsFinished, key);  // a worker gone is ignored
 }
 

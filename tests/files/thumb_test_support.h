@@ -55,7 +55,7 @@ class ThumbTest : public testing::Test {
   }
   static int DoneCount(ThumbCache& cache) {
     int done = 0;
-    for (const ThumbEntry& entry : cache.Entries()) done += entry.done ? 1 : 0;
+    for (const ThumbCacheEntry& entry : cache.Entries()) done += entry.done ? 1 : 0;
     return done;
   }
 
