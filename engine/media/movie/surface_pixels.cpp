@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 struct Channel {
@@ -24,6 +28,40 @@ uint32_t ReadPixel(const uint8_t* at, int bytes) {
   for (int i = 0; i < bytes; ++i) pixel |= uint32_t(at[i]) << (8 * i);
   return pixel;
 }
+
+// Pixels from..to of a row of blue, green, red, unused bytes as red,
+// green, blue, alpha.
+void SwapRedAndBlue(const uint8_t* __restrict in, uint8_t* __restrict to, int from, int end, uint32_t alphaByte) {
+  for (int x = from; x < end; ++x) {
+    uint32_t pixel;
+    std::memcpy(&pixel, in + 4 * x, 4);
+    const uint32_t rgba = (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16) | alphaByte;
+    std::memcpy(to + 4 * x, &rgba, 4);
+  }
+}
+
+// The same, four pixels a step with one byte shuffle where the processor
+// has it; answers how many pixels it did.
+#if defined(__x86_64__)
+__attribute__((target("ssse3"))) int SwapRedAndBlueShuffled(const uint8_t* in, uint8_t* to, int width,
+                                                             uint32_t alphaByte) {
+  const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 6, 5, 4, -1, 10, 9, 8, -1, 14, 13, 12, -1);
+  const __m128i alphas = _mm_set1_epi32(int(alphaByte));
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4 * x), _mm_or_si128(_mm_shuffle_epi8(pixels, order), alphas));
+  }
+  return x;
+}
+
+int SwapRedAndBlueWide(const uint8_t* in, uint8_t* to, int width, uint32_t alphaByte) {
+  static const bool shuffles = __builtin_cpu_supports("ssse3");
+  return shuffles ? SwapRedAndBlueShuffled(in, to, width, alphaByte) : 0;
+}
+#else
+int SwapRedAndBlueWide(const uint8_t*, uint8_t*, int, uint32_t) { return 0; }
+#endif
 
 struct Conversion {
   const os::VideoSurface& surface;
@@ -67,21 +105,16 @@ struct Conversion {
   }
 
   // The decoder's own layout (blue, green, red, unused bytes): the red and
-  // blue bytes change places.
+  // blue bytes change places and the fourth takes the alpha.
   void StandardToRgba() const {
     const uint32_t alphaByte = uint32_t(alpha) << 24;
     for (int row = 0; row < height; ++row) {
-      const uint8_t* __restrict in = surface.pixels.data() + size_t(row) * size_t(surface.pitch);
-      uint8_t* __restrict to = OutRow(row, true);
-      for (int x = 0; x < width; ++x) {
-        uint32_t pixel;
-        std::memcpy(&pixel, in + 4 * x, 4);
-        const uint32_t rgba = (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16) | alphaByte;
-        std::memcpy(to + 4 * x, &rgba, 4);
-      }
+      const uint8_t* in = surface.pixels.data() + size_t(row) * size_t(surface.pitch);
+      uint8_t* to = OutRow(row, true);
+      const int done = SwapRedAndBlueWide(in, to, width, alphaByte);
+      SwapRedAndBlue(in, to, done, width, alphaByte);
     }
   }
-
   void SixteenBits(bool flip) const {
     const Channel red(surface.redMask), green(surface.greenMask), blue(surface.blueMask);
     for (int row = 0; row < height; ++row) {

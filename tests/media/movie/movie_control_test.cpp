@@ -300,6 +300,23 @@ TEST(SurfacePixelsTest, RowsAreBottomUpInTheSurfacesOrderOrRgba) {
   EXPECT_EQ((std::vector<int>{rows[0], rows[1], rows[2], rows[3]}), (std::vector<int>{248, 252, 248, 255}));
 }
 
+// The decoder's layout is converted several pixels at a time: rows whose
+// width is not a multiple of the step come out the same as pixel by pixel.
+TEST(SurfacePixelsTest, EveryPixelOfWideDecoderRowsBecomesRgba) {
+  const int width = 7, height = 3;
+  const os::VideoSurface bgrx = Surface(width, height, 32, 0xFF0000, 0xFF00, 0xFF);
+  PixelBlock rows = CopySurfaceToPixels(&bgrx, width, height, true, false, 0.5f);
+  ASSERT_TRUE(rows);
+  for (int row = 0; row < height; ++row) {
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* in = bgrx.pixels.data() + size_t(row) * size_t(bgrx.pitch) + 4 * size_t(x);
+      const uint8_t* out = rows.get() + (size_t(height - 1 - row) * size_t(width) + size_t(x)) * 4;
+      EXPECT_EQ((std::vector<int>{out[0], out[1], out[2], out[3]}), (std::vector<int>{in[2], in[1], in[0], 127}))
+          << x << "," << row;
+    }
+  }
+}
+
 TEST(SurfacePixelsTest, OtherDepthsAndShortSurfacesGiveNothing) {
   for (int bits : {15, 8, 1, 0, 48}) {
     const os::VideoSurface surface = Surface(4, 4, bits, 0x7C00, 0x3E0, 0x1F);
