@@ -151,6 +151,9 @@ class Icon : public Sizable {
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
   void WhenTimerEvent(unsigned int code, void* data) override;
   NamedObject* GetCursor() override;
+  // The menu the view's "OnIconMenu" names, else the view's own.
+  NamedDrawingObject* GetInstanceMenu(DrawingComposite* requester) override;
+  NamedDrawingObject* GetInstanceMenuOwner() override;
 
   // ---- Layout, drawing, hit codes (icon_layout.cpp)
   virtual WH ImageSize(unsigned long flags);

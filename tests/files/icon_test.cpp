@@ -27,10 +27,12 @@
 #include "tests/support/compile_body.h"
 #include "tests/support/fake_timer_queue.h"
 #include "tests/support/file_text.h"
+#include "tests/support/script_calls.h"
 
 namespace {
 
 using testing_support::FakeTimerQueue;
+using testing_support::RunScriptMethod;
 using testing_support::StubEvent;
 
 constexpr EngineModule kIconTestModules[] = {kDrawingModule, kVectorModule,    kUiModule,
@@ -160,6 +162,37 @@ TEST_F(IconTest, MultiSelItemsHitTheirCheckBoxAtTheLeftEdgeAndTheTextFurtherRigh
   EXPECT_FALSE(View("checks")->IsSelected(first));
   // Items of "MultiSel" lists take no double clicks.
   EXPECT_FALSE(first->draw_style & kDrawStyleDoubleClick);
+}
+
+TEST_F(IconTest, GetAllSelectAnswersTheWholeSelection) {
+  Icon* first = Item("checks", "first");
+  Icon* second = Item("checks", "second");
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(RunScriptMethod(View("checks"), "CountChosen"));
+  EXPECT_EQ(Counter("checks", "chosen"), 0);
+  Click(first, At(first, 6, 2), At(first, 6, 2));
+  Click(second, At(second, 6, 2), At(second, 6, 2));
+  ASSERT_TRUE(RunScriptMethod(View("checks"), "CountChosen"));
+  EXPECT_EQ(Counter("checks", "chosen"), 2);
+}
+
+TEST_F(IconTest, AnIconMenuTheViewNamesButCannotLoadFallsBackToTheView) {
+  Icon* second = Item("checks", "second");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->GetInstanceMenuOwner(), View("checks"));
+  second->GetInstanceMenu(window_);
+  EXPECT_EQ(Counter("checks", "asked"), 1);
+  EXPECT_EQ(context_.popupMenu, nullptr);
+  // While a menu is open no other is asked for.
+  context_.popupMenu = window_;
+  EXPECT_EQ(second->GetInstanceMenu(window_), nullptr);
+  EXPECT_EQ(Counter("checks", "asked"), 1);
+  context_.popupMenu = nullptr;
+  // An icon outside any frame has no menu.
+  auto* loose = new Icon(ClassIdByName("Icon"), "loose", nullptr);
+  loose->Initialize();
+  EXPECT_EQ(loose->GetInstanceMenu(window_), nullptr);
+  TreeNode::Free(loose);
 }
 
 TEST_F(IconTest, ItemSizesAndTreeIndents) {
