@@ -173,6 +173,12 @@ class Icon : public Sizable {
   void DrawSelf(XY& position, WH& size) override;
   float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
                       unsigned char boxOnly) override;
+  // The nested items of an expanded tree item under a point in the icon's
+  // own coordinates.
+  NamedDrawingObject* LHitTest(float x, float y, unsigned long& code, unsigned long flags) override;
+  // The visible image, then the child rows the region's rows meet.
+  void PickChildren(ObjectTreeList& list, const os::Region& region, NamedDrawingObject* stopAt, const XY* offset,
+                    const Matrix3* matrix) override;
   bool GetDragOffset(XY& offset) override;
   WH SizeWhenDrag(unsigned long reason) override;
   // The picture, then the text beside it, on the selection colour when the

@@ -3,10 +3,13 @@
 #include "engine/files/icon_layout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/app/app_context.h"
 #include "engine/files/icon.h"
+#include "engine/geometry/rectangle.h"
+#include "engine/platform/object_tree_list.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/font_node.h"
 #include "engine/script/types/value.h"
@@ -366,6 +369,70 @@ float Icon::CheckHitState(float px, float py, unsigned long& code, NamedDrawingO
   if (!(view & kShowHideIcon) && lx <= area.w) code |= kIconHitImage;
   else if (!(view & kShowHideText) && !(style & kIconHideText)) code |= kIconHitText;
   return 0;
+}
+
+NamedDrawingObject* Icon::LHitTest(float px, float py, unsigned long& code, unsigned long flags) {
+  if (IsListEntry()) return Sizable::LHitTest(px, py, code, flags);
+  code = 0;
+  if ((draw_style & (kDrawStylePickDisable | kDrawStyleNoChildren)) || !firstChild || !IsExpanded()) return nullptr;
+  const XY origin = DrawPositionBeforeTransform(nullptr);
+  for (TreeNode* n : ChildrenOf(this)) {
+    NamedDrawingObject* child = DrawableOf(n);
+    if (!child || (child->draw_style & (kDrawStyleNonClient | kDrawStyleHidden))) continue;
+    XY at;
+    WH box;
+    child->LocalBox(at, box);
+    const WH extent = child->MySize();
+    if (px < at.x || py < at.y || px > at.x + extent.w || py > at.y + extent.h) continue;
+    unsigned long childCode = 0;
+    NamedDrawingObject* reported = nullptr;
+    XY local{0, 0};
+    child->CheckHitState(origin.x + px, origin.y + py, childCode, reported, &local, 1);
+    if (childCode & kHitCodeChildren) return child->LHitTest(local.x, local.y, code, flags);
+    if (!(childCode & kHitCodeIconParts)) return nullptr;
+    code = childCode;
+    return reported ? reported : child;
+  }
+  return nullptr;
+}
+
+void Icon::PickChildren(ObjectTreeList& list, const os::Region& region, NamedDrawingObject* stopAt, const XY* offset,
+                        const Matrix3* matrix) {
+  if (IsListEntry()) return Sizable::PickChildren(list, region, stopAt, offset, matrix);
+  const XY origin = DrawPositionBeforeTransform(offset);
+  Matrix3 m;
+  const Matrix3* childMatrix = GetTransformMatrix(m, matrix) ? &m : nullptr;
+  // Only an image the icon holds is picked under it; a shared one belongs
+  // to its own place in the tree.
+  NamedDrawingObject* shown = DrawableOf(IsExpanded() && image_open ? image_open : image);
+  if (shown && shown->parent == this) shown->PickHit(list, region, stopAt, &origin, childMatrix);
+  if (!IsExpanded() || region.IsEmpty()) return;
+  const os::IRect range = region.Box();
+  for (TreeNode* n : ChildrenOf(this)) {
+    NamedDrawingObject* child = DrawableOf(n);
+    if (!child || child == shown || (child->draw_style & (kDrawStyleNonClient | kDrawStyleHidden))) continue;
+    XY at;
+    WH box;
+    child->LocalBox(at, box);
+    const WH extent = child->MySize();
+    const RECT rows = MakeRECT(origin.x + at.x, origin.y + at.y, extent.w, extent.h);
+    if (rows.top >= range.bottom) break;
+    if (rows.bottom < range.top) continue;
+    if (ObjectTreeList* node = list.Insert(child)) child->PickChildren(*node, region, stopAt, &origin, childMatrix);
+  }
+}
+
+os::Region ItemRegion(Icon* icon) {
+  if (!icon) return os::Region();
+  XY position = icon->DrawPositionBeforeTransform(nullptr);
+  WH size = icon->ThisItemSize();
+  Matrix3 m;
+  icon->TransformBoundRect(position, size, m);
+  // The last pixels are inside; one more on each far side, and the edges
+  // are exclusive in a region.
+  const RECT r = MakeRECT(position.x, position.y, size.w, size.h);
+  constexpr int32_t kFar = INT32_MAX - 2;
+  return os::Region(os::IRect{r.left, r.top, std::min(r.right, kFar) + 2, std::min(r.bottom, kFar) + 2});
 }
 
 // ---- Drawing ----------------------------------------------------------------------------------

@@ -14,7 +14,9 @@
 #include "engine/files/files_module.h"
 #include "engine/files/icon_layout.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/geometry/screen_metrics.h"
 #include "engine/platform/drawing_composite.h"
+#include "engine/platform/object_tree_list.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/text/text_module.h"
@@ -263,6 +265,46 @@ TEST_F(IconTest, APressOnATopLevelTreeImageTogglesTheBranch) {
   EXPECT_FALSE(branch->IsExpanded());
   EXPECT_EQ(Counter("tree", "collapsed"), 1);
   EXPECT_FLOAT_EQ(branch->MySize().h, branch->ThisItemSize().h);
+}
+
+TEST_F(IconTest, NestedRowsOfAnExpandedBranchAreHitPickedAndRedrawnApart) {
+  Icon* branch = Item("tree", "branch");
+  ASSERT_NE(branch, nullptr);
+  Icon* leaf = IconOf(branch->MyChild("leaf"));
+  ASSERT_NE(leaf, nullptr);
+  const float row = branch->ThisItemSize().h;
+  const XY onLeaf = OnText(leaf);
+  const XY origin = branch->DrawPositionBeforeTransform(nullptr);
+  unsigned long code = 0;
+  // Collapsed, nothing below the row is searched.
+  EXPECT_EQ(branch->LHitTest(onLeaf.x - origin.x, onLeaf.y - origin.y, code, 0), nullptr);
+  Click(branch, At(branch, 3, 2), At(branch, 3, 2));
+  ASSERT_TRUE(branch->IsExpanded());
+  branch->ConfigureChildren(nullptr);
+  const XY leafText = OnText(leaf);
+  EXPECT_EQ(branch->LHitTest(leafText.x - origin.x, leafText.y - origin.y, code, 0), leaf);
+  EXPECT_EQ(code, kIconHit | kIconHitText);
+  // Pick: a region over the branch's own row leaves the leaf out; one over
+  // the leaf's row takes it.
+  const ScreenMetrics& gc = GetScreenMetrics();
+  auto picks = [&](float top, float bottom) {
+    const os::Region region(os::IRect{0, int(gc.PixelY(top)), 2000, int(gc.PixelY(bottom))});
+    ObjectTreeList list;
+    branch->PickChildren(list, region, nullptr, nullptr, nullptr);
+    for (ObjectTreeList* node = list.FirstChild(); node; node = node->NextSibling())
+      if (node->object == leaf) return true;
+    return false;
+  };
+  EXPECT_FALSE(picks(origin.y, origin.y + row / 2));
+  EXPECT_TRUE(picks(leafText.y, leafText.y + Pixels(1)));
+  // One item's region is its row, one pixel wider and higher, without the
+  // rows of its children.
+  const os::IRect box = ItemRegion(branch).Box();
+  EXPECT_EQ(box.left, gc.PixelX(origin.x));
+  EXPECT_EQ(box.top, gc.PixelY(origin.y));
+  EXPECT_EQ(box.right, gc.PixelX(origin.x + branch->ThisItemSize().w) + 1);
+  EXPECT_EQ(box.bottom, gc.PixelY(origin.y + row) + 1);
+  EXPECT_LT(box.bottom, gc.PixelY(leafText.y));
 }
 
 }  // namespace
