@@ -160,7 +160,10 @@ class Icon : public Sizable {
   virtual WH ImageAreaSize();
   virtual void DrawImage(float x, float y, unsigned long state);
   virtual void DrawItem(float x, float y, Frame* view);
+  // A tree row; with "NodeAtRoot" in the view DrawTreeItemWithRootNode
+  // draws it.
   virtual void DrawTreeItem(float x, float y, bool lines, Frame* view);
+  virtual void DrawTreeItemWithRootNode(float x, float y, bool lines, Frame* view);
   virtual void DrawItemText(const char* text, float x, float y, FontNode* font, uint32_t colour);
   unsigned long SizeHint() override;
   void DefaSizeSettings() override;
@@ -181,6 +184,7 @@ class Icon : public Sizable {
                     const Matrix3* matrix) override;
   bool GetDragOffset(XY& offset) override;
   WH SizeWhenDrag(unsigned long reason) override;
+  void DrawWhenDrag(XY& position, unsigned long style) override;
   // The picture, then the text beside it, on the selection colour when the
   // list has the entry selected (plain list entries).
   void DrawIconAndFocusRect(const XY& position, const WH& size);
@@ -235,6 +239,7 @@ class Icon : public Sizable {
   void SizeLaidOut();
   // Puts the editor at a drawing position.
   void PlaceEditor(const XY& drawAt);
+  void DrawTreeRow(float x, float y, bool lines, Frame* view, bool rootNodes);
   void TreeRowExtent(float& indent, WH& image, WH& textSize, FontNode*& font, char* buffer, int size);
   char textBuffer_[256] = {};
   // Where the last left press was, in drawing coordinates.

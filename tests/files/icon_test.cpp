@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/animation/animation_module.h"
@@ -30,6 +31,7 @@
 #include "tests/support/fake_timer_queue.h"
 #include "tests/support/file_text.h"
 #include "tests/support/script_calls.h"
+#include "tests/ui/controls/paint/paint_test_support.h"
 
 namespace {
 
@@ -305,6 +307,63 @@ TEST_F(IconTest, NestedRowsOfAnExpandedBranchAreHitPickedAndRedrawnApart) {
   EXPECT_EQ(box.right, gc.PixelX(origin.x + branch->ThisItemSize().w) + 1);
   EXPECT_EQ(box.bottom, gc.PixelY(origin.y + row) + 1);
   EXPECT_LT(box.bottom, gc.PixelY(leafText.y));
+}
+
+// The row middle of a tree item, in whole pixels from its top.
+int RowMiddle(Icon* icon) { return int(std::lround(icon->ThisItemSize().h / 2 / Pixels(1))); }
+
+TEST_F(IconTest, TreeRowsDrawTheirLinesAndNodeBoxes) {
+  Icon* branch = Item("tree", "branch");
+  Icon* leaf = IconOf(branch->MyChild("leaf"));
+  ASSERT_NE(leaf, nullptr);
+  Frame* tree = View("tree");
+  tree->show_style |= kShowTreeBranch;
+  // The last child's line runs from the row top to the middle, then right
+  // to twice the node width.
+  {
+    PaintSurface surface(60, 30);
+    surface.Fill(kPaintWhite);
+    const int mid = RowMiddle(leaf);
+    leaf->DrawTreeItem(0, 0, true, tree);
+    EXPECT_FALSE(surface.At(4, 1) == kPaintWhite);
+    EXPECT_FALSE(surface.At(12, mid) == kPaintWhite);
+    EXPECT_TRUE(surface.At(4, mid + 3) == kPaintWhite) << "the last child's line ends at its middle";
+  }
+  // With root nodes a top-level item gets an 11 px box at its left, with a
+  // stroke while collapsed.
+  tree->show_style |= kShowNodeAtRoot;
+  const int mid = RowMiddle(branch);
+  auto drawn = [&](int px, int py) {
+    PaintSurface surface(80, 30);
+    surface.Fill(kPaintWhite);
+    XY at{0, 0};
+    WH size = branch->ThisItemSize();
+    branch->DrawSelf(at, size);
+    return !(surface.At(px, py) == kPaintWhite);
+  };
+  EXPECT_TRUE(drawn(0, mid));
+  EXPECT_TRUE(drawn(10, mid));
+  EXPECT_TRUE(drawn(5, mid - 2)) << "collapsed";
+  Click(branch, At(branch, 3, 2), At(branch, 3, 2));
+  ASSERT_TRUE(branch->IsExpanded());
+  EXPECT_TRUE(drawn(7, mid));
+  EXPECT_FALSE(drawn(5, mid - 2)) << "expanded";
+}
+
+TEST_F(IconTest, ADraggedTreeItemDrawsItsRowAtThePointerAndStaysPut) {
+  Icon* branch = Item("tree", "branch");
+  ASSERT_NE(branch, nullptr);
+  const XY home = branch->DrawPositionBeforeTransform(nullptr);
+  PaintSurface surface(200, 60);
+  surface.Fill(kPaintWhite);
+  XY pointer{Pixels(100), Pixels(20)};
+  branch->DrawWhenDrag(pointer, 0);
+  EXPECT_GT(CountNotWhite(surface.Bitmap()), 0);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 100; ++x) ASSERT_TRUE(surface.At(x, y) == kPaintWhite) << x << "," << y;
+  const XY after = branch->DrawPositionBeforeTransform(nullptr);
+  EXPECT_FLOAT_EQ(after.x, home.x);
+  EXPECT_FLOAT_EQ(after.y, home.y);
 }
 
 }  // namespace
