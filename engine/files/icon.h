@@ -151,13 +151,19 @@ class Icon : public Sizable {
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
   void WhenTimerEvent(unsigned int code, void* data) override;
   NamedObject* GetCursor() override;
+  // The menu the view's "OnIconMenu" names, else the view's own.
+  NamedDrawingObject* GetInstanceMenu(DrawingComposite* requester) override;
+  NamedDrawingObject* GetInstanceMenuOwner() override;
 
   // ---- Layout, drawing, hit codes (icon_layout.cpp)
   virtual WH ImageSize(unsigned long flags);
   virtual WH ImageAreaSize();
   virtual void DrawImage(float x, float y, unsigned long state);
   virtual void DrawItem(float x, float y, Frame* view);
+  // A tree row; with "NodeAtRoot" in the view DrawTreeItemWithRootNode
+  // draws it.
   virtual void DrawTreeItem(float x, float y, bool lines, Frame* view);
+  virtual void DrawTreeItemWithRootNode(float x, float y, bool lines, Frame* view);
   virtual void DrawItemText(const char* text, float x, float y, FontNode* font, uint32_t colour);
   unsigned long SizeHint() override;
   void DefaSizeSettings() override;
@@ -170,8 +176,15 @@ class Icon : public Sizable {
   void DrawSelf(XY& position, WH& size) override;
   float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
                       unsigned char boxOnly) override;
+  // The nested items of an expanded tree item under a point in the icon's
+  // own coordinates.
+  NamedDrawingObject* LHitTest(float x, float y, unsigned long& code, unsigned long flags) override;
+  // The visible image, then the child rows the region's rows meet.
+  void PickChildren(ObjectTreeList& list, const os::Region& region, NamedDrawingObject* stopAt, const XY* offset,
+                    const Matrix3* matrix) override;
   bool GetDragOffset(XY& offset) override;
   WH SizeWhenDrag(unsigned long reason) override;
+  void DrawWhenDrag(XY& position, unsigned long style) override;
   // The picture, then the text beside it, on the selection colour when the
   // list has the entry selected (plain list entries).
   void DrawIconAndFocusRect(const XY& position, const WH& size);
@@ -226,6 +239,7 @@ class Icon : public Sizable {
   void SizeLaidOut();
   // Puts the editor at a drawing position.
   void PlaceEditor(const XY& drawAt);
+  void DrawTreeRow(float x, float y, bool lines, Frame* view, bool rootNodes);
   void TreeRowExtent(float& indent, WH& image, WH& textSize, FontNode*& font, char* buffer, int size);
   char textBuffer_[256] = {};
   // Where the last left press was, in drawing coordinates.

@@ -1,5 +1,9 @@
 // The script classes "Icon" (on "Sizable") and "StringIcon" (on "Icon").
 #include "engine/files/icon.h"
+
+#include <vector>
+
+#include "engine/app/library/library_values.h"
 #include "engine/platform/drawable_natives.h"
 #include "engine/platform/handler_arguments.h"
 #include "engine/script/script_context.h"
@@ -7,6 +11,7 @@
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_set.h"
+#include "engine/script/types/value_blocks.h"
 #include "engine/ui/containers/frame/frame.h"
 
 namespace {
@@ -60,6 +65,25 @@ unsigned long GetFirstSelect(NamedObject* self, NativeArguments*, TaggedValue& r
   return 0;
 }
 
+// The view's selected items in selection order as an "Objects" array.
+unsigned long GetAllSelect(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
+  ObjType* objects = g_scriptContext ? g_scriptContext->GetObjectClass("Objects") : nullptr;
+  if (!objects || !objects->IsStreamType()) return 1;
+  Icon* icon = IconOf(self);
+  Frame* view = icon ? icon->GetView() : nullptr;
+  std::vector<NamedDrawingObject*> chosen;
+  if (view)
+    for (NamedDrawingObject* item = view->FirstSelected(); item; item = view->NextSelected()) chosen.push_back(item);
+  void* block = chosen.empty() ? nullptr : NewStreamBlock(objects->ElementType(), false, uint32_t(chosen.size()));
+  if (block) {
+    const StreamView stream = ViewStream(objects, block);
+    const size_t size = ElementSize(stream.element);
+    for (size_t i = 0; i < chosen.size(); ++i) StorePointer(stream.data + i * size, chosen[i]);
+  }
+  library_values::SetBlock(result, objects, block);
+  return 0;
+}
+
 // The view lays its children out again and, with "update" true or not
 // given, redraws; without a view the icon redraws itself.
 void LayOutAfterChange(Icon* icon, NativeArguments* args) {
@@ -103,6 +127,7 @@ void InitializeIconClasses() {
   AddNativeMethods(icon,
                    {{"Select", nullptr, SelectIcon, {}},
                     {"GetFirstSelect", "Icon", GetFirstSelect, {}},
+                    {"GetAllSelect", "Objects", GetAllSelect, {}},
                     {"Expand", nullptr, ExpandIcon, {{"update", "Bool"}}},
                     {"Collapse", nullptr, CollapseIcon, {}},
                     {"Toggle", nullptr, ToggleIcon, {{"update", "Bool"}}}},

@@ -2,13 +2,17 @@
 // renaming; releases finish the selection or start the rename timer; a
 // double click cancels a pending rename; the pointer's hover highlights.
 #include <cmath>
+#include <string>
 
 #include "engine/app/app_context.h"
 #include "engine/files/icon.h"
 #include "engine/platform/cursor_stock.h"
+#include "engine/platform/handler_arguments.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/value.h"
 #include "engine/ui/containers/frame/frame.h"
 #include "engine/ui/controls/paint/paint_device.h"
 
@@ -285,4 +289,34 @@ void Icon::WhenTimerEvent(unsigned int code, void* data) {
     if (editor) editor->UpdateSelf(0);
   }
   iconFlags &= ~kIconRenamePending;
+}
+
+// ---- Instance menu --------------------------------------------------------------------------
+
+NamedDrawingObject* Icon::GetInstanceMenu(DrawingComposite* requester) {
+  PlatformContext* context = g_platformContext;
+  Frame* view = GetView();
+  if (!context || context->popupMenu || !view) return nullptr;
+  DictionaryPtr args = NewHandlerArguments(view);
+  TaggedValue item(MyClass() ? MyClass() : KernelType(kKernelDrawable), ZeroValue());
+  item.value.p = this;
+  AddObjectArgument(args.get(), "icon", item);
+  TaggedValue result;
+  std::string menuName;
+  if (view->CallScript("OnIconMenu", args.release(), result) && result.tag && result.Kind() == kValueString &&
+      result.value.s)
+    menuName = result.value.s;
+  result.Clearance();
+  if (!menuName.empty() && requester) {
+    if (DrawingComposite* menu = LoadInstanceMenuFile(requester, menuName.c_str())) {
+      context->popupMenu = menu;
+      return view;
+    }
+  }
+  return view->GetInstanceMenu(requester);
+}
+
+NamedDrawingObject* Icon::GetInstanceMenuOwner() {
+  if (Frame* view = GetView()) return view;
+  return Sizable::GetInstanceMenuOwner();
 }

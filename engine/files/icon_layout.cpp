@@ -3,10 +3,13 @@
 #include "engine/files/icon_layout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/app/app_context.h"
 #include "engine/files/icon.h"
+#include "engine/geometry/rectangle.h"
+#include "engine/platform/object_tree_list.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/font_node.h"
 #include "engine/script/types/value.h"
@@ -368,6 +371,70 @@ float Icon::CheckHitState(float px, float py, unsigned long& code, NamedDrawingO
   return 0;
 }
 
+NamedDrawingObject* Icon::LHitTest(float px, float py, unsigned long& code, unsigned long flags) {
+  if (IsListEntry()) return Sizable::LHitTest(px, py, code, flags);
+  code = 0;
+  if ((draw_style & (kDrawStylePickDisable | kDrawStyleNoChildren)) || !firstChild || !IsExpanded()) return nullptr;
+  const XY origin = DrawPositionBeforeTransform(nullptr);
+  for (TreeNode* n : ChildrenOf(this)) {
+    NamedDrawingObject* child = DrawableOf(n);
+    if (!child || (child->draw_style & (kDrawStyleNonClient | kDrawStyleHidden))) continue;
+    XY at;
+    WH box;
+    child->LocalBox(at, box);
+    const WH extent = child->MySize();
+    if (px < at.x || py < at.y || px > at.x + extent.w || py > at.y + extent.h) continue;
+    unsigned long childCode = 0;
+    NamedDrawingObject* reported = nullptr;
+    XY local{0, 0};
+    child->CheckHitState(origin.x + px, origin.y + py, childCode, reported, &local, 1);
+    if (childCode & kHitCodeChildren) return child->LHitTest(local.x, local.y, code, flags);
+    if (!(childCode & kHitCodeIconParts)) return nullptr;
+    code = childCode;
+    return reported ? reported : child;
+  }
+  return nullptr;
+}
+
+void Icon::PickChildren(ObjectTreeList& list, const os::Region& region, NamedDrawingObject* stopAt, const XY* offset,
+                        const Matrix3* matrix) {
+  if (IsListEntry()) return Sizable::PickChildren(list, region, stopAt, offset, matrix);
+  const XY origin = DrawPositionBeforeTransform(offset);
+  Matrix3 m;
+  const Matrix3* childMatrix = GetTransformMatrix(m, matrix) ? &m : nullptr;
+  // Only an image the icon holds is picked under it; a shared one belongs
+  // to its own place in the tree.
+  NamedDrawingObject* shown = DrawableOf(IsExpanded() && image_open ? image_open : image);
+  if (shown && shown->parent == this) shown->PickHit(list, region, stopAt, &origin, childMatrix);
+  if (!IsExpanded() || region.IsEmpty()) return;
+  const os::IRect range = region.Box();
+  for (TreeNode* n : ChildrenOf(this)) {
+    NamedDrawingObject* child = DrawableOf(n);
+    if (!child || child == shown || (child->draw_style & (kDrawStyleNonClient | kDrawStyleHidden))) continue;
+    XY at;
+    WH box;
+    child->LocalBox(at, box);
+    const WH extent = child->MySize();
+    const RECT rows = MakeRECT(origin.x + at.x, origin.y + at.y, extent.w, extent.h);
+    if (rows.top >= range.bottom) break;
+    if (rows.bottom < range.top) continue;
+    if (ObjectTreeList* node = list.Insert(child)) child->PickChildren(*node, region, stopAt, &origin, childMatrix);
+  }
+}
+
+os::Region ItemRegion(Icon* icon) {
+  if (!icon) return os::Region();
+  XY position = icon->DrawPositionBeforeTransform(nullptr);
+  WH size = icon->ThisItemSize();
+  Matrix3 m;
+  icon->TransformBoundRect(position, size, m);
+  // The last pixels are inside; one more on each far side, and the edges
+  // are exclusive in a region.
+  const RECT r = MakeRECT(position.x, position.y, size.w, size.h);
+  constexpr int32_t kFar = INT32_MAX - 2;
+  return os::Region(os::IRect{r.left, r.top, std::min(r.right, kFar) + 2, std::min(r.bottom, kFar) + 2});
+}
+
 // ---- Drawing ----------------------------------------------------------------------------------
 
 bool Icon::IsChosen() {
@@ -510,44 +577,170 @@ void Icon::DrawItem(float px, float py, Frame* view) {
   DrawItemText(textBuffer_, textAt.x, textAt.y, font, colour);
 }
 
+namespace {
+
+constexpr int kStyleImageCollapsed = 268;
+constexpr int kStyleImageExpanded = 269;
+
+// A tree line: the view's template stretched along it, else a 1 px line.
+void DrawTreeLine(NamedDrawingObject* shape, XY from, XY to, uint32_t colour) {
+  if (to.x < from.x || to.y < from.y || (to.x == from.x && to.y == from.y)) return;
+  if (!shape) return DrawPenLineOnDevice(from.x, from.y, to.x, to.y, Px(1), colour);
+  const WH own = shape->MySize();
+  WH size = from.x == to.x ? WH{own.w, to.y - from.y} : WH{to.x - from.x, own.h};
+  shape->DrawSelf(from, size);
+}
+
+// The node template for the item's state: the state's own, the other one,
+// then the connecting one.
+NamedDrawingObject* NodeTemplateFor(Frame* view, bool expanded) {
+  const char* first = expanded ? "collapse_node" : "expand_node";
+  const char* second = expanded ? "expand_node" : "collapse_node";
+  for (const char* name : {first, second, "connect_node"})
+    if (NamedDrawingObject* node = ViewTemplate(view, name)) return node;
+  return nullptr;
+}
+
+// The interface style's node image, the expanded one falling back to the
+// collapsed one.
+NamedDrawingObject* StyleNodeImage(NamedObject* owner, bool expanded) {
+  if (!g_appContext) return nullptr;
+  NamedObject* found = expanded ? g_appContext->GetStyleImage(kStyleImageExpanded, owner) : nullptr;
+  if (!found) found = g_appContext->GetStyleImage(kStyleImageCollapsed, owner);
+  return DrawableOf(found);
+}
+
+void DrawCentred(NamedDrawingObject* shape, float x, float middle) {
+  WH own = shape->MySize();
+  XY at{x, middle - own.h / 2};
+  shape->DrawSelf(at, own);
+}
+
+// A node box `side` wide at (x, y) with its minus from `minusFrom` to
+// `minusTo` at the row middle and, while collapsed, the stroke at `strokeX`
+// from `above` over to `below` under the middle.
+struct NodeBox {
+  float x, y, side, minusFrom, minusTo, strokeX, above, below;
+};
+
+void DrawNodeBox(const NodeBox& box, float middle, bool minus, bool stroke, uint32_t lineColour) {
+  FillCurrentDeviceRect(box.x, box.y, box.side, box.side, SelectedText());
+  DrawDeviceRectFrame(box.x, box.y, box.side, box.side, lineColour);
+  if (minus) DrawPenLineOnDevice(box.minusFrom, middle, box.minusTo, middle, Px(1), lineColour);
+  if (stroke) DrawPenLineOnDevice(box.strokeX, middle - box.above, box.strokeX, middle + box.below, Px(1), lineColour);
+}
+
+}  // namespace
+
 void Icon::DrawTreeItem(float px, float py, bool lines, Frame* view) {
+  const bool rootNodes = GetViewStyle() & kShowNodeAtRoot;
+  if (rootNodes) return DrawTreeItemWithRootNode(px, py, lines, view);
+  DrawTreeRow(px, py, lines, view, false);
+}
+
+void Icon::DrawTreeItemWithRootNode(float px, float py, bool lines, Frame* view) {
+  DrawTreeRow(px, py, lines, view, true);
+}
+
+void Icon::DrawTreeRow(float px, float py, bool lines, Frame* view, bool rootNodes) {
   const unsigned long viewStyle = GetViewStyle();
   float indent = 0;
   WH area, textSize;
   FontNode* font = nullptr;
   TreeRowExtent(indent, area, textSize, font, textBuffer_, sizeof textBuffer_);
-  if ((viewStyle & kShowNodeAtRoot) && IsTopLevel()) indent = Px(kIconNodePixels);
-  const float ih = area.h, th = textSize.h;
-  const float middle = TextHidden() ? ih / 2 : std::max(ih, th) / 2;
-  const uint32_t lineColour = LineColour(view);
   const bool top = IsTopLevel();
+  if (rootNodes && top) indent = Px(kIconNodePixels);
+  const float ih = area.h, th = textSize.h;
+  const float m = TextHidden() ? ih / 2 : std::max(ih, th) / 2;
+  const float middle = py + m;
+  const uint32_t lineColour = LineColour(view);
   const WH item = ThisItemSize();
-  if (lines && !top && !(iconFlags & kIconDropFeedback)) {
+  const float spacing = view ? view->GetVSpacing() : 0;
+  const bool feedback = iconFlags & kIconDropFeedback;
+  const bool canExpand = IsExpanded() || firstChild;
+  NamedDrawingObject* hline = ViewTemplate(view, "hline");
+  if (lines && !top && !feedback) {
+    NamedDrawingObject* vline = ViewTemplate(view, "vline");
     const bool last = !IconOf(parent) || !parent->firstChild || parent->firstChild->Prev() == this;
-    const float spacing = view ? view->GetVSpacing() : 0;
-    DrawPenLineOnDevice(px + Px(4), py, px + Px(4), last ? py + middle : py + spacing + item.h, Px(1), lineColour);
-    DrawPenLineOnDevice(px + Px(4), py + middle, px + 2 * Px(kIconNodePixels), py + middle, Px(1), lineColour);
+    DrawTreeLine(vline, XY{px + Px(4), py}, XY{px + Px(4), last ? middle : py + spacing + item.h}, lineColour);
+    if (IsExpanded() && firstChild && !last)
+      DrawTreeLine(vline, XY{px + Px(4), middle}, XY{px + Px(4), py + MySize().h}, lineColour);
+    DrawTreeLine(hline, XY{px + Px(4), middle}, XY{px + 2 * Px(kIconNodePixels), middle}, lineColour);
   }
-  const bool canExpand = !top && (IsExpanded() || firstChild);
-  if (canExpand) {
-    const float side = Px(kIconNodePixels);
-    FillCurrentDeviceRect(px, py + middle - Px(4), side, side, SelectedText());
-    DrawDeviceRectFrame(px, py + middle - Px(4), side, side, lineColour);
-    DrawPenLineOnDevice(px + Px(2), py + middle, px + Px(7), py + middle, Px(1), lineColour);
-    if (!IsExpanded()) DrawPenLineOnDevice(px + Px(4), py + middle - Px(2), px + Px(4), py + middle + Px(3), Px(1), lineColour);
+  const bool anyNodeTemplate = NodeTemplateFor(view, false);
+  if (!top && canExpand) {
+    const float boxX = rootNodes ? px + indent - Px(1) : px;
+    if (NamedDrawingObject* node = NodeTemplateFor(view, IsExpanded())) {
+      DrawCentred(node, px, middle);
+    } else if (NamedDrawingObject* styled = StyleNodeImage(this, IsExpanded())) {
+      DrawCentred(styled, boxX, middle);
+    } else if (rootNodes) {
+      const float x = px + indent;
+      DrawNodeBox({boxX, middle - Px(5), Px(kIconNodePixels + 2), x + Px(1), x + Px(8), x + Px(4), Px(3), Px(4)}, middle,
+                  true, !IsExpanded(), lineColour);
+    } else {
+      DrawNodeBox({px, middle - Px(4), Px(kIconNodePixels), px + Px(2), px + Px(7), px + Px(4), Px(2), Px(3)}, middle,
+                  true, !IsExpanded(), lineColour);
+    }
+  } else if (!top && anyNodeTemplate) {
+    if (NamedDrawingObject* connect = ViewTemplate(view, "connect_node")) DrawCentred(connect, px, middle);
   }
+  if (rootNodes && top && !feedback)
+    DrawNodeBox({px, middle - Px(5), Px(kIconNodePixels + 2), px + Px(2), px + Px(9), px + Px(5), Px(3), Px(4)}, middle,
+                canExpand, canExpand && !IsExpanded(), lineColour);
+  if (rootNodes && IsExpanded() && firstChild && !hline && spacing + m > Px(6)) {
+    const float x = top ? px + Px(4) : px + indent + Px(4);
+    DrawPenLineOnDevice(x, middle + Px(5), x, py + 2 * m + spacing, Px(1), lineColour);
+  }
+  // Beside the node box of a view with root nodes, as the item is laid out.
+  const float imageX = px + indent + (rootNodes ? Px(kIconNodePixels) : 0);
   const bool iconsHidden = (viewStyle & kShowHideIcon) || (viewStyle & kShowLargeIcon);
   const unsigned long imageState = (IsExpanded() ? 2 : 0) | ((iconFlags & kIconSelected) ? 8 : 0);
-  if (!iconsHidden) DrawImage(px + indent, py + middle - ih / 2, imageState);
+  if (!iconsHidden) DrawImage(imageX, middle - ih / 2, imageState);
   if (TextHidden() || !textBuffer_[0]) return;
-  const float textX = px + indent + (iconsHidden ? Px(kTextGapPixels) : area.w + Px(kTextGapPixels));
-  const float textY = py + middle - th / 2;
+  const float textX = imageX + (iconsHidden ? Px(kTextGapPixels) : area.w + Px(kTextGapPixels));
+  const float textY = middle - th / 2;
   if (editor) return PlaceEditor(XY{textX, textY});
-  if ((iconFlags & kIconSelected) && !(iconFlags & kIconDropFeedback)) {
-    FillCurrentDeviceRect(textX, ih > 0 ? py + (ih - th) / 2 : py, textSize.w + Px(1), th + Px(2),
-                          ViewHasFocus(view) ? SelectionFill() : UnfocusedFill());
-    DrawStringOnDevice(textX, textY, textBuffer_, 0, font, SelectedText(), 0);
+  if ((iconFlags & kIconSelected) && !feedback) {
+    XY at{textX, ih > 0 ? py + (ih - th) / 2 : py};
+    WH box{textSize.w + Px(1), th + Px(2)};
+    uint32_t colour = SelectedText();
+    if (NamedDrawingObject* select = ViewTemplate(view, "select")) {
+      select->DrawSelf(at, box);
+      colour = uint32_t(select->GetForegroundColor(1));
+    } else {
+      FillCurrentDeviceRect(at.x, at.y, box.w, box.h, ViewHasFocus(view) ? SelectionFill() : UnfocusedFill());
+    }
+    DrawStringOnDevice(textX, textY, textBuffer_, 0, font, colour, 0);
     return;
   }
   DrawItemText(textBuffer_, textX, textY, font, TextColour(this, view));
+}
+
+void Icon::DrawWhenDrag(XY& position, unsigned long style) {
+  if (IsListEntry()) return Sizable::DrawWhenDrag(position, style);
+  const unsigned long viewStyle = GetViewStyle();
+  const XY home = DrawPositionBeforeTransform(nullptr);
+  XY stored;
+  WH box;
+  LocalBox(stored, box);
+  // Drawn where the pointer is, then put back.
+  PositionConfigure(stored.x + position.x - home.x, stored.y + position.y - home.y, 1);
+  if (!(viewStyle & kShowTreeView) || (viewStyle & kShowDragWithChild)) {
+    XY at = position;
+    WH size = MySize();
+    Draw(at, size, nullptr);
+  } else {
+    DrawTreeItem(position.x, position.y, false, GetView());
+    if (NamedDrawingObject* shown = VisibleImage()) {
+      WH area = ImageAreaSize();
+      FontNode* font = nullptr;
+      const float th = GetFontText(font, textBuffer_, sizeof textBuffer_) && font && textBuffer_[0]
+                           ? font->StringSize(textBuffer_).h
+                           : area.h;
+      XY at{position.x + 2 * Px(kIconNodePixels), position.y + (th - area.h) / 2};
+      shown->DrawSelf(at, area);
+    }
+  }
+  PositionConfigure(stored.x, stored.y, 1);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/geo_types.h"
+#include "engine/os/region.h"
 
 class Icon;
 
@@ -26,3 +27,8 @@ void TreeIndent(Icon* icon, float& indent, WH& node);
 // Whether a stored item size can be used: set, positive, and not one of
 // the coded values of relative sizes.
 bool ValidItemSide(float v);
+
+// The device pixels of an item's own row (its drawing position and item
+// size, through its transform), one pixel wider and higher: what redraws
+// one item.
+os::Region ItemRegion(Icon* icon);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/animation/animation_module.h"
@@ -14,7 +15,9 @@
 #include "engine/files/files_module.h"
 #include "engine/files/icon_layout.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/geometry/screen_metrics.h"
 #include "engine/platform/drawing_composite.h"
+#include "engine/platform/object_tree_list.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/text/text_module.h"
@@ -27,10 +30,13 @@
 #include "tests/support/compile_body.h"
 #include "tests/support/fake_timer_queue.h"
 #include "tests/support/file_text.h"
+#include "tests/support/script_calls.h"
+#include "tests/ui/controls/paint/paint_test_support.h"
 
 namespace {
 
 using testing_support::FakeTimerQueue;
+using testing_support::RunScriptMethod;
 using testing_support::StubEvent;
 
 constexpr EngineModule kIconTestModules[] = {kDrawingModule, kVectorModule,    kUiModule,
@@ -162,6 +168,37 @@ TEST_F(IconTest, MultiSelItemsHitTheirCheckBoxAtTheLeftEdgeAndTheTextFurtherRigh
   EXPECT_FALSE(first->draw_style & kDrawStyleDoubleClick);
 }
 
+TEST_F(IconTest, GetAllSelectAnswersTheWholeSelection) {
+  Icon* first = Item("checks", "first");
+  Icon* second = Item("checks", "second");
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(RunScriptMethod(View("checks"), "CountChosen"));
+  EXPECT_EQ(Counter("checks", "chosen"), 0);
+  Click(first, At(first, 6, 2), At(first, 6, 2));
+  Click(second, At(second, 6, 2), At(second, 6, 2));
+  ASSERT_TRUE(RunScriptMethod(View("checks"), "CountChosen"));
+  EXPECT_EQ(Counter("checks", "chosen"), 2);
+}
+
+TEST_F(IconTest, AnIconMenuTheViewNamesButCannotLoadFallsBackToTheView) {
+  Icon* second = Item("checks", "second");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->GetInstanceMenuOwner(), View("checks"));
+  second->GetInstanceMenu(window_);
+  EXPECT_EQ(Counter("checks", "asked"), 1);
+  EXPECT_EQ(context_.popupMenu, nullptr);
+  // While a menu is open no other is asked for.
+  context_.popupMenu = window_;
+  EXPECT_EQ(second->GetInstanceMenu(window_), nullptr);
+  EXPECT_EQ(Counter("checks", "asked"), 1);
+  context_.popupMenu = nullptr;
+  // An icon outside any frame has no menu.
+  auto* loose = new Icon(ClassIdByName("Icon"), "loose", nullptr);
+  loose->Initialize();
+  EXPECT_EQ(loose->GetInstanceMenu(window_), nullptr);
+  TreeNode::Free(loose);
+}
+
 TEST_F(IconTest, ItemSizesAndTreeIndents) {
   // Without image and text an item of a small list is the gap alone.
   auto* blank = new Icon(ClassIdByName("Icon"), nullptr, View("plain"));
@@ -230,6 +267,103 @@ TEST_F(IconTest, APressOnATopLevelTreeImageTogglesTheBranch) {
   EXPECT_FALSE(branch->IsExpanded());
   EXPECT_EQ(Counter("tree", "collapsed"), 1);
   EXPECT_FLOAT_EQ(branch->MySize().h, branch->ThisItemSize().h);
+}
+
+TEST_F(IconTest, NestedRowsOfAnExpandedBranchAreHitPickedAndRedrawnApart) {
+  Icon* branch = Item("tree", "branch");
+  ASSERT_NE(branch, nullptr);
+  Icon* leaf = IconOf(branch->MyChild("leaf"));
+  ASSERT_NE(leaf, nullptr);
+  const float row = branch->ThisItemSize().h;
+  const XY onLeaf = OnText(leaf);
+  const XY origin = branch->DrawPositionBeforeTransform(nullptr);
+  unsigned long code = 0;
+  // Collapsed, nothing below the row is searched.
+  EXPECT_EQ(branch->LHitTest(onLeaf.x - origin.x, onLeaf.y - origin.y, code, 0), nullptr);
+  Click(branch, At(branch, 3, 2), At(branch, 3, 2));
+  ASSERT_TRUE(branch->IsExpanded());
+  branch->ConfigureChildren(nullptr);
+  const XY leafText = OnText(leaf);
+  EXPECT_EQ(branch->LHitTest(leafText.x - origin.x, leafText.y - origin.y, code, 0), leaf);
+  EXPECT_EQ(code, kIconHit | kIconHitText);
+  // Pick: a region over the branch's own row leaves the leaf out; one over
+  // the leaf's row takes it.
+  const ScreenMetrics& gc = GetScreenMetrics();
+  auto picks = [&](float top, float bottom) {
+    const os::Region region(os::IRect{0, int(gc.PixelY(top)), 2000, int(gc.PixelY(bottom))});
+    ObjectTreeList list;
+    branch->PickChildren(list, region, nullptr, nullptr, nullptr);
+    for (ObjectTreeList* node = list.FirstChild(); node; node = node->NextSibling())
+      if (node->object == leaf) return true;
+    return false;
+  };
+  EXPECT_FALSE(picks(origin.y, origin.y + row / 2));
+  EXPECT_TRUE(picks(leafText.y, leafText.y + Pixels(1)));
+  // One item's region is its row, one pixel wider and higher, without the
+  // rows of its children.
+  const os::IRect box = ItemRegion(branch).Box();
+  EXPECT_EQ(box.left, gc.PixelX(origin.x));
+  EXPECT_EQ(box.top, gc.PixelY(origin.y));
+  EXPECT_EQ(box.right, gc.PixelX(origin.x + branch->ThisItemSize().w) + 1);
+  EXPECT_EQ(box.bottom, gc.PixelY(origin.y + row) + 1);
+  EXPECT_LT(box.bottom, gc.PixelY(leafText.y));
+}
+
+// The row middle of a tree item, in whole pixels from its top.
+int RowMiddle(Icon* icon) { return int(std::lround(icon->ThisItemSize().h / 2 / Pixels(1))); }
+
+TEST_F(IconTest, TreeRowsDrawTheirLinesAndNodeBoxes) {
+  Icon* branch = Item("tree", "branch");
+  Icon* leaf = IconOf(branch->MyChild("leaf"));
+  ASSERT_NE(leaf, nullptr);
+  Frame* tree = View("tree");
+  tree->show_style |= kShowTreeBranch;
+  // The last child's line runs from the row top to the middle, then right
+  // to twice the node width.
+  {
+    PaintSurface surface(60, 30);
+    surface.Fill(kPaintWhite);
+    const int mid = RowMiddle(leaf);
+    leaf->DrawTreeItem(0, 0, true, tree);
+    EXPECT_FALSE(surface.At(4, 1) == kPaintWhite);
+    EXPECT_FALSE(surface.At(12, mid) == kPaintWhite);
+    EXPECT_TRUE(surface.At(4, mid + 3) == kPaintWhite) << "the last child's line ends at its middle";
+  }
+  // With root nodes a top-level item gets an 11 px box at its left, with a
+  // stroke while collapsed.
+  tree->show_style |= kShowNodeAtRoot;
+  const int mid = RowMiddle(branch);
+  auto drawn = [&](int px, int py) {
+    PaintSurface surface(80, 30);
+    surface.Fill(kPaintWhite);
+    XY at{0, 0};
+    WH size = branch->ThisItemSize();
+    branch->DrawSelf(at, size);
+    return !(surface.At(px, py) == kPaintWhite);
+  };
+  EXPECT_TRUE(drawn(0, mid));
+  EXPECT_TRUE(drawn(10, mid));
+  EXPECT_TRUE(drawn(5, mid - 2)) << "collapsed";
+  Click(branch, At(branch, 3, 2), At(branch, 3, 2));
+  ASSERT_TRUE(branch->IsExpanded());
+  EXPECT_TRUE(drawn(7, mid));
+  EXPECT_FALSE(drawn(5, mid - 2)) << "expanded";
+}
+
+TEST_F(IconTest, ADraggedTreeItemDrawsItsRowAtThePointerAndStaysPut) {
+  Icon* branch = Item("tree", "branch");
+  ASSERT_NE(branch, nullptr);
+  const XY home = branch->DrawPositionBeforeTransform(nullptr);
+  PaintSurface surface(200, 60);
+  surface.Fill(kPaintWhite);
+  XY pointer{Pixels(100), Pixels(20)};
+  branch->DrawWhenDrag(pointer, 0);
+  EXPECT_GT(CountNotWhite(surface.Bitmap()), 0);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 100; ++x) ASSERT_TRUE(surface.At(x, y) == kPaintWhite) << x << "," << y;
+  const XY after = branch->DrawPositionBeforeTransform(nullptr);
+  EXPECT_FLOAT_EQ(after.x, home.x);
+  EXPECT_FLOAT_EQ(after.y, home.y);
 }
 
 }  // namespace
