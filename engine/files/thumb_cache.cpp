@@ -256,12 +256,12 @@ NamedObject* ThumbCache::ReadIndex(const std::string& path) {
 // Every cell of the index must lie on the grid of this cell size, inside
 // the old grid and its 10 columns, and be no larger than a cell; and the
 // index may not be longer than the cap.
-bool ThumbCache::IndexIsSound(NamedObject* index, ImageStruct* oldGrid) const {
+bool ThumbCache::IndexIsSound(NamedObject* index, GridSize oldGrid) const {
   const std::vector<ThumbSpec*> records = RecordsOf(index);
   if (records.size() > size_t(kThumbIndexRecordCap)) return false;
-  if (!oldGrid) return true;  // its cells are all made again
-  const int64_t gridWidth = oldGrid ? oldGrid->Width() : 0;
-  const int64_t gridHeight = oldGrid ? oldGrid->Height() : 0;
+  if (oldGrid.width <= 0) return true;  // its cells are all made again
+  const int64_t gridWidth = oldGrid.width;
+  const int64_t gridHeight = oldGrid.height;
   for (const ThumbSpec* record : records) {
     const int64_t x = record->rect[0], y = record->rect[1], w = record->rect[2], h = record->rect[3];
     if (x == -1 && y == -1) continue;
@@ -290,43 +290,65 @@ std::string ThumbCache::GridPath(const char* extension) const {
   return folder_ + "/" + gridBase_ + "." + extension;
 }
 
-// The new grid: the old picture itself when it has the new size and no
-// cell moves, else a grey picture with the old one copied into its corner.
-void ThumbCache::MakeGrid(int rows, ImagePtr& oldGrid, bool cellsMove) {
+// The new grid: the old picture itself, read when first asked for, when it
+// has the new size and no cell moves; else a grey picture with the old one
+// copied into its corner (answered, for the moving cells).
+ImagePtr ThumbCache::MakeGrid(int rows, GridSize oldSize, bool cellsMove) {
   DataPool* pool = GetImageFileServices().SharedDataPool();
   ObjType* iconImage = g_appContext ? g_appContext->GetObjectClass("IconImage") : nullptr;
   ObjType* pictureType = KernelType(kKernelImageStruct);
-  if (!pool || !pictureType || !iconImage || iconImage == KernelType(kKernelVoid)) return;
+  if (!pool || !pictureType || !iconImage || iconImage == KernelType(kKernelVoid)) return nullptr;
   const int width = kThumbColumns * cellWidth_;
   const int height = cellHeight_ * rows;
   if (gridPath_.empty()) gridPath_ = GridPath("jpg");
   DataShared* shared = nullptr;
-  if (oldGrid && !cellsMove && oldGrid->Width() == width && oldGrid->Height() == height) {
-    if ((shared = pool->RegisterData(gridPath_.c_str(), oldGrid.get(), pictureType, nullptr))) oldGrid.release();
+  ImagePtr oldGrid;
+  if (oldSize.width > 0 && !cellsMove && oldSize.width == width && oldSize.height == height) {
+    // The old picture serves as it is: it is decoded when first drawn or
+    // when a thumbnail goes into it.
+    if ((shared = pool->RegisterData(gridPath_.c_str(), nullptr, pictureType, nullptr)))
+      shared->dataFlags |= kSharedReadWhenAsked;
   } else {
+    if (oldSize.width > 0 && !(oldGrid = ReadOldGrid(gridPath_, oldSize))) ForgetAllCells();
     shared = CreateSharedImage(*pool, gridPath_.c_str(), PixelBlock(), width, height, false, kThumbGridGrey);
   }
-  if (!shared) return;
+  if (!shared) return oldGrid;
   gridHolder_ = dynamic_cast<IconImage*>(iconImage->NewObject(nullptr, owner_));
   if (!gridHolder_) {
     pool->UnregisterData(shared, nullptr);
-    return;
+    return oldGrid;
   }
   gridHolder_->pixmap = shared;
   shared->Register(gridHolder_);
   if (oldGrid)
     CopyBlockBetween2ImageStruct(oldGrid.get(), 0, 0, Grid(), 0, 0, std::min(oldGrid->Width(), width),
                                  std::min(oldGrid->Height(), height));
+  return oldGrid;
 }
 
-// The grid picture of the index, read when its header shows a size that a
-// grid of this cell size can have; null otherwise.
-ImagePtr ThumbCache::ReadOldGrid(const std::string& path) const {
+// An old grid that cannot be read after all: every thumbnail is made again.
+void ThumbCache::ForgetAllCells() {
+  for (ThumbCacheEntry& entry : entries_) {
+    if (entry.record) ForgetCell(*entry.record);
+    entry.done = false;
+  }
+  std::fill(cellMap_.begin(), cellMap_.end(), uint8_t(0));
+}
+
+// The size in the header of the index's grid picture when a grid of this
+// cell size can have it; 0 x 0 otherwise.
+ThumbCache::GridSize ThumbCache::OldGridSize(const std::string& path) const {
   int width = 0, height = 0;
-  if (path.empty() || !GridFileSize(path, width, height)) return nullptr;
+  if (path.empty() || !GridFileSize(path, width, height)) return {};
   if (width <= 0 || height <= 0 || width > kThumbColumns * cellWidth_ ||
       height > cellHeight_ * ThumbGridRows(kThumbFileCap))
-    return nullptr;
+    return {};
+  return {width, height};
+}
+
+// The old grid picture, when it has the size its header showed.
+ImagePtr ThumbCache::ReadOldGrid(const std::string& path, GridSize size) const {
+  const int width = size.width, height = size.height;
   List<ImageStruct*> pictures;
   ReadImageFile(path.c_str(), pictures, kLoadOnePicture, path.c_str(), nullptr);
   ImagePtr first(pictures.First());
@@ -360,14 +382,14 @@ bool ThumbCache::LoadFolder(const std::string& folder) {
   cellMap_.assign(size_t(kThumbColumns * rows), 0);
   count_ = uint16_t(entries_.size());
 
-  ImagePtr oldGrid;
+  GridSize oldGrid;
   NamedObject* index = (style_ & kThumbStyleNoThumbing) ? nullptr : ReadCheckedIndex(oldGrid);
   std::vector<int> positions;
-  const std::vector<size_t> waiting = MatchRecords(index, oldGrid.get(), positions);
-  MakeGrid(rows, oldGrid, !waiting.empty());
+  const std::vector<size_t> waiting = MatchRecords(index, oldGrid.width > 0, positions);
+  const ImagePtr oldPicture = MakeGrid(rows, oldGrid, !waiting.empty());
   for (ThumbCacheEntry& entry : entries_)
     if (entry.record) entry.record->image = gridHolder_;
-  MoveWaitingCells(waiting, oldGrid.get());
+  if (oldPicture) MoveWaitingCells(waiting, oldPicture.get());
   if (index) FreeObject(index);
   OrderEntries(positions);
   state = 0;
@@ -376,14 +398,14 @@ bool ThumbCache::LoadFolder(const std::string& folder) {
 
 // The folder's index and its grid picture; a damaged index is dropped, so
 // that every thumbnail is made again.
-NamedObject* ThumbCache::ReadCheckedIndex(ImagePtr& oldGrid) {
+NamedObject* ThumbCache::ReadCheckedIndex(GridSize& oldGrid) {
   NamedObject* index = ReadIndex(folder_ + "/" + indexName_);
   auto* indexImage = dynamic_cast<IconImage*>(index);
   gridPath_ = indexImage ? GridFileOf(indexImage) : std::string();
-  oldGrid = ReadOldGrid(gridPath_);
-  if (index && !IndexIsSound(index, oldGrid.get())) {
+  oldGrid = OldGridSize(gridPath_);
+  if (index && !IndexIsSound(index, oldGrid)) {
     FreeObject(index);
-    oldGrid.reset();
+    oldGrid = {};
     return nullptr;
   }
   return index;
@@ -392,7 +414,7 @@ NamedObject* ThumbCache::ReadCheckedIndex(ImagePtr& oldGrid) {
 // Gives every file its record from the index (or a new one) and keeps the
 // cells of files that have not changed. Answers the files whose cells must
 // move; `positions` receives each file's place in the index, -1 for none.
-std::vector<size_t> ThumbCache::MatchRecords(NamedObject* index, ImageStruct* oldGrid, std::vector<int>& positions) {
+std::vector<size_t> ThumbCache::MatchRecords(NamedObject* index, bool oldGrid, std::vector<int>& positions) {
   std::map<std::string, ThumbSpec*> byName;
   int32_t position = 0;
   for (ThumbSpec* record : RecordsOf(index)) {

@@ -143,18 +143,25 @@ class ThumbCache {
   std::atomic<uint32_t> state{0};
 
  private:
+  // The pixel size of a grid picture file; 0 x 0 for none.
+  struct GridSize {
+    int width = 0, height = 0;
+  };
+
   void Clear();
   std::vector<ThumbCacheEntry> ListFiles(const std::string& folder) const;
   bool Hidden(const std::string& name) const;
   NamedObject* ReadIndex(const std::string& path);
-  bool IndexIsSound(NamedObject* index, ImageStruct* oldGrid) const;
+  bool IndexIsSound(NamedObject* index, GridSize oldGrid) const;
   std::string GridFileOf(IconImage* index) const;
-  ImagePtr ReadOldGrid(const std::string& path) const;
-  NamedObject* ReadCheckedIndex(ImagePtr& oldGrid);
-  std::vector<size_t> MatchRecords(NamedObject* index, ImageStruct* oldGrid, std::vector<int>& positions);
+  GridSize OldGridSize(const std::string& path) const;
+  ImagePtr ReadOldGrid(const std::string& path, GridSize size) const;
+  NamedObject* ReadCheckedIndex(GridSize& oldGrid);
+  std::vector<size_t> MatchRecords(NamedObject* index, bool oldGrid, std::vector<int>& positions);
   void MoveWaitingCells(const std::vector<size_t>& waiting, ImageStruct* oldGrid);
   void OrderEntries(const std::vector<int>& positions);
-  void MakeGrid(int rows, ImagePtr& oldGrid, bool cellsMove);
+  ImagePtr MakeGrid(int rows, GridSize oldGrid, bool cellsMove);
+  void ForgetAllCells();
   ThumbSpec* NewRecord(const ThumbCacheEntry& entry);
   void AttachRecord(ThumbCacheEntry& entry, ThumbSpec* record);
   int TakeFreeCell();

@@ -15,6 +15,9 @@ class VThread;
 // depends on the environment ("#" the interface style, "@" the language).
 inline constexpr uint32_t kSharedByStyleName = 0x1;
 inline constexpr uint32_t kSharedByLanguageName = 0x2;
+// An image entry registered under its file without its picture, which is
+// read when first asked for.
+inline constexpr uint32_t kSharedReadWhenAsked = 0x4;
 
 class DataShared : public NamedObject {
  public:

@@ -33,5 +33,12 @@ void IconImage::Clearance() {
 }
 
 ImageStruct* IconImage::Picture() const {
-  return pixmap ? static_cast<ImageStruct*>(pixmap->GetDataInType(KernelType(kKernelImageStruct))) : nullptr;
+  if (!pixmap) return nullptr;
+  GlobalLock lock;
+  if (pixmap->dataFlags & kSharedReadWhenAsked) {
+    // Read once: a missing file is not tried again at every draw.
+    pixmap->dataFlags &= ~kSharedReadWhenAsked;
+    if (!pixmap->data) ReloadShareData(pixmap, nullptr);
+  }
+  return static_cast<ImageStruct*>(pixmap->GetDataInType(KernelType(kKernelImageStruct)));
 }
