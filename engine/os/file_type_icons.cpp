@@ -74,6 +74,14 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+// Where `c` first stands in `text` (npos if nowhere). A plain search:
+// string_view::find inlined into the line loop makes GCC 12's link-time
+// optimiser warn of a bound it cannot prove.
+size_t PlaceOf(std::string_view text, char c) {
+  const auto at = std::find(text.begin(), text.end(), c);
+  return at == text.end() ? std::string_view::npos : size_t(at - text.begin());
+}
+
 // Calls `line` for each line of the text (LF or CRLF ends).
 template <typename Handler>
 void ForEachLine(std::string_view text, Handler line) {
@@ -494,7 +502,7 @@ bool MimeDatabase::AddMagic(std::span<const uint8_t> bytes) {
 
 void MimeDatabase::AddAliases(std::string_view text) {
   ForEachLine(text, [&](std::string_view line) {
-    const size_t space = line.find(' ');
+    const size_t space = PlaceOf(line, ' ');
     if (space == std::string_view::npos) return;
     const std::string alias(line.substr(0, space)), type(line.substr(space + 1));
     if (IsTypeName(alias) && IsTypeName(type)) aliases_.emplace(Lower(alias), Lower(type));
@@ -504,7 +512,7 @@ void MimeDatabase::AddAliases(std::string_view text) {
 void MimeDatabase::AddIconNames(std::string_view text, bool generic) {
   std::map<std::string, std::string>& names = generic ? genericIcons_ : ownIcons_;
   ForEachLine(text, [&](std::string_view line) {
-    const size_t colon = line.find(':');
+    const size_t colon = PlaceOf(line, ':');
     if (colon == std::string_view::npos) return;
     const std::string type(line.substr(0, colon)), icon(line.substr(colon + 1));
     if (IsTypeName(type) && IsPlainName(icon)) names.emplace(Lower(type), icon);

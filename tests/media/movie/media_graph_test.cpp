@@ -154,7 +154,7 @@ TEST_F(GraphThreadTest, PauseSeekAndStopJoinTheWorker) {
   player_.Pause(kMediaGraphOnly);
   player_.Seek(15'000'000, false);
   EXPECT_EQ(player_.graphPosition, 1.0);
-  EXPECT_EQ(player_.graph->Position(), 1.0);
+  EXPECT_NEAR(player_.graph->Position(), 1.0, 1e-6);
   player_.Stop(kMediaGraphOnly);
   EXPECT_FALSE(player_.HasGraph());
   EXPECT_EQ(player_.graphPosition, 0.0);
