@@ -9,6 +9,7 @@
 // members set, so the kernel is inlined into the row loop.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -81,5 +82,30 @@ class PixelKernel : public Base {
       this->EnterPixel(c);
       filter->Filter::KernelOp();
     }
+  }
+
+ protected:
+  // An object's whole picture, for filters that lay their pattern over it
+  // outside the row walk: after the filter's set-up, while ready() holds,
+  // lay(r, c, pixel) is handed every pixel of a copy of the picture, rows
+  // counted from the bottom as the walk counts them.
+  template <class Ready, class Lay>
+  bool LayOverWholePicture(PixelBlock& out, const RGBA* in, int width, int height, Ready ready, Lay lay) {
+    const int64_t count = ImagePixelCount(width, height);
+    if (!in || count == 0) return false;
+    out = NewPixelBlock(size_t(count) * sizeof(RGBA));
+    if (!out) return false;
+    this->area = this->requestedArea = RECT{0, 0, width - 1, height - 1};
+    this->weight = 255;
+    this->StartModify();
+    auto* colors = reinterpret_cast<RGBA*>(out.get());
+    std::copy(in, in + count, colors);
+    for (int r = 0; r < height && ready(); ++r) {
+      RGBA* line = colors + size_t(height - 1 - r) * size_t(width);
+      for (int c = 0; c < width; ++c) lay(r, c, line[c]);
+    }
+    this->EndModify();
+    this->Reset();
+    return true;
   }
 };

@@ -22,6 +22,13 @@ uint32_t PackedZoneColor(const RGBA& c) {
   return uint32_t(c.red) | uint32_t(c.green) << 8 | uint32_t(c.blue) << 16;
 }
 
+// The colour laid over a pixel with weight d of 255; the pixel keeps its
+// alpha.
+RGBA LaidOver(const RGBA& pixel, const RGBA& color, int d) {
+  const auto lay = [d](uint8_t under, uint8_t over) { return uint8_t((d * over + under * (255 - d)) / 255); };
+  return RGBA{lay(pixel.red, color.red), lay(pixel.green, color.green), lay(pixel.blue, color.blue), pixel.alpha};
+}
+
 // The colour blended into the pixel's colour bytes by the mode at the
 // strength.
 void BlendZoneColor(uint8_t* pixel, int format, const RGBA& color, float strength, unsigned short mode) {
@@ -146,35 +153,18 @@ void ImageColorZone::KernelOp() {
 }
 
 bool ImageColorZone::ModifyObjectImage(PixelBlock& out, const RGBA* in, int& pictureWidth, int& pictureHeight) {
-  const int64_t count = ImagePixelCount(pictureWidth, pictureHeight);
-  if (!in || count == 0) return false;
-  out = NewPixelBlock(size_t(count) * sizeof(RGBA));
-  if (!out) return false;
-  area = requestedArea = RECT{0, 0, pictureWidth - 1, pictureHeight - 1};
-  weight = 255;
-  StartModify();
-  auto* colors = reinterpret_cast<RGBA*>(out.get());
-  std::copy(in, in + count, colors);
-  for (int r = 0; r < pictureHeight && radialLength > 0; ++r) {
-    RGBA* line = colors + size_t(pictureHeight - 1 - r) * size_t(pictureWidth);
-    for (int c = 0; c < pictureWidth; ++c) {
-      const RGBA color = ZoneColor(r, c);
-      const int d = LayWeight(color.alpha);
-      if (d < 1) continue;
-      RGBA& pixel = line[c];
-      if (blendMode == kBlendNormal) {
-        const auto lay = [d](uint8_t under, uint8_t over) { return uint8_t((d * over + under * (255 - d)) / 255); };
-        pixel = RGBA{lay(pixel.red, color.red), lay(pixel.green, color.green), lay(pixel.blue, color.blue),
-                     pixel.alpha};
-      } else {
-        BlendZoneColor(&pixel.red, 32, color, float(d) * float(color.alpha) * (1.0f / 65535), blendMode);
-      }
-      if (!lockAlpha) pixel.alpha = std::max(pixel.alpha, color.alpha);
-    }
-  }
-  EndModify();
-  Reset();
-  return true;
+  return LayOverWholePicture(
+      out, in, pictureWidth, pictureHeight, [this] { return radialLength > 0; },
+      [this](int r, int c, RGBA& pixel) {
+        const RGBA color = ZoneColor(r, c);
+        const int d = LayWeight(color.alpha);
+        if (d < 1) return;
+        if (blendMode == kBlendNormal)
+          pixel = LaidOver(pixel, color, d);
+        else
+          BlendZoneColor(&pixel.red, 32, color, float(d) * float(color.alpha) * (1.0f / 65535), blendMode);
+        if (!lockAlpha) pixel.alpha = std::max(pixel.alpha, color.alpha);
+      });
 }
 
 ImageColorRing::ImageColorRing(const char* name, NamedObject* parent)
@@ -225,29 +215,13 @@ void ImageColorRing::KernelOp() {
 }
 
 bool ImageColorRing::ModifyObjectImage(PixelBlock& out, const RGBA* in, int& pictureWidth, int& pictureHeight) {
-  const int64_t count = ImagePixelCount(pictureWidth, pictureHeight);
-  if (!in || count == 0) return false;
-  out = NewPixelBlock(size_t(count) * sizeof(RGBA));
-  if (!out) return false;
-  area = requestedArea = RECT{0, 0, pictureWidth - 1, pictureHeight - 1};
-  weight = 255;
-  StartModify();
-  auto* colors = reinterpret_cast<RGBA*>(out.get());
-  std::copy(in, in + count, colors);
-  for (int r = 0; r < pictureHeight && radialLength > 0; ++r) {
-    RGBA* line = colors + size_t(pictureHeight - 1 - r) * size_t(pictureWidth);
-    for (int c = 0; c < pictureWidth; ++c) {
-      const RGBA color = RingColor(r, c);
-      const int d = LayWeight(color.alpha);
-      if (d < 1) continue;
-      RGBA& pixel = line[c];
-      const auto lay = [d](uint8_t under, uint8_t over) { return uint8_t((d * over + under * (255 - d)) / 255); };
-      pixel = RGBA{lay(pixel.red, color.red), lay(pixel.green, color.green), lay(pixel.blue, color.blue), pixel.alpha};
-    }
-  }
-  EndModify();
-  Reset();
-  return true;
+  return LayOverWholePicture(
+      out, in, pictureWidth, pictureHeight, [this] { return radialLength > 0; },
+      [this](int r, int c, RGBA& pixel) {
+        const RGBA color = RingColor(r, c);
+        const int d = LayWeight(color.alpha);
+        if (d >= 1) pixel = LaidOver(pixel, color, d);
+      });
 }
 
 void InitializeColorZoneClass(ObjClass* modifierClass) {

@@ -78,28 +78,15 @@ void ImageRing::KernelOp() {
 }
 
 bool ImageRing::ModifyObjectImage(PixelBlock& out, const RGBA* in, int& pictureWidth, int& pictureHeight) {
-  const int64_t count = ImagePixelCount(pictureWidth, pictureHeight);
-  if (!in || count == 0) return false;
-  out = NewPixelBlock(size_t(count) * sizeof(RGBA));
-  if (!out) return false;
-  area = requestedArea = RECT{0, 0, pictureWidth - 1, pictureHeight - 1};
-  weight = 255;
-  StartModify();
-  auto* colors = reinterpret_cast<RGBA*>(out.get());
-  std::copy(in, in + count, colors);
-  for (int r = 0; r < pictureHeight && !ring.empty(); ++r) {
-    RGBA* line = colors + size_t(pictureHeight - 1 - r) * size_t(pictureWidth);
-    for (int c = 0; c < pictureWidth; ++c) {
-      const float factor = Factor(r, c);
-      if (alphaFade)
-        line[c].alpha = uint8_t(std::clamp(TruncInt(factor * float(line[c].alpha)), 0, 255));
-      else
-        ScaleColorChannels(&line[c].red, factor, 255, 32);
-    }
-  }
-  EndModify();
-  Reset();
-  return true;
+  return LayOverWholePicture(
+      out, in, pictureWidth, pictureHeight, [this] { return !ring.empty(); },
+      [this](int r, int c, RGBA& pixel) {
+        const float factor = Factor(r, c);
+        if (alphaFade)
+          pixel.alpha = uint8_t(std::clamp(TruncInt(factor * float(pixel.alpha)), 0, 255));
+        else
+          ScaleColorChannels(&pixel.red, factor, 255, 32);
+      });
 }
 
 void InitializeRingClass(ObjClass* modifierClass) {
