@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/magick_bench.h"
 #include "engine/platform/image/modifiers/edge_modifier.h"
 
-// MagickCore's macros clash with nothing above; it comes last.
-#include <magick/MagickCore.h>
 
 namespace {
 
@@ -52,19 +51,14 @@ void SobelEngine(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kPixels));
 }
 
-struct ImageDeleter {
-  void operator()(Image* image) const { DestroyImage(image); }
-};
-using ImagePtr = std::unique_ptr<Image, ImageDeleter>;
-
 void SobelImageMagick(benchmark::State& state) {
   ExceptionInfo* error = AcquireExceptionInfo();
-  ImagePtr image(ConstituteImage(kSide, kSide, "RGBA", CharPixel, Picture().data(), error));
+  bench::MagickImagePtr image(ConstituteImage(kSide, kSide, "RGBA", CharPixel, Picture().data(), error));
   KernelInfo* kernel = AcquireKernelInfo("Sobel");
   if (!image || !kernel) state.SkipWithError("ImageMagick could not make the picture or the kernel");
   for (auto _ : state) {
     if (!image || !kernel) break;
-    ImagePtr edges(MorphologyImage(image.get(), ConvolveMorphology, 1, kernel, error));
+    bench::MagickImagePtr edges(MorphologyImage(image.get(), ConvolveMorphology, 1, kernel, error));
     if (!edges) {
       state.SkipWithError("ImageMagick could not convolve the picture");
       break;
@@ -78,12 +72,5 @@ void SobelImageMagick(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  MagickCoreGenesis(argv[0], MagickFalse);
-  SetMagickResourceLimit(ThreadResource, 1);
-  benchmark::RegisterBenchmark("Sobel/engine", SobelEngine)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Sobel/imagemagick", SobelImageMagick)->Unit(benchmark::kMillisecond);
-  bench::ComparisonReporter reporter({{"sobel", "Sobel/engine", "Sobel/imagemagick", "imagemagick"}});
-  const int status = bench::RunBenchmarks(argc, argv, reporter);
-  MagickCoreTerminus();
-  return status;
+  return bench::RunBesideImageMagick(argc, argv, "sobel", "Sobel", SobelEngine, SobelImageMagick);
 }

@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/magick_bench.h"
 #include "engine/platform/image/modifiers/image_emboss.h"
 
-// MagickCore's macros clash with nothing above; it comes last.
-#include <magick/MagickCore.h>
 
 namespace {
 
@@ -49,19 +48,14 @@ void EmbossEngine(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kPixels));
 }
 
-struct ImageDeleter {
-  void operator()(Image* image) const { DestroyImage(image); }
-};
-using ImagePtr = std::unique_ptr<Image, ImageDeleter>;
-
 void EmbossImageMagick(benchmark::State& state) {
   const std::vector<RGBA>& picture = Picture();
   ExceptionInfo* error = AcquireExceptionInfo();
   for (auto _ : state) {
     state.PauseTiming();
-    ImagePtr image(ConstituteImage(kSide, kSide, "RGBA", CharPixel, picture.data(), error));
+    bench::MagickImagePtr image(ConstituteImage(kSide, kSide, "RGBA", CharPixel, picture.data(), error));
     state.ResumeTiming();
-    ImagePtr embossed(image ? EmbossImage(image.get(), 1.0, 0.5, error) : nullptr);
+    bench::MagickImagePtr embossed(image ? EmbossImage(image.get(), 1.0, 0.5, error) : nullptr);
     if (!embossed) {
       state.SkipWithError("ImageMagick could not emboss the picture");
       break;
@@ -74,12 +68,5 @@ void EmbossImageMagick(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  MagickCoreGenesis(argv[0], MagickFalse);
-  SetMagickResourceLimit(ThreadResource, 1);
-  benchmark::RegisterBenchmark("Emboss/engine", EmbossEngine)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Emboss/imagemagick", EmbossImageMagick)->Unit(benchmark::kMillisecond);
-  bench::ComparisonReporter reporter({{"emboss", "Emboss/engine", "Emboss/imagemagick", "imagemagick"}});
-  const int status = bench::RunBenchmarks(argc, argv, reporter);
-  MagickCoreTerminus();
-  return status;
+  return bench::RunBesideImageMagick(argc, argv, "emboss", "Emboss", EmbossEngine, EmbossImageMagick);
 }

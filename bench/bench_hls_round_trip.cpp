@@ -13,10 +13,9 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/magick_bench.h"
 #include "engine/ui/controls/colour/colour_models.h"
 
-// MagickCore's macros clash with nothing above; it comes last.
-#include <magick/MagickCore.h>
 
 namespace {
 
@@ -40,14 +39,9 @@ void EngineRoundTrip(const std::vector<RGBA>& in, std::vector<RGBA>& out) {
   }
 }
 
-struct ImageDeleter {
-  void operator()(Image* image) const { DestroyImage(image); }
-};
-using ImagePtr = std::unique_ptr<Image, ImageDeleter>;
-
-ImagePtr MagickImage(const std::vector<RGBA>& colours) {
+bench::MagickImagePtr MagickImage(const std::vector<RGBA>& colours) {
   ExceptionInfo* error = AcquireExceptionInfo();
-  ImagePtr image(ConstituteImage(kSide, kSide, "RGBA", CharPixel, colours.data(), error));
+  bench::MagickImagePtr image(ConstituteImage(kSide, kSide, "RGBA", CharPixel, colours.data(), error));
   DestroyExceptionInfo(error);
   return image;
 }
@@ -88,7 +82,7 @@ void RoundTripImageMagick(benchmark::State& state) {
   const std::vector<RGBA>& colours = AllColours();
   for (auto _ : state) {
     state.PauseTiming();
-    ImagePtr image = MagickImage(colours);
+    bench::MagickImagePtr image = MagickImage(colours);
     state.ResumeTiming();
     if (!image || !MagickRoundTrip(image.get())) {
       state.SkipWithError("ImageMagick could not convert the image");
@@ -103,7 +97,7 @@ void PrintFarOff() {
   std::vector<RGBA> back(kPixels);
   EngineRoundTrip(colours, back);
   std::printf("HLS round trip: pixels more than one unit off: engine %zu", FarOff(colours, back));
-  ImagePtr image = MagickImage(colours);
+  bench::MagickImagePtr image = MagickImage(colours);
   if (image && MagickRoundTrip(image.get())) std::printf(", imagemagick %zu", FarOff(colours, MagickPixels(image.get())));
   std::printf(" (of %zu)\n", kPixels);
 }
@@ -111,14 +105,12 @@ void PrintFarOff() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  MagickCoreGenesis(argv[0], MagickFalse);
-  SetMagickResourceLimit(ThreadResource, 1);
+  bench::MagickSession session(argv[0]);
   benchmark::RegisterBenchmark("HLSRoundTrip/engine", RoundTripEngine)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("HLSRoundTrip/imagemagick", RoundTripImageMagick)->Unit(benchmark::kMillisecond);
   bench::ComparisonReporter reporter(
       {{"HLS round trip", "HLSRoundTrip/engine", "HLSRoundTrip/imagemagick", "imagemagick"}});
   const int status = bench::RunBenchmarks(argc, argv, reporter);
   if (status == 0) PrintFarOff();
-  MagickCoreTerminus();
   return status;
 }

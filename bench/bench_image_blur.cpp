@@ -16,11 +16,10 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/magick_bench.h"
 #include "engine/platform/image/modifiers/image_deform.h"
 #include "engine/platform/image/modifiers/image_gaussian_blur.h"
 
-// MagickCore's macros clash with nothing above; it comes last.
-#include <magick/MagickCore.h>
 
 namespace {
 
@@ -95,45 +94,38 @@ void WaveEngine(benchmark::State& state) {
   RunPasses(state, *wave.filter);
 }
 
-struct ImageDeleter {
-  void operator()(Image* image) const {
-    if (image) DestroyImage(image);
-  }
-};
-using ImagePtr = std::unique_ptr<Image, ImageDeleter>;
-
-ImagePtr MagickImage() {
+bench::MagickImagePtr MagickImage() {
   ExceptionInfo* error = AcquireExceptionInfo();
-  ImagePtr image(ConstituteImage(kSide, kSide, "RGBA", CharPixel, Picture().data(), error));
+  bench::MagickImagePtr image(ConstituteImage(kSide, kSide, "RGBA", CharPixel, Picture().data(), error));
   DestroyExceptionInfo(error);
   return image;
 }
 
 double MagickSigma(int radius) { return (2 * radius + 1) / 3.33; }
 
-ImagePtr MagickBlur(Image* image, int radius) {
+bench::MagickImagePtr MagickBlur(Image* image, int radius) {
   ExceptionInfo* error = AcquireExceptionInfo();
-  ImagePtr blurred(BlurImage(image, 0, MagickSigma(radius), error));
+  bench::MagickImagePtr blurred(BlurImage(image, 0, MagickSigma(radius), error));
   DestroyExceptionInfo(error);
   return blurred;
 }
 
-ImagePtr MagickWave(Image* image) {
+bench::MagickImagePtr MagickWave(Image* image) {
   ExceptionInfo* error = AcquireExceptionInfo();
-  ImagePtr waved(WaveImage(image, kWaveHeight, kWaveStep, error));
+  bench::MagickImagePtr waved(WaveImage(image, kWaveHeight, kWaveStep, error));
   DestroyExceptionInfo(error);
   return waved;
 }
 
 template <class Work>
 void RunMagick(benchmark::State& state, Work work) {
-  ImagePtr image = MagickImage();
+  bench::MagickImagePtr image = MagickImage();
   if (!image) {
     state.SkipWithError("ImageMagick could not make the picture");
     return;
   }
   for (auto _ : state) {
-    ImagePtr result = work(image.get());
+    bench::MagickImagePtr result = work(image.get());
     if (!result) {
       state.SkipWithError("ImageMagick could not run the work");
       break;
@@ -152,8 +144,8 @@ void WaveImageMagick(benchmark::State& state) { RunMagick(state, MagickWave); }
 // The PSNR of the engine's blur against ImageMagick's over red, green and
 // blue; negative when ImageMagick failed.
 double BlurAgreement(int radius) {
-  ImagePtr image = MagickImage();
-  ImagePtr blurred = image ? MagickBlur(image.get(), radius) : nullptr;
+  bench::MagickImagePtr image = MagickImage();
+  bench::MagickImagePtr blurred = image ? MagickBlur(image.get(), radius) : nullptr;
   if (!blurred) return -1;
   std::vector<RGBA> theirs(kPixels);
   ExceptionInfo* error = AcquireExceptionInfo();
@@ -173,8 +165,7 @@ double BlurAgreement(int radius) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  MagickCoreGenesis(argv[0], MagickFalse);
-  SetMagickResourceLimit(ThreadResource, 1);
+  bench::MagickSession session(argv[0]);
   std::vector<bench::Comparison> comparisons;
   for (int radius : kRadii) {
     const std::string suffix = "/" + std::to_string(radius);
@@ -195,6 +186,5 @@ int main(int argc, char** argv) {
       std::printf("Gaussian blur radius %d: PSNR engine against imagemagick = %.1f dB\n", radius,
                   BlurAgreement(radius));
   }
-  MagickCoreTerminus();
   return status;
 }

@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/magick_bench.h"
 #include "engine/platform/image/modifiers/image_whirl.h"
 
-// MagickCore's macros clash with nothing above; it comes last.
-#include <magick/MagickCore.h>
 
 namespace {
 
@@ -46,16 +45,11 @@ void WhirlEngine(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kPixels));
 }
 
-struct ImageDeleter {
-  void operator()(Image* image) const { DestroyImage(image); }
-};
-using ImagePtr = std::unique_ptr<Image, ImageDeleter>;
-
 void WhirlImageMagick(benchmark::State& state) {
   ExceptionInfo* error = AcquireExceptionInfo();
-  const ImagePtr image(ConstituteImage(kSide, kSide, "RGBA", CharPixel, Picture().data(), error));
+  const bench::MagickImagePtr image(ConstituteImage(kSide, kSide, "RGBA", CharPixel, Picture().data(), error));
   for (auto _ : state) {
-    const ImagePtr swirled(image ? SwirlImage(image.get(), 360, error) : nullptr);
+    const bench::MagickImagePtr swirled(image ? SwirlImage(image.get(), 360, error) : nullptr);
     if (!swirled) {
       state.SkipWithError("ImageMagick could not swirl the image");
       break;
@@ -68,12 +62,5 @@ void WhirlImageMagick(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  MagickCoreGenesis(argv[0], MagickFalse);
-  SetMagickResourceLimit(ThreadResource, 1);
-  benchmark::RegisterBenchmark("Whirl/engine", WhirlEngine)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Whirl/imagemagick", WhirlImageMagick)->Unit(benchmark::kMillisecond);
-  bench::ComparisonReporter reporter({{"whirl", "Whirl/engine", "Whirl/imagemagick", "imagemagick"}});
-  const int status = bench::RunBenchmarks(argc, argv, reporter);
-  MagickCoreTerminus();
-  return status;
+  return bench::RunBesideImageMagick(argc, argv, "whirl", "Whirl", WhirlEngine, WhirlImageMagick);
 }

@@ -15,12 +15,11 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/magick_bench.h"
 #include "engine/core/random.h"
 #include "engine/platform/image/modifiers/max_filter.h"
 #include "engine/platform/image/modifiers/median_filter.h"
 
-// MagickCore's macros clash with nothing above; it comes last.
-#include <magick/MagickCore.h>
 
 namespace {
 
@@ -61,21 +60,16 @@ std::vector<RGBA> EngineResult(Work work) {
   return std::vector<RGBA>(out, out + kPixels);
 }
 
-struct ImageDeleter {
-  void operator()(Image* image) const { DestroyImage(image); }
-};
-using ImagePtr = std::unique_ptr<Image, ImageDeleter>;
-
-ImagePtr MagickImage() {
+bench::MagickImagePtr MagickImage() {
   ExceptionInfo* error = AcquireExceptionInfo();
-  ImagePtr image(ConstituteImage(kSide, kSide, "RGBA", CharPixel, Picture().data(), error));
+  bench::MagickImagePtr image(ConstituteImage(kSide, kSide, "RGBA", CharPixel, Picture().data(), error));
   DestroyExceptionInfo(error);
   return image;
 }
 
-ImagePtr MagickFilter(const Image* image, Work work) {
+bench::MagickImagePtr MagickFilter(const Image* image, Work work) {
   ExceptionInfo* error = AcquireExceptionInfo();
-  ImagePtr out;
+  bench::MagickImagePtr out;
   if (work == Work::kMedian) {
     out.reset(StatisticImage(image, MedianStatistic, 5, 5, error));
   } else {
@@ -110,9 +104,9 @@ void RunEngine(benchmark::State& state, Work work) {
 }
 
 void RunMagick(benchmark::State& state, Work work) {
-  ImagePtr image = MagickImage();
+  bench::MagickImagePtr image = MagickImage();
   for (auto _ : state) {
-    ImagePtr out = MagickFilter(image.get(), work);
+    bench::MagickImagePtr out = MagickFilter(image.get(), work);
     if (!out) {
       state.SkipWithError("ImageMagick could not filter the image");
       break;
@@ -128,8 +122,8 @@ void RunMagick(benchmark::State& state, Work work) {
 // ImageMagick.
 size_t Disagreements(Work work) {
   const std::vector<RGBA> engine = EngineResult(work);
-  ImagePtr image = MagickImage();
-  ImagePtr filtered = image ? MagickFilter(image.get(), work) : nullptr;
+  bench::MagickImagePtr image = MagickImage();
+  bench::MagickImagePtr filtered = image ? MagickFilter(image.get(), work) : nullptr;
   if (!filtered) return kPixels;
   const std::vector<RGBA> magick = MagickPixels(filtered.get());
   size_t count = 0;
@@ -141,8 +135,7 @@ size_t Disagreements(Work work) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  MagickCoreGenesis(argv[0], MagickFalse);
-  SetMagickResourceLimit(ThreadResource, 1);
+  bench::MagickSession session(argv[0]);
   const struct {
     const char* work;
     const char* engine;
@@ -165,6 +158,5 @@ int main(int argc, char** argv) {
   if (status == 0)
     for (const auto& w : works)
       std::printf("%s: pixels that differ from imagemagick: %zu of %zu\n", w.work, Disagreements(w.kind), kPixels);
-  MagickCoreTerminus();
   return status;
 }
