@@ -1,5 +1,7 @@
 #include "engine/ui/controls/buttons/icon_image.h"
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 
 #include "engine/platform/image/files/shared_images.h"
@@ -34,11 +36,17 @@ void IconImage::Clearance() {
 
 ImageStruct* IconImage::Picture() const {
   if (!pixmap) return nullptr;
-  GlobalLock lock;
-  if (pixmap->dataFlags & kSharedReadWhenAsked) {
-    // Read once: a missing file is not tried again at every draw.
-    pixmap->dataFlags &= ~kSharedReadWhenAsked;
-    if (!pixmap->data) ReloadShareData(pixmap, nullptr);
+  // A picture registered to be read when first asked for is read once,
+  // under the global lock and whichever thread asks first; the flag goes
+  // after the read, so a thread that finds it gone finds the picture.
+  std::atomic_ref<uint32_t> flags(pixmap->dataFlags);
+  if (flags.load(std::memory_order_acquire) & kSharedReadWhenAsked) {
+    GlobalLock lock;
+    if (flags.load(std::memory_order_relaxed) & kSharedReadWhenAsked) {
+      // Read once: a missing file is not tried again at every draw.
+      if (!pixmap->data) ReloadShareData(pixmap, nullptr);
+      flags.fetch_and(~kSharedReadWhenAsked, std::memory_order_release);
+    }
   }
   return static_cast<ImageStruct*>(pixmap->GetDataInType(KernelType(kKernelImageStruct)));
 }
