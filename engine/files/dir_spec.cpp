@@ -221,6 +221,6 @@ void InitializeDirSpecClass() {
                 {"icon_open", &DirSpec::icon_open},
                 {"bullet", &DirSpec::bullet},
                 {"bullet_open", &DirSpec::bullet_open}};
-  for (const auto& image : images) f.Add(image.name, drawable, image.member)->options |= kDirSpecDrawableField;
+  for (const auto& image : images) MarkField(f.Add(image.name, drawable, image.member), kDirSpecDrawableField);
   f.Add("map", map, &DirSpec::map);
 }

@@ -33,9 +33,9 @@ void AddIconFields(ObjClass* cls) {
   SampleFields<Icon> f(cls);
   ObjType* drawable = KernelType(kKernelDrawable);
   f.Add("style", RegisterIconStyle(), &Icon::style);
-  f.Add("image", drawable, &Icon::image)->options |= kIconDrawableField;
-  f.Add("image_open", drawable, &Icon::image_open)->options |= kIconDrawableField;
-  f.Add("text_image", drawable, &Icon::text_image)->options |= kIconDrawableField;
+  MarkField(f.Add("image", drawable, &Icon::image), kIconDrawableField);
+  MarkField(f.Add("image_open", drawable, &Icon::image_open), kIconDrawableField);
+  MarkField(f.Add("text_image", drawable, &Icon::text_image), kIconDrawableField);
   f.Add("color", KernelType(kKernelColor), &Icon::color);
   ObjType* animation = RegisteredTypeOr("KPAnimation", kKernelObject);
   f.Add("grab_animation", animation, &Icon::grab_animation);

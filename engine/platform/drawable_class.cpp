@@ -242,7 +242,7 @@ void AddDrawableFields(ObjType* drawable) {
   unset.f = 100000.0f;
   auto field = [&](const char* name, ObjType* type, FieldPlace place, Value fallback, bool marked) {
     ObjFrozenName* added = drawable->AddField(name, type, place, fallback, 1);
-    if (marked) added->options |= kFieldMark;
+    if (marked) MarkField(added, kFieldMark);
   };
   field("x", KernelType(kKernelGeoScalar), FieldAt(sample, &sample->x), unset, false);
   field("y", KernelType(kKernelGeoScalar), FieldAt(sample, &sample->y), unset, false);

@@ -181,7 +181,7 @@ ObjClass* RegisterShape(ObjClass* object) {
   fields.AddAt("fill_style", RegisteredTypeOrAny("FillStyle"), &sample->pen.fillStyle);
   fields.Add("fill_mask", KernelType(kKernelBytes), &VShape::fillMask);
   // A second view of pen_style's first bit, kept out of the written form.
-  fields.Add("antialiasing", KernelType(kKernelBool), &VShape::antialiasing)->options |= kFieldNotSaved;
+  MarkField(fields.Add("antialiasing", KernelType(kKernelBool), &VShape::antialiasing), kFieldNotSaved);
   return cls;
 }
 

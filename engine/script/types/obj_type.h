@@ -292,6 +292,12 @@ class SampleFields {
   T* sample_;
 };
 
+// Gives a native attribute option bits; a refused attribute (null), whose
+// fault is already reported, is passed over.
+inline void MarkField(ObjFrozenName* field, unsigned long options) {
+  if (field) field->options |= options;
+}
+
 // A default of two floats (points, sizes, scales), which the field's
 // descriptor owns once given to AddField.
 Value FloatPairValue(float first, float second);

@@ -93,7 +93,7 @@ void AddFrameFields(ObjClass* cls) {
   SampleFields<TextEditFrame> fields(cls);
   ObjType* colour = KernelType(kKernelColor);
   fields.Add("style", RegisteredTypeOr("TextEditStyle", kKernelInt), &TextEditFrame::style);
-  fields.Add("caret", KernelType(kKernelDrawable), &TextEditFrame::caret)->options |= kDrawableField;
+  MarkField(fields.Add("caret", KernelType(kKernelDrawable), &TextEditFrame::caret), kDrawableField);
   fields.Add("text", KernelType(kKernelString), &TextEditFrame::text);
   fields.Add("spacing", KernelType(kKernelGeoScalar), &TextEditFrame::spacing);
   fields.Add("text_color", colour, &TextEditFrame::text_color);

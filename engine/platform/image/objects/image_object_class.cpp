@@ -60,7 +60,7 @@ void AddImageFields(ObjClass* cls) {
   TreeNode::Free(sample);
   for (const ImageField& field : fields) {
     ObjFrozenName* added = cls->AddField(field.name, field.type, field.place, field.fallback, 1);
-    if (field.marked && added) added->options |= kImageFieldMark;
+    if (field.marked) MarkField(added, kImageFieldMark);
   }
 }
 

@@ -460,8 +460,8 @@ void InitializeWorkspaceConfigTypes() {
   f.Add("xywh", KernelType(kKernelXYWH), &WorkspaceConfigSpec::xywh);
   f.Add("status", workspaceState, &WorkspaceConfigSpec::status);
   ObjType* image = KernelType(kKernelImageStruct);
-  f.Add("tbarimg", image, &WorkspaceConfigSpec::tbarimg)->options |= kFieldNotSaved;
-  f.Add("tbarimg1", image, &WorkspaceConfigSpec::tbarimg1)->options |= kFieldNotSaved;
+  MarkField(f.Add("tbarimg", image, &WorkspaceConfigSpec::tbarimg), kFieldNotSaved);
+  MarkField(f.Add("tbarimg1", image, &WorkspaceConfigSpec::tbarimg1), kFieldNotSaved);
   f.Add("wpback", image, &WorkspaceConfigSpec::wpback);
   f.Add("cap_style", RegisteredType("CapStyle"), &WorkspaceConfigSpec::cap_style);
 }

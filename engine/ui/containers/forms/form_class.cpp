@@ -135,7 +135,7 @@ ObjType* MakeFormSet(const char* name, std::initializer_list<std::pair<const cha
 template <class Part>
 void RegisterPart(const char* name, ObjType* drawable) {
   SampleFields<Part> f(new MakingClass<Part>(name, drawable));
-  f.Add("head", drawable, &Part::head)->options |= kFormReferenceField;
+  MarkField(f.Add("head", drawable, &Part::head), kFormReferenceField);
   f.Add("index", KernelType(kKernelInt), &Part::index);
 }
 
@@ -146,8 +146,8 @@ void RegisterForm(ObjType* frame, ObjType* drawable, ObjType* style) {
   f.Add("style", style, &Form::style);
   f.Add("vspace", scalar, &Form::vspace);
   f.Add("hspace", scalar, &Form::hspace);
-  f.Add("hhead", frame, &Form::hhead)->options |= kFormReferenceField;
-  f.Add("vhead", frame, &Form::vhead)->options |= kFormReferenceField;
+  MarkField(f.Add("hhead", frame, &Form::hhead), kFormReferenceField);
+  MarkField(f.Add("vhead", frame, &Form::vhead), kFormReferenceField);
   f.Add("item_sample", drawable, &Form::item_sample);
   f.Add("vgrid_color", KernelType(kKernelColor), &Form::vgrid_color, WordValue(0xA04040));
   f.Add("hgrid_color", KernelType(kKernelColor), &Form::hgrid_color, WordValue(0x40A040));

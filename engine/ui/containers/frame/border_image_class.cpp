@@ -22,9 +22,8 @@ void AddBorderImageFields(ObjClass* cls) {
   cls->AddField("bottom_border", length, FieldAt(s, &s->bottom_border), ZeroValue(), 1);
   cls->AddField("border_clip", outline ? outline : KernelType(kKernelAny), FieldAt(s, &s->border_clip), ZeroValue(),
                 1);
-  if (ObjFrozenName* stream =
-          cls->AddField("trans_region", KernelType(kKernelGeoStream), FieldAt(s, &s->trans_region), ZeroValue(), 1))
-    stream->options |= kOwnedStreamField;
+  MarkField(cls->AddField("trans_region", KernelType(kKernelGeoStream), FieldAt(s, &s->trans_region), ZeroValue(), 1),
+            kOwnedStreamField);
   cls->AddField("trans_inside", KernelType(kKernelBool), FieldAt(s, &s->trans_inside), ZeroValue(), 1);
   TreeNode::Free(s);
 }

@@ -267,7 +267,7 @@ void AddFrameFields(ObjClass* cls) {
   field("height", KernelType(kKernelGeoDimension), FieldAt(s, &s->height), FloatValue(-1.0f));
   field("angle", KernelType(kKernelAngle360), FieldAt(s, &s->angle));
   field("center", KernelType(kKernelXYScale), FieldAt(s, &s->center));
-  field("background", KernelType(kKernelDrawable), FieldAt(s, &s->background))->options |= 0x400;
+  MarkField(field("background", KernelType(kKernelDrawable), FieldAt(s, &s->background)), 0x400);
   field("bkg_color", KernelType(kKernelColor), FieldAt(s, &s->bkg_color));
   field("bkg_style", RegisteredTypeOr("BackgroundStyle", kKernelAny), FieldAt(s, &s->bkg_style));
   field("color", KernelType(kKernelColor), FieldAt(s, &s->color));

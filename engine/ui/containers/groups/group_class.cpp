@@ -97,7 +97,7 @@ void RegisterScrollingWindow() {
   fields.Add("ystep", scalar, &ScrollingWindow::ystep, FloatValue(600500));
   fields.Add("style", style, &ScrollingWindow::style);
   fields.Add("clip", RegisteredTypeOrAny("Outline"), &ScrollingWindow::clip);
-  fields.Add("obj", KernelType(kKernelDrawable), &ScrollingWindow::obj)->options |= kFieldNamesObject;
+  MarkField(fields.Add("obj", KernelType(kKernelDrawable), &ScrollingWindow::obj), kFieldNamesObject);
   fields.Add("interval", KernelType(kKernelTime), &ScrollingWindow::interval, IntValue(50));
   fields.Add("start_time", KernelType(kKernelTime), &ScrollingWindow::start_time, IntValue(0));
   fields.Add("startx", scalar, &ScrollingWindow::startx);

@@ -96,9 +96,9 @@ void RegisterImageButton(ObjClass* base) {
     return cls->AddField(name, type, place, ZeroValue(), 1);
   };
   ObjType* drawable = KernelType(kKernelDrawable);
-  field("gray_image", drawable, FieldAt(s, &s->gray_image))->options |= kReferenceField;
-  field("focus_image", drawable, FieldAt(s, &s->focus_image))->options |= kReferenceField;
-  field("active_image", drawable, FieldAt(s, &s->active_image))->options |= kReferenceField;
+  MarkField(field("gray_image", drawable, FieldAt(s, &s->gray_image)), kReferenceField);
+  MarkField(field("focus_image", drawable, FieldAt(s, &s->focus_image)), kReferenceField);
+  MarkField(field("active_image", drawable, FieldAt(s, &s->active_image)), kReferenceField);
   field("bkg_color", KernelType(kKernelColor), FieldAt(s, &s->bkg_color));
   ObjType* animation = RegisteredTypeOr("KPAnimation", kKernelObject);
   field("grab_animation", animation, FieldAt(s, &s->grab_animation));

@@ -22,7 +22,7 @@ void RegisterHeader(ObjType* frame) {
   style->AddName("FirstHeadFixed", 1);
   SampleFields<Header> f(new MakingClass<Header>("Header", frame));
   f.Add("style", style, &Header::style);
-  f.Add("divider", KernelType(kKernelDrawable), &Header::divider)->options |= kReferenceField;
+  MarkField(f.Add("divider", KernelType(kKernelDrawable), &Header::divider), kReferenceField);
 }
 
 void RegisterRuler(ObjType* frame) {
@@ -45,7 +45,7 @@ void RegisterRuler(ObjType* frame) {
   f.Add("mark_color", KernelType(kKernelColor), &Ruler::mark_color);
   for (auto [name, member] : {std::pair{"halfmark", &Ruler::halfmark}, std::pair{"mark", &Ruler::mark},
                               std::pair{"submark", &Ruler::submark}})
-    f.Add(name, KernelType(kKernelDrawable), member)->options |= kReferenceField;
+    MarkField(f.Add(name, KernelType(kKernelDrawable), member), kReferenceField);
 }
 
 }  // namespace

@@ -120,11 +120,9 @@ void AddDropListFields(ObjClass* cls) {
   auto field = [&](const char* name, ObjType* type, FieldPlace place) {
     return cls->AddField(name, type, place, ZeroValue(), 1);
   };
-  field("drop_button", KernelType(kKernelDrawable), FieldAt(s, &s->drop_button))->options |=
-      kDropListDrawableField;
-  field("list", RegisteredTypeOr("Frame", kKernelDrawable), FieldAt(s, &s->list))->options |=
-      kDropListDrawableField;
-  field("list_head", KernelType(kKernelDrawable), FieldAt(s, &s->list_head))->options |= kDropListDrawableField;
+  MarkField(field("drop_button", KernelType(kKernelDrawable), FieldAt(s, &s->drop_button)), kDropListDrawableField);
+  MarkField(field("list", RegisteredTypeOr("Frame", kKernelDrawable), FieldAt(s, &s->list)), kDropListDrawableField);
+  MarkField(field("list_head", KernelType(kKernelDrawable), FieldAt(s, &s->list_head)), kDropListDrawableField);
   Value unset = ZeroValue();
   unset.f = -1;
   cls->AddField("list_width", KernelType(kKernelGeoDimension), FieldAt(s, &s->list_width), unset, 1);

@@ -207,9 +207,9 @@ void RegisterGeneratedItems(ObjClass* base) {
     auto* cls = new MakingClass<MenuItemEx>("MenuItemEx", base);
     FieldTable<MenuItemEx> f(cls);
     ObjType* drawable = KernelType(kKernelDrawable);
-    f.Add("gray_image", drawable, &f->gray_image)->options |= kMenuReferenceField;
-    f.Add("focus_image", drawable, &f->focus_image)->options |= kMenuReferenceField;
-    f.Add("active_image", drawable, &f->active_image)->options |= kMenuReferenceField;
+    MarkField(f.Add("gray_image", drawable, &f->gray_image), kMenuReferenceField);
+    MarkField(f.Add("focus_image", drawable, &f->focus_image), kMenuReferenceField);
+    MarkField(f.Add("active_image", drawable, &f->active_image), kMenuReferenceField);
   }
 }
 

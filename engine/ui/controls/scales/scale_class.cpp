@@ -34,14 +34,14 @@ void AddScaleFields(ObjClass* cls) {
   field("scale_value", KernelType(kKernelFloat01), FieldAt(s, &s->scale_value));
   field("cover", KernelType(kKernelFloat01), FieldAt(s, &s->cover), FloatValue(0.01f));
   field("unit_cover", KernelType(kKernelFloat), FieldAt(s, &s->unit_cover));
-  field("thumb", drawable, FieldAt(s, &s->thumb))->options |= kDrawableField;
+  MarkField(field("thumb", drawable, FieldAt(s, &s->thumb)), kDrawableField);
   field("thumb_spacing", KernelType(kKernelGeoScalar), FieldAt(s, &s->thumb_spacing));
   field("face_width", KernelType(kKernelGeoScalar), FieldAt(s, &s->face_width));
   field("thumb_path", RegisteredTypeOr("Outline", kKernelObject), FieldAt(s, &s->thumb_path));
   field("thumb_center", KernelType(kKernelXYScale), FieldAt(s, &s->thumb_center));
   for (auto [name, member] : {std::pair{"back", &s->back}, std::pair{"forward", &s->forward},
                               std::pair{"page_back", &s->page_back}, std::pair{"page_forward", &s->page_forward}})
-    field(name, drawable, FieldAt(s, member))->options |= kDrawableField;
+    MarkField(field(name, drawable, FieldAt(s, member)), kDrawableField);
   field("scroll_area", RegisteredTypeOr("Frame", kKernelDrawable), FieldAt(s, &s->scroll_area));
   Value rect = ZeroValue();
   rect.i = 1;

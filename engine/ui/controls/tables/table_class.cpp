@@ -41,12 +41,12 @@ void RegisterCalendar(ObjType* frame) {
   SampleFields<Calendar> f(calendar);
   f.Add("start_date", KernelType(kKernelDate), &Calendar::start_date);
   f.Add("days", KernelType(kKernelInt), &Calendar::days);
-  f.Add("prev_calendar", calendar, &Calendar::prev_calendar)->options |= kFollowedReference;
+  MarkField(f.Add("prev_calendar", calendar, &Calendar::prev_calendar), kFollowedReference);
   f.Add("month_list", KernelType(kKernelString), &Calendar::month_list);
   for (auto [name, member] :
        {std::pair{"year_text", &Calendar::year_text}, std::pair{"month_text", &Calendar::month_text},
         std::pair{"cell_sample", &Calendar::cell_sample}})
-    f.Add(name, KernelType(kKernelDrawable), member)->options |= kFollowedReference;
+    MarkField(f.Add(name, KernelType(kKernelDrawable), member), kFollowedReference);
   f.Add("day_color", KernelType(kKernelColorStream), &Calendar::day_color);
 }
 

@@ -58,8 +58,8 @@ void AddTextInputFields(ObjClass* cls) {
   field("style", RegisteredTypeOr("TextLineStyle", kKernelInt), FieldAt(s, &s->style));
   field("width", KernelType(kKernelGeoDimension), FieldAt(s, &s->width));
   field("height", KernelType(kKernelGeoDimension), FieldAt(s, &s->height));
-  field("caret", KernelType(kKernelDrawable), FieldAt(s, &s->caret))->options |= kInputDrawableField;
-  field("carret", KernelType(kKernelDrawable), FieldAt(s, &s->caret))->options |= kInputSecondNameField;
+  MarkField(field("caret", KernelType(kKernelDrawable), FieldAt(s, &s->caret)), kInputDrawableField);
+  MarkField(field("carret", KernelType(kKernelDrawable), FieldAt(s, &s->caret)), kInputSecondNameField);
   field("font_name", KernelType(kKernelString), FieldAt(s, &s->font_name));
   field("font_style", RegisteredTypeOr("FontStyle", kKernelAny), FieldAt(s, &s->font_style));
   field("font_weight", KernelType(kKernelFontWeight), FieldAt(s, &s->font_weight));
