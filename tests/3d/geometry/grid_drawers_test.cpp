@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "engine/3d/geometry/surface.h"
+#include "engine/3d/geometry/surface_render.h"
 #include "engine/3d/scene/texture.h"
 #include "tests/3d/geometry/surface_draw_support.h"
 
@@ -112,6 +114,108 @@ TEST_F(GridDrawing, AFilledGridSwitchesItsStatesOnlyWhileItDraws) {
   EXPECT_EQ(CellsOf(batches[0]), (std::vector<Cell>{{1, 0}, {0, 0}, {1, 1}, {0, 1}}));
   EXPECT_EQ(batches[0].colours.size(), 4u);
   ClearRenderListBuilder(device);
+}
+
+// A surface whose vertex normals are given: its grid is 2 x 3 points at
+// (j, i, 0), two faces side by side.
+class GivenNormalsSurface : public Surface {
+ public:
+  using Surface::Surface;
+  XYZMatrix* GetNormals() override { return given.get(); }
+  Block<XYZMatrix> given;
+};
+
+class FrontWire : public SurfaceDrawFixture {
+ protected:
+  void SetUp() override {
+    SurfaceDrawFixture::SetUp();
+    surface_ = new GivenNormalsSurface("surface", node_);
+    surface_->points = Grid(2, 3).release();
+    surface_->given.reset(NewXYZMatrix(2, 3, 0, 0));
+    SetNormals(XYZ{1, 0, 0});
+  }
+  void SetNormals(XYZ n) {
+    for (int k = 0; k < 6; ++k) surface_->given->Points()[k] = n;
+  }
+  SurfaceRenderStruct FrontRecord(uint16_t mode) {
+    SurfaceRenderStruct r = Record(surface_->GetDrawPoints(), node_);
+    r.surface = surface_;
+    r.draw_mode = mode;
+    return r;
+  }
+  // The faces outlined, by their first column, after drawing `r`.
+  std::vector<int> Outlined(SurfaceRenderStruct& r) {
+    device.EnableRenderList();
+    DrawSurface(&r);
+    std::vector<int> faces;
+    for (const Batch& b : Recorded()) {
+      EXPECT_EQ(b.primitive, GL_LINE_LOOP);
+      const std::vector<Cell> cells = CellsOf(b);
+      const int j = cells[0].j;
+      EXPECT_EQ(cells, (std::vector<Cell>{{0, j}, {0, j + 1}, {1, j + 1}, {1, j}}));
+      faces.push_back(j);
+    }
+    return faces;
+  }
+
+  GivenNormalsSurface* surface_ = nullptr;
+};
+
+// Perspective: each face is seen from its own centre; orthogonal: along the
+// world's view. The eye lies beside the grid, left of the second face.
+TEST_F(FrontWire, FacesTowardTheEyeAreOutlined) {
+  world_->eye = XYZ{1, 0.5f, 0.1f};
+  world_->centre = XYZ{0, 0, 0};
+  SurfaceRenderStruct r = FrontRecord(kSurfaceFrontWirePerspective);
+  EXPECT_EQ(Outlined(r), (std::vector<int>{0}));
+  r = FrontRecord(kSurfaceFrontWireOrtho);
+  EXPECT_EQ(Outlined(r), (std::vector<int>{0, 1}));
+  // The geometry matrix moves the faces (and turns their normals) first.
+  Matrix4 shift = {{1, 0, 0, -1}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  r = FrontRecord(kSurfaceFrontWirePerspective);
+  r.geometry_matrix = &shift;
+  EXPECT_EQ(Outlined(r), (std::vector<int>{0, 1}));
+  // A face seen exactly edge-on is not outlined.
+  SetNormals(XYZ{0, 0, 1});
+  world_->eye = XYZ{0, 10, 0};
+  r = FrontRecord(kSurfaceFrontWireOrtho);
+  EXPECT_TRUE(Outlined(r).empty());
+}
+
+TEST_F(FrontWire, OutlinesTakeTheCornerColoursWithTheRecordsAlpha) {
+  world_->eye = XYZ{1, 0.5f, 0.1f};
+  Block<ColorMatrix> colours(NewColorMatrix(2, 3));
+  for (int n = 0; n < 6; ++n) colours->Colors()[n] = RGBA{uint8_t(n), 0, 0, 200};
+  glEnable(GL_LIGHTING);
+  device.EnableRenderList();
+  SurfaceRenderStruct r = FrontRecord(kSurfaceFrontWirePerspective);
+  r.colors = colours.get();
+  r.alpha = 0.5f;
+  DrawSurface(&r);
+  const std::vector<Batch> batches = Recorded();
+  ASSERT_EQ(batches.size(), 1u);
+  EXPECT_EQ(batches[0].colours,
+            (std::vector<RGBA>{{0, 0, 0, 100}, {1, 0, 0, 100}, {4, 0, 0, 100}, {3, 0, 0, 100}}));
+  EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+}
+
+TEST_F(FrontWire, NormalsAreDrawnAsLinesFromTheirPoints) {
+  SetNormals(XYZ{0, 0, 2});
+  glEnable(GL_LIGHTING);
+  device.EnableRenderList();
+  SurfaceRenderStruct r = FrontRecord(kSurfaceFilled);
+  r.normal_color = 0x0000FF;
+  r.start_j = 1;
+  r.end_i = 0;
+  DrawNormals(&r);
+  r.surface = nullptr;
+  DrawNormals(&r);
+  const std::vector<Batch> batches = Recorded();
+  ASSERT_EQ(batches.size(), 1u);
+  EXPECT_EQ(batches[0].primitive, GL_LINES);
+  EXPECT_EQ(batches[0].points, (std::vector<XYZ>{{1, 0, 0}, {1, 0, 2}, {2, 0, 0}, {2, 0, 2}}));
+  EXPECT_EQ(batches[0].colours[0], (RGBA{255, 0, 0, 255}));
+  EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
 }
 
 }  // namespace
