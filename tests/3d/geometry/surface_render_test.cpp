@@ -10,6 +10,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/3d/scene/material.h"
 #include "engine/platform/draw/modifier_stack_3d.h"
 #include "engine/vector/modifiers/modifier.h"
 #include "tests/3d/geometry/surface_draw_support.h"
@@ -35,6 +36,13 @@ class ProbeModifier : public Modifier {
   };
   std::vector<Seen> seen;
   float lift = 0;
+};
+
+// A colour modifier that halves the red of every colour it sees.
+class HalfRedModifier : public Modifier {
+ public:
+  using Modifier::Modifier;
+  void Modify(XYZ& /*point*/, RGBA& colour) override { colour.red = uint8_t(colour.red / 2); }
 };
 
 class SurfaceDraw : public SurfaceDrawFixture {
@@ -346,6 +354,70 @@ TEST_F(SurfaceDraw, ModifiersRewriteAnIndexedListInPlace) {
                         VertexFormatLayout(node_->renderList->vertexBuffers.First()->format).position)
                 .z,
             0);
+}
+
+// Colour modifiers bend copies of the colours (opaque white where the grid
+// has none) and rewrite a cached list's colours, as bytes or as floats
+// after the buffer's format.
+TEST_F(SurfaceDraw, ColourModifiersRecolourCopiesAndCachedLists) {
+  auto grid = Grid(2, 2);
+  Block<ColorMatrix> colours(NewColorMatrix(2, 2));
+  for (int n = 0; n < 4; ++n) colours->Colors()[n] = RGBA{200, 10, 20, 255};
+  Block<XYZMatrix> normals(NewXYZMatrix(2, 2, 0, 0));
+  for (int n = 0; n < 4; ++n) normals->Points()[n] = XYZ{0, 0, 1};
+  std::vector<ModifierBase*> colourModifiers{
+      new HalfRedModifier(KernelType(kKernelObject)->ClassID(), "half", root_)};
+
+  device.EnableRenderList();
+  SurfaceRenderStruct r = Record(grid.get(), nullptr);
+  r.draw_mode = kSurfaceWire;
+  r.color_modifiers = &colourModifiers;
+  DrawSurface(&r);
+  std::vector<Batch> batches = Recorded();
+  ASSERT_FALSE(batches.empty());
+  EXPECT_EQ(batches[0].colours[0], (RGBA{127, 255, 255, 255}));
+
+  for (XYZMatrix* n : {static_cast<XYZMatrix*>(nullptr), normals.get()}) {
+    node_->renderList.reset();
+    r = Record(grid.get(), node_);
+    r.colors = colours.get();
+    r.normals = n;
+    DrawSurface(&r);
+    ASSERT_NE(node_->renderList, nullptr);
+    EXPECT_EQ(IsByteColorFormat(node_->renderList->vertexBuffers.First()->format), n == nullptr);
+    r.color_modifiers = &colourModifiers;
+    DrawSurface(&r);
+    EXPECT_EQ(r.use_cached_list, 1);
+    for (const Batch& b : Batches(*node_->renderList))
+      for (const RGBA& c : b.colours) EXPECT_EQ(c, (RGBA{100, 10, 20, 255})) << (n != nullptr);
+  }
+  EXPECT_EQ(colours->Colors()[3], (RGBA{200, 10, 20, 255}));
+}
+
+// Material work on every vertex marks a recorded list for recomputing; a
+// flagged list is rewritten before each replay.
+TEST_F(SurfaceDraw, PerVertexMaterialWorkFlagsTheRecordedList) {
+  auto grid = Grid(2, 2);
+  Block<XYMatrix> coords(NewXYMatrix(2, 2));
+  auto* material = new Material("material", root_);
+  material->tex_modifier = NewProbe();
+  SurfaceRenderStruct r = Record(grid.get(), node_);
+  r.material = material;
+  r.tex_coords = coords.get();
+  DrawSurface(&r);
+  EXPECT_EQ(r.vertex_work, 1);
+  ASSERT_NE(node_->renderList, nullptr);
+  EXPECT_EQ(node_->renderList->flags & kRenderListRecompute, kRenderListRecompute);
+  // Given coordinates of a unit that the material rewrites are copied.
+  EXPECT_EQ(coords->Points()[0], (XY{0, 0}));
+  material->tex_modifier = nullptr;
+  node_->renderList.reset();
+  r = Record(grid.get(), node_);
+  r.material = material;
+  DrawSurface(&r);
+  EXPECT_EQ(r.vertex_work, 0);
+  ASSERT_NE(node_->renderList, nullptr);
+  EXPECT_EQ(node_->renderList->flags, 0u);
 }
 
 // The rows of the pieces a closed grid's window is split into, read off the
