@@ -165,6 +165,10 @@ class Surface : public NamedObject, public SurfaceInterface {
   // Four normals per draw cell, averaged with the neighbours within the
   // crease angle; cached (the first angle asked wins until cleared).
   XYZStream* GetPosNormals(double creaseAngle);
+  // The corner normals as a drawing outside a recorded render list uses
+  // them: turned by the node's scale matrix and cached, or the corner
+  // normals themselves without one.
+  XYZStream* GetScaledPosNormals(double creaseAngle, const Matrix4* scaleMatrix);
   void ClearNormals();
   void ClearPointNormals();
 
