@@ -1,21 +1,27 @@
 #include "engine/3d/geometry/surface.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 
 #include "engine/3d/geometry/surface_arithmetic.h"
+#include "engine/3d/geometry/surface_render.h"
+#include "engine/3d/geometry/texture_surface.h"
 #include "engine/3d/scene/material.h"
 #include "engine/3d/scene/model_3d.h"
 #include "engine/3d/scene/texture.h"
 #include "engine/geometry/grid_normals.h"
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/vector_geometry.h"
+#include "engine/platform/draw/v3d_context.h"
 #include "engine/platform/drawable_natives.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/vector/modifiers/modifier.h"
 
 namespace {
 
@@ -562,4 +568,120 @@ XYZStream* Surface::GetScaledPosNormals(double creaseAngle, const Matrix4* scale
 
 // ---- Drawing
 
-void Surface::DrawSelf(SurfaceRenderStruct* /*render*/) {}
+namespace {
+
+// The blended shadow pass draws no plain surface.
+constexpr int16_t kRenderModeBlendedShadow = 8;
+// A crease angle at or above this smooths over every edge.
+constexpr double kSmoothCrease = 3.1414926;
+
+// Whether the node or one of its 3D ancestors is scaled.
+bool CarriesScale(Object3D* node) {
+  for (TreeNode* up = node; up; up = up->parent) {
+    Object3D* node3D = AsObject3D(up);
+    if (!node3D) return false;
+    if (node3D->scale.x != 1 || node3D->scale.y != 1 || node3D->scale.z != 1) return true;
+  }
+  return false;
+}
+
+// While a render list is recorded its normals must come out of scaled
+// nodes at unit length, whatever the state when the list is replayed.
+void SwitchNormalRescaling(Object3D* node) {
+  if (!(CurrentV3dState().flags & kV3dRecordRenderList)) return;
+  if (CarriesScale(node)) {
+    glEnable(GL_RESCALE_NORMAL);
+    glEnable(GL_NORMALIZE);
+  } else {
+    glDisable(GL_RESCALE_NORMAL);
+    glDisable(GL_NORMALIZE);
+  }
+}
+
+int PlainDraw(const SurfaceRenderStruct& render) {
+  return render.world && render.world->renderMode == kRenderModeBlendedShadow ? 0 : 1;
+}
+
+Object3D* NearestNode(NamedObject* from) {
+  for (TreeNode* up = from->parent; up; up = up->parent)
+    if (Object3D* node = AsObject3D(up)) return node;
+  return nullptr;
+}
+
+}  // namespace
+
+XYZStream* Surface::GetRenderPosNormals(SurfaceRenderStruct* render) {
+  if (!(CurrentV3dState().flags & kV3dRecordRenderList))
+    return GetScaledPosNormals(render->crease_angle, render->scale_matrix);
+  SwitchNormalRescaling(render->object);
+  return GetPosNormals(render->crease_angle);
+}
+
+int Surface::FillRender(SurfaceRenderStruct* render, bool drawing) {
+  XYZMatrix* grid = GetDrawPoints();
+  if (!grid) return -1;
+  render->points = grid;
+  render->start_i = start_i;
+  render->start_j = start_j;
+  render->end_i = end_i;
+  render->end_j = end_j;
+  render->surface = this;
+  if (render->face_style & kFaceDrawWire) {
+    render->draw_mode = kSurfaceWire;
+    return PlainDraw(*render);
+  }
+  if (render->face_style & kFaceDrawFrontWire) {
+    Model3D* world = render->world ? render->world : GetOutmostModel();
+    Object3D* node = render->object;
+    render->draw_mode = kSurfaceWire;
+    if (node && node->scale == XYZ{1, 1, 1} && world) {
+      if (!node->GetGeometryMatrix(renderMatrix)) InitialMatrix(renderMatrix);
+      render->geometry_matrix = &renderMatrix;
+      render->draw_mode = world->IsOrthogonal() ? kSurfaceFrontWireOrtho : kSurfaceFrontWirePerspective;
+    }
+    return PlainDraw(*render);
+  }
+  Material* material = render->material;
+  if (!material) return PlainDraw(*render);
+  if ((render->face_style & kFaceSharpEdge) || std::fabs(render->crease_angle) < 0.0001) {
+    render->face_style |= kFaceSharpEdge;
+    if (drawing) SwitchNormalRescaling(render->object);
+    render->normals = GetFaceNormal();
+  } else if (render->crease_angle >= kSmoothCrease) {
+    if (drawing) SwitchNormalRescaling(render->object);
+    render->normals = GetNormals();
+  } else {
+    render->crease_normals = GetRenderPosNormals(render);
+  }
+  auto* diffuse = dynamic_cast<Texture*>(material->diffuse_map);
+  if (diffuse && !(diffuse->style & kTextureMirror) && diffuse->wrap_mode == kWrapUseDefault &&
+      (diffuse->u_number > 1 || diffuse->v_number > 1)) {
+    render->u_tiles = diffuse->u_number;
+    render->v_tiles = diffuse->v_number;
+    render->draw_mode = kSurfaceTiled;
+  }
+  auto* colouring = dynamic_cast<Modifier*>(material->clr_modifier);
+  if (colouring && (colouring->style & kModifierSpace)) {
+    Object3D* node = NearestNode(this);
+    render->geometry_matrix = node && node->GetGeometryMatrix(renderMatrix) ? &renderMatrix : nullptr;
+  }
+  return 2;
+}
+
+void Surface::DrawSelf(SurfaceRenderStruct* render) {
+  switch (FillRender(render, true)) {
+    case 2:
+      DrawTextureSurface(render);
+      break;
+    case 1:
+      DrawSurface(render);
+      break;
+    default:
+      break;
+  }
+}
+
+int PrepareSurfaceRender(NamedObject* surface, SurfaceRenderStruct* render) {
+  Surface* s = AsSurface(surface);
+  return s ? s->FillRender(render, false) : -1;
+}

@@ -21,7 +21,7 @@ namespace {
 constexpr unsigned long kColorTile = 0x80;
 constexpr unsigned long kColorAsIs = 0x100;
 
-RGBA WindowTextRGBA() {
+RGBA SystemTextColour() {
   return ColorToRGBA(g_scriptContext ? g_scriptContext->GetWindowTextColor() : 0, 255);
 }
 
@@ -152,7 +152,7 @@ void GetColor(const ColorStream* colors, const IntegerStream* index, int k, RGBA
   const int n = ElementCount(colors);
   if (index) {
     const int mapped = k >= 0 && k < ElementCount(index) ? (*index)[k] : -1;
-    out = mapped >= 0 && mapped < n ? (*colors)[mapped] : WindowTextRGBA();
+    out = mapped >= 0 && mapped < n ? (*colors)[mapped] : SystemTextColour();
     return;
   }
   if (n == 0) {
@@ -193,7 +193,7 @@ void GetInternalColors(const ColorMatrix* source, ColorMatrix* target, unsigned 
   const int C = target->columns;
   RGBA* out = target->Colors();
   if (!source) {
-    FillColours(target, WindowTextRGBA());
+    FillColours(target, SystemTextColour());
     return;
   }
   const int r = source->rows;
@@ -206,7 +206,7 @@ void GetInternalColors(const ColorMatrix* source, ColorMatrix* target, unsigned 
     return;
   }
   if (faceStyle & kColorAsIs) {
-    const RGBA fallback = WindowTextRGBA();
+    const RGBA fallback = SystemTextColour();
     for (int i = 0; i < R; ++i)
       for (int j = 0; j < C; ++j) out[size_t(i) * C + j] = i < r && j < c ? in[size_t(i) * c + j] : fallback;
     return;
