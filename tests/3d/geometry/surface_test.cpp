@@ -111,6 +111,12 @@ TEST_F(SurfaceGrid, ChangingTheRowCountResamplesTheControlGrid) {
   Change(s, s->j_num, 1);
   EXPECT_EQ(s->j_num, 2);
   EXPECT_EQ(s->GetDrawPoints()->columns, 2);
+
+  // A count that would make a grid beyond the matrix limit is refused.
+  TaggedValue huge(KernelType(kKernelInt), IntValue(int32_t(kMaxMatrixElements)));
+  EXPECT_FALSE(s->AllowAttrChange(&s->i_num, huge));
+  TaggedValue fair(KernelType(kKernelInt), IntValue(1000));
+  EXPECT_TRUE(s->AllowAttrChange(&s->i_num, fair));
 }
 
 TEST_F(SurfaceGrid, TheBoundBoxCoversTheDrawnRangeAndWidensAFlatAxis) {
