@@ -1,30 +1,37 @@
 #include "engine/3d/geometry/surface.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 
 #include "engine/3d/geometry/surface_arithmetic.h"
+#include "engine/3d/geometry/surface_render.h"
+#include "engine/3d/geometry/texture_surface.h"
 #include "engine/3d/scene/material.h"
 #include "engine/3d/scene/model_3d.h"
 #include "engine/3d/scene/texture.h"
 #include "engine/geometry/grid_normals.h"
+#include "engine/geometry/matrix.h"
 #include "engine/geometry/vector_geometry.h"
+#include "engine/platform/draw/v3d_context.h"
 #include "engine/platform/drawable_natives.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/vector/modifiers/modifier.h"
 
 namespace {
 
 // How far a flat bound box reaches out on each side of its one plane.
 constexpr float kMinimumBoxExtent = 0.001f;
 
-XYZ& At(XYZMatrix* grid, int r, int c) { return grid->Points()[int64_t(r) * grid->columns + c]; }
-const XYZ& At(const XYZMatrix* grid, int r, int c) { return grid->Points()[int64_t(r) * grid->columns + c]; }
+XYZ& GridAt(XYZMatrix* grid, int r, int c) { return grid->Points()[int64_t(r) * grid->columns + c]; }
+const XYZ& GridAt(const XYZMatrix* grid, int r, int c) { return grid->Points()[int64_t(r) * grid->columns + c]; }
 
-bool SameSize(const XYZMatrix* a, int rows, int columns) { return a && a->rows == rows && a->columns == columns; }
+bool HasSize(const XYZMatrix* a, int rows, int columns) { return a && a->rows == rows && a->columns == columns; }
 
 void LogSurfaceFault(NamedObject& surface, const std::string& what) {
   if (g_scriptContext)
@@ -33,7 +40,7 @@ void LogSurfaceFault(NamedObject& surface, const std::string& what) {
 
 // A grid of `rows` x `columns` resampled from `source`: rows first, then
 // columns, each only where the count differs. Null when too large.
-XYZMatrix* Resampled(const XYZMatrix* source, int rows, int columns) {
+XYZMatrix* ResampledGrid(const XYZMatrix* source, int rows, int columns) {
   OwnedBlock<XYZMatrix> grid(NewXYZMatrix(source));
   if (grid && grid->rows != rows) {
     XYZMatrix* next = NewXYZMatrix(rows, grid->columns, grid->closedRows, grid->closedColumns);
@@ -60,8 +67,8 @@ void MoveGridPoints(XYZMatrix* grid, uint32_t flags, uint32_t firstRowPole, uint
   int first = 0;
   int last = R - 1;
   auto pole = [&](int r) {
-    move(r, 0, At(grid, r, 0));
-    for (int c = 1; c < C; ++c) At(grid, r, c) = At(grid, r, 0);
+    move(r, 0, GridAt(grid, r, 0));
+    for (int c = 1; c < C; ++c) GridAt(grid, r, c) = GridAt(grid, r, 0);
   };
   if (flags & kGridRowsClosed) {
     last = R - 2;
@@ -78,17 +85,17 @@ void MoveGridPoints(XYZMatrix* grid, uint32_t flags, uint32_t firstRowPole, uint
   for (int r = first; r <= last; ++r)
     for (int c = 0; c < C; ++c) {
       if ((flags & kGridColumnsClosed) && c == C - 1)
-        At(grid, r, c) = At(grid, r, 0);
+        GridAt(grid, r, c) = GridAt(grid, r, 0);
       else
-        move(r, c, At(grid, r, c));
+        move(r, c, GridAt(grid, r, c));
     }
   if (flags & kGridRowsClosed)
-    for (int c = 0; c < C; ++c) At(grid, R - 1, c) = At(grid, 0, c);
+    for (int c = 0; c < C; ++c) GridAt(grid, R - 1, c) = GridAt(grid, 0, c);
 }
 
 // The minimum and maximum of a grid's points in a window of rows and
 // columns (inclusive), grown by them.
-struct Extent {
+struct GridExtent {
   XYZ low{0, 0, 0};
   XYZ high{0, 0, 0};
   bool any = false;
@@ -103,22 +110,22 @@ struct Extent {
   }
   void Add(const XYZMatrix* grid, int fromRow, int toRow, int fromColumn, int toColumn) {
     for (int r = fromRow; r <= toRow; ++r)
-      for (int c = fromColumn; c <= toColumn; ++c) Add(At(grid, r, c));
+      for (int c = fromColumn; c <= toColumn; ++c) Add(GridAt(grid, r, c));
   }
 };
 
 // The last index of a range: `end`, or the last one when negative or too
 // large.
-int RangeEnd(int end, int count) { return end < 0 || end >= count ? count - 1 : end; }
+int LastInRange(int end, int count) { return end < 0 || end >= count ? count - 1 : end; }
 
-void Widen(float& low, float& high) {
+void WidenFlatAxis(float& low, float& high) {
   if (low != high) return;
   low -= kMinimumBoxExtent;
   high += kMinimumBoxExtent;
 }
 
-XYZ Sum(XYZ a, XYZ b) { return XYZ{a.x + b.x, a.y + b.y, a.z + b.z}; }
-bool IsZero(const XYZ& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+XYZ PointSum(XYZ a, XYZ b) { return XYZ{a.x + b.x, a.y + b.y, a.z + b.z}; }
+bool IsZeroVector(const XYZ& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
 
 // The face normal of the cell with corners a, b (next column), c and d
 // (next row): the unit cross product of its first two edges, a zero vector
@@ -176,9 +183,11 @@ void Surface::WhenAttributeChanged(void* member) {
   if (member == &i_num || member == &j_num) {
     i_num = std::max(i_num, 2);
     j_num = std::max(j_num, 2);
-    XYZMatrix* control = GetControlPoints();
-    if (control && !SameSize(control, i_num, j_num)) {
-      if (XYZMatrix* resampled = Resampled(control, i_num, j_num))
+    // While the surface loads, the counts alone make the default grid when
+    // it is first asked for; only a grid given before them is resampled.
+    XYZMatrix* control = flags & kObjInitialized ? GetControlPoints() : points;
+    if (control && !HasSize(control, i_num, j_num)) {
+      if (XYZMatrix* resampled = ResampledGrid(control, i_num, j_num))
         ReplaceControlGrid(resampled);
       else
         LogSurfaceFault(*this, "the control grid could not be resampled; it stays as it was");
@@ -208,11 +217,11 @@ void Surface::Clearance() {
 void Surface::WriteToFileWhenEditing(const char* fileName, const char* name, NamedObject* root, FILE* f, int& lines,
                                      int indent, unsigned long options) {
   OwnedBlock<XYZMatrix> moved;
-  if (points && edit_mesh && !UseMesh() && SameSize(edit_mesh, points->rows, points->columns)) {
+  if (points && edit_mesh && !UseMesh() && HasSize(edit_mesh, points->rows, points->columns)) {
     moved.reset(NewXYZMatrix(points));
     if (moved)
       for (int64_t k = 0; k < moved->PointCount(); ++k)
-        moved->Points()[k] = Sum(moved->Points()[k], edit_mesh->Points()[k]);
+        moved->Points()[k] = PointSum(moved->Points()[k], edit_mesh->Points()[k]);
   }
   if (!moved) {
     NamedObject::WriteToFileWhenEditing(fileName, name, root, f, lines, indent, options);
@@ -293,7 +302,7 @@ XYZMatrix* Surface::GetPoints() {
     return nullptr;
   }
   for (int i = 0; i < i_num; ++i)
-    for (int j = 0; j < j_num; ++j) At(points, i, j) = XYZ{0.1f * float(j), 0.1f * float(i), 0};
+    for (int j = 0; j < j_num; ++j) GridAt(points, i, j) = XYZ{0.1f * float(j), 0.1f * float(i), 0};
   return points;
 }
 
@@ -317,7 +326,7 @@ XYZMatrix* Surface::GetPoints(int n, int m) {
   XYZMatrix* drawn = GetDrawPoints();
   if (!drawn) return nullptr;
   if (n == 0 && m == 0) return drawn;
-  XYZMatrix* resampled = Resampled(drawn, n ? n : drawn->rows, m ? m : drawn->columns);
+  XYZMatrix* resampled = ResampledGrid(drawn, n ? n : drawn->rows, m ? m : drawn->columns);
   if (!resampled) return nullptr;
   ReplaceControlGrid(resampled);
   return points;
@@ -329,7 +338,7 @@ XYZMatrix* Surface::ReSetInternalPoints(int n, int m, unsigned char& changed) {
   if (drawPoints.get() && !drawPoints.IsControlGrid()) return drawPoints.get();
   if (!control) return nullptr;
   if ((n == 0 || n == control->rows) && (m == 0 || m == control->columns)) return control;
-  XYZMatrix* grid = Resampled(control, std::max(control->rows, n), std::max(control->columns, m));
+  XYZMatrix* grid = ResampledGrid(control, std::max(control->rows, n), std::max(control->columns, m));
   if (!grid) return nullptr;
   drawPoints.Own(grid);
   changed = 1;
@@ -346,7 +355,7 @@ void Surface::Combine(XYZMatrix*& grid, unsigned char copy) {
 }
 
 void Surface::ApplyEditMesh(XYZMatrix*& grid, unsigned char& copy) {
-  if (!edit_mesh || !SameSize(edit_mesh, grid->rows, grid->columns)) return;
+  if (!edit_mesh || !HasSize(edit_mesh, grid->rows, grid->columns)) return;
   if (copy) {
     XYZMatrix* own = NewXYZMatrix(grid);
     if (!own) return;
@@ -355,7 +364,7 @@ void Surface::ApplyEditMesh(XYZMatrix*& grid, unsigned char& copy) {
   }
   const XYZMatrix* mesh = edit_mesh;
   MoveGridPoints(grid, grid_flags, kGridTopPole, kGridBottomPole,
-                 [mesh](int r, int c, XYZ& p) { p = Sum(p, At(mesh, r, c)); });
+                 [mesh](int r, int c, XYZ& p) { p = PointSum(p, GridAt(mesh, r, c)); });
 }
 
 bool Surface::ApplyDisplacement(XYZMatrix*& grid, unsigned char copy) {
@@ -373,7 +382,7 @@ bool Surface::ApplyDisplacement(XYZMatrix*& grid, unsigned char copy) {
   XYZMatrix* computed = nullptr;
   CalculateNormals(grid, computed);
   const OwnedBlock<XYZMatrix> normals(computed);
-  if (!SameSize(normals.get(), grid->rows, grid->columns)) return false;
+  if (!HasSize(normals.get(), grid->rows, grid->columns)) return false;
   if (copy) {
     XYZMatrix* own = NewXYZMatrix(grid);
     if (!own) return false;
@@ -387,7 +396,7 @@ bool Surface::ApplyDisplacement(XYZMatrix*& grid, unsigned char copy) {
     const int x = std::clamp(int(float(width) * uv.x), 0, width - 1);
     const int y = std::clamp(int(float(height) * uv.y), 0, height - 1);
     const float d = low + range * float(pixels[(size_t(y) * size_t(width) + size_t(x)) * 4]) / 255.0f;
-    const XYZ n = At(normals.get(), r, c);
+    const XYZ n = GridAt(normals.get(), r, c);
     p = XYZ{p.x + d * n.x, p.y + d * n.y, p.z + d * n.z};
   };
   // The pole rows change places here: a bottom cap lies in the first row.
@@ -400,8 +409,8 @@ bool Surface::GetFromTo(int& fromRow, int& fromColumn, int& toRow, int& toColumn
   if (!grid) return false;
   fromRow = std::max(start_i, 0);
   fromColumn = std::max(start_j, 0);
-  toRow = RangeEnd(end_i, grid->rows) + 1;
-  toColumn = RangeEnd(end_j, grid->columns) + 1;
+  toRow = LastInRange(end_i, grid->rows) + 1;
+  toColumn = LastInRange(end_j, grid->columns) + 1;
   return true;
 }
 
@@ -410,19 +419,19 @@ void Surface::BoundBox(XYZWHD& box, int kind) {
     box = boundBox;
     return;
   }
-  Extent extent;
+  GridExtent extent;
   const XYZMatrix* control = GetPoints();
   if (kind == kBoxControlPoints) {
     if (control) extent.Add(control, 0, control->rows - 1, 0, control->columns - 1);
   } else if (const XYZMatrix* grid = GetDrawPoints()) {
-    extent.Add(grid, std::max(start_i, 0), RangeEnd(end_i, grid->rows), std::max(start_j, 0),
-               RangeEnd(end_j, grid->columns));
+    extent.Add(grid, std::max(start_i, 0), LastInRange(end_i, grid->rows), std::max(start_j, 0),
+               LastInRange(end_j, grid->columns));
     if (kind == kBoxDrawnAndControl && control && control != grid)
       extent.Add(control, 0, control->rows - 1, 0, control->columns - 1);
   }
-  Widen(extent.low.x, extent.high.x);
-  Widen(extent.low.y, extent.high.y);
-  Widen(extent.low.z, extent.high.z);
+  WidenFlatAxis(extent.low.x, extent.high.x);
+  WidenFlatAxis(extent.low.y, extent.high.y);
+  WidenFlatAxis(extent.low.z, extent.high.z);
   boundBox = XYZWHD{extent.low.x,
                     extent.low.y,
                     extent.low.z,
@@ -486,11 +495,11 @@ XYZMatrix* Surface::GetFaceNormal() {
   if (!out) return nullptr;
   for (int r = 1; r < R; ++r) {
     for (int c = 1; c < C; ++c)
-      At(out, r - 1, c - 1) =
-          CellNormal(At(grid, r - 1, c - 1), At(grid, r - 1, c), At(grid, r, c), At(grid, r, c - 1));
-    At(out, r - 1, C - 1) = At(out, r - 1, C - 2);
+      GridAt(out, r - 1, c - 1) =
+          CellNormal(GridAt(grid, r - 1, c - 1), GridAt(grid, r - 1, c), GridAt(grid, r, c), GridAt(grid, r, c - 1));
+    GridAt(out, r - 1, C - 1) = GridAt(out, r - 1, C - 2);
   }
-  for (int c = 0; c < C; ++c) At(out, R - 1, c) = At(out, R - 2, c);
+  for (int c = 0; c < C; ++c) GridAt(out, R - 1, c) = GridAt(out, R - 2, c);
   return out;
 }
 
@@ -509,7 +518,7 @@ XYZStream* Surface::GetPosNormals(double creaseAngle) {
   auto face = [&](int r, int c) -> const XYZ* {
     if (wraps) c = (c + columns) % columns;
     if (r < 0 || r >= rows || c < 0 || c >= columns) return nullptr;
-    return &At(faces, r, c);
+    return &GridAt(faces, r, c);
   };
   // The neighbours of each corner, in corner order, as cell offsets.
   static constexpr int kNeighbours[4][3][2] = {{{0, -1}, {-1, -1}, {-1, 0}},
@@ -523,11 +532,11 @@ XYZStream* Surface::GetPosNormals(double creaseAngle) {
       for (const auto& neighbours : kNeighbours) {
         XYZ sum = own;
         int count = 1;
-        if (!IsZero(own))
+        if (!IsZeroVector(own))
           for (const auto& offset : neighbours) {
             const XYZ* other = face(r + offset[0], c + offset[1]);
-            if (!other || IsZero(*other) || VectorAngle(*other, own) > creaseAngle) continue;
-            sum = Sum(sum, *other);
+            if (!other || IsZeroVector(*other) || VectorAngle(*other, own) > creaseAngle) continue;
+            sum = PointSum(sum, *other);
             ++count;
           }
         if (count > 1) sum = XYZ{sum.x / float(count), sum.y / float(count), sum.z / float(count)};
@@ -538,6 +547,141 @@ XYZStream* Surface::GetPosNormals(double creaseAngle) {
   return out;
 }
 
+XYZStream* Surface::GetScaledPosNormals(double creaseAngle, const Matrix4* scaleMatrix) {
+  if (transformedCornerNormals) return transformedCornerNormals.get();
+  XYZStream* corners = GetPosNormals(creaseAngle);
+  const XYZMatrix* grid = drawPoints.get();
+  if (!corners || !scaleMatrix || !grid) return corners;
+  transformedCornerNormals.reset(NewXYZStream(corners));
+  XYZStream* turned = transformedCornerNormals.get();
+  if (!turned) return corners;
+  static constexpr int kCornerOffsets[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  XYZ* normal = turned->Elements();
+  for (int r = 0; r + 1 < grid->rows; ++r)
+    for (int c = 0; c + 1 < grid->columns; ++c)
+      for (const auto& offset : kCornerOffsets) {
+        XYZ point = GridAt(grid, r + offset[0], c + offset[1]);
+        TransformVector(*scaleMatrix, point, *normal++);
+      }
+  return turned;
+}
+
 // ---- Drawing
 
-void Surface::DrawSelf(SurfaceRenderStruct* /*render*/) {}
+namespace {
+
+// The blended shadow pass draws no plain surface.
+constexpr int16_t kRenderModeBlendedShadow = 8;
+// A crease angle at or above this smooths over every edge.
+constexpr double kSmoothCrease = 3.1414926;
+
+// Whether the node or one of its 3D ancestors is scaled.
+bool CarriesScale(Object3D* node) {
+  for (TreeNode* up = node; up; up = up->parent) {
+    Object3D* node3D = AsObject3D(up);
+    if (!node3D) return false;
+    if (node3D->scale.x != 1 || node3D->scale.y != 1 || node3D->scale.z != 1) return true;
+  }
+  return false;
+}
+
+// While a render list is recorded its normals must come out of scaled
+// nodes at unit length, whatever the state when the list is replayed.
+void SwitchNormalRescaling(Object3D* node) {
+  if (!(CurrentV3dState().flags & kV3dRecordRenderList)) return;
+  if (CarriesScale(node)) {
+    glEnable(GL_RESCALE_NORMAL);
+    glEnable(GL_NORMALIZE);
+  } else {
+    glDisable(GL_RESCALE_NORMAL);
+    glDisable(GL_NORMALIZE);
+  }
+}
+
+int PlainDraw(const SurfaceRenderStruct& render) {
+  return render.world && render.world->renderMode == kRenderModeBlendedShadow ? 0 : 1;
+}
+
+Object3D* NearestNode(NamedObject* from) {
+  for (TreeNode* up = from->parent; up; up = up->parent)
+    if (Object3D* node = AsObject3D(up)) return node;
+  return nullptr;
+}
+
+}  // namespace
+
+XYZStream* Surface::GetRenderPosNormals(SurfaceRenderStruct* render) {
+  if (!(CurrentV3dState().flags & kV3dRecordRenderList))
+    return GetScaledPosNormals(render->crease_angle, render->scale_matrix);
+  SwitchNormalRescaling(render->object);
+  return GetPosNormals(render->crease_angle);
+}
+
+int Surface::FillRender(SurfaceRenderStruct* render, bool drawing) {
+  XYZMatrix* grid = GetDrawPoints();
+  if (!grid) return -1;
+  render->points = grid;
+  render->start_i = start_i;
+  render->start_j = start_j;
+  render->end_i = end_i;
+  render->end_j = end_j;
+  render->surface = this;
+  if (render->face_style & kFaceDrawWire) {
+    render->draw_mode = kSurfaceWire;
+    return PlainDraw(*render);
+  }
+  if (render->face_style & kFaceDrawFrontWire) {
+    Model3D* world = render->world ? render->world : GetOutmostModel();
+    Object3D* node = render->object;
+    render->draw_mode = kSurfaceWire;
+    if (node && node->scale == XYZ{1, 1, 1} && world) {
+      if (!node->GetGeometryMatrix(renderMatrix)) InitialMatrix(renderMatrix);
+      render->geometry_matrix = &renderMatrix;
+      render->draw_mode = world->IsOrthogonal() ? kSurfaceFrontWireOrtho : kSurfaceFrontWirePerspective;
+    }
+    return PlainDraw(*render);
+  }
+  Material* material = render->material;
+  if (!material) return PlainDraw(*render);
+  if ((render->face_style & kFaceSharpEdge) || std::fabs(render->crease_angle) < 0.0001) {
+    render->face_style |= kFaceSharpEdge;
+    if (drawing) SwitchNormalRescaling(render->object);
+    render->normals = GetFaceNormal();
+  } else if (render->crease_angle >= kSmoothCrease) {
+    if (drawing) SwitchNormalRescaling(render->object);
+    render->normals = GetNormals();
+  } else {
+    render->crease_normals = GetRenderPosNormals(render);
+  }
+  auto* diffuse = dynamic_cast<Texture*>(material->diffuse_map);
+  if (diffuse && !(diffuse->style & kTextureMirror) && diffuse->wrap_mode == kWrapUseDefault &&
+      (diffuse->u_number > 1 || diffuse->v_number > 1)) {
+    render->u_tiles = diffuse->u_number;
+    render->v_tiles = diffuse->v_number;
+    render->draw_mode = kSurfaceTiled;
+  }
+  auto* colouring = dynamic_cast<Modifier*>(material->clr_modifier);
+  if (colouring && (colouring->style & kModifierSpace)) {
+    Object3D* node = NearestNode(this);
+    render->geometry_matrix = node && node->GetGeometryMatrix(renderMatrix) ? &renderMatrix : nullptr;
+  }
+  return 2;
+}
+
+void Surface::DrawSelf(SurfaceRenderStruct* render) {
+  switch (FillRender(render, true)) {
+    case 2:
+      DrawTextureSurface(render);
+      break;
+    case 1:
+      DrawSurface(render);
+      break;
+    default:
+      break;
+  }
+}
+
+int PrepareSurfaceRender(NamedObject* surface, SurfaceRenderStruct* render) {
+  Surface* s = AsSurface(surface);
+  return s ? s->FillRender(render, false) : -1;
+}

@@ -116,7 +116,8 @@ class Surface : public NamedObject, public SurfaceInterface {
   virtual void ClearPoints();
   // Drops the draw grid and what depends on it.
   virtual void ClearInternalPoints();
-  // Fills the drawing record with the draw grid and draws it.
+  // Fills the drawing record with the draw grid and draws it: with the
+  // material's passes when the record has a material, else plainly.
   virtual void DrawSelf(SurfaceRenderStruct* render);
   uint32_t SurfaceType() override { return 0; }
   // Whether the edit mesh belongs to the draw grid rather than the control
@@ -165,6 +166,19 @@ class Surface : public NamedObject, public SurfaceInterface {
   // Four normals per draw cell, averaged with the neighbours within the
   // crease angle; cached (the first angle asked wins until cleared).
   XYZStream* GetPosNormals(double creaseAngle);
+  // The corner normals as a drawing outside a recorded render list uses
+  // them: turned by the node's scale matrix and cached, or the corner
+  // normals themselves without one.
+  XYZStream* GetScaledPosNormals(double creaseAngle, const Matrix4* scaleMatrix);
+  // The corner normals a draw with the record's crease angle uses; while a
+  // render list is recorded, the normal rescaling is switched for the
+  // record's node first.
+  XYZStream* GetRenderPosNormals(SurfaceRenderStruct* render);
+  // Fills the record as DrawSelf does before it draws (switching the
+  // normal rescaling for face and vertex normals only when `drawing`):
+  // -1 without a draw grid, 2 for the material's passes, 1 for a plain
+  // draw, 0 for no draw in the blended shadow pass.
+  int FillRender(SurfaceRenderStruct* render, bool drawing);
   void ClearNormals();
   void ClearPointNormals();
 
@@ -189,6 +203,8 @@ class Surface : public NamedObject, public SurfaceInterface {
   XYZWHD boundBox{0, 0, 0, -1, 0, 0};  // not computed while w < 0
   XYZ direction{0, 0, 0};
   uint32_t grid_flags = 0;
+  // The geometry matrix a filled record points at; it outlives the fill.
+  Matrix4 renderMatrix{};
 
  protected:
   // The grid a new control grid takes the place of goes through
@@ -204,3 +220,6 @@ class Surface : public NamedObject, public SurfaceInterface {
 
 // The surface of a node, or null.
 Surface* AsSurface(NamedObject* object);
+// Fills the record for a surface as its drawing would, without drawing;
+// the answers of Surface::FillRender, -1 for an object that is no surface.
+int PrepareSurfaceRender(NamedObject* surface, SurfaceRenderStruct* render);

@@ -21,44 +21,44 @@ namespace {
 constexpr unsigned long kColorTile = 0x80;
 constexpr unsigned long kColorAsIs = 0x100;
 
-RGBA WindowTextColor() {
+RGBA SystemTextColour() {
   return ColorToRGBA(g_scriptContext ? g_scriptContext->GetWindowTextColor() : 0, 255);
 }
 
-XYZ Minus(XYZ a, XYZ b) { return XYZ{a.x - b.x, a.y - b.y, a.z - b.z}; }
-XYZ Plus(XYZ a, XYZ b) { return XYZ{a.x + b.x, a.y + b.y, a.z + b.z}; }
-XYZ Cross(XYZ a, XYZ b) {
+XYZ GridMinus(XYZ a, XYZ b) { return XYZ{a.x - b.x, a.y - b.y, a.z - b.z}; }
+XYZ GridPlus(XYZ a, XYZ b) { return XYZ{a.x + b.x, a.y + b.y, a.z + b.z}; }
+XYZ GridCross(XYZ a, XYZ b) {
   XYZ out;
   CrossProduct(a, b, out);
   return out;
 }
-XYZ Unit(XYZ v) {
+XYZ GridUnit(XYZ v) {
   Normalization(v);
   return v;
 }
 
-int Rows(const XYZMatrix* m) { return m ? m->rows : 0; }
-int Columns(const XYZMatrix* m) { return m ? m->columns : 0; }
+int RowsOf(const XYZMatrix* m) { return m ? m->rows : 0; }
+int ColumnsOf(const XYZMatrix* m) { return m ? m->columns : 0; }
 
 // Where sample s of n falls among k source points: the interval and the
 // fraction, the interval kept inside the source.
-struct Place {
+struct SamplePlace {
   int index;
   int next;
   float fraction;
 };
-Place PlaceOf(int s, int n, int k) {
-  Place p{0, 0, 0};
+SamplePlace SamplePlaceOf(int s, int n, int k) {
+  SamplePlace p{0, 0, 0};
   DistributionDelta(s, n, k, p.index, p.fraction);
   p.index = std::clamp(p.index, 0, std::max(k - 1, 0));
   p.next = std::min(p.index + 1, k - 1);
   return p;
 }
 
-uint8_t Truncated(float v) { return uint8_t(std::clamp(int(v), 0, 255)); }
+uint8_t ChannelOf(float v) { return uint8_t(std::clamp(int(v), 0, 255)); }
 
 // Step t of d between a and b with integer steps truncating toward zero.
-RGBA Step(RGBA a, RGBA b, int t, int d) {
+RGBA ColourStep(RGBA a, RGBA b, int t, int d) {
   auto one = [t, d](uint8_t x, uint8_t y) { return uint8_t(int(x) + t * (int(y) - int(x)) / d); };
   return RGBA{one(a.red, b.red), one(a.green, b.green), one(a.blue, b.blue), one(a.alpha, b.alpha)};
 }
@@ -85,7 +85,7 @@ std::vector<RGBA> StretchLine(const std::vector<RGBA>& line, int n) {
       step = 1;
       continue;
     }
-    out.push_back(Step(line[size_t(segment)], line[size_t(segment) + 1], step, length));
+    out.push_back(ColourStep(line[size_t(segment)], line[size_t(segment) + 1], step, length));
     ++step;
   }
   return out;
@@ -96,14 +96,14 @@ void FillColours(ColorMatrix* target, RGBA colour) {
   std::fill(target->Colors(), target->Colors() + n, colour);
 }
 
-float RowLength(const XYZ* p, int from, int to, int stride) {
+float PolylineLength(const XYZ* p, int from, int to, int stride) {
   float length = 0;
   for (int k = from; k < to; ++k) length += Distance(p[k * stride], p[(k + 1) * stride]);
   return length;
 }
 
 // A fraction of the polyline's length, or an even share when it has none.
-float Fraction(float part, float whole, int k, int last) {
+float ShareOfLength(float part, float whole, int k, int last) {
   return whole > 0 ? part / whole : float(k) / float(last);
 }
 
@@ -114,7 +114,7 @@ void ForEachModifier(const ModifierList* modifiers, Apply&& apply) {
     if (auto* modifier = dynamic_cast<Modifier*>(base)) apply(*modifier);
 }
 
-bool IsEmpty(const ModifierList* modifiers) { return !modifiers || modifiers->empty(); }
+bool NoModifiers(const ModifierList* modifiers) { return !modifiers || modifiers->empty(); }
 
 constexpr float kBSpline[4][4] = {{-1 / 6.0f, 3 / 6.0f, -3 / 6.0f, 1 / 6.0f},
                                   {3 / 6.0f, -6 / 6.0f, 3 / 6.0f, 0},
@@ -128,7 +128,7 @@ constexpr float kCatmullRom[4][4] = {{-0.5f, 1.5f, -1.5f, 0.5f},
 using Weights4 = std::array<float, 4>;
 
 // [u^3, u^2, u, 1] x basis.
-Weights4 Weights(float u, const float (&basis)[4][4]) {
+Weights4 BasisWeights(float u, const float (&basis)[4][4]) {
   const float powers[4] = {u * u * u, u * u, u, 1};
   Weights4 out{};
   for (int c = 0; c < 4; ++c)
@@ -152,7 +152,7 @@ void GetColor(const ColorStream* colors, const IntegerStream* index, int k, RGBA
   const int n = ElementCount(colors);
   if (index) {
     const int mapped = k >= 0 && k < ElementCount(index) ? (*index)[k] : -1;
-    out = mapped >= 0 && mapped < n ? (*colors)[mapped] : WindowTextColor();
+    out = mapped >= 0 && mapped < n ? (*colors)[mapped] : SystemTextColour();
     return;
   }
   if (n == 0) {
@@ -173,14 +173,14 @@ void GetInternalColors(const unsigned char* grid, int rows, int columns, ColorMa
   auto at = [grid, columns](int r, int c, int channel) { return float(grid[(size_t(r) * columns + c) * 4 + channel]); };
   RGBA* out = target->Colors();
   for (int i = 0; i < target->rows; ++i) {
-    const Place row = PlaceOf(i, target->rows, rows);
+    const SamplePlace row = SamplePlaceOf(i, target->rows, rows);
     for (int j = 0; j < target->columns; ++j) {
-      const Place col = PlaceOf(j, target->columns, columns);
+      const SamplePlace col = SamplePlaceOf(j, target->columns, columns);
       uint8_t channels[4];
       for (int ch = 0; ch < 4; ++ch) {
         const int top = int(at(row.index, col.index, ch) + (at(row.index, col.next, ch) - at(row.index, col.index, ch)) * col.fraction);
         const int bottom = int(at(row.next, col.index, ch) + (at(row.next, col.next, ch) - at(row.next, col.index, ch)) * col.fraction);
-        channels[ch] = Truncated(float(top) + float(bottom - top) * row.fraction);
+        channels[ch] = ChannelOf(float(top) + float(bottom - top) * row.fraction);
       }
       std::memcpy(&out[size_t(i) * target->columns + j], channels, 4);
     }
@@ -193,7 +193,7 @@ void GetInternalColors(const ColorMatrix* source, ColorMatrix* target, unsigned 
   const int C = target->columns;
   RGBA* out = target->Colors();
   if (!source) {
-    FillColours(target, WindowTextColor());
+    FillColours(target, SystemTextColour());
     return;
   }
   const int r = source->rows;
@@ -206,7 +206,7 @@ void GetInternalColors(const ColorMatrix* source, ColorMatrix* target, unsigned 
     return;
   }
   if (faceStyle & kColorAsIs) {
-    const RGBA fallback = WindowTextColor();
+    const RGBA fallback = SystemTextColour();
     for (int i = 0; i < R; ++i)
       for (int j = 0; j < C; ++j) out[size_t(i) * C + j] = i < r && j < c ? in[size_t(i) * c + j] : fallback;
     return;
@@ -225,8 +225,8 @@ void GetInternalColors(const ColorMatrix* source, ColorMatrix* target, unsigned 
 // ---- Texture coordinates
 
 XYMatrix* GetTexCoord(const XYZMatrix* grid) {
-  const int R = Rows(grid);
-  const int C = Columns(grid);
+  const int R = RowsOf(grid);
+  const int C = ColumnsOf(grid);
   if (R < 2 || C < 2) return nullptr;
   XYMatrix* coords = NewXYMatrix(R, C);
   if (!coords) return nullptr;
@@ -234,19 +234,19 @@ XYMatrix* GetTexCoord(const XYZMatrix* grid) {
   XY* uv = coords->Points();
   for (int i = 0; i < R; ++i) {
     const XYZ* row = p + size_t(i) * C;
-    const float whole = RowLength(row, 0, C - 1, 1);
+    const float whole = PolylineLength(row, 0, C - 1, 1);
     float part = 0;
     for (int j = 0; j < C; ++j) {
       if (j > 0) part += Distance(row[j - 1], row[j]);
-      uv[size_t(i) * C + j].x = Fraction(part, whole, j, C - 1);
+      uv[size_t(i) * C + j].x = ShareOfLength(part, whole, j, C - 1);
     }
   }
   for (int j = 0; j < C; ++j) {
-    const float whole = RowLength(p + j, 0, R - 1, C);
+    const float whole = PolylineLength(p + j, 0, R - 1, C);
     float part = 0;
     for (int i = 0; i < R; ++i) {
       if (i > 0) part += Distance(p[size_t(i - 1) * C + j], p[size_t(i) * C + j]);
-      uv[size_t(i) * C + j].y = Fraction(part, whole, i, R - 1);
+      uv[size_t(i) * C + j].y = ShareOfLength(part, whole, i, R - 1);
     }
   }
   return coords;
@@ -322,7 +322,7 @@ void remodel_j(const XYZMatrix* source, XYZMatrix*& target) {
         out[size_t(r) * to + k] = in[size_t(r) * from + k];
         continue;
       }
-      const Place p = PlaceOf(k, to, from);
+      const SamplePlace p = SamplePlaceOf(k, to, from);
       out[size_t(r) * to + k] =
           MakeInBetween(in[size_t(r) * from + p.index], in[size_t(r) * from + p.next], p.fraction);
     }
@@ -336,7 +336,7 @@ void remodel_i(const XYZMatrix* source, XYZMatrix*& target) {
   const XYZ* in = source->Points();
   XYZ* out = target->Points();
   for (int k = 0; k < to; ++k) {
-    const Place p = from == to ? Place{k, k, 0} : PlaceOf(k, to, from);
+    const SamplePlace p = from == to ? SamplePlace{k, k, 0} : SamplePlaceOf(k, to, from);
     for (int c = 0; c < columns; ++c)
       out[size_t(k) * target->columns + c] = MakeInBetween(in[size_t(p.index) * source->columns + c],
                                                            in[size_t(p.next) * source->columns + c], p.fraction);
@@ -388,7 +388,7 @@ GeoStream* adjust_point_num(int count, int dim, const GeoStream* stream) {
   if (!out) return nullptr;
   const float* in = stream->Elements();
   for (int k = 0; k < count; ++k) {
-    const Place p = PlaceOf(k, count, points);
+    const SamplePlace p = SamplePlaceOf(k, count, points);
     for (int d = 0; d < dim; ++d) {
       const float a = in[size_t(p.index) * dim + d];
       const float b = in[size_t(p.next) * dim + d];
@@ -401,27 +401,27 @@ GeoStream* adjust_point_num(int count, int dim, const GeoStream* stream) {
 // ---- Normals and planes
 
 XYZ GetPointNormal(int i, int j, const XYZMatrix* grid) {
-  const int R = Rows(grid);
-  const int C = Columns(grid);
+  const int R = RowsOf(grid);
+  const int C = ColumnsOf(grid);
   if (i < 0 || j < 0 || i >= R || j >= C) return XYZ{0, 0, 0};
   const XYZ* p = grid->Points();
   const XYZ centre = p[size_t(i) * C + j];
   const bool hasN = i > 0, hasS = i < R - 1, hasW = j > 0, hasE = j < C - 1;
-  const XYZ n = hasN ? Minus(p[size_t(i - 1) * C + j], centre) : XYZ{};
-  const XYZ s = hasS ? Minus(p[size_t(i + 1) * C + j], centre) : XYZ{};
-  const XYZ w = hasW ? Minus(p[size_t(i) * C + j - 1], centre) : XYZ{};
-  const XYZ e = hasE ? Minus(p[size_t(i) * C + j + 1], centre) : XYZ{};
+  const XYZ n = hasN ? GridMinus(p[size_t(i - 1) * C + j], centre) : XYZ{};
+  const XYZ s = hasS ? GridMinus(p[size_t(i + 1) * C + j], centre) : XYZ{};
+  const XYZ w = hasW ? GridMinus(p[size_t(i) * C + j - 1], centre) : XYZ{};
+  const XYZ e = hasE ? GridMinus(p[size_t(i) * C + j + 1], centre) : XYZ{};
   XYZ sum{0, 0, 0};
-  if (hasE && hasS) sum = Plus(sum, Cross(e, s));
-  if (hasS && hasW) sum = Plus(sum, Cross(s, w));
-  if (hasW && hasN) sum = Plus(sum, Cross(w, n));
-  if (hasN && hasE) sum = Plus(sum, Cross(n, e));
-  return Unit(sum);
+  if (hasE && hasS) sum = GridPlus(sum, GridCross(e, s));
+  if (hasS && hasW) sum = GridPlus(sum, GridCross(s, w));
+  if (hasW && hasN) sum = GridPlus(sum, GridCross(w, n));
+  if (hasN && hasE) sum = GridPlus(sum, GridCross(n, e));
+  return GridUnit(sum);
 }
 
 XYZ PointNormal(int i, int j, const XYZMatrix* grid) {
-  const int R = Rows(grid);
-  const int C = Columns(grid);
+  const int R = RowsOf(grid);
+  const int C = ColumnsOf(grid);
   if (i < 0 || j < 0 || i >= R || j >= C || R < 2 || C < 2) return XYZ{0, 0, 0};
   const XYZ* p = grid->Points();
   auto at = [p, C](int r, int c) { return p[size_t(r) * C + c]; };
@@ -429,26 +429,26 @@ XYZ PointNormal(int i, int j, const XYZMatrix* grid) {
   // A neighbour, or the stand-in when it coincides with the point.
   auto edge = [&](int r, int c, int r2, int c2) {
     const XYZ q = at(r, c);
-    return Minus(q == centre ? at(r2, c2) : q, centre);
+    return GridMinus(q == centre ? at(r2, c2) : q, centre);
   };
   const bool firstRow = i == 0, lastRow = i == R - 1, firstCol = j == 0, lastCol = j == C - 1;
   if (R < 3 || C < 3) {
     // The next neighbours, the previous at the end of a row or column.
     const bool east = !lastCol, south = !lastRow;
-    const XYZ along = Minus(at(i, east ? j + 1 : j - 1), centre);
-    const XYZ down = Minus(at(south ? i + 1 : i - 1, j), centre);
-    if (east && south) return Unit(Cross(along, down));
-    if (!east && south) return Unit(Cross(down, along));
-    if (!east && !south) return Unit(Cross(along, down));
-    return Unit(Cross(down, along));
+    const XYZ along = GridMinus(at(i, east ? j + 1 : j - 1), centre);
+    const XYZ down = GridMinus(at(south ? i + 1 : i - 1, j), centre);
+    if (east && south) return GridUnit(GridCross(along, down));
+    if (!east && south) return GridUnit(GridCross(down, along));
+    if (!east && !south) return GridUnit(GridCross(along, down));
+    return GridUnit(GridCross(down, along));
   }
-  if (firstRow && !lastCol) return Unit(Cross(edge(i, j + 1, i + 1, j + 1), edge(i + 1, j, i + 2, j)));
-  if (firstRow) return Unit(Cross(edge(i + 1, j, i + 2, j), edge(i, j - 1, i + 1, j - 1)));
-  if (lastRow && !firstCol) return Unit(Cross(edge(i, j - 1, i - 1, j - 1), edge(i - 1, j, i - 2, j)));
-  if (lastRow) return Unit(Cross(edge(i - 1, j, i - 2, j), edge(i, j + 1, i - 1, j + 1)));
-  if (firstCol) return Unit(Cross(edge(i, j + 1, i, j + 2), edge(i + 1, j, i + 1, j + 1)));
-  if (!lastCol) return Unit(Cross(edge(i, j + 1, i + 1, j + 1), edge(i + 1, j, i + 1, j - 1)));
-  return Unit(Cross(edge(i + 1, j, i + 1, j - 1), Minus(at(i, j - 1), centre)));
+  if (firstRow && !lastCol) return GridUnit(GridCross(edge(i, j + 1, i + 1, j + 1), edge(i + 1, j, i + 2, j)));
+  if (firstRow) return GridUnit(GridCross(edge(i + 1, j, i + 2, j), edge(i, j - 1, i + 1, j - 1)));
+  if (lastRow && !firstCol) return GridUnit(GridCross(edge(i, j - 1, i - 1, j - 1), edge(i - 1, j, i - 2, j)));
+  if (lastRow) return GridUnit(GridCross(edge(i - 1, j, i - 2, j), edge(i, j + 1, i - 1, j + 1)));
+  if (firstCol) return GridUnit(GridCross(edge(i, j + 1, i, j + 2), edge(i + 1, j, i + 1, j + 1)));
+  if (!lastCol) return GridUnit(GridCross(edge(i, j + 1, i + 1, j + 1), edge(i + 1, j, i + 1, j - 1)));
+  return GridUnit(GridCross(edge(i + 1, j, i + 1, j - 1), GridMinus(at(i, j - 1), centre)));
 }
 
 XYZ GetNormal(XYZ p1, XYZ p2, XYZ p3, XYZ p4) { return collision_detail::GetNormal(p1, p2, p3, p4); }
@@ -497,8 +497,8 @@ void InputData(const XYZMatrix* control, const IntMatrix* sharp, int i, int j, f
 }
 
 XYZMatrix* CubicSurfaceInternalPoints(const XYZMatrix* control, int steps, int kind, const IntMatrix* sharp) {
-  const int R = Rows(control);
-  const int C = Columns(control);
+  const int R = RowsOf(control);
+  const int C = ColumnsOf(control);
   if (R < 4 || C < 4 || steps < 1) return nullptr;
   const int64_t rows = int64_t(steps) * (R - 3) + 1;
   const int64_t columns = int64_t(steps) * (C - 3) + 1;
@@ -507,7 +507,7 @@ XYZMatrix* CubicSurfaceInternalPoints(const XYZMatrix* control, int steps, int k
   if (!out) return nullptr;
   const float (&basis)[4][4] = kind == kCubicBSpline ? kBSpline : kCatmullRom;
   std::vector<Weights4> weights(size_t(steps) + 1);
-  for (int k = 0; k <= steps; ++k) weights[size_t(k)] = Weights(float(k) / float(steps), basis);
+  for (int k = 0; k <= steps; ++k) weights[size_t(k)] = BasisWeights(float(k) / float(steps), basis);
   XYZ* p = out->Points();
   for (int i = 0; i <= R - 4; ++i)
     for (int j = 0; j <= C - 4; ++j) {
@@ -530,7 +530,7 @@ XYZMatrix* CubicSurfaceInternalPoints(const XYZMatrix* control, int steps, int k
 
 XYZMatrix* ModifyPoints(const ModifierList* modifiers, XYZMatrix* grid, unsigned char& modified) {
   modified = 0;
-  if (IsEmpty(modifiers) || !grid) return grid;
+  if (NoModifiers(modifiers) || !grid) return grid;
   XYZMatrix* copy = NewXYZMatrix(grid);
   if (!copy) return grid;
   ForEachModifier(modifiers, [copy](Modifier& m) { m.Modify(copy); });
@@ -540,7 +540,7 @@ XYZMatrix* ModifyPoints(const ModifierList* modifiers, XYZMatrix* grid, unsigned
 
 XYZStream* ModifyPoints(const ModifierList* modifiers, XYZStream* points, unsigned char& modified) {
   modified = 0;
-  if (IsEmpty(modifiers) || !points) return points;
+  if (NoModifiers(modifiers) || !points) return points;
   XYZStream* copy = NewXYZStream(points);
   if (!copy) return points;
   ForEachModifier(modifiers, [copy](Modifier& m) { m.Modify(copy); });
@@ -549,7 +549,7 @@ XYZStream* ModifyPoints(const ModifierList* modifiers, XYZStream* points, unsign
 }
 
 XYZStream* ModifyPoints(const ModifierList* modifiers, int count, const XYZ* points) {
-  if (IsEmpty(modifiers) || count < 0 || (count > 0 && !points)) return nullptr;
+  if (NoModifiers(modifiers) || count < 0 || (count > 0 && !points)) return nullptr;
   XYZStream* out = NewXYZStream(count);
   if (!out) return nullptr;
   std::copy(points, points + count, out->Elements());

@@ -10,6 +10,7 @@
 #include "engine/3d/scene/material.h"
 #include "engine/3d/scene/object_3d.h"
 #include "engine/3d/scene/texture.h"
+#include "engine/geometry/matrix.h"
 #include "engine/platform/draw/v3d_textures.h"
 #include "tests/3d/geometry/surface_test_support.h"
 
@@ -34,6 +35,12 @@ class Holder : public Object3D, public SurfaceHolder {
 
 class SurfaceGrid : public SurfaceFixture {
  protected:
+  // A surface that stands below the holder as its child.
+  static Surface* HeldSurface(Holder* holder) {
+    auto* s = new Surface("s", nullptr);
+    holder->AppendChildren(s);
+    return s;
+  }
   // Each surface under a name of its own.
   Surface* NewSurface(const std::string& body = "") {
     const std::string name = "s" + std::to_string(made_++);
@@ -93,6 +100,7 @@ TEST_F(SurfaceGrid, InvertedRangesResetAtInitialisationAndGetFromToIsExclusive) 
 
 TEST_F(SurfaceGrid, ChangingTheRowCountResamplesTheControlGrid) {
   Surface* s = NewSurface();
+  s->GetDrawPoints();
   Change(s, s->i_num, 5);
   XYZMatrix* grid = s->GetControlPoints();
   ASSERT_EQ(grid->rows, 5);
@@ -103,10 +111,18 @@ TEST_F(SurfaceGrid, ChangingTheRowCountResamplesTheControlGrid) {
   Change(s, s->j_num, 1);
   EXPECT_EQ(s->j_num, 2);
   EXPECT_EQ(s->GetDrawPoints()->columns, 2);
+
+  // A count that would make a grid beyond the matrix limit is refused.
+  TaggedValue huge(KernelType(kKernelInt), IntValue(int32_t(kMaxMatrixElements)));
+  EXPECT_FALSE(s->AllowAttrChange(&s->i_num, huge));
+  TaggedValue fair(KernelType(kKernelInt), IntValue(1000));
+  EXPECT_TRUE(s->AllowAttrChange(&s->i_num, fair));
 }
 
 TEST_F(SurfaceGrid, TheBoundBoxCoversTheDrawnRangeAndWidensAFlatAxis) {
   Surface* s = NewSurface("i_num = 4; j_num = 3;");
+  EXPECT_EQ(s->i_num, 4);
+  EXPECT_EQ(s->j_num, 3);
   XYZWHD box;
   s->BoundBox(box, 0);
   EXPECT_FLOAT_EQ(box.x, 0);
@@ -192,7 +208,7 @@ TEST_F(SurfaceGrid, TheMaterialsDisplacementMapMovesPointsAlongTheirNormals) {
   XYMatrix* coords = holder->coords.get();
   GetTexCoord(coords, 0);
 
-  auto* s = new Surface("s", holder);
+  Surface* s = HeldSurface(holder);
   s->i_num = 2;
   s->j_num = 3;
   s->Initialize();
@@ -215,7 +231,7 @@ TEST_F(SurfaceGrid, TheMaterialsDisplacementMapMovesPointsAlongTheirNormals) {
 TEST_F(SurfaceGrid, RangeChangesDropTheShapesCaches) {
   auto* holder = new Holder(root_);
   holder->Initialize();
-  auto* s = new Surface("s", holder);
+  Surface* s = HeldSurface(holder);
   s->Initialize();
   const int before = holder->cleared;
   Change(s, s->end_j, 3);
@@ -236,9 +252,16 @@ TEST_F(SurfaceGrid, NormalsOfAFlatGridFaceUpAndAreCached) {
   XYZStream* corners = s->GetPosNormals(3.1415926);
   ASSERT_EQ(corners->count, 4 * 2 * 3);
   for (int k = 0; k < corners->count; ++k) ExpectNear((*corners)[k], XYZ{0, 0, 1}, "corner normal");
+  Matrix4 scale;
+  scale_3d(1, 1, 3, scale);
+  XYZStream* scaled = s->GetScaledPosNormals(3.1415926, &scale);
+  ASSERT_NE(scaled, corners);
+  ExpectNear((*scaled)[5], XYZ{0, 0, 3}, "turned by the scale");
+  EXPECT_EQ(s->GetScaledPosNormals(3.1415926, &scale), scaled) << "cached";
   s->ClearInternalPoints();
   EXPECT_EQ(s->vertexNormals, nullptr);
   EXPECT_EQ(s->cornerNormals, nullptr);
+  EXPECT_EQ(s->transformedCornerNormals, nullptr);
 }
 
 TEST_F(SurfaceGrid, CornerNormalsAverageOnlyWithinTheCreaseAngle) {
