@@ -63,6 +63,7 @@ void Object3D::Initialize() {
 }
 
 void Object3D::Clearance() {
+  renderList.reset();
   selfMatrix.reset();
   selfRotateMatrix.reset();
   scaleMatrix.reset();

@@ -11,6 +11,7 @@
 #include "engine/core/geo_types.h"
 #include "engine/core/memory.h"
 #include "engine/geometry/collision/collision_objects.h"
+#include "engine/platform/draw/render_list.h"
 #include "engine/platform/named_drawing_object.h"
 
 class Model3D;
@@ -177,6 +178,12 @@ class Object3D : public NamedDrawingObject {
   OwnedMatrix4 scaleMatrix;
   NamedObject* proxy = nullptr;  // referenced
   XYZ lastPivot{0, 0, 0};
+  // The render list the surface drawing recorded for the node, replayed
+  // while what the node shows stays the same; null when there is none.
+  std::unique_ptr<VDrawList> renderList;
+  // Two bits the scene traversal sets while modifiers act on the node
+  // itself: the render list is then neither replayed nor recorded.
+  uint32_t renderListBlocks = 0;
 
  protected:
   // Drops the normals that depend on the scale (kinds that keep them).

@@ -2,17 +2,19 @@
 
 #include <cstring>
 
+#include "engine/3d/geometry/surface_classes.h"
 #include "engine/core/geo_types.h"
 #include "engine/core/memory.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 
 // A class reads the ones before it by name, so the order binds: the style
-// sets, the scene node, the lights and the camera, the material, then the
-// worlds.
+// sets, the surfaces, the scene node, the lights and the camera, the
+// material, then the worlds.
 void Initialize3DClasses() {
   if (!g_scriptContext || RegisteredType("Object3D") || !KernelType(kKernelDrawable)) return;
   RegisterView3DStyle();
+  InitializeSurfaceClasses();
   RegisterObject3DClass();
   InitializeLightCameraClasses();
   RegisterMaterialClass();

@@ -32,6 +32,7 @@ enum : uint32_t {
   kTextureTransparent = 1u << 14,
   kTextureReflective = 1u << 15,
   kTextureUseMipmaps = 1u << 16,
+  kTextureTranspose = 1u << 17,
   kTextureKeepRatio = 1u << 18,
   kTextureKeepPixmap = 1u << 20,
 };
