@@ -27,6 +27,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/text/text_module.h"
+#include "engine/ui/containers/frame/border_image.h"
 #include "engine/ui/containers/frame/frame.h"
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/controls/text/text_line.h"
@@ -456,6 +457,27 @@ TEST_F(IconTest, AListingIconReopensTheBranchesThatWereOpenByName) {
   // The icons go before the listing they read.
   for (Icon* icon : {static_cast<Icon*>(root), static_cast<Icon*>(empty)}) View("tree")->DeleteChild(icon, 0, 1);
   g_scriptContext->DeleteObjectInQueue();
+}
+
+TEST_F(IconTest, TheLeftBorderOfANineSliceImageBelongsToTheNodeColumn) {
+  Icon* branch = Item("tree", "branch");
+  ASSERT_NE(branch, nullptr);
+  auto* sliced = new BorderImage(ClassIdByName("BorderImage"), "sliced", branch);
+  TaggedValue value(KernelType(kKernelDrawable), ZeroValue());
+  value.value.p = sliced;
+  ASSERT_TRUE(branch->SetAttributeValue("image", value));
+  View("tree")->ConfigureChildren(nullptr);
+  auto hit = [&](float dx) {
+    const XY at = At(branch, dx, 2);
+    unsigned long code = 0;
+    NamedDrawingObject* child = nullptr;
+    branch->CheckHitState(at.x, at.y, code, child, nullptr, 1);
+    return code;
+  };
+  EXPECT_EQ(hit(5), kIconHit | kIconHitImage);
+  sliced->left_border = Pixels(7);
+  EXPECT_EQ(hit(5), kIconHit | kIconHitCheckBox);
+  EXPECT_EQ(hit(8), kIconHit | kIconHitImage);
 }
 
 // A picture that tells which effect animations it started.

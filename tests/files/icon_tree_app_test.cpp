@@ -179,6 +179,19 @@ TEST_F(IconTreeApp, ABranchOpenedByThePointerIsScrolledIntoAShortTree) {
   EXPECT_GT(tree->start_xy.y, 0);
 }
 
+TEST_F(IconTreeApp, ATreeThatHeadsATablesRowsScrollsWithTheTable) {
+  Frame* tree = View("headed");
+  Frame* table = View("table");
+  Icon* top = Item("headed", "top");
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(top, nullptr);
+  ClickImage(top);
+  ASSERT_TRUE(top->IsExpanded());
+  ASSERT_GT(top->MySize().h, tree->ClientSize().h);
+  EXPECT_GT(table->start_xy.y, 0);
+  EXPECT_FLOAT_EQ(tree->start_xy.y, table->start_xy.y);
+}
+
 TEST_F(IconTreeApp, AHintWaitsForThePointerOnTheTextAndAPressPutsItAway) {
   Icon* wide = Item("hinted", "wide");
   ASSERT_NE(wide, nullptr);
