@@ -8,6 +8,7 @@
 
 #include "engine/app/app_context.h"
 #include "engine/core/memory.h"
+#include "engine/geometry/geo_scalar.h"
 #include "engine/platform/draw/font_node.h"
 #include "engine/platform/handler_arguments.h"
 #include "engine/platform/platform_context.h"
@@ -25,6 +26,8 @@ constexpr unsigned short kNotifyTextEdited = 3;
 // The drag machinery's codes: a dragged item entered and left.
 constexpr unsigned short kDragEntered = 36;
 constexpr unsigned short kDragLeft = 37;
+// The object tag of icon views.
+constexpr unsigned long kIconViewTag2 = 59;
 // The animation codes of ExecuteAnimation: start and stop.
 constexpr unsigned short kFocusAnimationStart = 2;
 constexpr unsigned short kFocusAnimationStop = 3;
@@ -86,6 +89,9 @@ void Icon::Initialize() {
   if (!IsListEntry()) draw_style |= kDrawStyleDoubleClick | kDrawStylePopHint;
   if (NamedDrawingObject* open = DrawableOf(image_open)) open->draw_style |= kDrawStyleHidden | kDrawStyleNonClient;
   if (NamedDrawingObject* closed = DrawableOf(image)) closed->draw_style |= kDrawStyleNonClient;
+  // The items of an icon view show hints when the view does.
+  if (Frame* frame = GetView(); frame && frame->ObjTag2() == kIconViewTag2)
+    draw_style = (draw_style & ~kDrawStylePopHint) | (frame->draw_style & kDrawStylePopHint);
   const unsigned long view = GetViewStyle();
   if ((style & kIconCheckBox) || ((view & kShowMultiSel) && !(view & kShowNodeAtRoot)))
     draw_style &= ~kDrawStyleDoubleClick;
@@ -108,11 +114,13 @@ void Icon::ReleaseReferences() {
 
 void Icon::MarkDestroy() {
   EndEditing(false);
+  expansionRecord.expanded.clear();
   Sizable::MarkDestroy();
 }
 
 void Icon::Clearance() {
   EndEditing(false);
+  expansionRecord.expanded.clear();
   if (g_platformContext && (iconFlags & kIconTimerArmed)) g_platformContext->DeleteTimerEvents(this);
   MemFree(text);
   text = nullptr;
@@ -252,8 +260,11 @@ const char* Icon::GetInfoText() {
   if (Frame* view = GetView()) {
     const XY at = DrawPositionBeforeTransform(nullptr);
     const XY origin = view->DrawPositionBeforeTransform(nullptr);
-    if (at.x + item.w > origin.x + view->MySize().w) return shown;
+    if (at.x + item.w > origin.x + view->SizeBeforeTransform().w) return shown;
   }
+  const XY onScreen = AbsolutePosition();
+  if (onScreen.x < 0 || onScreen.y < 0 || onScreen.x + item.w > DisplayWidth() || onScreen.y + item.h > DisplayHeight())
+    return shown;
   return nullptr;
 }
 

@@ -7,6 +7,9 @@
 // history editors, which keep the plain entry behaviour (IsListEntry).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/platform/sizable.h"
 
 class FontNode;
@@ -34,6 +37,7 @@ enum IconViewShowBit : unsigned long {
   kShowHideText = 1ul << 23,
   kShowHideIcon = 1ul << 24,
   kShowNoActiveBox = 1ul << 26,
+  kShowLeaf = 1ul << 28,
   kShowDragWithChild = 1ul << 29,
   kShowTreeBranch = 1ul << 30,
   kShowEditable = 1ul << 31,
@@ -70,6 +74,14 @@ constexpr unsigned long kIconTag2 = 56;
 constexpr unsigned long kSoundTag2 = 33;
 // The timer code that starts renaming in place.
 constexpr unsigned kIconTimerRename = 6;
+
+// Which children of a collapsed icon were expanded, by name, so that the
+// next expansion opens them again: one node per expanded child, holding
+// the nodes of its own expanded children.
+struct IconExpansionRecord {
+  std::string name;
+  std::vector<IconExpansionRecord> expanded;
+};
 
 class Icon : public Sizable {
  public:
@@ -119,7 +131,6 @@ class Icon : public Sizable {
   bool HasCheckBox();
   // Whether the icon's parent is no icon.
   bool IsTopLevel();
-  bool IsExpanded() const { return iconFlags & kIconExpanded; }
   bool IsSelectedItem() const { return iconFlags & kIconSelected; }
   // Takes an edited text: renames the object; false.
   virtual bool RenameItem(const char* text);
@@ -137,15 +148,33 @@ class Icon : public Sizable {
   virtual bool KeepsChildren() { return false; }
   // Whether the item cannot be expanded.
   virtual bool IsLeaf();
-  // Makes or shows the children; false when there are none to show.
-  virtual bool ExpandChildren(unsigned long viewStyle);
-  // Expands unless expanded or a leaf; false when nothing was expanded.
+  // Makes or shows the children, under `target` (null: the icon itself);
+  // false when there are none to show. Icons that list their children
+  // make them here and, with "Sort" or "Descend", leave it to ExpandSorted.
+  virtual bool ExpandChildren(unsigned long viewStyle, NamedDrawingObject* target);
+  // Makes or shows the children in name order (descending with
+  // "Descend"); an icon that cannot sort answers false.
+  virtual bool ExpandSorted(unsigned long viewStyle, NamedDrawingObject* target);
+  // Whether the icon is expanded in one of the expansion kinds (1 the
+  // ordinary one; 2 and 3 asked for by the sub-area hit codes).
+  virtual bool IsExpanded(int kind = 1);
+  // Expands, then opens the children named in `record` the same way;
+  // false when nothing was expanded.
+  virtual bool ExpandWithRecord(unsigned long viewStyle, const IconExpansionRecord& record);
+  // Expands with the record of the last collapse and lays the children out.
   virtual bool Expand();
+  // Adds a node per expanded child icon, with that child's own nodes.
+  virtual void RecordExpanded(IconExpansionRecord& record);
+  // Hides the kept children, or records the expanded ones and deletes the
+  // listed ones.
   virtual bool Collapse();
   // -1 collapsed, 1 expanded, 0 when nothing changed.
   virtual int Toggle(bool update);
   // Collapse when expanded, else Expand.
-  bool ToggleExpansion();
+  virtual bool ToggleExpansion(int kind);
+  // Sorts the children by name, ascending unless `ascending` is false or
+  // the icon already sorts descending, and expands again.
+  void Sort(bool ascending);
 
   // ---- Pointer events, renaming (icon_events.cpp)
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
@@ -210,6 +239,7 @@ class Icon : public Sizable {
   WH itemSize{0, 0};
   WH largeImageSize{0, 0};
   NamedDrawingObject* editor = nullptr;  // referenced; a child of its host
+  IconExpansionRecord expansionRecord;
 
  private:
   // Plain list entries.
@@ -223,6 +253,18 @@ class Icon : public Sizable {
   // A press or double click that toggles a tree item; false when the
   // toggle failed.
   bool ToggleFromPointer(Frame* view, unsigned long hit, bool doubleClick);
+  bool CollapseFromPointer(Frame* view, unsigned long hit, int kind, bool doubleClick);
+  bool ExpandFromPointer(Frame* view, unsigned long hit, int kind, bool doubleClick);
+  // An unselected item toggled by a press becomes the view's current one,
+  // unless the press was on the node column, or on the image of a view
+  // that shows neither branches nor hidden texts.
+  void CurrentAfterToggle(Frame* view, unsigned long hit, bool redraw);
+  // Scrolls the view so that the expanded item shows below; false when it
+  // already fits.
+  bool ScrollIntoView(Frame* view);
+  // The image presses and releases show on: the open one while expanded.
+  NamedDrawingObject* PressedImage();
+  void CursorEntered(WinObject* window, WinEventStruct* event);
   // Shows "image_open" instead of "image" while expanded.
   void SwapImages(bool expanded);
   bool PressOnCheckBox(Frame* view);
@@ -252,6 +294,9 @@ class StringIcon : public Icon {
   // Of the script class "StringIcon".
   StringIcon(const char* name, NamedObject* parent);
   bool KeepsChildren() override { return true; }
+  // Orders the string children by their texts, byte by byte, when the view
+  // lists leaves.
+  bool ExpandSorted(unsigned long viewStyle, NamedDrawingObject* target) override;
 };
 
 // The icon a node is, or null.

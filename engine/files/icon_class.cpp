@@ -6,6 +6,7 @@
 #include "engine/app/library/library_values.h"
 #include "engine/platform/drawable_natives.h"
 #include "engine/platform/handler_arguments.h"
+#include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
@@ -86,10 +87,10 @@ unsigned long GetAllSelect(NamedObject* self, NativeArguments*, TaggedValue& res
 
 // The view lays its children out again and, with "update" true or not
 // given, redraws; without a view the icon redraws itself.
-void LayOutAfterChange(Icon* icon, NativeArguments* args) {
+void LayOutAfterChange(Icon* icon, bool update) {
   Frame* view = icon->GetView();
   if (view) view->ConfigureChildren(nullptr);
-  if (!drawable_natives::UpdateArg(args)) return;
+  if (!update) return;
   if (view)
     view->UpdateSelf(0);
   else
@@ -100,7 +101,7 @@ unsigned long ExpandIcon(NamedObject* self, NativeArguments* args, TaggedValue&,
   Icon* icon = IconOf(self);
   if (!icon) return 0;
   icon->Expand();
-  LayOutAfterChange(icon, args);
+  LayOutAfterChange(icon, drawable_natives::UpdateArg(args));
   return 0;
 }
 
@@ -109,6 +110,16 @@ unsigned long CollapseIcon(NamedObject* self, NativeArguments*, TaggedValue&, Ob
   if (!icon) return 0;
   icon->EndEditing(false);
   if (icon->Collapse()) icon->UpdateSelf(0);
+  return 0;
+}
+
+// "Sort"("ascending"): sorts descending when "ascending" is false, opens
+// the icon again in that order and lays the view out.
+unsigned long SortIcon(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  Icon* icon = IconOf(self);
+  if (!icon) return 0;
+  icon->Sort(object_natives::values::BoolArg(args, "ascending", true));
+  LayOutAfterChange(icon, true);
   return 0;
 }
 
@@ -130,6 +141,7 @@ void InitializeIconClasses() {
                     {"GetAllSelect", "Objects", GetAllSelect, {}},
                     {"Expand", nullptr, ExpandIcon, {{"update", "Bool"}}},
                     {"Collapse", nullptr, CollapseIcon, {}},
+                    {"Sort", nullptr, SortIcon, {{"ascending", "Bool"}}},
                     {"Toggle", nullptr, ToggleIcon, {{"update", "Bool"}}}},
                    1, RegisteredTypeOrAny);
   new MakingClass<StringIcon>("StringIcon", icon);

@@ -73,6 +73,14 @@ int Icon::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
       if (event->Button() != kLeftButton) return WhenEvent(window, kEventButtonPress, event);
       DoubleClick(event);
       return 1;
+    case kEventCursorEnter:
+      CursorEntered(window, event);
+      return 0;
+    case kEventCursorLeave:
+      Sizable::WhenEvent(window, code, event);
+      if (draw_style & kDrawStyleCursorSensitive)
+        if (NamedDrawingObject* shown = PressedImage()) shown->StartLeaveEffects();
+      return 0;
     case kEventDrag:
     case kEventPointerMove:
       PointerMoved(code, event);
@@ -139,10 +147,18 @@ void Icon::PressSelects(Frame* view, unsigned long hit) {
   if (ticked) Notify(kNotifyBoxTicked);
 }
 
+NamedDrawingObject* Icon::PressedImage() {
+  NamedDrawingObject* open = DrawableOf(image_open);
+  return IsExpanded() && open ? open : DrawableOf(image);
+}
+
 void Icon::Press(WinEventStruct* event) {
+  // A press puts away the hint, and one still waiting to show.
+  if ((draw_style & kDrawStylePopHint) && g_platformContext) g_platformContext->HideHintInfo(nullptr);
   Frame* view = GetView();
   pressPoint_ = event->Position();
   const unsigned long hit = HitAt(event);
+  if (NamedDrawingObject* shown = PressedImage()) shown->StartPressEffects();
   if (view)
     if (NamedObject* sound = NamedObjectOf(view->MyChild("select_sound")); sound && sound->ObjTag2() == kSoundTag2)
       PlayEffectSound(sound, true);
@@ -151,7 +167,7 @@ void Icon::Press(WinEventStruct* event) {
                        ((hit & kIconHitCheckBox) || ((hit & kIconHitImage) && IsTopLevel()) ||
                         ((style & kIconEnterToAct) && !IsLeaf()));
   if (toggles) {
-    if (view) ToggleFromPointer(view, hit, false);
+    ToggleFromPointer(view, hit, false);
     return;
   }
   if (!(hit & kIconHitText)) EndEditing(false);
@@ -219,6 +235,7 @@ void Icon::Release(WinEventStruct* event) {
     }
   }
   iconFlags &= ~kIconModifierSelected;
+  if (NamedDrawingObject* shown = PressedImage()) shown->StartReleaseEffects();
 }
 
 // ---- Double click -----------------------------------------------------------------------------
@@ -245,7 +262,10 @@ void Icon::PointerMoved(int code, WinEventStruct* event) {
   if (code == kEventPointerMove && g_platformContext) g_platformContext->pickState = hit;
   Frame* view = GetView();
   const bool follows = (view && (view->GetShowStyle() & kShowCruise)) || (draw_style & kDrawStyleCursorSensitive);
+  PlatformContext* context = g_platformContext;
+  const bool hints = (draw_style & kDrawStylePopHint) && context;
   if (hit & (kIconHitImage | kIconHitText)) {
+    if (hints && !(context->popupFlags & kPopupHintsSuppressed)) context->HintInfoPending(this);
     if (!(iconFlags & kIconHighlighted) && follows) {
       iconFlags |= kIconHighlighted;
       holder->ChildRequestFocus(this, 1, 1);
@@ -254,6 +274,7 @@ void Icon::PointerMoved(int code, WinEventStruct* event) {
     }
     Notify(kNotifyHighlighted);
   } else {
+    if (hints) context->HideHintInfo(this);
     if ((iconFlags & kIconHighlighted) && follows) {
       iconFlags &= ~kIconHighlighted;
       holder->ChildReleaseFocus();
@@ -262,6 +283,17 @@ void Icon::PointerMoved(int code, WinEventStruct* event) {
     }
     Notify(kNotifyDehighlighted);
   }
+}
+
+// The hint waits for the pointer to reach the image or the text.
+void Icon::CursorEntered(WinObject* window, WinEventStruct* event) {
+  state |= kDrawStateCursorInside;
+  if (draw_style & kDrawStyleCursorSensitive) {
+    CallHandler("OnCursorEnter", MakeCursorCallback(event));
+    StartEnterEffects();
+    if (NamedDrawingObject* shown = PressedImage()) shown->StartEnterEffects();
+  }
+  TellSensor(window, kEventCursorEnter, event);
 }
 
 NamedObject* Icon::GetCursor() {

@@ -13,7 +13,9 @@
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/font_node.h"
 #include "engine/script/types/value.h"
+#include "engine/ui/containers/frame/border_image.h"
 #include "engine/ui/containers/frame/frame.h"
+#include "engine/ui/containers/frame/frame_scalars.h"
 #include "engine/ui/controls/paint/button_paint.h"
 #include "engine/ui/controls/paint/device_text.h"
 #include "engine/ui/controls/paint/paint_device.h"
@@ -73,6 +75,12 @@ NamedDrawingObject* NodeTemplate(Frame* view) {
 }
 
 bool ViewHasFocus(Frame* view) { return view && (view->state & kDrawStateFocus); }
+
+// The left border of a nine-slice picture, which belongs to the node column.
+float LeftBorderWidth(NamedDrawingObject* picture) {
+  auto* sliced = dynamic_cast<BorderImage*>(picture);
+  return sliced ? frame_scalars::UnitDecoded(sliced->left_border) : 0;
+}
 
 }  // namespace
 
@@ -346,7 +354,7 @@ float Icon::CheckHitState(float px, float py, unsigned long& code, NamedDrawingO
       } else if (lx <= item.w) {
         code |= kIconHitText;
       }
-    } else if (lx <= 0 || lx <= indent / 2) {
+    } else if (lx <= 0 || lx <= indent / 2 || lx <= LeftBorderWidth(VisibleImage())) {
       code |= kIconHitCheckBox;
     } else if (lx <= area.w + node.w) {
       code |= kIconHitImage;

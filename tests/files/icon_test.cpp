@@ -2,13 +2,18 @@
 // double-click time on a second short press on a selected item's text and
 // a double click cancels it; check boxes of "MultiSel" lists take presses
 // at the item's left edge; item sizes and tree indents; string entries of
-// plain lists keep the entry behaviour.
+// plain lists keep the entry behaviour. Icons that list their children
+// reopen the branches that were open, by name; presses and releases play
+// the effects of the image shown.
 #include "engine/files/icon.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/animation/animation_module.h"
 #include "engine/app/app_context.h"
@@ -18,9 +23,11 @@
 #include "engine/geometry/screen_metrics.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/object_tree_list.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/text/text_module.h"
+#include "engine/ui/containers/frame/border_image.h"
 #include "engine/ui/containers/frame/frame.h"
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/controls/text/text_line.h"
@@ -364,6 +371,157 @@ TEST_F(IconTest, ADraggedTreeItemDrawsItsRowAtThePointerAndStaysPut) {
   const XY after = branch->DrawPositionBeforeTransform(nullptr);
   EXPECT_FLOAT_EQ(after.x, home.x);
   EXPECT_FLOAT_EQ(after.y, home.y);
+}
+
+// An icon that makes its children when it expands, as folder and object
+// icons do: the names the listing gives for its own name, in listing order
+// or, with "Sort" or "Descend", in name order.
+class ListingIcon : public Icon {
+ public:
+  using Listing = std::map<std::string, std::vector<std::string>>;
+  ListingIcon(const char* name, NamedObject* parent, Listing& listing)
+      : Icon(ClassIdByName("Icon"), name, parent), listing_(listing) {}
+  bool IsLeaf() override { return listing_[Name()].empty(); }
+  bool ExpandChildren(unsigned long viewStyle, NamedDrawingObject* target) override {
+    if (style & (kIconSort | kIconDescend)) return ExpandSorted(viewStyle, target);
+    return Make(listing_[Name()], target);
+  }
+  bool ExpandSorted(unsigned long, NamedDrawingObject* target) override {
+    std::vector<std::string> names = listing_[Name()];
+    std::sort(names.begin(), names.end());
+    if (style & kIconDescend) std::reverse(names.begin(), names.end());
+    return Make(names, target);
+  }
+  Icon* Child(const char* name) { return IconOf(MyChild(name)); }
+  std::string Order() {
+    std::string order;
+    for (TreeNode* n : ChildrenOf(this))
+      if (Icon* child = IconOf(n)) order += child->Name();
+    return order;
+  }
+
+ private:
+  bool Make(const std::vector<std::string>& names, NamedDrawingObject* target) {
+    for (const std::string& name : names) {
+      auto* child = new ListingIcon(name.c_str(), target ? target : this, listing_);
+      child->style = style & (kIconSort | kIconDescend);
+      child->Initialize();
+    }
+    return !names.empty();
+  }
+  Listing& listing_;
+};
+
+TEST_F(IconTest, AListingIconReopensTheBranchesThatWereOpenByName) {
+  ListingIcon::Listing listing{{"root", {"b", "a", "c"}}, {"b", {"x", "y"}}, {"x", {"deep"}}, {"a", {"q"}}};
+  auto* root = new ListingIcon("root", View("tree"), listing);
+  root->Initialize();
+  ASSERT_TRUE(root->Expand());
+  EXPECT_EQ(root->Order(), "bac");
+  auto* b = static_cast<ListingIcon*>(root->Child("b"));
+  ASSERT_TRUE(b->Expand());
+  ASSERT_TRUE(b->Child("x")->Expand());
+  View("tree")->Select(b->Child("y"), kSelectAlone, 0, 0);
+  // Collapsing deletes what the listing made, and its place in the
+  // view's selection.
+  ASSERT_TRUE(root->Collapse());
+  EXPECT_EQ(root->Order(), "");
+  EXPECT_EQ(View("tree")->NumberOfSelections(), 0);
+  ASSERT_EQ(root->expansionRecord.expanded.size(), 1u);
+  EXPECT_EQ(root->expansionRecord.expanded[0].name, "b");
+  // Expanding again opens b and x as they were, and a stays closed.
+  ASSERT_TRUE(root->Expand());
+  b = static_cast<ListingIcon*>(root->Child("b"));
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(b->IsExpanded());
+  EXPECT_TRUE(b->Child("x")->IsExpanded());
+  EXPECT_FALSE(root->Child("a")->IsExpanded());
+  EXPECT_TRUE(root->expansionRecord.expanded.empty()) << "the record is used up";
+  EXPECT_GT(root->MySize().h, 5 * root->ThisItemSize().h) << "the reopened rows are laid out";
+  // A child listed under another name is not reopened; sorting lists the
+  // children in descending name order and keeps the open branch open.
+  ASSERT_TRUE(root->Collapse());
+  listing["b"] = {"x2", "y"};
+  listing["x2"] = {"deep"};
+  root->Sort(false);
+  EXPECT_EQ(root->Order(), "cba");
+  b = static_cast<ListingIcon*>(root->Child("b"));
+  EXPECT_TRUE(b->IsExpanded());
+  EXPECT_EQ(b->Order(), "yx2");
+  EXPECT_FALSE(b->Child("x2")->IsExpanded());
+  // A failed expansion leaves the icon collapsed.
+  auto* empty = new ListingIcon("empty", View("tree"), listing);
+  empty->Initialize();
+  EXPECT_FALSE(empty->Expand());
+  EXPECT_FALSE(empty->IsExpanded());
+  // The icons go before the listing they read.
+  for (Icon* icon : {static_cast<Icon*>(root), static_cast<Icon*>(empty)}) View("tree")->DeleteChild(icon, 0, 1);
+  g_scriptContext->DeleteObjectInQueue();
+}
+
+TEST_F(IconTest, TheLeftBorderOfANineSliceImageBelongsToTheNodeColumn) {
+  Icon* branch = Item("tree", "branch");
+  ASSERT_NE(branch, nullptr);
+  auto* sliced = new BorderImage(ClassIdByName("BorderImage"), "sliced", branch);
+  TaggedValue value(KernelType(kKernelDrawable), ZeroValue());
+  value.value.p = sliced;
+  ASSERT_TRUE(branch->SetAttributeValue("image", value));
+  View("tree")->ConfigureChildren(nullptr);
+  auto hit = [&](float dx) {
+    const XY at = At(branch, dx, 2);
+    unsigned long code = 0;
+    NamedDrawingObject* child = nullptr;
+    branch->CheckHitState(at.x, at.y, code, child, nullptr, 1);
+    return code;
+  };
+  EXPECT_EQ(hit(5), kIconHit | kIconHitImage);
+  sliced->left_border = Pixels(7);
+  EXPECT_EQ(hit(5), kIconHit | kIconHitCheckBox);
+  EXPECT_EQ(hit(8), kIconHit | kIconHitImage);
+}
+
+// A picture that tells which effect animations it started.
+class EffectImage : public NamedDrawingObject {
+ public:
+  EffectImage(const char* name, NamedObject* parent) : NamedDrawingObject(ClassIdByName("Drawable"), name, parent) {
+    for (const char* effect : {"press_animation", "release_animation", "enter_animation", "leave_animation"})
+      new NamedObject(KernelType(kKernelObject)->ClassID(), effect, this);
+  }
+  void RunEffectAnimation(NamedObject* animation, int command) override {
+    if (command == kAnimationStart) started.push_back(std::string(Name()) + " " + animation->Name());
+  }
+  std::vector<std::string> started;
+};
+
+TEST_F(IconTest, PressAndReleaseEffectsPlayOnTheImageShown) {
+  Icon* branch = Item("tree", "branch");
+  ASSERT_NE(branch, nullptr);
+  auto* closed = new EffectImage("closed", branch);
+  auto* open = new EffectImage("open", branch);
+  for (auto [attribute, picture] : {std::pair{"image", closed}, std::pair{"image_open", open}}) {
+    TaggedValue value(KernelType(kKernelDrawable), ZeroValue());
+    value.value.p = picture;
+    ASSERT_TRUE(branch->SetAttributeValue(attribute, value));
+  }
+  branch->Initialize();
+  View("tree")->ConfigureChildren(nullptr);
+  // On the row's text: no toggle, the closed image shows the effects.
+  Click(branch, OnText(branch), OnText(branch));
+  EXPECT_EQ(closed->started, (std::vector<std::string>{"closed press_animation", "closed release_animation"}));
+  // A press on the image opens the branch; its release plays on the open
+  // image, which is shown now.
+  closed->started.clear();
+  Click(branch, At(branch, 3, 2), At(branch, 3, 2));
+  ASSERT_TRUE(branch->IsExpanded());
+  EXPECT_EQ(closed->started, std::vector<std::string>{"closed press_animation"});
+  EXPECT_EQ(open->started, std::vector<std::string>{"open release_animation"});
+  // The pointer entering and leaving a cursor-sensitive icon plays the
+  // enter and leave effects on the image shown.
+  branch->draw_style |= kDrawStyleCursorSensitive;
+  Send(branch, kEventCursorEnter, OnText(branch));
+  Send(branch, kEventCursorLeave, OnText(branch));
+  EXPECT_EQ(open->started, (std::vector<std::string>{"open release_animation", "open enter_animation",
+                                                     "open leave_animation"}));
 }
 
 }  // namespace
