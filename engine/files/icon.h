@@ -2,9 +2,7 @@
 // second image shown while the item is expanded), a text, and the
 // behaviour of a list or tree entry: selection, hover highlight, renaming
 // in place, a check box, focus sounds and animations, and the item events
-// raised on the view. StringIcon (script class "StringIcon") is the icon
-// that shows one string: the entries of drop lists, pop-up lists and
-// history editors, which keep the plain entry behaviour (IsListEntry).
+// raised on the view. The string, object, class and file icons build on it.
 #pragma once
 
 #include "engine/platform/sizable.h"
@@ -29,11 +27,13 @@ enum IconStyleBit : unsigned long {
 
 // Bits of a view's show style that icons read, beyond those of frames.
 enum IconViewShowBit : unsigned long {
+  kShowFullName = 1ul << 17,
   kShowNodeAtRoot = 1ul << 19,
   kShowLargeIcon = 1ul << 22,
   kShowHideText = 1ul << 23,
   kShowHideIcon = 1ul << 24,
   kShowNoActiveBox = 1ul << 26,
+  kShowLeaf = 1ul << 28,
   kShowDragWithChild = 1ul << 29,
   kShowTreeBranch = 1ul << 30,
   kShowEditable = 1ul << 31,
@@ -128,7 +128,7 @@ class Icon : public Sizable {
   // Ends an edit in place: `keep` hands a non-empty text to RenameItem.
   void EndEditing(bool keep);
   // The font of the entry text (plain list entries).
-  FontNode* TextFont();
+  virtual FontNode* TextFont();
   // Replaces the text (a copy; null clears it).
   void SetIconText(const char* value);
 
@@ -139,6 +139,8 @@ class Icon : public Sizable {
   virtual bool IsLeaf();
   // Makes or shows the children; false when there are none to show.
   virtual bool ExpandChildren(unsigned long viewStyle);
+  // Makes or shows the children in sorted order; false here.
+  virtual bool ExpandSorted(unsigned long, NamedObject*) { return false; }
   // Expands unless expanded or a leaf; false when nothing was expanded.
   virtual bool Expand();
   virtual bool Collapse();
@@ -246,16 +248,8 @@ class Icon : public Sizable {
   XY pressPoint_{0, 0};
 };
 
-class StringIcon : public Icon {
- public:
-  using Icon::Icon;
-  // Of the script class "StringIcon".
-  StringIcon(const char* name, NamedObject* parent);
-  bool KeepsChildren() override { return true; }
-};
-
 // The icon a node is, or null.
 Icon* IconOf(TreeNode* node);
 
-// Registers "Icon" and "StringIcon"; once.
+// Registers "IconStyle" and "Icon"; once.
 void InitializeIconClasses();
