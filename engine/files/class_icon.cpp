@@ -51,14 +51,15 @@ void ClassIcon::MakeSubclassIcon(ObjType* subclass, NamedObject* parent, unsigne
   icon->Initialize();
 }
 
-bool ClassIcon::ExpandChildren(unsigned long viewStyle) {
+bool ClassIcon::ExpandChildren(unsigned long viewStyle, NamedDrawingObject* target) {
   if (!cls) return false;
-  if (style & (kIconSort | kIconDescend)) return ExpandSorted(viewStyle, nullptr);
-  for (ObjType* sub : ShownSubclasses(viewStyle)) MakeSubclassIcon(sub, this, 0);
+  if (style & (kIconSort | kIconDescend)) return ExpandSorted(viewStyle, target);
+  for (ObjType* sub : ShownSubclasses(viewStyle))
+    MakeSubclassIcon(sub, target ? static_cast<NamedObject*>(target) : this, 0);
   return true;
 }
 
-bool ClassIcon::ExpandSorted(unsigned long viewStyle, NamedObject* target) {
+bool ClassIcon::ExpandSorted(unsigned long viewStyle, NamedDrawingObject* target) {
   if (!cls) return false;
   const bool descending = style & kIconDescend;
   std::vector<ObjType*> shown = ShownSubclasses(viewStyle);
@@ -67,7 +68,7 @@ bool ClassIcon::ExpandSorted(unsigned long viewStyle, NamedObject* target) {
     return descending ? order > 0 : order < 0;
   });
   const unsigned long sortStyle = descending ? kIconSort | kIconDescend : kIconSort;
-  for (ObjType* sub : shown) MakeSubclassIcon(sub, target ? target : this, sortStyle);
+  for (ObjType* sub : shown) MakeSubclassIcon(sub, target ? static_cast<NamedObject*>(target) : this, sortStyle);
   return true;
 }
 

@@ -22,10 +22,10 @@ class ClassIcon : public Icon {
   void DrawImage(float x, float y, unsigned long state) override;
   // A leaf without class, or for a class without subclasses.
   bool IsLeaf() override;
-  bool ExpandChildren(unsigned long viewStyle) override;
+  bool ExpandChildren(unsigned long viewStyle, NamedDrawingObject* target) override;
   // The subclasses in the byte order of their names, ascending or with
   // "Descend" descending; their icons sort their own children the same way.
-  bool ExpandSorted(unsigned long viewStyle, NamedObject* target) override;
+  bool ExpandSorted(unsigned long viewStyle, NamedDrawingObject* target) override;
   bool RenameItem(const char*) override { return false; }
   // An object of the class.
   NamedObject* NewObject(const char* name, NamedObject* parent) override;

@@ -8,7 +8,6 @@
 
 #include "engine/app/app_context.h"
 #include "engine/core/memory.h"
-#include "engine/files/icon_view.h"
 #include "engine/platform/draw/font_node.h"
 #include "engine/platform/handler_arguments.h"
 #include "engine/platform/platform_context.h"
@@ -85,9 +84,6 @@ void Icon::Initialize() {
   if (!IsListEntry()) draw_style |= kDrawStyleDoubleClick | kDrawStylePopHint;
   if (NamedDrawingObject* open = DrawableOf(image_open)) open->draw_style |= kDrawStyleHidden | kDrawStyleNonClient;
   if (NamedDrawingObject* closed = DrawableOf(image)) closed->draw_style |= kDrawStyleNonClient;
-  // An icon view decides for its icons whether they show hints.
-  if (IconView* holder = IconViewOf(GetView()))
-    draw_style = (draw_style & ~kDrawStylePopHint) | (holder->draw_style & kDrawStylePopHint);
   const unsigned long view = GetViewStyle();
   if ((style & kIconCheckBox) || ((view & kShowMultiSel) && !(view & kShowNodeAtRoot)))
     draw_style &= ~kDrawStyleDoubleClick;

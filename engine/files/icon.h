@@ -137,10 +137,12 @@ class Icon : public Sizable {
   virtual bool KeepsChildren() { return false; }
   // Whether the item cannot be expanded.
   virtual bool IsLeaf();
-  // Makes or shows the children; false when there are none to show.
-  virtual bool ExpandChildren(unsigned long viewStyle);
+  // Makes or shows the children, under `target` (null: the icon itself);
+  // false when there are none to show. With "Sort" or "Descend" icons that
+  // keep their children leave it to ExpandSorted.
+  virtual bool ExpandChildren(unsigned long viewStyle, NamedDrawingObject* target);
   // Makes or shows the children in sorted order; false here.
-  virtual bool ExpandSorted(unsigned long, NamedObject*) { return false; }
+  virtual bool ExpandSorted(unsigned long viewStyle, NamedDrawingObject* target);
   // Expands unless expanded or a leaf; false when nothing was expanded.
   virtual bool Expand();
   virtual bool Collapse();

@@ -21,12 +21,15 @@ bool HasChildIcon(TreeNode* node) {
 
 bool Icon::IsLeaf() { return !KeepsChildren() || !HasChildIcon(this); }
 
-bool Icon::ExpandChildren(unsigned long) {
+bool Icon::ExpandChildren(unsigned long viewStyle, NamedDrawingObject* target) {
   if (!KeepsChildren()) return false;
+  if (style & (kIconSort | kIconDescend)) return ExpandSorted(viewStyle, target);
   for (TreeNode* n : ChildrenOf(this))
     if (Icon* child = IconOf(n)) child->draw_style &= ~kDrawStyleHidden;
   return true;
 }
+
+bool Icon::ExpandSorted(unsigned long, NamedDrawingObject*) { return false; }
 
 void Icon::SwapImages(bool expanded) {
   NamedDrawingObject* closed = DrawableOf(image);
@@ -37,7 +40,7 @@ void Icon::SwapImages(bool expanded) {
 }
 
 bool Icon::Expand() {
-  if (IsExpanded() || IsLeaf() || !ExpandChildren(GetViewStyle())) return false;
+  if (IsExpanded() || IsLeaf() || !ExpandChildren(GetViewStyle(), nullptr)) return false;
   for (TreeNode* n : ChildrenOf(this))
     if (Icon* child = IconOf(n); child && !(child->draw_style & kDrawStyleHidden)) child->Expand();
   if (firstChild) {

@@ -58,7 +58,7 @@ constexpr std::array<IconViewTemplate, 16> kIconViewTemplates{{
 // `path`; made as listed content (not written with the view). Null when
 // the class is not registered.
 Icon* MakeListedFileIcon(const char* className, const char* name, NamedObject* parent, const std::string& path,
-                   unsigned long iconStyle) {
+                         unsigned long iconStyle) {
   ObjType* type = RegisteredType(className);
   Icon* icon = type ? IconOf(type->NewObject(name, parent)) : nullptr;
   if (!icon) return nullptr;
@@ -219,6 +219,7 @@ void InitializeIconViewClass() {
   f.Add("style", browserStyle, &IconView::style);
   f.Add("filter", KernelType(kKernelString), &IconView::filter);
   f.Add("path", KernelType(kKernelString), &IconView::path);
-  AddNativeMethods(cls, {{"SetFilePath", nullptr, SetIconViewFilePath, {{"path"}, {"mode", "Int"}, {"update", "Bool"}}}}, 1,
+  AddNativeMethods(cls,
+                   {{"SetFilePath", nullptr, SetIconViewFilePath, {{"path"}, {"mode", "Int"}, {"update", "Bool"}}}}, 1,
                    RegisteredTypeOrAny);
 }

@@ -10,9 +10,6 @@
 
 class Icon;
 
-// The object tag of icon views.
-constexpr unsigned long kIconViewTag2 = 59;
-
 // Bits of "style" (the set "BrowserStyle").
 enum BrowserStyleBit : unsigned long {
   kBrowserPressToAct = 1ul << 0,
@@ -31,7 +28,10 @@ class IconView : public Frame {
   // Of the script class "IconView".
   IconView(unsigned long classId, const char* name, NamedObject* parent);
 
-  unsigned long ObjTag2() override { return kIconViewTag2; }
+  // The object tag of icon views.
+  static constexpr unsigned long kTag2 = 59;
+
+  unsigned long ObjTag2() override { return kTag2; }
   // Loads "path" first, then hides the templates that are the view's own
   // descendants: they are drawn only through the icons.
   void Initialize() override;

@@ -187,7 +187,7 @@ ObjectIcon* ObjectIcon::MakeChildIcon(const char* name, NamedObject* parent) {
   return new ObjectIcon(ClassIdByName("ObjectIcon"), name, parent);
 }
 
-bool ObjectIcon::ExpandChildren(unsigned long) {
+bool ObjectIcon::ExpandChildren(unsigned long, NamedDrawingObject* target) {
   if (!obj) return false;
   unsigned long options = 0;
   if (style & kIconListOption2) options |= 2;
@@ -200,7 +200,8 @@ bool ObjectIcon::ExpandChildren(unsigned long) {
   for (NamedObject* component = listed.First(); component; component = listed.Next()) components.push_back(component);
   listed.Clearance();
   for (NamedObject* component : components) {
-    ObjectIcon* child = MakeChildIcon(component->IsAnonymous() ? nullptr : component->Name(), this);
+    NamedObject* parentIcon = target ? static_cast<NamedObject*>(target) : this;
+    ObjectIcon* child = MakeChildIcon(component->IsAnonymous() ? nullptr : component->Name(), parentIcon);
     child->flags |= kObjContent;
     child->ShowObject(component);
     child->style = style;

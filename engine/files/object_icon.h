@@ -32,8 +32,9 @@ class ObjectIcon : public Icon {
   void DrawImage(float x, float y, unsigned long state) override;
   // A leaf without object, or when the object has no component.
   bool IsLeaf() override;
-  // Lists the object's components as object icons.
-  bool ExpandChildren(unsigned long viewStyle) override;
+  // Lists the object's components as object icons under `target` (null:
+  // the icon itself).
+  bool ExpandChildren(unsigned long viewStyle, NamedDrawingObject* target) override;
   bool RenameItem(const char*) override { return false; }
   // The name in blue when the object's owner is transparent to its
   // enclosers; the bracketed class in green, or in dark red for an object

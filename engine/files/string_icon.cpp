@@ -104,12 +104,7 @@ bool StringIcon::RenameItem(const char* newText) {
   return true;
 }
 
-bool StringIcon::ExpandChildren(unsigned long viewStyle) {
-  if (style & (kIconSort | kIconDescend)) return ExpandSorted(viewStyle, nullptr);
-  return Icon::ExpandChildren(viewStyle);
-}
-
-bool StringIcon::ExpandSorted(unsigned long viewStyle, NamedObject*) {
+bool StringIcon::ExpandSorted(unsigned long viewStyle, NamedDrawingObject*) {
   if (!firstChild || !(viewStyle & kShowLeaf)) return false;
   std::vector<StringIcon*> children;
   for (TreeNode* n : ChildrenOf(this))

@@ -33,12 +33,10 @@ class StringIcon : public Icon {
   void WhenAttributeChanged(void* member) override;
   // A non-empty text replaces the shown text.
   bool RenameItem(const char* text) override;
-  // With "Sort" or "Descend" the children are shown sorted.
-  bool ExpandChildren(unsigned long viewStyle) override;
   // Puts the string icon children in the byte order of their texts
   // (descending with "Descend"); only with children and when the view shows
   // leaves.
-  bool ExpandSorted(unsigned long viewStyle, NamedObject* target) override;
+  bool ExpandSorted(unsigned long viewStyle, NamedDrawingObject* target) override;
   // A new string icon.
   NamedObject* NewObject(const char* name, NamedObject* parent) override;
   FontNode* TextFont() override;

@@ -27,7 +27,7 @@ class IconViewTest : public IconViewFixture {};
 TEST_F(IconViewTest, TemplateChildrenAreDrawnOnlyThroughTheIcons) {
   IconView* view = View("objects");
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->ObjTag2(), kIconViewTag2);
+  EXPECT_EQ(view->ObjTag2(), IconView::kTag2);
   for (const char* name : {"plus", "box", "mark"}) {
     auto* shape = DrawableOf(Child(view, name));
     ASSERT_NE(shape, nullptr) << name;
