@@ -1,6 +1,7 @@
 #include "engine/files/files_module.h"
 
 #include "engine/files/built_in_file_filters.h"
+#include "engine/files/class_icon.h"
 #include "engine/files/dir_spec.h"
 #include "engine/files/file_dialogue_starter.h"
 #include "engine/files/file_filter_registry.h"
@@ -8,9 +9,26 @@
 #include "engine/files/file_times.h"
 #include "engine/files/font_icon.h"
 #include "engine/files/icon.h"
+#include "engine/files/icon_view.h"
+#include "engine/files/object_icon.h"
+#include "engine/files/string_icon.h"
 #include "engine/files/thumb_maker.h"
 #include "engine/files/thumb_spec.h"
 #include "engine/files/view_spec.h"
+
+namespace {
+
+// "Icon", the icons built on it and the view that holds them; "StringIcon",
+// whose entries the lists of the later units make, last.
+void InitializeIconModuleClasses() {
+  InitializeIconClasses();
+  InitializeObjectIconClass();
+  InitializeClassIconClass();
+  InitializeIconViewClass();
+  InitializeStringIconClass();
+}
+
+}  // namespace
 
 void RegisterFilesModule(ModuleRegistrar& registrar) {
   // The file-filter map's entries are kernel value types; the built-in
@@ -21,8 +39,8 @@ void RegisterFilesModule(ModuleRegistrar& registrar) {
   // With the bitmap classes, after "BitmapSpec", and before the standard
   // library, whose "ImageSpec" answers records.
   registrar.Classes(ClassLevel::kBitmaps, InitializeThumbSpecClass);
-  // List entries, a unit of the 2D classes.
-  registrar.ClassUnit("InitializeIconClasses", InitializeIconClasses);
+  // Icons and icon views, a unit of the 2D classes.
+  registrar.ClassUnit("InitializeIconClasses", InitializeIconModuleClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeFontIcons);
   // DirSpec and ViewSpec: after the map classes and "Frame".
   registrar.Classes(ClassLevel::kLibrary, InitializeDirSpecClass);

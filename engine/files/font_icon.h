@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/files/icon.h"
+#include "engine/files/string_icon.h"
 
 class FontIcon : public StringIcon {
  public:

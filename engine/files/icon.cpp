@@ -45,8 +45,6 @@ bool IsDrawableDescendant(NamedObject* child, NamedObject* of) {
 
 Icon::Icon(unsigned long classId, const char* name, NamedObject* parent) : Sizable(classId, name, parent) {}
 
-StringIcon::StringIcon(const char* name, NamedObject* parent) : Icon(ClassIdByName("StringIcon"), name, parent) {}
-
 Icon* IconOf(TreeNode* node) { return dynamic_cast<Icon*>(node); }
 
 // ---- View and presentation -----------------------------------------------------------------

@@ -2,9 +2,7 @@
 // second image shown while the item is expanded), a text, and the
 // behaviour of a list or tree entry: selection, hover highlight, renaming
 // in place, a check box, focus sounds and animations, and the item events
-// raised on the view. StringIcon (script class "StringIcon") is the icon
-// that shows one string: the entries of drop lists, pop-up lists and
-// history editors, which keep the plain entry behaviour (IsListEntry).
+// raised on the view. The string, object, class and file icons build on it.
 #pragma once
 
 #include <string>
@@ -32,6 +30,7 @@ enum IconStyleBit : unsigned long {
 
 // Bits of a view's show style that icons read, beyond those of frames.
 enum IconViewShowBit : unsigned long {
+  kShowFullName = 1ul << 17,
   kShowNodeAtRoot = 1ul << 19,
   kShowLargeIcon = 1ul << 22,
   kShowHideText = 1ul << 23,
@@ -139,7 +138,7 @@ class Icon : public Sizable {
   // Ends an edit in place: `keep` hands a non-empty text to RenameItem.
   void EndEditing(bool keep);
   // The font of the entry text (plain list entries).
-  FontNode* TextFont();
+  virtual FontNode* TextFont();
   // Replaces the text (a copy; null clears it).
   void SetIconText(const char* value);
 
@@ -288,19 +287,8 @@ class Icon : public Sizable {
   XY pressPoint_{0, 0};
 };
 
-class StringIcon : public Icon {
- public:
-  using Icon::Icon;
-  // Of the script class "StringIcon".
-  StringIcon(const char* name, NamedObject* parent);
-  bool KeepsChildren() override { return true; }
-  // Orders the string children by their texts, byte by byte, when the view
-  // lists leaves.
-  bool ExpandSorted(unsigned long viewStyle, NamedDrawingObject* target) override;
-};
-
 // The icon a node is, or null.
 Icon* IconOf(TreeNode* node);
 
-// Registers "Icon" and "StringIcon"; once.
+// Registers "IconStyle" and "Icon"; once.
 void InitializeIconClasses();

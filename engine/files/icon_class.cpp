@@ -1,4 +1,4 @@
-// The script classes "Icon" (on "Sizable") and "StringIcon" (on "Icon").
+// The script class "Icon" (on "Sizable").
 #include "engine/files/icon.h"
 
 #include <vector>
@@ -144,5 +144,4 @@ void InitializeIconClasses() {
                     {"Sort", nullptr, SortIcon, {{"ascending", "Bool"}}},
                     {"Toggle", nullptr, ToggleIcon, {{"update", "Bool"}}}},
                    1, RegisteredTypeOrAny);
-  new MakingClass<StringIcon>("StringIcon", icon);
 }

@@ -61,22 +61,6 @@ bool Icon::ExpandChildren(unsigned long viewStyle, NamedDrawingObject* target) {
 
 bool Icon::ExpandSorted(unsigned long, NamedDrawingObject*) { return false; }
 
-bool StringIcon::ExpandSorted(unsigned long viewStyle, NamedDrawingObject*) {
-  if (!firstChild || !(viewStyle & kShowLeaf)) return false;
-  std::vector<Icon*> strings;
-  for (TreeNode* n : ChildrenOf(this))
-    if (Icon* child = IconOf(n); child && InClassNamed(child, "StringIcon")) strings.push_back(child);
-  const bool descending = style & kIconDescend;
-  // Byte order; an entry without a text never goes ahead of one with a text.
-  std::stable_sort(strings.begin(), strings.end(), [descending](Icon* a, Icon* b) {
-    if (!a->text || !b->text) return a->text && !b->text;
-    const int order = std::strcmp(a->text, b->text);
-    return descending ? order > 0 : order < 0;
-  });
-  for (Icon* child : strings) SetToLast(child);
-  return true;
-}
-
 void Icon::SwapImages(bool expanded) {
   NamedDrawingObject* closed = DrawableOf(image);
   NamedDrawingObject* open = DrawableOf(image_open);

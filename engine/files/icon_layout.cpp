@@ -8,6 +8,8 @@
 
 #include "engine/app/app_context.h"
 #include "engine/files/icon.h"
+#include "engine/files/icon_view.h"
+#include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/rectangle.h"
 #include "engine/platform/object_tree_list.h"
 #include "engine/platform/draw/color.h"
@@ -46,31 +48,27 @@ uint32_t DisabledText() { return PaintGrey(168); }
 
 float Px(float n) { return Pixels(n); }
 
-float NumberOf(TaggedValue& value) {
-  switch (value.Kind()) {
-    case kValueFloat:
-      return value.value.f;
-    case kValueDouble:
-      return float(value.value.d);
-    case kValueInt:
-      return float(value.value.i);
-    default:
-      return 0;
-  }
+// A template's own size. Templates are no part of the view's layout, so a
+// frame among them keeps the pixel-coded sides it was given.
+float TemplateSide(float side) {
+  if (side >= kGeoPixelBandStart && side < kGeoRelativeStart) return Px(side - kGeoPixelZero);
+  return side >= kGeoUnset ? 0 : side;
 }
 
-NamedDrawingObject* ViewTemplate(Frame* view, const char* name) {
-  if (!view) return nullptr;
-  TaggedValue value;
-  if (!view->GetAttributeValue(name, value)) return nullptr;
-  NamedDrawingObject* found = IsObjectCode(value.Kind()) ? DrawableOf(static_cast<NamedObject*>(value.value.p)) : nullptr;
-  value.Clearance();
-  return found;
+WH TemplateSize(NamedDrawingObject* shape) {
+  const WH own = shape->MySize();
+  return WH{TemplateSide(own.w), TemplateSide(own.h)};
+}
+
+// A template of the view when it is an icon view.
+NamedDrawingObject* ViewTemplate(Frame* view, NamedObject* IconView::*member) {
+  IconView* icons = IconViewOf(view);
+  return icons ? DrawableOf(icons->*member) : nullptr;
 }
 
 NamedDrawingObject* NodeTemplate(Frame* view) {
-  for (const char* name : {"expand_node", "collapse_node", "connect_node"})
-    if (NamedDrawingObject* node = ViewTemplate(view, name)) return node;
+  for (NamedObject* IconView::*member : {&IconView::expand_node, &IconView::collapse_node, &IconView::connect_node})
+    if (NamedDrawingObject* node = ViewTemplate(view, member)) return node;
   return nullptr;
 }
 
@@ -90,6 +88,8 @@ float IndentFromValue(float value, float nodeWidth, float pixel) {
   return value;
 }
 
+uint32_t IconSelectedTextColour() { return SelectedText(); }
+
 bool ValidItemSide(float v) { return v > 0 && !(v >= 110000 && v <= 120000) && !(v >= 200000 && v <= 600000); }
 
 void TreeIndent(Icon* icon, float& indent, WH& node) {
@@ -97,13 +97,9 @@ void TreeIndent(Icon* icon, float& indent, WH& node) {
   node = WH{kIconNodePixels * pixel, kIconNodePixels * pixel};
   indent = 0;
   if (!icon || icon->IsTopLevel()) return;
-  Frame* view = icon->GetView();
-  if (view && view->IsObjectOf("IconView")) {
-    if (NamedDrawingObject* shape = NodeTemplate(view)) node = shape->MySize();
-    TaggedValue value;
-    const float given = view->GetAttributeValue("indent", value) ? NumberOf(value) : 0;
-    value.Clearance();
-    indent = IndentFromValue(given, node.w, pixel);
+  if (IconView* view = IconViewOf(icon->GetView())) {
+    if (NamedDrawingObject* shape = NodeTemplate(view)) node = TemplateSize(shape);
+    indent = IndentFromValue(view->indent, node.w, pixel);
   }
   if (indent <= 0) indent = 2 * kIconNodePixels * pixel;
 }
@@ -523,8 +519,8 @@ void Icon::DrawSelf(XY& position, WH& size) {
     mark.w -= indent + node.w - Px(6);
   }
   if (mark.w <= 0) return;
-  if (NamedDrawingObject* highlight = ViewTemplate(view, "highlight")) {
-    WH own = highlight->MySize();
+  if (NamedDrawingObject* highlight = ViewTemplate(view, &IconView::highlight)) {
+    WH own = TemplateSize(highlight);
     highlight->DrawSelf(at, own);
     return;
   }
@@ -594,7 +590,7 @@ constexpr int kStyleImageExpanded = 269;
 void DrawTreeLine(NamedDrawingObject* shape, XY from, XY to, uint32_t colour) {
   if (to.x < from.x || to.y < from.y || (to.x == from.x && to.y == from.y)) return;
   if (!shape) return DrawPenLineOnDevice(from.x, from.y, to.x, to.y, Px(1), colour);
-  const WH own = shape->MySize();
+  const WH own = TemplateSize(shape);
   WH size = from.x == to.x ? WH{own.w, to.y - from.y} : WH{to.x - from.x, own.h};
   shape->DrawSelf(from, size);
 }
@@ -602,10 +598,10 @@ void DrawTreeLine(NamedDrawingObject* shape, XY from, XY to, uint32_t colour) {
 // The node template for the item's state: the state's own, the other one,
 // then the connecting one.
 NamedDrawingObject* NodeTemplateFor(Frame* view, bool expanded) {
-  const char* first = expanded ? "collapse_node" : "expand_node";
-  const char* second = expanded ? "expand_node" : "collapse_node";
-  for (const char* name : {first, second, "connect_node"})
-    if (NamedDrawingObject* node = ViewTemplate(view, name)) return node;
+  NamedObject* IconView::*first = expanded ? &IconView::collapse_node : &IconView::expand_node;
+  NamedObject* IconView::*second = expanded ? &IconView::expand_node : &IconView::collapse_node;
+  for (NamedObject* IconView::*member : {first, second, &IconView::connect_node})
+    if (NamedDrawingObject* node = ViewTemplate(view, member)) return node;
   return nullptr;
 }
 
@@ -619,7 +615,7 @@ NamedDrawingObject* StyleNodeImage(NamedObject* owner, bool expanded) {
 }
 
 void DrawCentred(NamedDrawingObject* shape, float x, float middle) {
-  WH own = shape->MySize();
+  WH own = TemplateSize(shape);
   XY at{x, middle - own.h / 2};
   shape->DrawSelf(at, own);
 }
@@ -666,9 +662,9 @@ void Icon::DrawTreeRow(float px, float py, bool lines, Frame* view, bool rootNod
   const float spacing = view ? view->GetVSpacing() : 0;
   const bool feedback = iconFlags & kIconDropFeedback;
   const bool canExpand = IsExpanded() || firstChild;
-  NamedDrawingObject* hline = ViewTemplate(view, "hline");
+  NamedDrawingObject* hline = ViewTemplate(view, &IconView::hline);
   if (lines && !top && !feedback) {
-    NamedDrawingObject* vline = ViewTemplate(view, "vline");
+    NamedDrawingObject* vline = ViewTemplate(view, &IconView::vline);
     const bool last = !IconOf(parent) || !parent->firstChild || parent->firstChild->Prev() == this;
     DrawTreeLine(vline, XY{px + Px(4), py}, XY{px + Px(4), last ? middle : py + spacing + item.h}, lineColour);
     if (IsExpanded() && firstChild && !last)
@@ -691,7 +687,7 @@ void Icon::DrawTreeRow(float px, float py, bool lines, Frame* view, bool rootNod
                   true, !IsExpanded(), lineColour);
     }
   } else if (!top && anyNodeTemplate) {
-    if (NamedDrawingObject* connect = ViewTemplate(view, "connect_node")) DrawCentred(connect, px, middle);
+    if (NamedDrawingObject* connect = ViewTemplate(view, &IconView::connect_node)) DrawCentred(connect, px, middle);
   }
   if (rootNodes && top && !feedback)
     DrawNodeBox({px, middle - Px(5), Px(kIconNodePixels + 2), px + Px(2), px + Px(9), px + Px(5), Px(3), Px(4)}, middle,
@@ -713,7 +709,7 @@ void Icon::DrawTreeRow(float px, float py, bool lines, Frame* view, bool rootNod
     XY at{textX, ih > 0 ? py + (ih - th) / 2 : py};
     WH box{textSize.w + Px(1), th + Px(2)};
     uint32_t colour = SelectedText();
-    if (NamedDrawingObject* select = ViewTemplate(view, "select")) {
+    if (NamedDrawingObject* select = ViewTemplate(view, &IconView::select)) {
       select->DrawSelf(at, box);
       colour = uint32_t(select->GetForegroundColor(1));
     } else {

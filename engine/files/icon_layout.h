@@ -4,6 +4,8 @@
 // they share.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/geo_types.h"
 #include "engine/os/region.h"
 
@@ -23,6 +25,9 @@ float IndentFromValue(float value, float nodeWidth, float pixel);
 // top-level icon; else the view's "indent" in an "IconView" (whose node
 // templates also give the node size), else twice 9 px.
 void TreeIndent(Icon* icon, float& indent, WH& node);
+
+// The colour of the text of selected rows.
+uint32_t IconSelectedTextColour();
 
 // Whether a stored item size can be used: set, positive, and not one of
 // the coded values of relative sizes.

@@ -10,6 +10,7 @@
 #include "engine/animation/animation_module.h"
 #include "engine/files/files_module.h"
 #include "engine/files/icon.h"
+#include "engine/files/string_icon.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/script/system/global_timeout.h"
