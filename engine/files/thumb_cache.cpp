@@ -17,6 +17,7 @@
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
 #include "engine/files/file_times.h"
+#include "engine/files/thumb_index_reader.h"
 #include "engine/files/thumb_maker.h"
 #include "engine/files/thumb_spec.h"
 #include "engine/pixels/files/jpeg_file.h"
@@ -240,17 +241,10 @@ std::vector<ThumbCacheEntry> ThumbCache::ListFiles(const std::string& folder) co
   return files;
 }
 
-NamedObject* ThumbCache::ReadIndex(const std::string& path) {
+ThumbIndexRead ThumbCache::ReadIndex(const std::string& path) {
   std::error_code error;
-  if (!fs::is_regular_file(path, error) || !g_appContext) return nullptr;
-  ObjType* iconImage = g_appContext->GetObjectClass("IconImage");
-  if (iconImage == KernelType(kKernelVoid)) return nullptr;
-  List<ObjScript*> scripts;
-  NamedObject* index =
-      LoadObjFromSpec(path.c_str(), owner_, -1, iconImage, kLoadInitialize | kLoadNoScripts, nullptr, &scripts);
-  for (ObjScript* script = scripts.First(); script; script = scripts.Next()) delete script;
-  scripts.Clearance();
-  return index;
+  if (!fs::is_regular_file(path, error)) return {};
+  return LoadThumbIndex(path, folder_, owner_);
 }
 
 // Every cell of the index must lie on the grid of this cell size, inside
@@ -273,16 +267,13 @@ bool ThumbCache::IndexIsSound(NamedObject* index, GridSize oldGrid) const {
 }
 
 // Only the folder's own grid file serves as its grid: its path, or empty.
-std::string ThumbCache::GridFileOf(IconImage* index) const {
-  DataShared* shared = index->pixmap;
-  if (!shared) return {};
-  for (const char* name : {shared->Name(), static_cast<const char*>(shared->source)})
-    for (const char* extension : {"jpg", "png"}) {
-      std::error_code error;
-      if (!name) continue;
-      const fs::path file = fs::path(name).is_absolute() ? fs::path(name) : fs::path(folder_) / name;
-      if (fs::equivalent(file, GridPath(extension), error)) return GridPath(extension);
-    }
+std::string ThumbCache::GridFileOf(const std::string& name) const {
+  if (name.empty()) return {};
+  const fs::path file = fs::path(name).is_absolute() ? fs::path(name) : fs::path(folder_) / name;
+  for (const char* extension : {"jpg", "png"}) {
+    std::error_code error;
+    if (fs::equivalent(file, GridPath(extension), error)) return GridPath(extension);
+  }
   return {};
 }
 
@@ -399,9 +390,9 @@ bool ThumbCache::LoadFolder(const std::string& folder) {
 // The folder's index and its grid picture; a damaged index is dropped, so
 // that every thumbnail is made again.
 NamedObject* ThumbCache::ReadCheckedIndex(GridSize& oldGrid) {
-  NamedObject* index = ReadIndex(folder_ + "/" + indexName_);
-  auto* indexImage = dynamic_cast<IconImage*>(index);
-  gridPath_ = indexImage ? GridFileOf(indexImage) : std::string();
+  const ThumbIndexRead read = ReadIndex(folder_ + "/" + indexName_);
+  NamedObject* index = read.index;
+  gridPath_ = GridFileOf(read.grid);
   oldGrid = OldGridSize(gridPath_);
   if (index && !IndexIsSound(index, oldGrid)) {
     FreeObject(index);

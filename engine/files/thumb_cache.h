@@ -18,6 +18,7 @@
 
 #include "engine/core/core_context.h"
 #include "engine/core/geo_types.h"
+#include "engine/files/thumb_index_reader.h"
 #include "engine/platform/image/image_create.h"
 
 class IconImage;
@@ -151,9 +152,9 @@ class ThumbCache {
   void Clear();
   std::vector<ThumbCacheEntry> ListFiles(const std::string& folder) const;
   bool Hidden(const std::string& name) const;
-  NamedObject* ReadIndex(const std::string& path);
+  ThumbIndexRead ReadIndex(const std::string& path);
   bool IndexIsSound(NamedObject* index, GridSize oldGrid) const;
-  std::string GridFileOf(IconImage* index) const;
+  std::string GridFileOf(const std::string& name) const;
   GridSize OldGridSize(const std::string& path) const;
   ImagePtr ReadOldGrid(const std::string& path, GridSize size) const;
   NamedObject* ReadCheckedIndex(GridSize& oldGrid);
