@@ -17,7 +17,7 @@
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
 #include "engine/files/file_times.h"
-#include "engine/files/thumb_index_reader.h"
+#include "engine/files/thumb_index_file.h"
 #include "engine/files/thumb_maker.h"
 #include "engine/files/thumb_spec.h"
 #include "engine/pixels/files/jpeg_file.h"
@@ -40,7 +40,6 @@ namespace {
 
 char ToLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
-constexpr unsigned long kRecordWriteOptions = 133;
 constexpr int32_t kSameTimeMs = 1000;
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
@@ -100,14 +99,6 @@ bool GridFileSize(const std::string& path, int& width, int& height) {
   return true;
 }
 
-std::vector<ThumbSpec*> RecordsOf(NamedObject* index) {
-  std::vector<ThumbSpec*> records;
-  if (!index) return records;
-  for (TreeNode* node : ChildrenOf(index))
-    if (auto* record = dynamic_cast<ThumbSpec*>(NamedObjectOf(node))) records.push_back(record);
-  return records;
-}
-
 std::string LowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), ToLowerAscii);
   return text;
@@ -123,31 +114,6 @@ void SetText(char*& field, const std::string& text) {
   field = NewString(text.c_str());
 }
 
-// Writes through a temporary file beside `path`, then renames it.
-class ReplacingFile {
- public:
-  explicit ReplacingFile(const std::string& path) : path_(path), temp_(path + ".new") {
-    file_ = std::fopen(temp_.c_str(), "w");
-  }
-  ~ReplacingFile() {
-    if (file_) std::fclose(file_);
-    std::error_code error;
-    fs::remove(temp_, error);
-  }
-  FILE* get() const { return file_; }
-  void Commit() {
-    if (!file_) return;
-    const bool written = std::fflush(file_) == 0 && !std::ferror(file_);
-    std::fclose(file_);
-    file_ = nullptr;
-    std::error_code error;
-    if (written) fs::rename(temp_, path_, error);
-  }
-
- private:
-  std::string path_, temp_;
-  FILE* file_ = nullptr;
-};
 
 }  // namespace
 
@@ -178,13 +144,6 @@ void ThumbCache::SetNames(const std::string& index, const std::string& gridBase)
   gridBase_ = gridBase.empty() ? kThumbGridBaseName : gridBase;
 }
 
-bool ThumbCache::SetThumbScale(float scale) {
-  scale = std::clamp(scale, 0.25f, 2.0f);
-  if (scale == scale_.load()) return false;
-  scale_ = scale;
-  return true;
-}
-
 int ThumbCache::TargetSize() const {
   return std::max(1, int(float(std::max(cellWidth_, cellHeight_)) * scale_));
 }
@@ -197,8 +156,9 @@ int ThumbCache::CellOf(const ThumbSpec& record) const {
 }
 
 void ThumbCache::Clear() {
+  // Records that went to the owner's cells go with them.
   for (ThumbCacheEntry& entry : entries_)
-    if (entry.record) FreeObject(entry.record);
+    if (entry.record && entry.record->Parent() == owner_) FreeObject(entry.record);
   entries_.clear();
   if (gridHolder_) FreeObject(gridHolder_);
   gridHolder_ = nullptr;
@@ -251,7 +211,7 @@ ThumbIndexRead ThumbCache::ReadIndex(const std::string& path) {
 // the old grid and its 10 columns, and be no larger than a cell; and the
 // index may not be longer than the cap.
 bool ThumbCache::IndexIsSound(NamedObject* index, GridSize oldGrid) const {
-  const std::vector<ThumbSpec*> records = RecordsOf(index);
+  const std::vector<ThumbSpec*> records = ThumbIndexRecords(index);
   if (records.size() > size_t(kThumbIndexRecordCap)) return false;
   if (oldGrid.width <= 0) return true;  // its cells are all made again
   const int64_t gridWidth = oldGrid.width;
@@ -408,7 +368,7 @@ NamedObject* ThumbCache::ReadCheckedIndex(GridSize& oldGrid) {
 std::vector<size_t> ThumbCache::MatchRecords(NamedObject* index, bool oldGrid, std::vector<int>& positions) {
   std::map<std::string, ThumbSpec*> byName;
   int32_t position = 0;
-  for (ThumbSpec* record : RecordsOf(index)) {
+  for (ThumbSpec* record : ThumbIndexRecords(index)) {
     record->cell = position++;
     if (record->filename) byName.emplace(LowerCase(record->filename), record);
   }
@@ -566,6 +526,44 @@ void ThumbCache::PutThumbInCell(ThumbCacheEntry& entry, int cell, ImageStruct* t
                                  record->rect[3]);
 }
 
+void ThumbCache::ForgetRecord(ThumbSpec* record) {
+  ThumbFrameLock lock(*this);
+  for (ThumbCacheEntry& entry : entries_) {
+    if (entry.record != record) continue;
+    const int cell = record->cell >= 0 ? CellOf(*record) : -1;
+    if (cell >= 0 && size_t(cell) < cellMap_.size()) cellMap_[size_t(cell)] = 0;
+    entry.record = nullptr;
+    entry.cell = nullptr;
+    entry.done = true;
+  }
+  state |= kThumbIndexChanged;
+}
+
+bool ThumbCache::RemakeRecord(ThumbSpec* record, ImageStruct* picture) {
+  ThumbCacheEntry* found = nullptr;
+  for (ThumbCacheEntry& entry : entries_)
+    if (entry.record == record) found = &entry;
+  if (!found) return false;
+  ImagePtr made;
+  WH full{0, 0};
+  if (!picture) {
+    made = MakeFileThumbImage(found->path, TargetSize(), full, *this, nullptr);
+    picture = made.get();
+  } else {
+    full = WH{float(picture->Width()) * pixelUnit_, float(picture->Height()) * pixelUnit_};
+  }
+  if (!picture) return false;
+  ImagePtr fitted = made ? nullptr : FitThumbImage(ImagePtr(picture->Clone()), TargetSize());
+  ThumbFrameLock lock(*this);
+  const int own = record->cell >= 0 ? CellOf(*record) : -1;
+  const int cell = own >= 0 ? own : TakeFreeCell();
+  if (cell < 0) return false;
+  PutThumbInCell(*found, cell, fitted ? fitted.get() : picture, full);
+  found->done = true;
+  state |= kThumbGridChanged;
+  return true;
+}
+
 std::vector<size_t> ThumbCache::TakeFinished() {
   ThumbFrameLock lock(*this);
   return std::exchange(finished_, {});
@@ -581,20 +579,27 @@ void ThumbCache::DeleteCacheFiles(const std::string& indexPath) const {
   fs::remove(GridPath("jpg"), error);
 }
 
-void ThumbCache::SaveThumbInfo(bool saveImage) {
+void ThumbCache::SaveThumbInfo(bool saveImage, const std::vector<ThumbSpec*>* order) {
   std::error_code error;
   const uint32_t now = state;
   if (folder_.empty() || !fs::is_directory(folder_, error)) return;
   if (style_ & (kThumbStyleNoThumbSaving | kThumbStyleNoThumbing)) return;
   if (!(now & (kThumbGridChanged | kThumbIndexChanged))) return;
-  WriteThumbCache(folder_ + "/" + indexName_, saveImage && (now & kThumbGridChanged));
+  WriteThumbCache(folder_ + "/" + indexName_, saveImage && (now & kThumbGridChanged), order);
   state &= ~uint32_t(kThumbGridChanged | kThumbIndexChanged);
 }
 
-void ThumbCache::WriteThumbCache(const std::string& indexPath, bool saveImage) {
+void ThumbCache::WriteThumbCache(const std::string& indexPath, bool saveImage, const std::vector<ThumbSpec*>* order) {
   ThumbFrameLock lock(*this);
+  std::vector<ThumbSpec*> records;
+  if (order) {
+    records = *order;
+  } else {
+    for (const ThumbCacheEntry& entry : entries_)
+      if (entry.record) records.push_back(entry.record);
+  }
   ImageStruct* grid = Grid();
-  if (entries_.empty() || !grid) {
+  if (records.empty() || !grid) {
     DeleteCacheFiles(indexPath);
     return;
   }
@@ -619,21 +624,7 @@ void ThumbCache::WriteThumbCache(const std::string& indexPath, bool saveImage) {
       fs::remove(temp, error);
   }
 
-  ReplacingFile file(indexPath);
-  FILE* f = file.get();
-  if (!f) return;
-  std::fputs("object:IconImage\n{\n\t", f);
-  DynamicString pixmap;
-  std::string relative = "./" + fs::path(gridPath).filename().string();
-  char* text = relative.data();
-  KernelType(kKernelString)->ValueName(pixmap, &text, nullptr);
-  std::fprintf(f, "pixmap=%s;\n", pixmap.Text());
-  int lines = 0;
-  for (ThumbCacheEntry& entry : entries_)
-    if (entry.record) entry.record->WriteToFileWhenEditing(indexPath.c_str(), nullptr, nullptr, f, lines, 1,
-                                                            kRecordWriteOptions);
-  std::fputs("}", f);
-  file.Commit();
+  WriteThumbIndex(indexPath, gridPath, records);
 }
 
 void ThumbCache::StartThumbs() {
@@ -661,6 +652,7 @@ void ThumbCache::WorkerMessage(uint32_t message) {
   switch (message) {
     case kMsgThumbDone:
       state |= kThumbGridChanged;
+      if (doneListener_) doneListener_();
       break;
     case kMsgThumbsFinished: {
       if (worker_) worker_->Stop();

@@ -204,15 +204,6 @@ TEST_F(ThumbCacheTest, NoThumbSavingWritesNothing) {
   EXPECT_FALSE(fs::exists(folder / "img_ythumb.yspc"));
 }
 
-TEST_F(ThumbCacheTest, TheScaleIsClampedAndASameScaleIsNoChange) {
-  ThumbCache cache(Owner(), kCell, kCell);
-  EXPECT_TRUE(cache.SetThumbScale(3));
-  EXPECT_EQ(cache.ThumbScale(), 2.0f);
-  EXPECT_FALSE(cache.SetThumbScale(2));
-  EXPECT_TRUE(cache.SetThumbScale(0.1f));
-  EXPECT_EQ(cache.ThumbScale(), 0.25f);
-}
-
 // An object file is thumbnailed without its start-up scripts.
 TEST_F(ThumbCacheTest, AnObjectFilesStartUpScriptDoesNotRun) {
   const std::string written = folder / "ran.txt";

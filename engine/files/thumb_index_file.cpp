@@ -1,8 +1,9 @@
-#include "engine/files/thumb_index_reader.h"
+#include "engine/files/thumb_index_file.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "engine/script/obj_script.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
 #include "engine/ui/controls/buttons/icon_image.h"
@@ -351,4 +353,70 @@ ThumbIndexRead LoadThumbIndex(const std::string& path, const std::string& folder
   ThumbIndexRead read = ReadPlainThumbIndex(text, folder, parent);
   if (read.index) return read;
   return LoadThumbIndexByScript(path, folder, parent);
+}
+
+namespace {
+
+constexpr unsigned long kRecordWriteOptions = 133;
+
+// Writes through a temporary file beside `path`, then renames it.
+class ReplacingFile {
+ public:
+  explicit ReplacingFile(const std::string& path) : path_(path), temp_(path + ".new") {
+    file_ = std::fopen(temp_.c_str(), "w");
+  }
+  ~ReplacingFile() {
+    if (file_) std::fclose(file_);
+    std::error_code error;
+    std::filesystem::remove(temp_, error);
+  }
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+  FILE* get() const { return file_; }
+  void Commit() {
+    if (!file_) return;
+    const bool written = std::fflush(file_) == 0 && !std::ferror(file_);
+    std::fclose(file_);
+    file_ = nullptr;
+    std::error_code error;
+    if (written) std::filesystem::rename(temp_, path_, error);
+  }
+
+ private:
+  std::string path_, temp_;
+  FILE* file_ = nullptr;
+};
+
+}  // namespace
+
+void WriteThumbIndex(const std::string& path, const std::string& grid, const std::vector<ThumbSpec*>& records) {
+  ReplacingFile file(path);
+  FILE* f = file.get();
+  if (!f) return;
+  std::fputs("object:IconImage\n{\n\t", f);
+  if (!grid.empty()) {
+    DynamicString pixmap;
+    std::string relative = "./" + std::filesystem::path(grid).filename().string();
+    char* text = relative.data();
+    KernelType(kKernelString)->ValueName(pixmap, &text, nullptr);
+    std::fprintf(f, "pixmap=%s;\n", pixmap.Text());
+  }
+  int lines = 0;
+  for (ThumbSpec* record : records) {
+    // Records are written as shown, whatever their cells hide.
+    const unsigned long hidden = record->draw_style & kDrawStyleHidden;
+    record->draw_style &= ~hidden;
+    record->WriteToFileWhenEditing(path.c_str(), nullptr, nullptr, f, lines, 1, kRecordWriteOptions);
+    record->draw_style |= hidden;
+  }
+  std::fputs("}", f);
+  file.Commit();
+}
+
+std::vector<ThumbSpec*> ThumbIndexRecords(NamedObject* index) {
+  std::vector<ThumbSpec*> records;
+  if (!index) return records;
+  for (TreeNode* node : ChildrenOf(index))
+    if (auto* record = dynamic_cast<ThumbSpec*>(NamedObjectOf(node))) records.push_back(record);
+  return records;
 }

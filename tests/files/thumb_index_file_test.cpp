@@ -2,7 +2,7 @@
 // directly and must give what the script loader gives for the same text;
 // any other text is left to the loader. Relative grid names lie in the
 // index's own folder.
-#include "engine/files/thumb_index_reader.h"
+#include "engine/files/thumb_index_file.h"
 
 #include <gtest/gtest.h>
 

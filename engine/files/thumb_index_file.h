@@ -1,4 +1,5 @@
-// Reading a folder's thumbnail index ("img_ythumb.yspc" and its kin). The
+// Reading and writing a folder's thumbnail index ("img_ythumb.yspc" and its
+// kin). The
 // cache writes its index in one plain form: an "IconImage" whose picture is
 // named "./<grid file>" and whose children are anonymous "ThumbSpec"
 // records of literal values. `ReadPlainThumbIndex` reads that form directly
@@ -9,9 +10,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class IconImage;
 class NamedObject;
+class ThumbSpec;
 
 // An index read: its object (a child of the parent given) and the path of
 // the grid picture that it names, empty when it names none.
@@ -31,3 +34,11 @@ ThumbIndexRead LoadThumbIndexByScript(const std::string& path, const std::string
 // The index file at `path`: the plain form directly, anything else through
 // the script loader; an empty read for a missing or unreadable file.
 ThumbIndexRead LoadThumbIndex(const std::string& path, const std::string& folder, NamedObject* parent);
+
+// Writes the index of the records (each written as shown) naming the grid
+// picture `grid` ("./" and its file name; no picture when empty), through
+// a temporary file beside it. Nothing is written when it cannot be opened.
+void WriteThumbIndex(const std::string& path, const std::string& grid, const std::vector<ThumbSpec*>& records);
+
+// The ThumbSpec children of an index, in order.
+std::vector<ThumbSpec*> ThumbIndexRecords(NamedObject* index);
