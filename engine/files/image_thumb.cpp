@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 
 #include "engine/core/date_time.h"
 #include "engine/core/memory.h"
@@ -191,13 +191,10 @@ const char* ImageThumb::GetInfoText() {
 void ImageThumb::WhenAttributeChanged(void* member) {
   Icon::WhenAttributeChanged(member);
   if (member != &order) return;
-  if (ThumbFrame* frame = dynamic_cast<ThumbFrame*>(NamedObjectOf(Parent())))
-    frame->MoveCellTo(this, order);
+  if (ThumbFrame* frame = dynamic_cast<ThumbFrame*>(NamedObjectOf(Parent()))) frame->MoveCellTo(this, order);
 }
 
-std::string ImageThumb::GetDescriptionValue(const char* node) const {
-  return GetImageNamedValue(Record(), node);
-}
+std::string ImageThumb::GetDescriptionValue(const char* node) const { return GetImageNamedValue(Record(), node); }
 
 void ImageThumb::SetDescriptionValue(const char* node, const char* value) {
   if (!node || !*node) return;
@@ -283,7 +280,8 @@ std::string ThumbInfoLine(ImageThumb& thumb) {
     const char* translated = g_scriptContext ? g_scriptContext->NationTranslation(&thumb, key, font) : nullptr;
     return std::string(translated ? translated : key);
   };
-  const std::string size = GetGeoXYString(record->ttype && std::strcmp(record->ttype, "Image") == 0 ? 2 : GeoScalarUnit(), record->size.w, record->size.h);
+  const std::string size = GetGeoXYString(
+      record->ttype && std::strcmp(record->ttype, "Image") == 0 ? 2 : GeoScalarUnit(), record->size.w, record->size.h);
   const std::string when = GetDateTimeString(&thumb, thumb.date, thumb.time, nullptr);
   const std::string name = thumb.Name() ? thumb.Name() : "";
   std::string line = name + ": ";

@@ -60,13 +60,13 @@ class ImageThumb : public Icon {
   // The file's creation date and time, "%Y:%m:%D %H:%N:%S".
   std::string GetFileCreatedTime();
 
-  std::string path;  // engine path of the file
+  std::string path;            // engine path of the file
   int32_t date = 0, time = 0;  // last write
   int64_t fileSize = 0;
   uint32_t thumbFlags = 0;
   ThumbFrame* ownerFrame = nullptr;  // not owned; the frame when it is not the parent
   bool pathAsInfo = true;
-  int32_t order = -1;  // 1-based place among the frame's cells
+  int32_t order = -1;                 // 1-based place among the frame's cells
   uint32_t background = 0xFFFFFFFFu;  // of the cell and of snapshots
 
  private:

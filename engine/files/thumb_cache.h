@@ -100,6 +100,9 @@ class ThumbCache {
   // builds the grid and the entries; the cells still missing are made by
   // StartThumbs. False when the folder cannot be listed.
   bool LoadFolder(const std::string& folder);
+  // Lets the folder go: the grid, the map and the entries; records that
+  // went to the owner's cells stay with them. The worker must have ended.
+  void Clear();
   // Hands the next entry without a thumbnail to the maker, with a fresh
   // cell, and makes its thumbnail. False when none is left (the state is
   // then done). Runs on the worker's thread or, without one, on the caller's.
@@ -162,7 +165,6 @@ class ThumbCache {
     int width = 0, height = 0;
   };
 
-  void Clear();
   std::vector<ThumbCacheEntry> ListFiles(const std::string& folder) const;
   bool Hidden(const std::string& name) const;
   ThumbIndexRead ReadIndex(const std::string& path);

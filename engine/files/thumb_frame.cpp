@@ -50,6 +50,9 @@ ThumbFrame::ThumbFrame(unsigned long classId, const char* name, NamedObject* par
   const float pixel = PixelLength(1);
   thumbWidth = kCellPixels * pixel;
   thumbHeight = kCellPixels * pixel;
+  layout |= kLayHorizontal | kLayWrap;
+  cache_ = std::make_unique<ThumbCache>(this, int(kCellPixels), int(kCellPixels));
+  cache_->SetDoneListener([this] { ThumbsDone(); });
 }
 
 ThumbFrame::~ThumbFrame() = default;
@@ -57,10 +60,6 @@ ThumbFrame::~ThumbFrame() = default;
 ThumbFrame* ThumbFrameOf(TreeNode* node) { return dynamic_cast<ThumbFrame*>(NamedObjectOf(node)); }
 
 void ThumbFrame::Initialize() {
-  layout |= kLayHorizontal | kLayWrap;
-  const float pixel = PixelLength(1) > 0 ? PixelLength(1) : 1;
-  cache_ = std::make_unique<ThumbCache>(this, int(thumbWidth / pixel + 0.5f), int(thumbHeight / pixel + 0.5f));
-  cache_->SetDoneListener([this] { ThumbsDone(); });
   HideOwnBorder(this, border);
   HideOwnBorder(this, select_border);
   Frame::Initialize();
@@ -69,6 +68,13 @@ void ThumbFrame::Initialize() {
 void ThumbFrame::MarkDestroy() {
   StopThumbs();
   Frame::MarkDestroy();
+}
+
+void ThumbFrame::BeforeChildClearance() {
+  // The cells go before the frame: the cache lets go of their records.
+  StopThumbs();
+  if (cache_) cache_->Clear();
+  Frame::BeforeChildClearance();
 }
 
 void ThumbFrame::Clearance() {
@@ -135,6 +141,7 @@ void ThumbFrame::MoveCellTo(ImageThumb* cell, int to) {
 void ThumbFrame::SetPath(const char* folder) {
   StopThumbs();
   if (!(style & kThumbViewNoThumbing)) SaveThumbInfo(true);
+  if (cache_) cache_->Clear();
   for (ImageThumb* cell : Cells()) {
     cell->RemoveForDelete();
     TreeNode::Free(cell);
@@ -253,7 +260,7 @@ void ThumbFrame::AnnounceCategory(const std::string& list) {
   DictionaryPtr args = NewHandlerArguments(this);
   AddTextArgument(args.get(), "cat", list.c_str());
   TaggedValue result;
-  CallScript("OnCategoryChange", args.get(), result);
+  CallScriptHandler("OnCategoryChange", std::move(args), result);
   result.Clearance();
 }
 
@@ -265,6 +272,7 @@ bool ThumbFrame::DeleteThumbFile(ImageThumb* cell) {
     StartWarningMessage("delfail", cell->path.c_str(), kDeleteFailed, owner);
     return false;
   }
+  if (ThumbSpec* record = cell->Record(); record && cache_) cache_->ForgetRecord(record);
   cell->RemoveForDelete();
   TreeNode::Free(cell);
   ConfigureChildren(nullptr);

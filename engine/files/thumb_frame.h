@@ -42,6 +42,7 @@ class ThumbFrame : public Frame {
   unsigned long ObjTag2() override { return kThumbFrameTag2; }
   void Initialize() override;
   void MarkDestroy() override;
+  void BeforeChildClearance() override;
   void Clearance() override;
   void WhenAttributeChanged(void* member) override;
   NamedObject* WhenChildAdded(NamedObject* child, unsigned char update) override;
@@ -90,9 +91,9 @@ class ThumbFrame : public Frame {
   std::atomic<uint32_t>& State() { return cache_->state; }
 
   uint32_t style = 0;
-  char* path = nullptr;    // owned: the folder shown
-  char* filter = nullptr;  // owned: extensions listed, "yobj,ycls,yspc" unset
-  char* menu = nullptr;    // owned
+  char* path = nullptr;                  // owned: the folder shown
+  char* filter = nullptr;                // owned: extensions listed, "yobj,ycls,yspc" unset
+  char* menu = nullptr;                  // owned
   NamedObject* thumb_border = nullptr;   // referenced; kept for scripts
   NamedObject* border = nullptr;         // referenced
   NamedObject* select_border = nullptr;  // referenced

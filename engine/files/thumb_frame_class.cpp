@@ -16,11 +16,10 @@ using namespace object_natives::values;
 
 ObjType* RegisterThumbViewerStyle() {
   auto* set = new TypeSet("ThumbViewerStyle");
-  const char* names[] = {"HideText",      "SingleColumn", "NoThumbing",    "AsOrganizer", "ShowOrder",
-                         "NoHeadFrame",   "NoButtonFrame", "AllowDragDrop", "NoInfoFrame", "NoPopupInfo",
-                         "NoBorder",      "Small",        "Detail",        "HiddenBorder", "NoThumbSaving",
-                         "ResizeObject",  "Translate",    "LosslessThumb", "ClicktoAct",  "HideExtension",
-                         "ImageFileOnly"};
+  const char* names[] = {
+      "HideText",      "SingleColumn", "NoThumbing",  "AsOrganizer",   "ShowOrder",  "NoHeadFrame",   "NoButtonFrame",
+      "AllowDragDrop", "NoInfoFrame",  "NoPopupInfo", "NoBorder",      "Small",      "Detail",        "HiddenBorder",
+      "NoThumbSaving", "ResizeObject", "Translate",   "LosslessThumb", "ClicktoAct", "HideExtension", "ImageFileOnly"};
   int bit = 0;
   for (const char* name : names) set->AddName(name, bit++);
   return set;
@@ -72,16 +71,14 @@ void InitializeThumbFrameClass() {
   f.Add("border", borderImage, &ThumbFrame::border);
   f.Add("select_border", borderImage, &ThumbFrame::select_border);
   constexpr NativeParameter kUpdate{"update", "Bool"};
-  AddNativeMethods(cls,
-                   {
-                       {"SetFilePath", nullptr, SetFilePath, {{"path", "FolderName"}, kUpdate, {"force", "Bool"}}},
-                       {"SaveThumbInfo", nullptr, SaveThumbInfo, {{"save_image", "Bool"}}},
-                       {"UpdateCurrentThumb", nullptr, UpdateCurrentThumb, {{"obj", "Object"}, kUpdate}},
-                       {"SetFocusThumb",
-                        nullptr,
-                        SetFocusThumb,
-                        {{"filename", "FileName"}, kUpdate, {"notify", "Bool"}}},
-                       {"SetThumbScale", "Bool", SetThumbScale, {{"scale", "Float"}}},
-                   },
-                   1, RegisteredTypeOrAny);
+  AddNativeMethods(
+      cls,
+      {
+          {"SetFilePath", nullptr, SetFilePath, {{"path", "FolderName"}, kUpdate, {"force", "Bool"}}},
+          {"SaveThumbInfo", nullptr, SaveThumbInfo, {{"save_image", "Bool"}}},
+          {"UpdateCurrentThumb", nullptr, UpdateCurrentThumb, {{"obj", "Object"}, kUpdate}},
+          {"SetFocusThumb", nullptr, SetFocusThumb, {{"filename", "FileName"}, kUpdate, {"notify", "Bool"}}},
+          {"SetThumbScale", "Bool", SetThumbScale, {{"scale", "Float"}}},
+      },
+      1, RegisteredTypeOrAny);
 }

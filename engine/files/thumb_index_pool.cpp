@@ -117,7 +117,6 @@ bool AddSpecToFolderIndex(const std::string& folder, const std::string& file, Th
     // One with a cell goes next to the first record, one without at the end.
     TreeNode* first = index->firstChild;
     if (record->cell != -1 && first && first != record) {
-      record->Detach();
       index->SetToFirst(record);
       index->SetToFirst(first);
     }
