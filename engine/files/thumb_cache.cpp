@@ -526,6 +526,11 @@ void ThumbCache::PutThumbInCell(ThumbCacheEntry& entry, int cell, ImageStruct* t
                                  record->rect[3]);
 }
 
+void ThumbCache::AddEntry(ThumbCacheEntry entry) {
+  ThumbFrameLock lock(*this);
+  entries_.push_back(std::move(entry));
+}
+
 void ThumbCache::ForgetRecord(ThumbSpec* record) {
   ThumbFrameLock lock(*this);
   for (ThumbCacheEntry& entry : entries_) {

@@ -119,6 +119,8 @@ class ThumbCache {
   // Writes the index at `indexPath` and (when asked, or when its extension
   // changed) the grid picture.
   void WriteThumbCache(const std::string& indexPath, bool saveImage, const std::vector<ThumbSpec*>* order = nullptr);
+  // A file brought into the folder; the worker must have ended.
+  void AddEntry(ThumbCacheEntry entry);
   // The record's file is no longer shown: its cell is freed and its entry
   // kept without a record.
   void ForgetRecord(ThumbSpec* record);

@@ -8,11 +8,13 @@
 
 #include "engine/core/files.h"
 #include "engine/core/memory.h"
+#include "engine/files/file_times.h"
 #include "engine/files/image_thumb.h"
 #include "engine/files/path_checks.h"
 #include "engine/files/thumb_spec.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/handler_arguments.h"
+#include "engine/platform/platform_context.h"
 #include "engine/platform/tool_message_dialogues.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
@@ -21,6 +23,8 @@
 #include "engine/script/types/value.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr float kCellPixels = 80;
 constexpr const char* kDefaultFilter = "yobj,ycls,yspc";
@@ -262,6 +266,98 @@ void ThumbFrame::AnnounceCategory(const std::string& list) {
   TaggedValue result;
   CallScriptHandler("OnCategoryChange", std::move(args), result);
   result.Clearance();
+}
+
+namespace {
+
+bool IsVirtualFolder(const char* folder) { return folder && folder[0] == '|'; }
+
+// "OnFileDrop" of the frame: its answer, or -2 without a handler.
+int AskScriptToDrop(ThumbFrame& frame, const std::string& source, const char* folder) {
+  DictionaryPtr args = NewHandlerArguments(&frame);
+  AddTextArgument(args.get(), "source", source.c_str());
+  AddTextArgument(args.get(), "dest", folder);
+  TaggedValue result;
+  const bool ran = frame.CallScriptHandler("OnFileDrop", std::move(args), result);
+  const int answer = ran ? result.value.i : -2;
+  result.Clearance();
+  return answer;
+}
+
+}  // namespace
+
+bool ThumbFrame::DropFile(NamedObject* item, XY at, bool query, int& result) {
+  ImageThumb* source = ImageThumbOf(item);
+  std::error_code error;
+  result = -1;
+  if (!source || source->path.empty() || !path || !fs::exists(source->path, error) ||
+      fs::is_directory(source->path, error))
+    return false;
+  result = 0;
+  if (source->Parent() == this) return false;
+  const std::string name = fs::path(source->path).filename().string();
+  const bool here = SameFolder(fs::path(source->path).parent_path().c_str(), path);
+  if (here)
+    for (ImageThumb* cell : Cells())
+      if (strcasecmp(cell->Name(), name.c_str()) == 0) {
+        cell->iconFlags |= kIconDropTarget;
+        return false;
+      }
+  result = 1;
+  if (query) return false;
+  if (here) {
+    result = 0;
+    return false;
+  }
+  const bool isVirtual = IsVirtualFolder(path);
+  const std::string target = isVirtual ? source->path : std::string(path) + "/" + name;
+  bool moved = false;
+  if (const int answer = AskScriptToDrop(*this, source->path, path); answer != -2) {
+    result = answer;
+    if (answer != 0 && answer != 1) return false;
+    moved = answer == 0;
+  } else if (!isVirtual) {
+    moved = g_scriptContext && (static_cast<PlatformContext*>(g_scriptContext)->modifierState & 0x1);
+    const bool done =
+        moved ? VMoveFile(source->path.c_str(), target.c_str()) : FileCopy(source->path.c_str(), target.c_str(), false);
+    result = done ? (moved ? 0 : 1) : -1;
+    if (!done) return false;
+  }
+  AddDroppedCell(*source, name, target, at);
+  if (moved) source->path = target;
+  return true;
+}
+
+void ThumbFrame::AddDroppedCell(ImageThumb& source, const std::string& name, const std::string& target, XY at) {
+  cache_->state |= kThumbGridChanged | kThumbIndexChanged;
+  ImageThumb* cell = ImageThumbOf(MyChild(name.c_str()));
+  ThumbCacheEntry entry;
+  entry.name = name;
+  entry.path = target;
+  GetFileModifiedTime(target.c_str(), entry.date, entry.time);
+  if (ThumbSpec* from = source.Record()) {
+    entry.record = CopyThumbSpec(*from, this, IsVirtualFolder(path) ? target.c_str() : name.c_str());
+    MemFree(entry.record->fullPath);
+    entry.record->fullPath = NewString(target.c_str());
+    entry.record->cell = -1;
+    std::fill(std::begin(entry.record->rect), std::end(entry.record->rect), -1);
+  }
+  if (!cell) cell = NewCell(entry);
+  if (!cell) return;
+  cell->TakeRecord(entry.record);
+  cell->x = at.x;
+  cell->y = at.y;
+  // Thumbnailed here and now, with the worker held off.
+  const bool running = cache_->Worker() != nullptr;
+  StopThumbs();
+  entry.record = cell->Record();
+  entry.cell = cell;
+  cache_->AddEntry(std::move(entry));
+  if (ThumbSpec* record = cell->Record(); record && cache_->RemakeRecord(record, nullptr))
+    cell->thumbFlags |= kThumbDone;
+  if (running) StartThumbs();
+  ConfigureChildren(nullptr);
+  if (!(draw_style & kDrawStyleHidden)) cell->UpdateSelf(0);
 }
 
 bool ThumbFrame::DeleteThumbFile(ImageThumb* cell) {

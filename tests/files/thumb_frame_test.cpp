@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/memory.h"
 #include "engine/files/image_thumb.h"
 #include "engine/files/thumb_index_file.h"
 #include "engine/files/thumb_index_pool.h"
@@ -35,6 +36,11 @@ using thumb_testing::ThumbTest;
 using thumb_testing::WritePicture;
 
 constexpr const char* kNames[] = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"};
+
+void StoreFilter(ThumbFrame& frame, const char* extensions) {
+  MemFree(frame.filter);
+  frame.filter = NewString(extensions);
+}
 
 class ThumbFrameTest : public ThumbTest {
  protected:
@@ -264,6 +270,69 @@ TEST_F(ThumbFrameTest, ADropOnAVirtualFolderFilesTheCellUnderItsCategory) {
   // Announced only by the drop that made the pool.
   EXPECT_EQ(Text(frame_, "announced"), "Trips");
   ClearThumbSpecPool(false);
+}
+
+// Files dropped from another frame: copied, or moved with Shift held, and
+// thumbnailed at once into a new cell; a query changes nothing; a file the
+// frame shows already, or one the script's "OnFileDrop" refuses, adds no
+// cell.
+TEST_F(ThumbFrameTest, DroppedFilesAreCopiedOrMovedIntoTheFolderAfterTheWorkerThread) {
+  ASSERT_TRUE(RunScriptMethod(album_, "Open"));
+  FinishWorker();
+  const std::string from = folder / "from";
+  fs::create_directories(from);
+  fs::create_directories(folder / "refusing");
+  for (const char* name : {"f.jpg", "g.jpg"}) ASSERT_TRUE(WritePicture(from + "/" + name, 90, 60, RGBA{9, 99, 9, 255}));
+  ThumbFrame* other = ThumbFrameOf(album_->MyChild("refusing"));
+  ASSERT_NE(other, nullptr);
+  other->style = kThumbViewNoThumbing;
+  ASSERT_TRUE(RunScriptMethod(album_, "OpenRefusing"));
+  // Source cells: made by a frame showing the other folder.
+  ThumbFrame* shower = ThumbFrameOf(context.GetObjectClass("ThumbFrame")->NewObject("shower", album_));
+  ASSERT_NE(shower, nullptr);
+  shower->style = kThumbViewNoThumbing;
+  StoreFilter(*shower, "jpg");
+  shower->SetFilePath(from.c_str(), false, true);
+  ImageThumb* f = ImageThumbOf(shower->MyChild("f.jpg"));
+  ImageThumb* g = ImageThumbOf(shower->MyChild("g.jpg"));
+  ASSERT_TRUE(f && g);
+  ImageThumb* own = ImageThumbOf(frame_->MyChild("a.jpg"));
+  const struct {
+    ThumbFrame* target;
+    ImageThumb* source;
+    bool query, shift;
+    int result;
+    bool added, sourceKept;
+  } cases[] = {
+      {frame_, f, true, false, 1, false, true},     // a query
+      {frame_, f, false, false, 1, true, true},     // copied
+      {frame_, g, false, true, 0, true, false},     // moved
+      {frame_, own, false, false, 0, false, true},  // its own cell
+      {other, f, false, false, 2, false, true},     // refused by the script
+  };
+  for (const auto& c : cases) {
+    const std::string name = c.source->Name();
+    const std::string sourcePath = c.source->path;
+    const size_t before = c.target->Cells().size();
+    static_cast<PlatformContext&>(context).modifierState = c.shift ? 1 : 0;
+    int result = -9;
+    EXPECT_EQ(c.target->DropFile(c.source, XY{0, 0}, c.query, result), c.added) << name;
+    EXPECT_EQ(result, c.result) << name;
+    EXPECT_EQ(c.target->Cells().size(), before + (c.added ? 1 : 0)) << name;
+    EXPECT_EQ(fs::exists(sourcePath), c.sourceKept) << name;
+    if (!c.added) continue;
+    ImageThumb* cell = ImageThumbOf(c.target->MyChild(name.c_str()));
+    ASSERT_NE(cell, nullptr) << name;
+    EXPECT_TRUE(fs::exists(folder / name)) << name;
+    EXPECT_TRUE(cell->thumbFlags & kThumbDone) << name;
+    ASSERT_NE(cell->Record(), nullptr);
+    EXPECT_GE(cell->Record()->cell, 0) << name;
+    if (!c.sourceKept) {
+      EXPECT_EQ(c.source->path, folder / name) << "the moved file's cell follows it";
+    }
+  }
+  static_cast<PlatformContext&>(context).modifierState = 0;
+  EXPECT_TRUE(frame_->State() & kThumbIndexChanged);
 }
 
 }  // namespace
