@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <numeric>
+#include <vector>
 #include <system_error>
 
 #include "engine/app/app_context.h"
@@ -71,18 +72,58 @@ bool RecordIsCurrent(const ThumbSpec& record, int32_t fileDate, int32_t fileTime
   return record.date == fileDate && fileTime - record.time < kSameTimeMs;
 }
 
-// The size in a JPEG or PNG file's header; false for other files.
+// How much of a grid file is read for its size: the frame header of a JPEG
+// follows its application blocks, of at most 64 KB each.
+constexpr size_t kGridHeadBytes = size_t(256) << 10;
+
+uint16_t BigEndian16(ByteReader& reader) {
+  const uint16_t high = reader.U8();
+  return uint16_t(high << 8 | reader.U8());
+}
+
+// The size in the frame header of JPEG bytes, read as far as the first
+// scan, as a decoder reads the header; false when the bytes end first or
+// hold no frame header before the scan.
+bool JpegFrameSize(std::span<const uint8_t> bytes, int& width, int& height) {
+  ByteReader reader(bytes);
+  if (reader.U8() != 0xFF || reader.U8() != 0xD8) return false;
+  bool framed = false;
+  while (!reader.Failed()) {
+    if (reader.U8() != 0xFF) return false;
+    uint8_t code = reader.U8();
+    while (code == 0xFF && !reader.Failed()) code = reader.U8();
+    if (code == 0x01 || (code >= 0xD0 && code <= 0xD8)) continue;  // markers without a length
+    if (code == 0xD9) return false;
+    const uint16_t length = BigEndian16(reader);
+    if (length < 2 || !reader.Contains(reader.Position(), length - 2u)) return false;
+    if (code == 0xDA) return framed && !reader.Failed();
+    const size_t next = reader.Position() + length - 2u;
+    if (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC) {
+      reader.U8();  // sample precision
+      height = BigEndian16(reader);
+      width = BigEndian16(reader);
+      framed = true;
+    }
+    reader.Seek(next);
+  }
+  return false;
+}
+
+// The size in a JPEG or PNG file's header; false for other files. Only
+// the head of the file is read.
 bool GridFileSize(const std::string& path, int& width, int& height) {
+  std::vector<uint8_t> head(kGridHeadBytes);
+  std::ifstream file(path, std::ios::binary);
+  file.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
+  head.resize(size_t(file.gcount()));
+  if (JpegFrameSize(head, width, height)) return true;
   DibHeader header;
-  if (GetJPGFileInfo(path.c_str(), &header)) {
+  if (head.size() == kGridHeadBytes && GetJPGFileInfo(path.c_str(), &header)) {
     width = header.width;
     height = header.height;
     return true;
   }
-  std::array<uint8_t, 24> head{};
-  std::ifstream in(path, std::ios::binary);
-  in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
-  ByteReader reader(head.data(), size_t(in.gcount()));
+  ByteReader reader(head);
   static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   const std::span<const uint8_t> signature = reader.Bytes(8);
   reader.Skip(4);

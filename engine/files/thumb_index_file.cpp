@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <sstream>
 
 #include "engine/app/app_context.h"
 #include "engine/core/date_time.h"
@@ -346,10 +345,12 @@ ThumbIndexRead LoadThumbIndexByScript(const std::string& path, const std::string
 
 ThumbIndexRead LoadThumbIndex(const std::string& path, const std::string& folder, NamedObject* parent) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  const std::string text = std::move(bytes).str();
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (!in || error) return {};
+  std::string text(size_t(std::min<uintmax_t>(size, kPlainIndexMaxBytes + 1)), '\0');
+  in.read(text.data(), std::streamsize(text.size()));
+  text.resize(size_t(in.gcount()));
   ThumbIndexRead read = ReadPlainThumbIndex(text, folder, parent);
   if (read.index) return read;
   return LoadThumbIndexByScript(path, folder, parent);
