@@ -1,8 +1,12 @@
 #include "engine/files/thumb_cache.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <ctime>
 #include <cstdint>
 #include <fstream>
 #include <span>
@@ -15,6 +19,7 @@
 
 #include "engine/app/app_context.h"
 #include "engine/core/byte_reader.h"
+#include "engine/core/date_time.h"
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
 #include "engine/files/file_times.h"
@@ -140,6 +145,32 @@ bool GridFileSize(const std::string& path, int& width, int& height) {
   return true;
 }
 
+// Last-write times as local dates and times, as GetFileModifiedTime gives
+// them. Files written in the same minute share its conversion: zones change
+// their offsets only on whole minutes.
+class LocalTimes {
+ public:
+  void Convert(const timespec& written, int32_t& date, int32_t& time) {
+    date = 0;
+    time = 0;
+    const time_t second = written.tv_sec;
+    const time_t minute = second - ((second % 60) + 60) % 60;
+    if (!known_ || minute != minute_) {
+      known_ = localtime_r(&minute, &parts_) != nullptr;
+      minute_ = minute;
+    }
+    if (!known_) return;
+    SetDate(date, short(parts_.tm_year + 1900), short(parts_.tm_mon + 1), short(parts_.tm_mday));
+    SetTime(time, short(parts_.tm_hour), short(parts_.tm_min), short(second - minute),
+            short(written.tv_nsec / 1000000));
+  }
+
+ private:
+  bool known_ = false;
+  time_t minute_ = 0;
+  std::tm parts_{};
+};
+
 std::string LowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), ToLowerAscii);
   return text;
@@ -216,22 +247,28 @@ bool ThumbCache::Hidden(const std::string& name) const {
 std::vector<ThumbCacheEntry> ThumbCache::ListFiles(const std::string& folder) const {
   const std::vector<std::string> extensions = SplitExtensions(filter_);
   std::vector<ThumbCacheEntry> files;
-  std::error_code error;
-  for (const fs::directory_entry& item : fs::directory_iterator(folder, error)) {
-    if (!item.is_regular_file(error)) continue;
-    std::string name = item.path().filename().string();
+  std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), closedir);
+  if (!listing) return files;
+  LocalTimes times;
+  // Each file is looked up in the folder already open, not by its path.
+  const int folderFd = dirfd(listing.get());
+  while (const dirent* item = readdir(listing.get())) {
+    const char* name = item->d_name;
+    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
     if (Hidden(name)) continue;
     if (!extensions.empty()) {
-      const char* extension = GetFileNameExt(name.c_str());
+      const char* extension = GetFileNameExt(name);
       const bool wanted = std::any_of(extensions.begin(), extensions.end(), [&](const std::string& e) {
         return extension && SameNoCase(extension, e);
       });
       if (!wanted) continue;
     }
+    struct stat facts {};
+    if (fstatat(folderFd, name, &facts, 0) != 0 || !S_ISREG(facts.st_mode)) continue;
     ThumbCacheEntry entry;
-    entry.path = folder + "/" + name;
-    entry.name = std::move(name);
-    GetFileModifiedTime(entry.path.c_str(), entry.date, entry.time);
+    entry.name = name;
+    entry.path = folder + "/" + entry.name;
+    times.Convert(facts.st_mtim, entry.date, entry.time);
     files.push_back(std::move(entry));
   }
   std::sort(files.begin(), files.end(), [](const ThumbCacheEntry& a, const ThumbCacheEntry& b) {
