@@ -10,8 +10,10 @@
 #include "engine/files/font_icon.h"
 #include "engine/files/icon.h"
 #include "engine/files/icon_view.h"
+#include "engine/files/image_thumb.h"
 #include "engine/files/object_icon.h"
 #include "engine/files/string_icon.h"
+#include "engine/files/thumb_frame.h"
 #include "engine/files/thumb_maker.h"
 #include "engine/files/thumb_spec.h"
 #include "engine/files/view_spec.h"
@@ -45,6 +47,9 @@ void RegisterFilesModule(ModuleRegistrar& registrar) {
   // DirSpec and ViewSpec: after the map classes and "Frame".
   registrar.Classes(ClassLevel::kLibrary, InitializeDirSpecClass);
   registrar.Classes(ClassLevel::kLibrary, InitializeViewSpecClass);
+  // Thumbnail cells and frames: after "Icon" and "Frame".
+  registrar.Classes(ClassLevel::kLibrary, InitializeImageThumbClass);
+  registrar.Classes(ClassLevel::kLibrary, InitializeThumbFrameClass);
   FileFactHooks hooks = ThumbSpecFactHooks();
   hooks.modifiedTime = GetFileModifiedTime;
   registrar.FileFacts(hooks);

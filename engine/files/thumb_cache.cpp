@@ -1,8 +1,12 @@
 #include "engine/files/thumb_cache.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <ctime>
 #include <cstdint>
 #include <fstream>
 #include <span>
@@ -10,13 +14,16 @@
 #include <filesystem>
 #include <map>
 #include <numeric>
+#include <vector>
 #include <system_error>
 
 #include "engine/app/app_context.h"
 #include "engine/core/byte_reader.h"
+#include "engine/core/date_time.h"
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
 #include "engine/files/file_times.h"
+#include "engine/files/thumb_index_file.h"
 #include "engine/files/thumb_maker.h"
 #include "engine/files/thumb_spec.h"
 #include "engine/pixels/files/jpeg_file.h"
@@ -39,7 +46,6 @@ namespace {
 
 char ToLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
-constexpr unsigned long kRecordWriteOptions = 133;
 constexpr int32_t kSameTimeMs = 1000;
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
@@ -71,18 +77,58 @@ bool RecordIsCurrent(const ThumbSpec& record, int32_t fileDate, int32_t fileTime
   return record.date == fileDate && fileTime - record.time < kSameTimeMs;
 }
 
-// The size in a JPEG or PNG file's header; false for other files.
+// How much of a grid file is read for its size: the frame header of a JPEG
+// follows its application blocks, of at most 64 KB each.
+constexpr size_t kGridHeadBytes = size_t(256) << 10;
+
+uint16_t BigEndian16(ByteReader& reader) {
+  const uint16_t high = reader.U8();
+  return uint16_t(high << 8 | reader.U8());
+}
+
+// The size in the frame header of JPEG bytes, read as far as the first
+// scan, as a decoder reads the header; false when the bytes end first or
+// hold no frame header before the scan.
+bool JpegFrameSize(std::span<const uint8_t> bytes, int& width, int& height) {
+  ByteReader reader(bytes);
+  if (reader.U8() != 0xFF || reader.U8() != 0xD8) return false;
+  bool framed = false;
+  while (!reader.Failed()) {
+    if (reader.U8() != 0xFF) return false;
+    uint8_t code = reader.U8();
+    while (code == 0xFF && !reader.Failed()) code = reader.U8();
+    if (code == 0x01 || (code >= 0xD0 && code <= 0xD8)) continue;  // markers without a length
+    if (code == 0xD9) return false;
+    const uint16_t length = BigEndian16(reader);
+    if (length < 2 || !reader.Contains(reader.Position(), length - 2u)) return false;
+    if (code == 0xDA) return framed && !reader.Failed();
+    const size_t next = reader.Position() + length - 2u;
+    if (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC) {
+      reader.U8();  // sample precision
+      height = BigEndian16(reader);
+      width = BigEndian16(reader);
+      framed = true;
+    }
+    reader.Seek(next);
+  }
+  return false;
+}
+
+// The size in a JPEG or PNG file's header; false for other files. Only
+// the head of the file is read.
 bool GridFileSize(const std::string& path, int& width, int& height) {
+  std::vector<uint8_t> head(kGridHeadBytes);
+  std::ifstream file(path, std::ios::binary);
+  file.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
+  head.resize(size_t(file.gcount()));
+  if (JpegFrameSize(head, width, height)) return true;
   DibHeader header;
-  if (GetJPGFileInfo(path.c_str(), &header)) {
+  if (head.size() == kGridHeadBytes && GetJPGFileInfo(path.c_str(), &header)) {
     width = header.width;
     height = header.height;
     return true;
   }
-  std::array<uint8_t, 24> head{};
-  std::ifstream in(path, std::ios::binary);
-  in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
-  ByteReader reader(head.data(), size_t(in.gcount()));
+  ByteReader reader(head);
   static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   const std::span<const uint8_t> signature = reader.Bytes(8);
   reader.Skip(4);
@@ -99,13 +145,31 @@ bool GridFileSize(const std::string& path, int& width, int& height) {
   return true;
 }
 
-std::vector<ThumbSpec*> RecordsOf(NamedObject* index) {
-  std::vector<ThumbSpec*> records;
-  if (!index) return records;
-  for (TreeNode* node : ChildrenOf(index))
-    if (auto* record = dynamic_cast<ThumbSpec*>(NamedObjectOf(node))) records.push_back(record);
-  return records;
-}
+// Last-write times as local dates and times, as GetFileModifiedTime gives
+// them. Files written in the same minute share its conversion: zones change
+// their offsets only on whole minutes.
+class LocalTimes {
+ public:
+  void Convert(const timespec& written, int32_t& date, int32_t& time) {
+    date = 0;
+    time = 0;
+    const time_t second = written.tv_sec;
+    const time_t minute = second - ((second % 60) + 60) % 60;
+    if (!known_ || minute != minute_) {
+      known_ = localtime_r(&minute, &parts_) != nullptr;
+      minute_ = minute;
+    }
+    if (!known_) return;
+    SetDate(date, short(parts_.tm_year + 1900), short(parts_.tm_mon + 1), short(parts_.tm_mday));
+    SetTime(time, short(parts_.tm_hour), short(parts_.tm_min), short(second - minute),
+            short(written.tv_nsec / 1000000));
+  }
+
+ private:
+  bool known_ = false;
+  time_t minute_ = 0;
+  std::tm parts_{};
+};
 
 std::string LowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), ToLowerAscii);
@@ -122,31 +186,6 @@ void SetText(char*& field, const std::string& text) {
   field = NewString(text.c_str());
 }
 
-// Writes through a temporary file beside `path`, then renames it.
-class ReplacingFile {
- public:
-  explicit ReplacingFile(const std::string& path) : path_(path), temp_(path + ".new") {
-    file_ = std::fopen(temp_.c_str(), "w");
-  }
-  ~ReplacingFile() {
-    if (file_) std::fclose(file_);
-    std::error_code error;
-    fs::remove(temp_, error);
-  }
-  FILE* get() const { return file_; }
-  void Commit() {
-    if (!file_) return;
-    const bool written = std::fflush(file_) == 0 && !std::ferror(file_);
-    std::fclose(file_);
-    file_ = nullptr;
-    std::error_code error;
-    if (written) fs::rename(temp_, path_, error);
-  }
-
- private:
-  std::string path_, temp_;
-  FILE* file_ = nullptr;
-};
 
 }  // namespace
 
@@ -177,13 +216,6 @@ void ThumbCache::SetNames(const std::string& index, const std::string& gridBase)
   gridBase_ = gridBase.empty() ? kThumbGridBaseName : gridBase;
 }
 
-bool ThumbCache::SetThumbScale(float scale) {
-  scale = std::clamp(scale, 0.25f, 2.0f);
-  if (scale == scale_.load()) return false;
-  scale_ = scale;
-  return true;
-}
-
 int ThumbCache::TargetSize() const {
   return std::max(1, int(float(std::max(cellWidth_, cellHeight_)) * scale_));
 }
@@ -196,8 +228,9 @@ int ThumbCache::CellOf(const ThumbSpec& record) const {
 }
 
 void ThumbCache::Clear() {
+  // Records that went to the owner's cells go with them.
   for (ThumbCacheEntry& entry : entries_)
-    if (entry.record) FreeObject(entry.record);
+    if (entry.record && entry.record->Parent() == owner_) FreeObject(entry.record);
   entries_.clear();
   if (gridHolder_) FreeObject(gridHolder_);
   gridHolder_ = nullptr;
@@ -214,22 +247,28 @@ bool ThumbCache::Hidden(const std::string& name) const {
 std::vector<ThumbCacheEntry> ThumbCache::ListFiles(const std::string& folder) const {
   const std::vector<std::string> extensions = SplitExtensions(filter_);
   std::vector<ThumbCacheEntry> files;
-  std::error_code error;
-  for (const fs::directory_entry& item : fs::directory_iterator(folder, error)) {
-    if (!item.is_regular_file(error)) continue;
-    std::string name = item.path().filename().string();
+  std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), closedir);
+  if (!listing) return files;
+  LocalTimes times;
+  // Each file is looked up in the folder already open, not by its path.
+  const int folderFd = dirfd(listing.get());
+  while (const dirent* item = readdir(listing.get())) {
+    const char* name = item->d_name;
+    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
     if (Hidden(name)) continue;
     if (!extensions.empty()) {
-      const char* extension = GetFileNameExt(name.c_str());
+      const char* extension = GetFileNameExt(name);
       const bool wanted = std::any_of(extensions.begin(), extensions.end(), [&](const std::string& e) {
         return extension && SameNoCase(extension, e);
       });
       if (!wanted) continue;
     }
+    struct stat facts {};
+    if (fstatat(folderFd, name, &facts, 0) != 0 || !S_ISREG(facts.st_mode)) continue;
     ThumbCacheEntry entry;
-    entry.path = folder + "/" + name;
-    entry.name = std::move(name);
-    GetFileModifiedTime(entry.path.c_str(), entry.date, entry.time);
+    entry.name = name;
+    entry.path = folder + "/" + entry.name;
+    times.Convert(facts.st_mtim, entry.date, entry.time);
     files.push_back(std::move(entry));
   }
   std::sort(files.begin(), files.end(), [](const ThumbCacheEntry& a, const ThumbCacheEntry& b) {
@@ -240,24 +279,17 @@ std::vector<ThumbCacheEntry> ThumbCache::ListFiles(const std::string& folder) co
   return files;
 }
 
-NamedObject* ThumbCache::ReadIndex(const std::string& path) {
+ThumbIndexRead ThumbCache::ReadIndex(const std::string& path) {
   std::error_code error;
-  if (!fs::is_regular_file(path, error) || !g_appContext) return nullptr;
-  ObjType* iconImage = g_appContext->GetObjectClass("IconImage");
-  if (iconImage == KernelType(kKernelVoid)) return nullptr;
-  List<ObjScript*> scripts;
-  NamedObject* index =
-      LoadObjFromSpec(path.c_str(), owner_, -1, iconImage, kLoadInitialize | kLoadNoScripts, nullptr, &scripts);
-  for (ObjScript* script = scripts.First(); script; script = scripts.Next()) delete script;
-  scripts.Clearance();
-  return index;
+  if (!fs::is_regular_file(path, error)) return {};
+  return LoadThumbIndex(path, folder_, owner_);
 }
 
 // Every cell of the index must lie on the grid of this cell size, inside
 // the old grid and its 10 columns, and be no larger than a cell; and the
 // index may not be longer than the cap.
 bool ThumbCache::IndexIsSound(NamedObject* index, GridSize oldGrid) const {
-  const std::vector<ThumbSpec*> records = RecordsOf(index);
+  const std::vector<ThumbSpec*> records = ThumbIndexRecords(index);
   if (records.size() > size_t(kThumbIndexRecordCap)) return false;
   if (oldGrid.width <= 0) return true;  // its cells are all made again
   const int64_t gridWidth = oldGrid.width;
@@ -273,16 +305,13 @@ bool ThumbCache::IndexIsSound(NamedObject* index, GridSize oldGrid) const {
 }
 
 // Only the folder's own grid file serves as its grid: its path, or empty.
-std::string ThumbCache::GridFileOf(IconImage* index) const {
-  DataShared* shared = index->pixmap;
-  if (!shared) return {};
-  for (const char* name : {shared->Name(), static_cast<const char*>(shared->source)})
-    for (const char* extension : {"jpg", "png"}) {
-      std::error_code error;
-      if (!name) continue;
-      const fs::path file = fs::path(name).is_absolute() ? fs::path(name) : fs::path(folder_) / name;
-      if (fs::equivalent(file, GridPath(extension), error)) return GridPath(extension);
-    }
+std::string ThumbCache::GridFileOf(const std::string& name) const {
+  if (name.empty()) return {};
+  const fs::path file = fs::path(name).is_absolute() ? fs::path(name) : fs::path(folder_) / name;
+  for (const char* extension : {"jpg", "png"}) {
+    std::error_code error;
+    if (fs::equivalent(file, GridPath(extension), error)) return GridPath(extension);
+  }
   return {};
 }
 
@@ -399,9 +428,9 @@ bool ThumbCache::LoadFolder(const std::string& folder) {
 // The folder's index and its grid picture; a damaged index is dropped, so
 // that every thumbnail is made again.
 NamedObject* ThumbCache::ReadCheckedIndex(GridSize& oldGrid) {
-  NamedObject* index = ReadIndex(folder_ + "/" + indexName_);
-  auto* indexImage = dynamic_cast<IconImage*>(index);
-  gridPath_ = indexImage ? GridFileOf(indexImage) : std::string();
+  const ThumbIndexRead read = ReadIndex(folder_ + "/" + indexName_);
+  NamedObject* index = read.index;
+  gridPath_ = GridFileOf(read.grid);
   oldGrid = OldGridSize(gridPath_);
   if (index && !IndexIsSound(index, oldGrid)) {
     FreeObject(index);
@@ -417,7 +446,7 @@ NamedObject* ThumbCache::ReadCheckedIndex(GridSize& oldGrid) {
 std::vector<size_t> ThumbCache::MatchRecords(NamedObject* index, bool oldGrid, std::vector<int>& positions) {
   std::map<std::string, ThumbSpec*> byName;
   int32_t position = 0;
-  for (ThumbSpec* record : RecordsOf(index)) {
+  for (ThumbSpec* record : ThumbIndexRecords(index)) {
     record->cell = position++;
     if (record->filename) byName.emplace(LowerCase(record->filename), record);
   }
@@ -575,6 +604,49 @@ void ThumbCache::PutThumbInCell(ThumbCacheEntry& entry, int cell, ImageStruct* t
                                  record->rect[3]);
 }
 
+void ThumbCache::AddEntry(ThumbCacheEntry entry) {
+  ThumbFrameLock lock(*this);
+  entries_.push_back(std::move(entry));
+}
+
+void ThumbCache::ForgetRecord(ThumbSpec* record) {
+  ThumbFrameLock lock(*this);
+  for (ThumbCacheEntry& entry : entries_) {
+    if (entry.record != record) continue;
+    const int cell = record->cell >= 0 ? CellOf(*record) : -1;
+    if (cell >= 0 && size_t(cell) < cellMap_.size()) cellMap_[size_t(cell)] = 0;
+    entry.record = nullptr;
+    entry.cell = nullptr;
+    entry.done = true;
+  }
+  state |= kThumbIndexChanged;
+}
+
+bool ThumbCache::RemakeRecord(ThumbSpec* record, ImageStruct* picture) {
+  ThumbCacheEntry* found = nullptr;
+  for (ThumbCacheEntry& entry : entries_)
+    if (entry.record == record) found = &entry;
+  if (!found) return false;
+  ImagePtr made;
+  WH full{0, 0};
+  if (!picture) {
+    made = MakeFileThumbImage(found->path, TargetSize(), full, *this, nullptr);
+    picture = made.get();
+  } else {
+    full = WH{float(picture->Width()) * pixelUnit_, float(picture->Height()) * pixelUnit_};
+  }
+  if (!picture) return false;
+  ImagePtr fitted = made ? nullptr : FitThumbImage(ImagePtr(picture->Clone()), TargetSize());
+  ThumbFrameLock lock(*this);
+  const int own = record->cell >= 0 ? CellOf(*record) : -1;
+  const int cell = own >= 0 ? own : TakeFreeCell();
+  if (cell < 0) return false;
+  PutThumbInCell(*found, cell, fitted ? fitted.get() : picture, full);
+  found->done = true;
+  state |= kThumbGridChanged;
+  return true;
+}
+
 std::vector<size_t> ThumbCache::TakeFinished() {
   ThumbFrameLock lock(*this);
   return std::exchange(finished_, {});
@@ -590,20 +662,27 @@ void ThumbCache::DeleteCacheFiles(const std::string& indexPath) const {
   fs::remove(GridPath("jpg"), error);
 }
 
-void ThumbCache::SaveThumbInfo(bool saveImage) {
+void ThumbCache::SaveThumbInfo(bool saveImage, const std::vector<ThumbSpec*>* order) {
   std::error_code error;
   const uint32_t now = state;
   if (folder_.empty() || !fs::is_directory(folder_, error)) return;
   if (style_ & (kThumbStyleNoThumbSaving | kThumbStyleNoThumbing)) return;
   if (!(now & (kThumbGridChanged | kThumbIndexChanged))) return;
-  WriteThumbCache(folder_ + "/" + indexName_, saveImage && (now & kThumbGridChanged));
+  WriteThumbCache(folder_ + "/" + indexName_, saveImage && (now & kThumbGridChanged), order);
   state &= ~uint32_t(kThumbGridChanged | kThumbIndexChanged);
 }
 
-void ThumbCache::WriteThumbCache(const std::string& indexPath, bool saveImage) {
+void ThumbCache::WriteThumbCache(const std::string& indexPath, bool saveImage, const std::vector<ThumbSpec*>* order) {
   ThumbFrameLock lock(*this);
+  std::vector<ThumbSpec*> records;
+  if (order) {
+    records = *order;
+  } else {
+    for (const ThumbCacheEntry& entry : entries_)
+      if (entry.record) records.push_back(entry.record);
+  }
   ImageStruct* grid = Grid();
-  if (entries_.empty() || !grid) {
+  if (records.empty() || !grid) {
     DeleteCacheFiles(indexPath);
     return;
   }
@@ -628,21 +707,7 @@ void ThumbCache::WriteThumbCache(const std::string& indexPath, bool saveImage) {
       fs::remove(temp, error);
   }
 
-  ReplacingFile file(indexPath);
-  FILE* f = file.get();
-  if (!f) return;
-  std::fputs("object:IconImage\n{\n\t", f);
-  DynamicString pixmap;
-  std::string relative = "./" + fs::path(gridPath).filename().string();
-  char* text = relative.data();
-  KernelType(kKernelString)->ValueName(pixmap, &text, nullptr);
-  std::fprintf(f, "pixmap=%s;\n", pixmap.Text());
-  int lines = 0;
-  for (ThumbCacheEntry& entry : entries_)
-    if (entry.record) entry.record->WriteToFileWhenEditing(indexPath.c_str(), nullptr, nullptr, f, lines, 1,
-                                                            kRecordWriteOptions);
-  std::fputs("}", f);
-  file.Commit();
+  WriteThumbIndex(indexPath, gridPath, records);
 }
 
 void ThumbCache::StartThumbs() {
@@ -670,6 +735,7 @@ void ThumbCache::WorkerMessage(uint32_t message) {
   switch (message) {
     case kMsgThumbDone:
       state |= kThumbGridChanged;
+      if (doneListener_) doneListener_();
       break;
     case kMsgThumbsFinished: {
       if (worker_) worker_->Stop();

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "engine/core/core_context.h"
 #include "engine/core/geo_types.h"
+#include "engine/files/thumb_index_file.h"
 #include "engine/platform/image/image_create.h"
 
 class IconImage;
@@ -62,7 +64,8 @@ struct ThumbCacheEntry {
   std::string name;  // within the folder
   std::string path;  // engine path
   int32_t date = 0, time = 0;
-  ThumbSpec* record = nullptr;  // a child of the cache's owner
+  ThumbSpec* record = nullptr;  // a child of the cache's owner or of the entry's cell
+  NamedObject* cell = nullptr;  // the cell that shows it, when its owner made one
   bool done = false;            // has its thumbnail, or will get none
 };
 
@@ -85,10 +88,10 @@ class ThumbCache {
   void SetFilter(const std::string& extensions) { filter_ = extensions; }
   void SetStyle(uint32_t style) { style_ = style; }
   uint32_t Style() const { return style_; }
-  // The display scale, clamped to 0.25 .. 2; false when it is the scale
-  // already.
-  bool SetThumbScale(float scale);
-  float ThumbScale() const { return scale_; }
+  // The display scale of the owner's cells, by which thumbnails are made
+  // larger or smaller.
+  void SetScale(float scale) { scale_ = scale; }
+  float Scale() const { return scale_; }
   // The application units of one device pixel, taken when the cache was
   // made (workers have no drawing device).
   float PixelUnit() const { return pixelUnit_; }
@@ -97,6 +100,9 @@ class ThumbCache {
   // builds the grid and the entries; the cells still missing are made by
   // StartThumbs. False when the folder cannot be listed.
   bool LoadFolder(const std::string& folder);
+  // Lets the folder go: the grid, the map and the entries; records that
+  // went to the owner's cells stay with them. The worker must have ended.
+  void Clear();
   // Hands the next entry without a thumbnail to the maker, with a fresh
   // cell, and makes its thumbnail. False when none is left (the state is
   // then done). Runs on the worker's thread or, without one, on the caller's.
@@ -107,10 +113,23 @@ class ThumbCache {
   void PutThumbInCell(ThumbCacheEntry& entry, int cell, ImageStruct* thumb, WH full);
   // Writes the index, and the grid when asked and changed, when the folder
   // exists, saving is allowed and something changed.
-  void SaveThumbInfo(bool saveImage);
+  // `order` gives the records in the owner's order; the entries' order
+  // without it.
+  void SaveThumbInfo(bool saveImage, const std::vector<ThumbSpec*>* order = nullptr);
   // Writes the index at `indexPath` and (when asked, or when its extension
   // changed) the grid picture.
-  void WriteThumbCache(const std::string& indexPath, bool saveImage);
+  void WriteThumbCache(const std::string& indexPath, bool saveImage, const std::vector<ThumbSpec*>* order = nullptr);
+  // A file brought into the folder; the worker must have ended.
+  void AddEntry(ThumbCacheEntry entry);
+  // The record's file is no longer shown: its cell is freed and its entry
+  // kept without a record.
+  void ForgetRecord(ThumbSpec* record);
+  // Makes the record's thumbnail again on this thread (from `picture` when
+  // given, else from its file) into its own cell, else into a free one.
+  // False when no thumbnail could be made.
+  bool RemakeRecord(ThumbSpec* record, ImageStruct* picture);
+  // Called on the main thread when the worker has finished thumbnails.
+  void SetDoneListener(std::function<void()> listener) { doneListener_ = std::move(listener); }
 
   // Starts the worker (or, with NoThumbing, makes every thumbnail here);
   // StopThumbs ends it and waits for it.
@@ -148,12 +167,11 @@ class ThumbCache {
     int width = 0, height = 0;
   };
 
-  void Clear();
   std::vector<ThumbCacheEntry> ListFiles(const std::string& folder) const;
   bool Hidden(const std::string& name) const;
-  NamedObject* ReadIndex(const std::string& path);
+  ThumbIndexRead ReadIndex(const std::string& path);
   bool IndexIsSound(NamedObject* index, GridSize oldGrid) const;
-  std::string GridFileOf(IconImage* index) const;
+  std::string GridFileOf(const std::string& name) const;
   GridSize OldGridSize(const std::string& path) const;
   ImagePtr ReadOldGrid(const std::string& path, GridSize size) const;
   NamedObject* ReadCheckedIndex(GridSize& oldGrid);
@@ -184,6 +202,7 @@ class ThumbCache {
   std::vector<size_t> finished_;
   std::mutex frameMutex_;
   std::unique_ptr<ThreadGetFileThumb> worker_;
+  std::function<void()> doneListener_;
 };
 
 // The global lock, then the cache's frame mutex: the order in which every

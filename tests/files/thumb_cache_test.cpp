@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/files/file_times.h"
 #include "engine/files/thumb_maker.h"
 #include "engine/files/thumb_spec.h"
 #include "tests/files/thumb_test_support.h"
@@ -31,9 +32,7 @@ std::string ReadText(const std::string& path) {
 }
 
 TEST(ThumbGrid, EveryTenFilesAddARow) {
-  const struct {
-    int files, rows;
-  } cases[] = {{0, 1}, {9, 1}, {10, 2}, {19, 2}, {20, 3}, {kThumbFileCap, 818}};
+  const struct { int files, rows; } cases[] = {{0, 1}, {9, 1}, {10, 2}, {19, 2}, {20, 3}, {kThumbFileCap, 818}};
   for (const auto& c : cases) EXPECT_EQ(ThumbGridRows(c.files), c.rows) << c.files;
   // The fullest grid of 80-pixel rows still fits the largest picture side.
   EXPECT_LE(ThumbGridRows(kThumbFileCap) * kCell, 65535);
@@ -117,6 +116,28 @@ TEST_F(ThumbCacheTest, AChangedFileIsRemadeFromASecondOnAndAnUnchangedOneKept) {
   EXPECT_TRUE(EntryNamed(*cache, "a.jpg")->done);
 }
 
+// The listing's dates and times are those of GetFileModifiedTime, for files
+// written in one minute, across minutes and years, to the millisecond.
+TEST_F(ThumbCacheTest, ListedFilesHaveTheirLastWriteDateAndTime) {
+  const auto base = fs::last_write_time(folder.Path());
+  const std::chrono::milliseconds offsets[] = {std::chrono::milliseconds(0), std::chrono::milliseconds(59'999),
+                                               std::chrono::milliseconds(60'001), std::chrono::hours(24 * 400),
+                                               -std::chrono::hours(24 * 3000) + std::chrono::milliseconds(7)};
+  for (size_t i = 0; i < std::size(offsets); ++i) {
+    const std::string name = folder / ("t" + std::to_string(i) + ".txt");
+    std::ofstream(name) << "x";
+    fs::last_write_time(name, base + offsets[i]);
+  }
+  auto cache = Load();
+  ASSERT_EQ(cache->Entries().size(), std::size(offsets));
+  for (const ThumbCacheEntry& entry : cache->Entries()) {
+    int32_t date = 0, time = 0;
+    ASSERT_TRUE(GetFileModifiedTime(entry.path.c_str(), date, time));
+    EXPECT_EQ(entry.date, date) << entry.name;
+    EXPECT_EQ(entry.time, time) << entry.name;
+  }
+}
+
 TEST_F(ThumbCacheTest, AMissingGridRemakesEveryThumbnailInTheIndexOrder) {
   MakeFolder();
   fs::remove(folder / "img_ythumb.jpg");
@@ -130,12 +151,12 @@ TEST_F(ThumbCacheTest, AMissingGridRemakesEveryThumbnailInTheIndexOrder) {
 TEST_F(ThumbCacheTest, AnIndexWithACellOffItsGridIsDroppedAndTheCellsRemade) {
   MakeFolder();
   const char* bad[] = {
-      "0, 80, 80, 40",     // below the one-row grid
-      "3, 0, 80, 40",      // not on the cell grid
-      "0, 0, 81, 40",      // wider than a cell
-      "800, 0, 80, 40",    // beyond the ten columns
-      "-80, 0, 80, 40",    // before the grid
-      "0, 0, 0, 40",       // empty
+      "0, 80, 80, 40",   // below the one-row grid
+      "3, 0, 80, 40",    // not on the cell grid
+      "0, 0, 81, 40",    // wider than a cell
+      "800, 0, 80, 40",  // beyond the ten columns
+      "-80, 0, 80, 40",  // before the grid
+      "0, 0, 0, 40",     // empty
   };
   for (const char* rect : bad) {
     WriteIndexWithRect(rect);
@@ -202,15 +223,6 @@ TEST_F(ThumbCacheTest, NoThumbSavingWritesNothing) {
   MakeAll(*cache);
   cache->SaveThumbInfo(true);
   EXPECT_FALSE(fs::exists(folder / "img_ythumb.yspc"));
-}
-
-TEST_F(ThumbCacheTest, TheScaleIsClampedAndASameScaleIsNoChange) {
-  ThumbCache cache(Owner(), kCell, kCell);
-  EXPECT_TRUE(cache.SetThumbScale(3));
-  EXPECT_EQ(cache.ThumbScale(), 2.0f);
-  EXPECT_FALSE(cache.SetThumbScale(2));
-  EXPECT_TRUE(cache.SetThumbScale(0.1f));
-  EXPECT_EQ(cache.ThumbScale(), 0.25f);
 }
 
 // An object file is thumbnailed without its start-up scripts.

@@ -641,6 +641,23 @@ long ObjType::InstanceConvertFrom(TaggedValue& out, TaggedValue& in, NamedObject
   return 0;
 }
 
+namespace {
+
+// A text that became an array fills a block of the array's own size (its
+// zero included, the rest zero): the array is read whole.
+void FitTextToArray(ObjType* array, Value& value) {
+  const size_t size = array->StaticSize();
+  if (!value.s || size == 0) return;
+  auto* block = static_cast<char*>(MemAlloc(size));
+  const size_t text = strnlen(value.s, size - 1);
+  std::memcpy(block, value.s, text);
+  std::memset(block + text, 0, size - text);
+  MemFree(value.s);
+  value.s = block;
+}
+
+}  // namespace
+
 long ObjType::InstanceConvertTo(ObjType* to, TaggedValue& out, TaggedValue& in, NamedObject*) {
   if (!to) return -1;
   if (!in.tag) {
@@ -652,6 +669,7 @@ long ObjType::InstanceConvertTo(ObjType* to, TaggedValue& out, TaggedValue& in, 
     out.value = ZeroValue();
     const int result = ConvertVal(to->GetValueType(), in.Kind(), out.value, in.value);
     out.tag = result >= 0 ? to : nullptr;
+    if (out.tag && in.Kind() == kValueString && to->GetValueType() == kValueArray) FitTextToArray(to, out.value);
     return result;
   }
   if (IsObjectCode(in.Kind()) && (!in.Type() || !in.Type()->IsSubtypeOf(to))) {

@@ -1,0 +1,92 @@
+// ImageThumb (script class "ImageThumb"): one cell of a thumbnail frame: a
+// file's thumbnail (its ThumbSpec record, drawn from the frame's grid
+// picture), a border, the file's name under it and, on request, its order
+// number. The record is the icon's `image` and its child; it stays hidden
+// as a child and is drawn by the cell inside its image box. Description
+// values (categories, collections, captions) live in the record.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/files/icon.h"
+
+class ThumbFrame;
+class ThumbSpec;
+
+// Bits of `thumbFlags`.
+enum ImageThumbFlag : uint32_t {
+  kThumbDone = 0x1,
+  kThumbIsFolder = 0x1000,
+  kThumbOnCdRom = 0x2000,
+  kThumbRecordLookedUp = 0x4000,
+};
+
+class ImageThumb : public Icon {
+ public:
+  ImageThumb(unsigned long classId, const char* name, NamedObject* parent);
+
+  void DefaSizeSettings() override;
+  WH MySize() override;
+  WH ThisItemSize() override;
+  bool ConfigureChildren(void* arg) override;
+  void DrawSelf(XY& position, WH& size) override;
+  float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                      unsigned char boxOnly) override;
+  const char* GetInfoText() override;
+  void WhenAttributeChanged(void* member) override;
+
+  // The frame the cell belongs to: its owner frame, else its parent when
+  // that is a thumbnail frame.
+  ThumbFrame* Frame() const;
+  // The record: `image` when it is a ThumbSpec, else the first ThumbSpec
+  // child.
+  ThumbSpec* Record() const;
+  // Makes the record the cell's own (its child, its image), hidden.
+  void TakeRecord(ThumbSpec* record);
+  // The image box and the cell's size, in application units.
+  WH ImageBox() const;
+  WH CellSize() const;
+
+  // The description value of that name; empty when there is none.
+  std::string GetDescriptionValue(const char* node) const;
+  // Stores a value (an empty one removes it); see AddToCategory for lists.
+  void SetDescriptionValue(const char* node, const char* value);
+  // Adds the name after "|Category" or "|MyCollection" in `target` to the
+  // category ("ImgCategory") or collection ("VirtualLink") list; a name
+  // the list holds already (any case) changes nothing. True when the list
+  // changed.
+  bool AddToCategory(const char* target, bool announce);
+  // The file's creation date and time, "%Y:%m:%D %H:%N:%S".
+  std::string GetFileCreatedTime();
+
+  std::string path;            // engine path of the file
+  int32_t date = 0, time = 0;  // last write
+  int64_t fileSize = 0;
+  uint32_t thumbFlags = 0;
+  ThumbFrame* ownerFrame = nullptr;  // not owned; the frame when it is not the parent
+  bool pathAsInfo = true;
+  int32_t order = -1;                 // 1-based place among the frame's cells
+  uint32_t background = 0xFFFFFFFFu;  // of the cell and of snapshots
+
+ private:
+  std::string info_;
+};
+
+ImageThumb* ImageThumbOf(TreeNode* node);
+
+// A file size as the information line shows it: up to 1000 bytes the
+// number, to a million kilobytes with one decimal and "K", above that
+// millions with two decimals and "M".
+std::string ThumbFileSizeText(int64_t bytes);
+
+// The information line of a cell, "<name>: <type>, <size>, <modified>
+// <date>, <filesize> <bytes>".
+std::string ThumbInfoLine(ImageThumb& thumb);
+
+// The value of the description entry `name` of a record; empty when the
+// record, its description or the entry is missing.
+std::string GetImageNamedValue(NamedObject* object, const char* name);
+
+// Registers "ImageThumb" (on "Icon"); once.
+void InitializeImageThumbClass();
