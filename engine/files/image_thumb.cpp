@@ -1,5 +1,7 @@
 #include "engine/files/image_thumb.h"
 
+#include "engine/platform/image/image_attached_object.h"
+
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -18,6 +20,7 @@
 #include "engine/script/types/float_text.h"
 #include "engine/script/types/geo_scalar_text.h"
 #include "engine/ui/controls/paint/button_paint.h"
+#include "engine/ui/controls/paint/paint_device.h"
 
 namespace {
 
@@ -49,10 +52,6 @@ MapNode* DescriptionNode(ThumbSpec& record, const char* node, bool make) {
   auto* made = new MapNode(node, map);
   made->Initialize();
   return made;
-}
-
-bool SameNoCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
 }
 
 std::string WithSlashes(std::string text) {
@@ -194,7 +193,10 @@ void ImageThumb::WhenAttributeChanged(void* member) {
   if (ThumbFrame* frame = dynamic_cast<ThumbFrame*>(NamedObjectOf(Parent()))) frame->MoveCellTo(this, order);
 }
 
-std::string ImageThumb::GetDescriptionValue(const char* node) const { return GetImageNamedValue(Record(), node); }
+std::string ImageThumb::GetDescriptionValue(const char* node) const {
+  const char* value = GetImageNamedValue(Record(), node);
+  return value ? value : "";
+}
 
 void ImageThumb::SetDescriptionValue(const char* node, const char* value) {
   if (!node || !*node) return;
@@ -242,7 +244,7 @@ bool ImageThumb::AddToCategory(const char* target, bool announce) {
   const std::string list = GetDescriptionValue(key);
   for (size_t start = 0; start <= list.size();) {
     const size_t end = std::min(list.find('|', start), list.size());
-    if (SameNoCase(list.substr(start, end - start), name)) return false;
+    if (end - start == name.size() && strncasecmp(list.c_str() + start, name.c_str(), name.size()) == 0) return false;
     start = end + 1;
   }
   const std::string changed = list.empty() ? name : list + "|" + name;
@@ -288,11 +290,4 @@ std::string ThumbInfoLine(ImageThumb& thumb) {
   if (record->ttype && record->ttype[0]) line += std::string(record->ttype) + ", ";
   return line + size + ", " + word("modified") + " " + when + ", " + word("filesize") + " " +
          ThumbFileSizeText(thumb.fileSize);
-}
-
-std::string GetImageNamedValue(NamedObject* object, const char* name) {
-  auto* record = dynamic_cast<ThumbSpec*>(object);
-  if (!record || !record->description || !name) return {};
-  const char* value = record->description->Map(name);
-  return value ? value : "";
 }

@@ -84,9 +84,5 @@ std::string ThumbFileSizeText(int64_t bytes);
 // <date>, <filesize> <bytes>".
 std::string ThumbInfoLine(ImageThumb& thumb);
 
-// The value of the description entry `name` of a record; empty when the
-// record, its description or the entry is missing.
-std::string GetImageNamedValue(NamedObject* object, const char* name);
-
 // Registers "ImageThumb" (on "Icon"); once.
 void InitializeImageThumbClass();
