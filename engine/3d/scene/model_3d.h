@@ -126,8 +126,8 @@ class Model3D : public NamedDrawingObject {
   // Fits the view volume to `size` (geometric scalars; the size setting
   // when null, else stored as the new setting) and to the world's own
   // aspect: a perspective volume first takes the view angle at the near
-  // distance. `grow` widens the short side instead of narrowing the long
-  // one.
+  // distance. For a size wider than the volume the volume's height
+  // shrinks (its width grows with `grow`), for a taller one its width.
   virtual void SetViewer(WH* size, unsigned char grow, unsigned char);
   // The view angle that the volume spans.
   void SetViewAngle();
