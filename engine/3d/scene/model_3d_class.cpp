@@ -54,7 +54,7 @@ WORLD_NATIVE(Fog) {
   return 0;
 }
 
-WORLD_NATIVE(Rotate) {
+WORLD_NATIVE(RotateViewer) {
   Model3D* world = AsWorld(self);
   const std::optional<double> angle = natives::NumberArg(args, "angle");
   if (!world || !angle) return 0;
@@ -65,7 +65,7 @@ WORLD_NATIVE(Rotate) {
 }
 
 // The script's y grows downward on the screen, the world's upward.
-WORLD_NATIVE(Translate) {
+WORLD_NATIVE(TranslateWorld) {
   Model3D* world = AsWorld(self);
   const std::optional<XYZ> position = natives::TripleArg(args, kPosition);
   if (!world || !position) return 0;
@@ -74,7 +74,7 @@ WORLD_NATIVE(Translate) {
   return 0;
 }
 
-WORLD_NATIVE(Get2DPos) {
+WORLD_NATIVE(WindowPosition) {
   Model3D* world = AsWorld(self);
   const std::optional<XYZ> position = natives::TripleArg(args, kPosition);
   XY shown{0, 0};
@@ -83,7 +83,7 @@ WORLD_NATIVE(Get2DPos) {
   return 0;
 }
 
-WORLD_NATIVE(Get3DPos) {
+WORLD_NATIVE(WorldPosition) {
   Model3D* world = AsWorld(self);
   const std::optional<double> z = natives::NumberArg(args, "z");
   XYZ point{0, 0, 0};
@@ -188,14 +188,14 @@ void AddWorldMethods(ObjClass* cls) {
           {"SetUpVector", nullptr, SetViewerPoint<&Model3D::up, kVector>, {{kVector, "XYZScale"}, {"update", "Bool"}}},
           {"SetOrientation", nullptr, SetViewerPoint<&Model3D::orientation, kOrientation>,
            {{kOrientation, "XYZScale"}, {"update", "Bool"}}},
-          {"Rotate", nullptr, Rotate,
+          {"Rotate", nullptr, RotateViewer,
            {{"angle", "Angle"}, {"axis", "XYZScale"}, {"center", "XYZScale"}, {"update", "Bool"}}},
-          {"Translate", nullptr, Translate, {{kPosition, "XYZScale"}, {"update", "Bool"}}},
+          {"Translate", nullptr, TranslateWorld, {{kPosition, "XYZScale"}, {"update", "Bool"}}},
           {"Fog", nullptr, Fog, {{"density", "Float"}, {"range", "Float"}, {"color", "Color"}, {"update", "Bool"}}},
           {"GetMaterial", "Material", GetMaterial, {}},
           {"GetTexture", "Texture", GetTexture, {}},
-          {"Get2DPos", "XY", Get2DPos, {{kPosition, "XYZScale"}}},
-          {"Get3DPos", "XYZScale", Get3DPos, {{"x", "GeoScalar"}, {"y", "GeoScalar"}, {"z", "Float"}}},
+          {"Get2DPos", "XY", WindowPosition, {{kPosition, "XYZScale"}}},
+          {"Get3DPos", "XYZScale", WorldPosition, {{"x", "GeoScalar"}, {"y", "GeoScalar"}, {"z", "Float"}}},
           {"ResetWorld", nullptr, ResetWorld, {}},
       },
       1, RegisteredTypeOrObject);
