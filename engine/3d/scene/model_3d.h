@@ -134,8 +134,9 @@ class Model3D : public NamedDrawingObject {
   // The matrix that takes a world point to the world's rectangle: x to the
   // right, y up from the bottom-left corner, in the engine's logical units.
   void GetModel3DMatrix(Matrix4& m);
-  // The distances from the eye to the near and far side of the visible
-  // content seen toward the centre; 0 and 0 without content.
+  // The distances from the eye to the near side (kept within 0.1 to 10)
+  // and the far side of the content it sees toward the centre; 0 and 0
+  // without content.
   void GetNearFarPoint(float& nearDistance, float& farDistance, XYZ& from);
   // Turns the viewer by -angle about the axis through the point: an unset
   // axis (x 100000) is the line of sight, an unset point the centre, which
