@@ -166,19 +166,6 @@ void InverseEngine(benchmark::State& state) {
   }
 }
 
-// The geometry layer's inverse that InvertMatrix44d wraps, without the
-// wrapper's check that the result is finite.
-void InverseGeometry(benchmark::State& state) {
-  const std::vector<DoubleMatrix44> samples = ViewProjections();
-  for (auto _ : state) {
-    for (int i = 0; i < kInverseCount; ++i) {
-      DoubleMatrix44 out = samples[size_t(i % kSampleCount)];
-      benchmark::DoNotOptimize(InvertDoubleMatrix44(out));
-      benchmark::DoNotOptimize(out);
-    }
-  }
-}
-
 void InverseEigen(benchmark::State& state) {
   std::vector<Eigen::Matrix4d> samples;
   for (const DoubleMatrix44& m : ViewProjections()) samples.push_back(Eigen::Map<const Eigen::Matrix4d>(m.data()));
@@ -243,7 +230,6 @@ int main(int argc, char** argv) {
   Register("depth mesh passes/naive", DepthMeshPasses<false>)->Arg(2048)->Arg(4096);
   Register("double 4x4 inverse/engine", InverseEngine);
   Register("double 4x4 inverse/eigen", InverseEigen);
-  Register("double 4x4 inverse/geometry", InverseGeometry);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::ComparisonReporter reporter({
@@ -252,8 +238,6 @@ int main(int argc, char** argv) {
       {"depth-mesh edge marking and walls 4096²", "depth mesh passes/engine/4096", "depth mesh passes/naive/4096",
        "naive passes"},
       {"10^6 double 4x4 inverses", "double 4x4 inverse/engine", "double 4x4 inverse/eigen", "Eigen"},
-      {"10^6 double 4x4 inverses without the finiteness check", "double 4x4 inverse/geometry",
-       "double 4x4 inverse/eigen", "Eigen"},
   });
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

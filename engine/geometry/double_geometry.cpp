@@ -217,20 +217,47 @@ constexpr double kDoubleClosedFormMargin = 1e-3;
 // Two doubles in one register: the closed form works on pairs of elements.
 using DoublePair = double __attribute__((vector_size(16)));
 
-DoublePair Both(double x) { return DoublePair{x, x}; }
+DoublePair PairAt(const double* p) {
+  DoublePair v;
+  std::memcpy(&v, p, sizeof(v));
+  return v;
+}
+// {x[0], y[0]} and {x[1], y[1]}.
+DoublePair FirstLanes(DoublePair x, DoublePair y) { return __builtin_shufflevector(x, y, 0, 2); }
+DoublePair SecondLanes(DoublePair x, DoublePair y) { return __builtin_shufflevector(x, y, 1, 3); }
+DoublePair LanesSwapped(DoublePair x) { return __builtin_shufflevector(x, x, 1, 0); }
+DoublePair FirstLaneTwice(DoublePair x) { return __builtin_shufflevector(x, x, 0, 0); }
+DoublePair SecondLaneTwice(DoublePair x) { return __builtin_shufflevector(x, x, 1, 1); }
 DoublePair AbsolutePair(DoublePair v) { return DoublePair{std::fabs(v[0]), std::fabs(v[1])}; }
+
+// A sum of elements times 0 is 0 while every element is finite: an
+// infinity or NaN times 0 is NaN, and NaN stays in every sum it enters.
+bool FiniteSum(DoublePair zeroes) { return zeroes[0] + zeroes[1] == 0; }
+
+bool AllFinite(const DoubleMatrix44& m) {
+  DoublePair zeroes{0, 0};
+  for (size_t i = 0; i < m.size(); i += 2) zeroes += PairAt(&m[i]) * 0.0;
+  return FiniteSum(zeroes);
+}
 
 }  // namespace
 
-bool InvertDoubleMatrix44(DoubleMatrix44& m) {
-  // Every element is read into the pairs below before m is written.
-  const DoubleMatrix44& a = m;
+bool InvertDoubleMatrix44(DoubleMatrix44& m) { return InvertDoubleMatrix44(m, m); }
+
+bool InvertDoubleMatrix44(const DoubleMatrix44& a, DoubleMatrix44& out) {
+  // The rows in halves, columns 0 and 1 (left) and 2 and 3 (right); every
+  // element is read before out is written.
+  const double* e = a.data();
+  const DoublePair left0 = PairAt(e), right0 = PairAt(e + 2), left1 = PairAt(e + 4), right1 = PairAt(e + 6);
+  const DoublePair left2 = PairAt(e + 8), right2 = PairAt(e + 10), left3 = PairAt(e + 12), right3 = PairAt(e + 14);
   // Rows 0 and 2 (u) and rows 1 and 3 (v) of each column; the 2 × 2 minor
   // of rows 0 and 1 on the columns j and l in lane 0, that of rows 2 and 3
   // in lane 1, for the column pairs (0, 1), (0, 2), (0, 3), (1, 2), (1, 3),
   // (2, 3).
-  const DoublePair u[4] = {{a[0], a[8]}, {a[1], a[9]}, {a[2], a[10]}, {a[3], a[11]}};
-  const DoublePair v[4] = {{a[4], a[12]}, {a[5], a[13]}, {a[6], a[14]}, {a[7], a[15]}};
+  const DoublePair u[4] = {FirstLanes(left0, left2), SecondLanes(left0, left2), FirstLanes(right0, right2),
+                           SecondLanes(right0, right2)};
+  const DoublePair v[4] = {FirstLanes(left1, left3), SecondLanes(left1, left3), FirstLanes(right1, right3),
+                           SecondLanes(right1, right3)};
   DoublePair minor[6], absolute[6];
   auto pairMinor = [&](int k, int j, int l) {
     const DoublePair p = u[j] * v[l], q = u[l] * v[j];
@@ -243,28 +270,37 @@ bool InvertDoubleMatrix44(DoubleMatrix44& m) {
   pairMinor(3, 1, 2);
   pairMinor(4, 1, 3);
   pairMinor(5, 2, 3);
-  auto swapped = [](DoublePair x) { return DoublePair{x[1], x[0]}; };
   // Each minor of two rows times the minor of the other two on the other
   // two columns: the determinant is the sum of the lanes.
-  const DoublePair terms = minor[0] * swapped(minor[5]) - minor[1] * swapped(minor[4]) + minor[2] * swapped(minor[3]);
-  const DoublePair absoluteTerms =
-      absolute[0] * swapped(absolute[5]) + absolute[1] * swapped(absolute[4]) + absolute[2] * swapped(absolute[3]);
+  const DoublePair terms = minor[0] * LanesSwapped(minor[5]) - minor[1] * LanesSwapped(minor[4]) +
+                           minor[2] * LanesSwapped(minor[3]);
+  const DoublePair absoluteTerms = absolute[0] * LanesSwapped(absolute[5]) +
+                                   absolute[1] * LanesSwapped(absolute[4]) + absolute[2] * LanesSwapped(absolute[3]);
   const double det = terms[0] + terms[1];
   const double absoluteDet = absoluteTerms[0] + absoluteTerms[1];
-  if (!(std::fabs(det) > std::max(kDoubleClosedFormMargin * absoluteDet, DBL_MIN))) return EliminateDoubleMatrix44(m);
+  if (!(std::fabs(det) > std::max(kDoubleClosedFormMargin * absoluteDet, DBL_MIN))) {
+    out = a;
+    return EliminateDoubleMatrix44(out) && AllFinite(out);
+  }
   const double r = 1 / det;
   const DoublePair plusMinus{r, -r}, minusPlus{-r, r};
   // Column j with its rows in the order 1, 0 (low) and 3, 2 (high).
-  const DoublePair low[4] = {{a[4], a[0]}, {a[5], a[1]}, {a[6], a[2]}, {a[7], a[3]}};
-  const DoublePair high[4] = {{a[12], a[8]}, {a[13], a[9]}, {a[14], a[10]}, {a[15], a[11]}};
+  const DoublePair low[4] = {FirstLanes(left1, left0), SecondLanes(left1, left0), FirstLanes(right1, right0),
+                             SecondLanes(right1, right0)};
+  const DoublePair high[4] = {FirstLanes(left3, left2), SecondLanes(left3, left2), FirstLanes(right3, right2),
+                              SecondLanes(right3, right2)};
   // The minors of rows 2 and 3 (c) and of rows 0 and 1 (s) by column pair.
-  auto c = [&](int k) { return Both(minor[k][1]); };
-  auto s = [&](int k) { return Both(minor[k][0]); };
+  auto c = [&](int k) { return SecondLaneTwice(minor[k]); };
+  auto s = [&](int k) { return FirstLaneTwice(minor[k]); };
   // Row i of the inverse in two halves: the cofactors of the other columns
-  // times the minors on the columns left out, with alternating signs.
+  // times the minors on the columns left out, with alternating signs. A
+  // matrix this far from singular can still have an inverse beyond the
+  // doubles' range: each half also enters the finiteness sum.
+  DoublePair zeroes{0, 0};
   auto store = [&](int row, DoublePair left, DoublePair right) {
-    std::memcpy(&m[size_t(4 * row)], &left, sizeof(left));
-    std::memcpy(&m[size_t(4 * row + 2)], &right, sizeof(right));
+    std::memcpy(&out[size_t(4 * row)], &left, sizeof(left));
+    std::memcpy(&out[size_t(4 * row + 2)], &right, sizeof(right));
+    zeroes += left * 0.0 + right * 0.0;
   };
   store(0, (low[1] * c(5) - low[2] * c(4) + low[3] * c(3)) * plusMinus,
         (high[1] * s(5) - high[2] * s(4) + high[3] * s(3)) * plusMinus);
@@ -274,7 +310,7 @@ bool InvertDoubleMatrix44(DoubleMatrix44& m) {
         (high[0] * s(4) - high[1] * s(2) + high[3] * s(0)) * plusMinus);
   store(3, (low[0] * c(3) - low[1] * c(1) + low[2] * c(0)) * minusPlus,
         (high[0] * s(3) - high[1] * s(1) + high[2] * s(0)) * minusPlus);
-  return true;
+  return FiniteSum(zeroes);
 }
 
 void TransformDoublePoint2D(const DoubleMatrix33& m, Double2& p) {

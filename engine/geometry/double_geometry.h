@@ -56,8 +56,12 @@ void MultiplyDoubleMatrix44(const DoubleMatrix44& a, const DoubleMatrix44& b, Do
 // out = m · q; out may be q.
 void TransformDoubleVector4(const DoubleMatrix44& m, const Double4& q, Double4& out);
 void TransformDoubleVector3(const DoubleMatrix33& m, const Double3& q, Double3& out);
-// Inverts m in place (Gauss-Jordan elimination with full pivoting); false
-// when m is singular, which leaves m partly transformed.
+// out = the inverse of a: a closed form where the determinant stands clear
+// of its rounding error, else Gauss-Jordan elimination with full pivoting.
+// False when a is singular or its inverse is not finite, which leaves out
+// undefined. out may be a.
+bool InvertDoubleMatrix44(const DoubleMatrix44& a, DoubleMatrix44& out);
+// In place.
 bool InvertDoubleMatrix44(DoubleMatrix44& m);
 
 // (x, y) becomes the first two components of m · (x, y, 1).

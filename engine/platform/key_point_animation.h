@@ -21,6 +21,7 @@ enum : unsigned long {
   kInterpolateScaleRelative = 0x8,
   kInterpolateAngleRelative = 0x400,
   kInterpolateOrientationChange = 0x80000,
+  kInterpolateReverseOrientation = 0x100000,
   kInterpolateHideWhenStop = 0x40000000,
 };
 

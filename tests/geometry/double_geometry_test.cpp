@@ -51,6 +51,27 @@ TEST(DoubleGeometry, InvertsDiagonalIdentityAndGeneralMatricesAndRefusesSingular
   for (size_t k = 0; k < 16; ++k) EXPECT_NEAR(product[k], identity[k], 1e-8) << k;
 }
 
+TEST(DoubleGeometry, InversesIntoAnotherMatrixMatchTheInPlaceOnesAndAreFinite) {
+  const DoubleMatrix44 general{0, 2, 1, 4, 3, 0, 7, 1, 2, 5, 0, 3, 1, 1, 1, 0};
+  DoubleMatrix44 inPlace = general, into{};
+  ASSERT_TRUE(InvertDoubleMatrix44(inPlace));
+  ASSERT_TRUE(InvertDoubleMatrix44(general, into));
+  ExpectMatrixNear(into, inPlace);
+  // Inverses beyond the doubles' range are refused, by the closed form
+  // (determinant 0.1) and by the elimination (determinant below the
+  // smallest normal double) alike; a huge but regular matrix is inverted.
+  const double tiny = 1e-309;
+  for (const DoubleMatrix44& m : {DoubleMatrix44{tiny, 0, 0, 0, 0, 1e200, 0, 0, 0, 0, 1e108, 0, 0, 0, 0, 1},
+                                  DoubleMatrix44{tiny, 0, 0, 0, 0, tiny, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}) {
+    DoubleMatrix44 out;
+    EXPECT_FALSE(InvertDoubleMatrix44(m, out));
+  }
+  DoubleMatrix44 huge{1e200, 0, 0, 0, 0, 1e200, 0, 0, 0, 0, 1e200, 0, 0, 0, 0, 1e200};
+  ASSERT_TRUE(InvertDoubleMatrix44(huge));
+  EXPECT_DOUBLE_EQ(huge[0], 1e-200);
+  EXPECT_DOUBLE_EQ(huge[15], 1e-200);
+}
+
 TEST(DoubleGeometry, ProductsApplyTheRightFactorFirstAndPointsDivideByW) {
   DoubleMatrix44 translation, rotation, both;
   MakeDoubleTranslation(1, 2, 3, translation);

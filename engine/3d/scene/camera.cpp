@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr float kRightAngle = 1.5707963f;
 constexpr double kDefaultCameraAngle = 0.785398;
 constexpr float kLeastVolumeSpan = 0.00001f;
 constexpr float kLeastZoomDistance = 0.1f;
@@ -105,15 +104,7 @@ void Camera::BeforeChildClearance() {
 
 // ---- View volume
 
-void Camera::SetViewAngle() {
-  double a = std::max(view_right, view_top);
-  if (view_near != 0 && view_near < 10)
-    a /= view_near;
-  else
-    a *= 0.1;
-  const double angle = std::atan(a);
-  viewAngle = angle >= kRightAngle ? kDefaultCameraAngle : 2 * angle;
-}
+void Camera::SetViewAngle() { viewAngle = ViewAngleOfVolume(view_right, view_top, view_near, kDefaultCameraAngle); }
 
 void Camera::SetViewer(Model3D* world, WH size, bool fill, bool useWorldSize) {
   WH area = size;

@@ -1,32 +1,10 @@
 #include "engine/3d/scene/matrix_44d.h"
 
-#include <cstring>
-
 // The geometry layer's matrices are row-major. Read as row-major, a matrix
 // in column order is its own transpose, and transposing commutes with
 // inversion and reverses products, so its routines serve here unchanged.
 
-namespace {
-
-using FiniteCheckPair = double __attribute__((vector_size(16)));
-
-// Whether every element is finite: an infinity or NaN times 0 is NaN, and
-// NaN stays in every sum it enters. Summed as a tree of pairs, which keeps
-// the check short beside the inverse.
-bool AllFinite(const DoubleMatrix44& m) {
-  FiniteCheckPair p[8];
-  std::memcpy(p, m.data(), sizeof(p));
-  for (FiniteCheckPair& pair : p) pair *= 0.0;
-  const FiniteCheckPair sum = ((p[0] + p[1]) + (p[2] + p[3])) + ((p[4] + p[5]) + (p[6] + p[7]));
-  return sum[0] + sum[1] == 0;
-}
-
-}  // namespace
-
-bool InvertMatrix44d(DoubleMatrix44& out, const DoubleMatrix44& m) {
-  out = m;
-  return InvertDoubleMatrix44(out) && AllFinite(out);
-}
+bool InvertMatrix44d(DoubleMatrix44& out, const DoubleMatrix44& m) { return InvertDoubleMatrix44(m, out); }
 
 void MultMatrix44d(DoubleMatrix44& out, const DoubleMatrix44& a, const DoubleMatrix44& b) {
   MultiplyDoubleMatrix44(b, a, out);

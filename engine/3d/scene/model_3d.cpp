@@ -98,6 +98,7 @@ void Model3D::Initialize() {
     if (viewTop == kUnsetValue) viewTop = 10;
     if (viewBottom == kUnsetValue) viewBottom = -10;
   } else {
+    SetViewer(&sizeSetting, 0, 0);
     if (viewNear > 0 && viewNear < 0.1f) viewNear = 0.1f;
     if (viewFar > 0 && viewFar < viewNear) viewFar = viewNear + 100;
   }

@@ -50,6 +50,11 @@ class ViewerSource {
 // The default vertical field of view of perspective worlds, radians.
 constexpr double kDefaultViewAngle = 0.78539815;
 
+// The full vertical field of view of a view volume with the extents right
+// and top at the near distance; `whenFlat` when the half angle reaches a
+// right angle.
+double ViewAngleOfVolume(float right, float top, float nearDistance, double whenFlat);
+
 class Model3D : public NamedDrawingObject {
  public:
   Model3D(const char* name, NamedObject* parent);
@@ -87,6 +92,19 @@ class Model3D : public NamedDrawingObject {
   bool IsTransparent() override;
   unsigned long GetBackgroundColor(unsigned char inherit) override;
 
+  // ---- The viewer turned, rolled and moved by animations
+  // Rolls the viewer from its saved place about its line of sight.
+  void SetAngle(double angle) override;
+  // Turns the saved viewer about (axis.x, -axis.y, axis.z) through the centre.
+  void SetRotation(const XYZ& axis, double angle) override;
+  // Turns the viewer from the orientation toward the direction (x and y
+  // mirrored); a half turn more under a reversing key section.
+  void SetOrientation(const XYZ& direction) override;
+  // Moves the world's rectangle to (x, y); a z off the centre's scales the
+  // world by 1 + 0.2 per unit (at least 0.1 toward the back).
+  void SetPosition(const XYZ& p) override;
+  void StepKPAnimation(KPSectionInterface* section, InterpolatorInterface* interpolator) override;
+
   // ---- The world's own operations
   unsigned char IsOrthogonal() const { return orthogonal; }
   virtual NamedObject* GetMaterial() { return material; }
@@ -99,6 +117,43 @@ class Model3D : public NamedDrawingObject {
   // their placements, each as GL_LIGHT0 + its number; the others are
   // switched off. Lighting is on when any light is set. Answers the count.
   int SetLights();
+
+  // ---- Viewer and view volume
+  // The clip distances drawing uses: the set ones, else -200 and 200
+  // (orthogonal) or 10 and 1000 (perspective).
+  float EffectiveNear() const;
+  float EffectiveFar() const;
+  // Fits the view volume to `size` (geometric scalars; the size setting
+  // when null, else stored as the new setting) and to the world's own
+  // aspect: a perspective volume first takes the view angle at the near
+  // distance. For a size wider than the volume the volume's height
+  // shrinks (its width grows with `grow`), for a taller one its width.
+  virtual void SetViewer(WH* size, unsigned char grow, unsigned char);
+  // The view angle that the volume spans.
+  void SetViewAngle();
+  // The matrix that takes a world point to the world's rectangle: x to the
+  // right, y up from the bottom-left corner, in the engine's logical units.
+  void GetModel3DMatrix(Matrix4& m);
+  // The distances from the eye to the near side (kept within 0.1 to 10)
+  // and the far side of the content it sees toward the centre; 0 and 0
+  // without content.
+  void GetNearFarPoint(float& nearDistance, float& farDistance, XYZ& from);
+  // Turns the viewer by -angle about the axis through the point: an unset
+  // axis (x 100000) is the line of sight, an unset point the centre, which
+  // moves only about another point.
+  void Rotate(double angle, XYZ axis, XYZ point);
+  // The viewer as it was at the start; the projection as the class has it.
+  void ResetWorld();
+  // A world point in the coordinates of the window that shows the world.
+  XY Get2DPos(XYZ position);
+  // The world point that the view matrix takes to (x, y, z), x and y
+  // geometric scalars within the world's size; the point itself when the
+  // matrix cannot be inverted.
+  XYZ Get3DPos(float x, float y, float z);
+  // Hands the view volume and the viewer to OpenGL: glOrtho or glFrustum
+  // with the effective distances, and the look from the eye at the centre
+  // (up (0, -1, 0) with Lefthand).
+  void SetViewPort();
 
   unsigned long style = kView3DUse3DAcc;
   int32_t lightCount = 0;
@@ -173,6 +228,11 @@ class Model3D : public NamedDrawingObject {
   void DropBackgroundPicture();
   void DropTextures();
   void FreeDepthMatrices();
+
+ private:
+  // The half turn of a reversing key section, while a key step orients
+  // the viewer.
+  bool reversedOrientation_ = false;
 };
 
 class Orthogonal : public Model3D {
@@ -180,6 +240,8 @@ class Orthogonal : public Model3D {
   Orthogonal(const char* name, NamedObject* parent);
   Orthogonal(unsigned long classId, const char* name, NamedObject* parent);
   void Initialize() override;
+  // Fits the volume's aspect to `size` without the view angle.
+  void SetViewer(WH* size, unsigned char grow, unsigned char) override;
 };
 
 class Perspective : public Model3D {
@@ -187,6 +249,8 @@ class Perspective : public Model3D {
   Perspective(const char* name, NamedObject* parent);
   Perspective(unsigned long classId, const char* name, NamedObject* parent);
   bool AllowAttrChange(void* member, TaggedValue& newValue) override;
+  // A new view angle, near distance or size fits the volume again.
+  void WhenAttributeChanged(void* member) override;
 };
 
 // The matrix that takes `from` to the origin and the direction toward `to`

@@ -6,6 +6,7 @@
 #include "engine/3d/scene/model_3d.h"
 #include "engine/3d/scene/scene_classes.h"
 #include "engine/core/memory.h"
+#include "engine/geometry/path_measure.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/drawable_natives.h"
 #include "engine/script/types/kernel_types.h"
@@ -50,6 +51,46 @@ WORLD_NATIVE(Fog) {
   if (range && float(*range) != kUnsetValue) world->visibleRange = float(*range);
   if (colour && colour->value.u != 0) world->fogColor = colour->value.u;
   natives::RedrawOrMark(world, natives::UpdateArg(args));
+  return 0;
+}
+
+WORLD_NATIVE(RotateViewer) {
+  Model3D* world = AsWorld(self);
+  const std::optional<double> angle = natives::NumberArg(args, "angle");
+  if (!world || !angle) return 0;
+  world->Rotate(*angle, natives::TripleArg(args, "axis").value_or(kUnsetPoint),
+                natives::TripleArg(args, "center").value_or(kUnsetPoint));
+  natives::RedrawOrMark(world, natives::UpdateArg(args));
+  return 0;
+}
+
+// The script's y grows downward on the screen, the world's upward.
+WORLD_NATIVE(TranslateWorld) {
+  Model3D* world = AsWorld(self);
+  const std::optional<XYZ> position = natives::TripleArg(args, kPosition);
+  if (!world || !position) return 0;
+  world->SetPosition(XYZ{position->x, -position->y, position->z});
+  natives::RedrawOrMark(world, natives::UpdateArg(args));
+  return 0;
+}
+
+WORLD_NATIVE(WindowPosition) {
+  Model3D* world = AsWorld(self);
+  const std::optional<XYZ> position = natives::TripleArg(args, kPosition);
+  XY shown{0, 0};
+  if (world && position) shown = world->Get2DPos(*position);
+  natives::SetFloats(result, kKernelXY, &shown.x, 2);
+  return 0;
+}
+
+WORLD_NATIVE(WorldPosition) {
+  Model3D* world = AsWorld(self);
+  const std::optional<double> z = natives::NumberArg(args, "z");
+  XYZ point{0, 0, 0};
+  if (world && z)
+    point = world->Get3DPos(float(natives::NumberArg(args, "x").value_or(0)),
+                            float(natives::NumberArg(args, "y").value_or(0)), float(*z));
+  natives::SetFloats(result, kKernelXYZScale, &point.x, 3);
   return 0;
 }
 
@@ -147,9 +188,14 @@ void AddWorldMethods(ObjClass* cls) {
           {"SetUpVector", nullptr, SetViewerPoint<&Model3D::up, kVector>, {{kVector, "XYZScale"}, {"update", "Bool"}}},
           {"SetOrientation", nullptr, SetViewerPoint<&Model3D::orientation, kOrientation>,
            {{kOrientation, "XYZScale"}, {"update", "Bool"}}},
+          {"Rotate", nullptr, RotateViewer,
+           {{"angle", "Angle"}, {"axis", "XYZScale"}, {"center", "XYZScale"}, {"update", "Bool"}}},
+          {"Translate", nullptr, TranslateWorld, {{kPosition, "XYZScale"}, {"update", "Bool"}}},
           {"Fog", nullptr, Fog, {{"density", "Float"}, {"range", "Float"}, {"color", "Color"}, {"update", "Bool"}}},
           {"GetMaterial", "Material", GetMaterial, {}},
           {"GetTexture", "Texture", GetTexture, {}},
+          {"Get2DPos", "XY", WindowPosition, {{kPosition, "XYZScale"}}},
+          {"Get3DPos", "XYZScale", WorldPosition, {{"x", "GeoScalar"}, {"y", "GeoScalar"}, {"z", "Float"}}},
           {"ResetWorld", nullptr, ResetWorld, {}},
       },
       1, RegisteredTypeOrObject);

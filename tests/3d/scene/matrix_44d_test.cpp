@@ -65,7 +65,10 @@ TEST(Matrix44d, SingularAndNonFiniteMatricesAreRefused) {
                                   DoubleMatrix44{1, 2, 3, 4, 1, 2, 3, 4, 0, 1, 0, 0, 0, 0, 0, 1},
                                   DoubleMatrix44{nan, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
                                   // Its inverse overflows.
-                                  DoubleMatrix44{tiny, 0, 0, 0, 0, tiny, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}) {
+                                  DoubleMatrix44{tiny, 0, 0, 0, 0, tiny, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+                                  // Well away from singular (determinant 0.1), and
+                                  // still its inverse overflows.
+                                  DoubleMatrix44{1e-309, 0, 0, 0, 0, 1e200, 0, 0, 0, 0, 1e108, 0, 0, 0, 0, 1}}) {
     DoubleMatrix44 out;
     EXPECT_FALSE(InvertMatrix44d(out, m));
   }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/3d/three_d_module.h"
 #include "engine/app/app_context.h"
 #include "engine/platform/draw/drawing_module.h"
@@ -64,7 +66,10 @@ TEST_F(SceneWorlds, APerspectiveWorldStartsFromItsCamera) {
   EXPECT_EQ(world->eye.z, 106);
   EXPECT_EQ(world->savedEye.z, 106);
   EXPECT_EQ(world->savedUp.z, 1);
-  EXPECT_EQ(world->viewRight, 3);
+  // A perspective volume is the view angle at the camera's near distance
+  // (before that becomes 0.1).
+  EXPECT_FLOAT_EQ(world->viewRight, float(0.05 * std::tan(0.39269907)));
+  EXPECT_FLOAT_EQ(world->viewTop, world->viewRight);
   EXPECT_FLOAT_EQ(world->viewNear, 0.1f);
   EXPECT_FLOAT_EQ(world->viewFar, 100.1f);
   EXPECT_EQ(world->sizeSetting.w, 4);
@@ -73,6 +78,7 @@ TEST_F(SceneWorlds, APerspectiveWorldStartsFromItsCamera) {
   camera->viewer.eye = XYZ{0, 0, 9};
   world->WhenAttributeChanged(&world->camera);
   EXPECT_EQ(world->eye.z, 9);
+  EXPECT_EQ(world->viewRight, 3);
 }
 
 TEST_F(SceneWorlds, AnOrthogonalWorldTakesTheStandardExtents) {
