@@ -1,4 +1,4 @@
-// The desktop's trash (the freedesktop.org Trash specification): deleting
+// The desktop's trash (the freedesktop.org trash standard): deleting
 // a file moves it there with a ".trashinfo" record of where it came from.
 #pragma once
 
