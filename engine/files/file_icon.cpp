@@ -92,7 +92,14 @@ void FileIcon::Initialize() {
   // top of the file system.
   if (!path) path = NewString("/");
   ReadPathFacts();
-  if (!displayName) displayName = NewString(GetPureFileName(path, true).c_str());
+  if (!displayName) SetDisplayNameFromPath();
+}
+
+void FileIcon::SetDisplayNameFromPath() {
+  MemFree(displayName);
+  const std::string name = path ? GetPureFileName(path, true) : std::string();
+  // A root has no name of its own: its path is shown.
+  displayName = name.empty() ? nullptr : NewString(name.c_str());
 }
 
 void FileIcon::Clearance() {
@@ -109,10 +116,8 @@ void FileIcon::Clearance() {
 
 void FileIcon::WhenAttributeChanged(void* member) {
   if (member == &path) {
-    MemFree(displayName);
-    displayName = nullptr;
     ReadPathFacts();
-    if (path) displayName = NewString(GetPureFileName(path, true).c_str());
+    SetDisplayNameFromPath();
   }
   Icon::WhenAttributeChanged(member);
 }

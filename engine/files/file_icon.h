@@ -122,6 +122,7 @@ class FileIcon : public Icon {
 
  private:
   void ReadPathFacts();
+  void SetDisplayNameFromPath();
   void ApplyDirSpecImages();
   bool ListSubFolders(unsigned long viewStyle, NamedObject* receiver, int sort, bool sorted);
   bool ListFiles(unsigned long viewStyle, NamedObject* receiver, const char* filter, int sort, bool sorted);

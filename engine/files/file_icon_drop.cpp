@@ -111,7 +111,7 @@ bool FileIcon::RenameItem(const char* newName) {
   if (FilePathAvailable(to.c_str(), false)) return false;
   if (!MayChangeFile(from.c_str()) || !MayChangeFile(to.c_str())) return false;
   int error = 0;
-  if (!os::RenameEntry(from, to, error)) {
+  if (!os::RenameWithoutReplacing(from, to, error)) {
     ShowFileError(this, error);
     return false;
   }
@@ -195,7 +195,7 @@ int FileIcon::TakeDroppedItem(NamedDrawingObject* object, List<NamedDrawingObjec
   };
   int result = 0;
   bool carried = false;
-  NamedDrawingObject* last = nullptr;
+  Frame* lastView = nullptr;
   if (list) {
     int previous = kReplace;
     for (NamedDrawingObject* item = list->First(); item; item = list->Next()) {
@@ -209,17 +209,16 @@ int FileIcon::TakeDroppedItem(NamedDrawingObject* object, List<NamedDrawingObjec
       if (!report.transferred) continue;
       carried = true;
       result = 1;
-      last = item;
+      lastView = IconOf(item) ? IconOf(item)->GetView() : nullptr;
       if (FileIcon* parent = FileIconOf(item->ParentObject()))
         remember(parent);
       else if (!report.copied)
         RemoveMovedItem(item);
     }
-    if (last)
-      if (Frame* view = IconOf(last) ? IconOf(last)->GetView() : nullptr) {
-        view->ConfigureChildren(nullptr);
-        view->UpdateSelf(0);
-      }
+    if (lastView) {
+      lastView->ConfigureChildren(nullptr);
+      lastView->UpdateSelf(0);
+    }
   } else {
     DropReport report;
     result = DropIcon(object, query, kReplace, true, report);

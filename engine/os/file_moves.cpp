@@ -256,6 +256,16 @@ bool RenameEntry(const std::string& source, const std::string& target, int& erro
   return false;
 }
 
+bool RenameWithoutReplacing(const std::string& source, const std::string& target, int& error) {
+  error = 0;
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return error = errno, false;
+  // A file system without that form: the name is checked first.
+  struct stat existing {};
+  if (::lstat(target.c_str(), &existing) == 0) return error = EEXIST, false;
+  return RenameEntry(source, target, error);
+}
+
 bool MoveFileOrTree(const std::string& source, const std::string& target, int& error, bool& crossedVolumes) {
   crossedVolumes = false;
   if (RenameEntry(source, target, error)) return true;

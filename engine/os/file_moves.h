@@ -19,6 +19,10 @@ bool CopyVerified(const std::string& source, const std::string& target, int& err
 // rename(2) through the test hook below; false with the error number.
 bool RenameEntry(const std::string& source, const std::string& target, int& error);
 
+// Renames `source` to `target` only while nothing has that name: an entry
+// that appears there meanwhile is never replaced (EEXIST).
+bool RenameWithoutReplacing(const std::string& source, const std::string& target, int& error);
+
 // Renames `source` to `target`. Across file systems (EXDEV) the tree is
 // copied with CopyVerified and the source removed only after the copy is
 // complete and checked; when the copy fails the source is untouched.

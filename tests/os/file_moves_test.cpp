@@ -112,6 +112,17 @@ TEST_F(FileMovesTest, AMoveBetweenRealFileSystemsCopiesAndRemoves) {
   EXPECT_FALSE(fs::exists(root_ / "src/tree"));
 }
 
+TEST_F(FileMovesTest, ARenameThatMustNotReplaceLeavesAnExistingFile) {
+  Write(root_ / "dst/a.txt", "kept");
+  int error = 0;
+  EXPECT_FALSE(os::RenameWithoutReplacing((root_ / "src/tree/a.txt").string(), (root_ / "dst/a.txt").string(), error));
+  EXPECT_EQ(error, EEXIST);
+  EXPECT_EQ(Read(root_ / "dst/a.txt"), "kept");
+  EXPECT_EQ(Read(root_ / "src/tree/a.txt"), "alpha");
+  EXPECT_TRUE(os::RenameWithoutReplacing((root_ / "src/tree/a.txt").string(), (root_ / "dst/b.txt").string(), error));
+  EXPECT_EQ(Read(root_ / "dst/b.txt"), "alpha");
+}
+
 TEST_F(FileMovesTest, RemovingATreeRemovesItsLinksAndNotTheirTargets) {
   int error = 0;
   ASSERT_TRUE(os::RemoveFileOrTree((root_ / "src").string(), error));
