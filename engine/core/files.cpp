@@ -421,10 +421,12 @@ bool CompareFileDate(const char* a, const char* b) {
   return !error && timeA >= timeB;
 }
 
-bool FileDelete(const char* path, bool /*toRecycleBin*/) {
-  // There is no recycle bin the engine can rely on: the file goes at once.
+bool FileDelete(const char* path, bool toRecycleBin) {
   const std::string resolved = ResolveFilePath(path);
   if (!Exists(resolved)) return false;
+  // A file that should go to the recycle bin is never deleted for good
+  // instead: without a trash that takes it, it stays.
+  if (toRecycleBin) return GetFolderSource() && GetFolderSource()->MoveToTrash(resolved);
   return RemoveTree(resolved, 0);
 }
 

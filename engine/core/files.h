@@ -69,6 +69,9 @@ bool VMoveFile(const char* from, const char* to);
 bool FileAppend(const char* source, const char* destination);
 bool FileExtract(const char* source, const char* destination, long offset);
 bool CompareFileDate(const char* a, const char* b);
+// Deletes a file or folder tree (links are removed, never followed); with
+// `toRecycleBin` it goes to the desktop's trash through the folder source,
+// and is kept when the trash cannot take it.
 bool FileDelete(const char* path, bool toRecycleBin);
 bool EmptyFolder(const char* folder);
 bool FileCopy(const char* source, const char* destination, bool clearReadOnly);

@@ -62,6 +62,9 @@ class FolderSource {
   virtual std::vector<std::string> OpticalMountPoints() { return {}; }
   // The running application's folder; empty when unset.
   virtual std::string WorkingFolder() { return {}; }
+  // Moves a file or folder (a resolved path) to the desktop's trash; false
+  // when the trash cannot take it, and the file then stays.
+  virtual bool MoveToTrash(const std::string& /*path*/) { return false; }
 };
 void SetFolderSource(FolderSource* source);
 FolderSource* GetFolderSource();

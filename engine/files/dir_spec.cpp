@@ -9,6 +9,7 @@
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
 #include "engine/core/text_utils.h"
+#include "engine/files/file_icon.h"
 #include "engine/geometry/geo_scalar.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/script/load/script_loader.h"
@@ -47,6 +48,7 @@ NamedDrawingObject* IconNamed(NamedDrawingObject* holder, unsigned long iconClas
 }
 
 void SetInfoText(NamedObject* icon, const char* text) {
+  if (FileIcon* file = FileIconOf(icon)) return file->SetInfo(text);
   Value copy = ZeroValue();
   copy.s = NewString(text);
   TaggedValue value(KernelType(kKernelString), copy);

@@ -6,6 +6,7 @@
 #include "engine/files/file_dialogue_starter.h"
 #include "engine/files/file_filter_registry.h"
 #include "engine/files/file_filter_spec.h"
+#include "engine/files/file_icon.h"
 #include "engine/files/file_times.h"
 #include "engine/files/font_icon.h"
 #include "engine/files/icon.h"
@@ -47,6 +48,8 @@ void RegisterFilesModule(ModuleRegistrar& registrar) {
   // DirSpec and ViewSpec: after the map classes and "Frame".
   registrar.Classes(ClassLevel::kLibrary, InitializeDirSpecClass);
   registrar.Classes(ClassLevel::kLibrary, InitializeViewSpecClass);
+  // File icons: after "Icon".
+  registrar.Classes(ClassLevel::kLibrary, InitializeFileIconClasses);
   // Thumbnail cells and frames: after "Icon" and "Frame".
   registrar.Classes(ClassLevel::kLibrary, InitializeImageThumbClass);
   registrar.Classes(ClassLevel::kLibrary, InitializeThumbFrameClass);

@@ -107,6 +107,10 @@ TEST_F(Files, AppendExtractCopyMoveDelete) {
   EXPECT_TRUE(FileDelete((temp / "m").c_str(), false));
   EXPECT_FALSE(fs::exists(temp / "m"));
   EXPECT_FALSE(FileDelete((temp / "m").c_str(), false));
+  // Without a trash to take it, a file meant for the recycle bin stays.
+  Write("kept", "k");
+  EXPECT_FALSE(FileDelete((temp / "kept").c_str(), true));
+  EXPECT_EQ(ReadFileText(temp / "kept"), "k");
 }
 
 TEST_F(Files, RecursiveCopyAndDeleteKeepLinksAsLinks) {

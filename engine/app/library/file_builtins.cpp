@@ -23,6 +23,7 @@
 #include "engine/core/paths.h"
 #include "engine/core/text_utils.h"
 #include "engine/os/system_places.h"
+#include "engine/os/trash.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/script/objects/named_object.h"
 #include "engine/script/objects/object_natives.h"
@@ -121,66 +122,12 @@ std::optional<std::string> TypeDescription(const char* name) {
 
 // ---- The recycle bin: the user's trash of the desktop
 
-std::string TrashInfoTime() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-  return text;
-}
-
-// The path of a trash record: bytes other than letters, digits and
-// "/-_.~" as "%XX".
-std::string EscapeTrashPath(const std::string& path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const unsigned char c : path) {
-    if (std::isalnum(c) || std::strchr("/-_.~", c)) {
-      out += char(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
-// Moves the file or folder into "$XDG_DATA_HOME/Trash" with the record
-// that lets the desktop restore it; false when nothing moved.
+// Moves the file or folder into the trash of its volume (see os::MoveToTrash);
+// false when nothing moved.
 bool MoveToTrash(const char* path) {
   const std::string resolved = ResolveFilePath(path);
-  const std::string data = os::DataHome();
-  if (resolved.empty() || data.empty() || !Exists(resolved)) return false;
-  const std::string trash = data + "/Trash";
-  std::error_code error;
-  fs::create_directories(trash + "/files", error);
-  fs::create_directories(trash + "/info", error);
-  const std::string name = fs::path(resolved).filename().string();
-  std::string stored = name;
-  for (int n = 2;
-       fs::exists(trash + "/files/" + stored, error) || fs::exists(trash + "/info/" + stored + ".trashinfo", error);
-       ++n)
-    stored = name + "." + std::to_string(n);
-  const std::string info = trash + "/info/" + stored + ".trashinfo";
-  FILE* record = std::fopen(info.c_str(), "wx");
-  if (!record) return false;
-  const std::string absolute = fs::absolute(resolved, error).string();
-  std::fprintf(record, "[Trash Info]\nPath=%s\nDeletionDate=%s\n", EscapeTrashPath(absolute).c_str(),
-               TrashInfoTime().c_str());
-  std::fclose(record);
-  const std::string target = trash + "/files/" + stored;
-  fs::rename(resolved, target, error);
-  if (error) {
-    // Another file system: a copy, then the original goes.
-    const bool moved = FileCopy(resolved.c_str(), target.c_str(), false) && FileDelete(resolved.c_str(), false);
-    if (!moved) {
-      std::remove(info.c_str());
-      return false;
-    }
-  }
-  return true;
+  int error = 0;
+  return !resolved.empty() && Exists(resolved) && os::MoveToTrash(resolved, error);
 }
 
 // ---- Replacing and copying

@@ -6,6 +6,7 @@
 #include "engine/core/core_context.h"
 #include "engine/core/files.h"
 #include "engine/os/system_places.h"
+#include "engine/os/trash.h"
 #include "engine/script/script_context.h"
 
 namespace {
@@ -51,6 +52,11 @@ std::string ContextFolders::SpecialFolder(int code) {
 
 std::vector<std::string> ContextFolders::MountPoints() { return os::MountPoints(); }
 std::vector<std::string> ContextFolders::OpticalMountPoints() { return os::OpticalMountPoints(); }
+
+bool ContextFolders::MoveToTrash(const std::string& path) {
+  int error = 0;
+  return os::MoveToTrash(path, error);
+}
 
 std::string ContextFolders::WorkingFolder() {
   return g_scriptContext ? Text(g_scriptContext->WorkingPath(nullptr)) : "";

@@ -21,6 +21,8 @@ class ContextFolders : public FolderSource {
   std::vector<std::string> MountPoints() override;
   std::vector<std::string> OpticalMountPoints() override;
   std::string WorkingFolder() override;
+  // The freedesktop trash of the file's volume.
+  bool MoveToTrash(const std::string& path) override;
   // The run's private temporary folder; empty until a temporary name was
   // asked for.
   const std::string& TemporaryFolder() const { return temporaryFolder_; }
