@@ -7,6 +7,7 @@
 #include "engine/app/app_context.h"
 #include "engine/files/icon.h"
 #include "engine/platform/cursor_stock.h"
+#include "engine/platform/drawing_composite.h"
 #include "engine/platform/handler_arguments.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
