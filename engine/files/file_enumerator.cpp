@@ -82,11 +82,7 @@ void ShuffleNodes(std::vector<std::unique_ptr<FileNode>>& nodes) {
 FileNode::FileNode(std::string nodePath, bool folder, bool withSubFolders, FileNode* up)
     : path(std::move(nodePath)), isFolder(folder), subFolders(withSubFolders), parent(up) {}
 
-FileNode::~FileNode() {
-  if (!thumbIndex) return;
-  thumbIndex->RemoveForDelete();
-  TreeNode::Free(thumbIndex);
-}
+FileNode::~FileNode() = default;
 
 std::string ScriptPathOf(const FileNode* node) { return node ? WithSlashes(node->path) : std::string(); }
 
@@ -95,10 +91,9 @@ FileEnumerator::FileEnumerator(unsigned long classId, const char* name, NamedObj
   SetSingleton();
 }
 
-// The thumbnail indexes of the tree are children: they go before the
-// children are freed.
+// The thumbnail indexes of the tree are children, freed with the others.
 void FileEnumerator::BeforeChildClearance() {
-  DropRoot();
+  root_.reset();
   NamedObject::BeforeChildClearance();
 }
 
@@ -115,7 +110,14 @@ void FileEnumerator::WhenAttributeChanged(void* field) {
   NamedObject::WhenAttributeChanged(field);
 }
 
+void FileEnumerator::DeleteThumbIndexes(FileNode& node) {
+  if (node.thumbIndex) DeleteChild(node.thumbIndex, 0, 0);
+  node.thumbIndex = nullptr;
+  for (auto& folder : node.folders) DeleteThumbIndexes(*folder);
+}
+
 void FileEnumerator::DropRoot() {
+  if (root_) DeleteThumbIndexes(*root_);
   root_.reset();
   ++rootGeneration_;
 }

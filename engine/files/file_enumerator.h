@@ -46,7 +46,8 @@ struct FileNode {
   int fileCount = 0;
   // A file's place among its folder's files, from 0.
   int index = 0;
-  // A folder's thumbnail index (owned) and a file's record in it.
+  // A folder's thumbnail index (a child of the enumerator) and a file's
+  // record in it.
   NamedObject* thumbIndex = nullptr;
   ThumbSpec* thumb = nullptr;
 
@@ -112,7 +113,9 @@ class FileEnumerator : public NamedObject {
   FileNode* CurrentOfRoot();
   // Raises the event; null when a handler dropped the tree meanwhile.
   FileNode* AfterEvent(FileNode* file, const char* event);
+  // Drops the tree; its thumbnail indexes are deleted as children are.
   void DropRoot();
+  void DeleteThumbIndexes(FileNode& node);
 
   std::unique_ptr<FileNode> root_;
   std::string thumbIndexName_;

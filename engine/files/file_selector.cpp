@@ -63,10 +63,7 @@ void FileSelector::WhenAttributeChanged(void* field) {
 }
 
 void FileSelector::Forget() {
-  if (counts) {
-    counts->RemoveForDelete();
-    TreeNode::Free(counts);
-  }
+  if (counts) DeleteChild(counts, 0, 0);
   counts = nullptr;
   visited_.clear();
   current = 0;

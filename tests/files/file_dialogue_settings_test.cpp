@@ -12,6 +12,8 @@
 #include <strings.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -144,6 +146,22 @@ TEST_F(FileDialogueSettingsTest, TheSettingsKeepThePaneWidthAndTheViewMode) {
     EXPECT_EQ(settings->mode, c.mode) << c.style;
     EXPECT_EQ(settings->left_w, 123);
   }
+}
+
+TEST_F(FileDialogueSettingsTest, ADamagedMemoKeepsItsFoldersAndIsReportedOnce) {
+  const std::string kept = Folder("kept");
+  const std::string other = work_ / "persistent/recent/recent_sound";
+  std::filesystem::create_directories(work_ / "persistent/recent");
+  std::ofstream(work_ / "persistent/recent/recent_image") << "{ 12 garbage ;\n\"" << kept << "\"\n)))";
+  std::ofstream(other) << "\"" << kept << "\"\n";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(OpenAndClose("image", nullptr, kFileDialogueLoad), kept);
+  const std::string log = testing::internal::GetCapturedStderr();
+  size_t reports = 0;
+  for (size_t at = log.find("is damaged"); at != std::string::npos; at = log.find("is damaged", at + 1)) ++reports;
+  EXPECT_EQ(reports, 1u) << log;
+  std::ifstream untouched(other);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(untouched), {}), "\"" + kept + "\"\n");
 }
 
 TEST_F(FileDialogueSettingsTest, KindsThatAreNoPlainNamesKeepNoMemos) {
