@@ -3,10 +3,12 @@
 #include "engine/files/built_in_file_filters.h"
 #include "engine/files/class_icon.h"
 #include "engine/files/dir_spec.h"
+#include "engine/files/file_dialogue_settings.h"
 #include "engine/files/file_dialogue_starter.h"
 #include "engine/files/file_filter_registry.h"
 #include "engine/files/file_filter_spec.h"
 #include "engine/files/file_icon.h"
+#include "engine/files/file_loader_classes.h"
 #include "engine/files/file_times.h"
 #include "engine/files/font_icon.h"
 #include "engine/files/icon.h"
@@ -53,6 +55,8 @@ void RegisterFilesModule(ModuleRegistrar& registrar) {
   // Thumbnail cells and frames: after "Icon" and "Frame".
   registrar.Classes(ClassLevel::kLibrary, InitializeImageThumbClass);
   registrar.Classes(ClassLevel::kLibrary, InitializeThumbFrameClass);
+  registrar.Classes(ClassLevel::kLibrary, InitializeFileLoaderClasses);
+  registrar.Classes(ClassLevel::kLibrary, InitializeFileDialogueSettingsClass);
   FileFactHooks hooks = ThumbSpecFactHooks();
   hooks.modifiedTime = GetFileModifiedTime;
   registrar.FileFacts(hooks);

@@ -26,7 +26,8 @@ std::string ConfigHome() {
   return Home().empty() ? "" : Home() + "/.config";
 }
 
-// The value of one line 'XDG_<KEY>_DIR="$HOME/..."' of user-dirs.dirs.
+// The value of one line 'XDG_<KEY>_DIR="$HOME/..."' of user-dirs.dirs, read
+// as data.
 std::string ReadUserDirs(const std::string& key) {
   if (ConfigHome().empty()) return {};
   std::ifstream file(ConfigHome() + "/user-dirs.dirs");
@@ -37,8 +38,10 @@ std::string ReadUserDirs(const std::string& key) {
     const size_t end = value.rfind('"');
     if (end == std::string::npos) return {};
     value.resize(end);
-    if (value.rfind("$HOME", 0) == 0) return Home().empty() ? "" : Home() + value.substr(5);
-    return value[0] == '/' ? value : "";  // only absolute folders count
+    // Only folders in the home folder count, and none that steps out of it.
+    if (value.rfind("$HOME", 0) != 0 || (value.size() > 5 && value[5] != '/')) return {};
+    if (value.find("/..") != std::string::npos || Home().empty()) return {};
+    return Home() + value.substr(5);
   }
   return {};
 }

@@ -202,6 +202,15 @@ bool ContentStore::StartPreloadThread(ThreadPreload* worker) {
   return false;
 }
 
+ThreadPreload* ContentStore::LastPreloadWorker(NamedObject* target) {
+  GlobalLock lock;
+  if (!threadList_ || !target) return nullptr;
+  ThreadPreload* last = nullptr;
+  for (TreeNode* node : ChildrenOf(threadList_))
+    if (auto* worker = static_cast<ThreadPreload*>(node); worker->target == target) last = worker;
+  return last;
+}
+
 void ContentStore::WorkerFinished(ThreadPreload* worker) {
   GlobalLock lock;
   finished_.push_back(worker);
@@ -243,12 +252,21 @@ void ContentStore::PreloadFinish(ThreadPreload* worker) {
   const std::string path = worker->contentPath;
   const uint16_t kind = worker->kind;
   NamedObject* target = nullptr;
+  NamedObject* requester = nullptr;
   {
     GlobalLock lock;
-    if (!(worker->state & kThreadAbandoned)) target = worker->target;
+    if (!(worker->state & kThreadAbandoned)) {
+      target = worker->target;
+      requester = worker->requester;
+    }
   }
   FreeWorker(worker);
   if (!target) return;
+  if (requester) {
+    PreloadOutcome outcome{path, key, kind};
+    requester->ActionNotify(target, kActionPreloadDone, &outcome);
+    return;
+  }
   // A picture the worker loaded was handed to its target (an image object
   // takes it in LoadContent): the target shows it now.
   if (kind != kPreloadContent && (target->ObjTag() & kTagDrawing)) target->UpdateSelf(0);
@@ -277,6 +295,7 @@ void ContentStore::OwnerGone(NamedObject* owner) {
       for (TreeNode* node : ChildrenOf(threadList_)) {
         auto* worker = static_cast<ThreadPreload*>(node);
         if (worker->target == owner) worker->WhenAccessSharedResource(0);
+        if (worker->requester == owner) worker->requester = nullptr;
       }
     for (auto it = records_.begin(); it != records_.end();) {
       if ((*it)->owner != owner) {

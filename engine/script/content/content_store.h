@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,17 @@ class NamedObject;
 class ObjScript;
 class ThreadPreload;
 struct LoadStatusRecord;
+
+// The notification code a preload's requester receives, with the target as
+// sender and a PreloadOutcome as data.
+inline constexpr unsigned short kActionPreloadDone = 299;
+
+// A finished preload as its requester learns of it.
+struct PreloadOutcome {
+  std::string path;
+  std::optional<std::string> key;
+  uint16_t kind = 0;
+};
 
 // One tree loaded in the background, owned until it is taken.
 struct ContentRecord {
@@ -79,17 +91,20 @@ class ContentStore {
   ThreadPreload* CreatePreloadThread(NamedObject* target, const char* path, const char* name, uint16_t kind);
   // Starts a worker; one that cannot start is freed.
   bool StartPreloadThread(ThreadPreload* worker);
+  // The newest worker of `target`; null when none.
+  ThreadPreload* LastPreloadWorker(NamedObject* target);
 
   // Main thread: applies the results of the workers that have finished
   // since the last call and frees them; answers how many there were. The
   // main loop calls it whenever a worker has announced its end.
   int ProcessFinishedPreloads();
   // Main thread: a finished worker's result is applied and the target's
-  // "OnPreload" (or "OnPreloadMask") handler is called.
+  // "OnPreload" (or "OnPreloadMask") handler is called; a worker with a
+  // requester leaves both to the requester.
   void PreloadFinish(ThreadPreload* worker);
 
   // An object is freed: its workers are abandoned and its parked trees
-  // freed with it.
+  // freed with it; workers it requested for others forget it.
   void OwnerGone(NamedObject* owner);
 
   // Worker side: the worker has ended its work and waits to be applied.

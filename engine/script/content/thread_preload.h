@@ -98,6 +98,9 @@ class VThread : public NamedObject {
   std::atomic<uint32_t> state = 0;
   // Read and changed only under the global lock.
   NamedObject* target = nullptr;
+  // The object that started the load for the target, when another: it is
+  // told of the end (ActionNotify 299) and applies the result itself.
+  NamedObject* requester = nullptr;
 
  protected:
   // Called by Terminate after the finished bit is set, under the global

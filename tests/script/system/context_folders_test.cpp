@@ -35,7 +35,9 @@ class ContextFoldersTest : public ::testing::Test {
     fs::create_directories(home / ".config");
     std::ofstream(home / ".config/user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
                                                       "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
-                                                      "XDG_MUSIC_DIR=\"relative\"\n";
+                                                      "XDG_MUSIC_DIR=\"relative\"\n"
+                                                      "XDG_PICTURES_DIR=\"/srv/pictures\"\n"
+                                                      "XDG_VIDEOS_DIR=\"$HOME/../elsewhere\"\n";
   }
   ~ContextFoldersTest() override {
     for (size_t i = 0; i < saved.size(); ++i) {
@@ -57,6 +59,8 @@ TEST_F(ContextFoldersTest, SpecialFoldersComeFromXdgAndTheContext) {
   EXPECT_EQ(GetFolderSource(), &folders);
   EXPECT_EQ(folders.SpecialFolder(3), home / "Dokumente");
   EXPECT_EQ(folders.SpecialFolder(21), home / "Music");  // a relative entry is ignored
+  EXPECT_EQ(folders.SpecialFolder(20), home / "Pictures");  // only the home folder's count
+  EXPECT_EQ(folders.SpecialFolder(22), home / "Videos");    // and none that steps out of it
   EXPECT_EQ(folders.SpecialFolder(0), home / "Desktop");
   EXPECT_EQ(folders.SpecialFolder(12), home / ".local/share");
   EXPECT_EQ(folders.SpecialFolder(8), "/opt/wym");
