@@ -29,9 +29,7 @@ constexpr uint32_t kAttrBrowse = 1u << 29;
 constexpr uint32_t kAttrDriveKinds = 0x3F00000;  // bits 20 to 25
 
 // The view show-style bits of folder listings.
-constexpr unsigned long kShowFullName = 1ul << 17;
 constexpr unsigned long kShowHideSystemFile = 1ul << 18;
-constexpr unsigned long kShowLeaf = 1ul << 28;
 
 // What one dropped item came to: whether a file was moved or copied, whether
 // the move became a copy, and the name a copy took when it was made under a
@@ -72,14 +70,12 @@ class FileIcon : public Icon {
 
   // ---- Listing (file_icon_listing.cpp)
   bool IsLeaf() override;
-  bool ExpandChildren(unsigned long viewStyle) override;
-  // The listed children go (queued for deletion) when the folder closes.
-  bool Collapse() override;
   // Lists the folder into `target` (a frame whose "_view.yspc" rule picks
-  // the receiver; null: the icon itself).
-  bool ExpandInto(unsigned long viewStyle, NamedObject* target);
+  // the receiver; null: the icon itself). The listed children go when the
+  // folder closes.
+  bool ExpandChildren(unsigned long viewStyle, NamedDrawingObject* target) override;
   // The listing sorted by name ("Sort" ascending, "Descend" descending).
-  bool ExpandSorted(unsigned long viewStyle, NamedObject* target);
+  bool ExpandSorted(unsigned long viewStyle, NamedDrawingObject* target) override;
   // A new "FileIcon" under `parent` taking over colour and style bits 11,
   // 13 and 15.
   virtual FileIcon* MakeChildIcon(const char* name, NamedObject* parent);
@@ -137,7 +133,7 @@ class FileLinkIcon : public FileIcon {
 
   bool KeepsChildren() override { return !memo; }
   bool IsLeaf() override;
-  bool ExpandChildren(unsigned long viewStyle) override;
+  bool ExpandChildren(unsigned long viewStyle, NamedDrawingObject* target) override;
   NamedObject* GetSystemIcon(unsigned long state) override;
 
   VHistoryMemo* memo = nullptr;  // not owned

@@ -196,19 +196,7 @@ bool FileIcon::IsLeaf() {
   return !hasSubFolders;
 }
 
-bool FileIcon::ExpandChildren(unsigned long viewStyle) { return ExpandInto(viewStyle, nullptr); }
-
-bool FileIcon::Collapse() {
-  if (!Icon::Collapse()) return false;
-  if (KeepsChildren()) return true;
-  std::vector<NamedObject*> listed;
-  for (TreeNode* n : ChildrenOf(this))
-    if (FileIcon* child = FileIconOf(n); child && (child->flags & kObjInternal)) listed.push_back(child);
-  for (NamedObject* child : listed) DeleteChild(child, 0, 0);
-  return true;
-}
-
-bool FileIcon::ExpandInto(unsigned long viewStyle, NamedObject* target) {
+bool FileIcon::ExpandChildren(unsigned long viewStyle, NamedDrawingObject* target) {
   if (!(viewStyle & kShowTreeView) || !path) return false;
   if (!hasSubFolders && !(viewStyle & kShowLeaf)) return false;
   if (style & (kIconSort | kIconDescend)) return ExpandSorted(viewStyle, target);
@@ -240,7 +228,7 @@ bool FileIcon::ExpandInto(unsigned long viewStyle, NamedObject* target) {
   return true;
 }
 
-bool FileIcon::ExpandSorted(unsigned long viewStyle, NamedObject* target) {
+bool FileIcon::ExpandSorted(unsigned long viewStyle, NamedDrawingObject* target) {
   const int sort = (style & kIconDescend) ? kSortNameDown : kSortNameUp;
   NamedObject* receiver = target ? ListingReceiver(path, target) : this;
   if (!receiver) receiver = this;
@@ -310,8 +298,8 @@ FileLinkIcon::FileLinkIcon(unsigned long classId, const char* name, NamedObject*
 
 bool FileLinkIcon::IsLeaf() { return memo ? memo->Empty() : FileIcon::IsLeaf(); }
 
-bool FileLinkIcon::ExpandChildren(unsigned long viewStyle) {
-  if (!memo) return Icon::ExpandChildren(viewStyle);
+bool FileLinkIcon::ExpandChildren(unsigned long viewStyle, NamedDrawingObject* target) {
+  if (!memo) return Icon::ExpandChildren(viewStyle, target);
   const bool showSystem = viewStyle & kShowHideSystemFile;
   for (const char* item = memo->FirstItem(); item; item = memo->NextItem()) {
     FileDescription entry;

@@ -16,6 +16,7 @@
 #include "engine/script/script_context.h"
 #include "engine/script/system/file_type.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/object_value.h"
 
 namespace {

@@ -138,7 +138,7 @@ class FileIconTest : public testing::Test {
 // ---- Listing ----------------------------------------------------------------------------------
 
 TEST_F(FileIconTest, ATreeFolderListsItsFoldersAndFilesLeavingOutSystemEntries) {
-  Frame* view = MakeView("view", kShowTreeView | kShowLeaf);
+  Frame* view = MakeView("view", static_cast<unsigned long>(kShowTreeView) | kShowLeaf);
   FileIcon* tree = MakeIcon(app_ + "/tree", view);
   ASSERT_TRUE(tree->IsFolder());
   ASSERT_TRUE(tree->Expand());
@@ -160,7 +160,7 @@ TEST_F(FileIconTest, ATreeFolderListsItsFoldersAndFilesLeavingOutSystemEntries) 
 }
 
 TEST_F(FileIconTest, SystemEntriesAreListedWhenTheViewAsksAndExtensionsCanBeHidden) {
-  Frame* view = MakeView("view", kShowTreeView | kShowLeaf | kShowHideSystemFile);
+  Frame* view = MakeView("view", static_cast<unsigned long>(kShowTreeView) | kShowLeaf | kShowHideSystemFile);
   FileIcon* tree = MakeIcon(app_ + "/tree", view);
   tree->style |= kIconHideExtension;
   ASSERT_TRUE(tree->Expand());
@@ -173,7 +173,7 @@ TEST_F(FileIconTest, SystemEntriesAreListedWhenTheViewAsksAndExtensionsCanBeHidd
 }
 
 TEST_F(FileIconTest, ASortedFolderListsByNameEitherWay) {
-  Frame* view = MakeView("view", kShowTreeView | kShowLeaf | kShowFullName);
+  Frame* view = MakeView("view", static_cast<unsigned long>(kShowTreeView) | kShowLeaf | kShowFullName);
   for (auto [bit, expected] : {std::pair{kIconSort, std::vector<std::string>{"alpha", "v1.2", "a.txt", "b.txt"}},
                                std::pair{kIconDescend, std::vector<std::string>{"v1.2", "alpha", "b.txt", "a.txt"}}}) {
     FileIcon* tree = MakeIcon(app_ + "/tree", view);
@@ -188,7 +188,7 @@ TEST_F(FileIconTest, ADirSpecGivesInfoImageSizeAndTheOrderOfFiles) {
   Write(app_ + "/tree/_dir.yspc",
         "object _dir : DirSpec\n{\n  info = \"Trees\";\n  icon_width = 120032;\n  icon_height = 150000;\n"
         "  file_list = \"b.txt,/alpha,a.txt\";\n};\n");
-  Frame* view = MakeView("view", kShowTreeView | kShowLeaf);
+  Frame* view = MakeView("view", static_cast<unsigned long>(kShowTreeView) | kShowLeaf);
   FileIcon* tree = MakeIcon(app_ + "/tree", view);
   ASSERT_TRUE(tree->LoadDirSpec());
   EXPECT_STREQ(tree->GetInfo(), "Trees");
@@ -243,7 +243,7 @@ class FileDropTest : public FileIconTest {
   void SetUp() override {
     FileIconTest::SetUp();
     source_ = MakeView("source", kShowTreeView);
-    target_ = MakeView("target", kShowTreeView | kShowLeaf);
+    target_ = MakeView("target", static_cast<unsigned long>(kShowTreeView) | kShowLeaf);
     for (const char* name : {"one.txt", "two.txt", "three.txt", "four.txt"}) {
       Write(app_ + "/drop/" + name, std::string("new ") + name);
       MakeIcon(app_ + "/drop/" + name, source_);
