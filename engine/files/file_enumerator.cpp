@@ -18,6 +18,7 @@
 #include "engine/script/script_context.h"
 #include "engine/script/system/file_type.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/value.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "engine/files/dir_spec.h"
 #include "engine/os/volumes.h"
 #include "engine/platform/draw/font_node.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "engine/app/app_context.h"
 #include "engine/core/files.h"
+#include "engine/core/listing.h"
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
 #include "engine/files/file_icon.h"

@@ -19,6 +19,7 @@
 #include "engine/script/system/date_time_format.h"
 #include "engine/script/types/float_text.h"
 #include "engine/script/types/geo_scalar_text.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/ui/controls/paint/button_paint.h"
 #include "engine/ui/controls/paint/paint_device.h"
 

@@ -12,6 +12,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/ui/containers/frame/frame.h"
 
 namespace {
 

@@ -20,7 +20,9 @@
 #include "engine/platform/win_event_struct.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
+#include "engine/ui/controls/paint/paint_device.h"
 
 namespace {
 

@@ -15,8 +15,10 @@
 #include "engine/files/thumb_frame.h"
 #include "engine/files/thumb_index_file.h"
 #include "engine/files/thumb_spec.h"
+#include "engine/script/objects/data_pool.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/ui/controls/buttons/icon_image.h"
 
 namespace {
