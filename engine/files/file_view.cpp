@@ -82,8 +82,8 @@ void ApplyFolderOrder(const char* folder, List<FileDescription*>& entries, Named
   for (FileDescription* e = entries.First(); e; e = entries.Next()) all.push_back(e);
   entries.Clearance();
   std::vector<FileDescription*> ordered;
-  if (DirSpec* spec = LoadFolderDirSpec(folder, owner)) {
-    for (std::string name : DirSpecEntries(spec)) {
+  if (DirSpec* order = LoadFolderDirSpec(folder, owner)) {
+    for (std::string name : DirSpecEntries(order)) {
       if (!name.empty() && name[0] == '/') name.erase(0, 1);
       for (FileDescription*& e : all) {
         if (!e || !e->name) continue;
@@ -95,8 +95,8 @@ void ApplyFolderOrder(const char* folder, List<FileDescription*>& entries, Named
         }
       }
     }
-    spec->RemoveForDelete();
-    TreeNode::Free(spec);
+    order->RemoveForDelete();
+    TreeNode::Free(order);
   }
   for (FileDescription*& e : all) {
     if (!e) continue;
