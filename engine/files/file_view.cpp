@@ -227,14 +227,15 @@ void FileView::BuildDetail() {
   struct Heading {
     const char* name;
     float pixels;
+    unsigned long alignment;
   };
-  for (const Heading& h : {Heading{"name", 200}, Heading{"size", 60}, Heading{"modified", 155},
-                           Heading{"attribute", 70}}) {
+  for (const Heading& h : {Heading{"name", 200, kButtonTextLeft}, Heading{"size", 60, kButtonTextRight},
+                           Heading{"modified", 155, kButtonTextLeft}, Heading{"attribute", 70, kButtonTextCenter}}) {
     auto* button = new FileHeaderButton(h.name, header);
     button->width = Pixels(h.pixels);
     button->height = Pixels(kHeaderPixels);
-    button->rightAligned = std::strcmp(h.name, "size") == 0;
-    button->sortMark = 0;
+    button->style |= h.alignment;
+    button->rightAligned = h.alignment == kButtonTextRight;
     button->Initialize();
     button->AddConnect(this, 1);
   }

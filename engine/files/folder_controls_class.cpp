@@ -1,6 +1,10 @@
 // The classes "DirectoryView" (on "Frame") and "FileInput" (on "Sizable")
 // with the file input's natives.
+#include <algorithm>
+#include <string>
+
 #include "engine/core/memory.h"
+#include "engine/core/paths.h"
 #include "engine/files/directory_view.h"
 #include "engine/files/file_input.h"
 #include "engine/script/objects/object_natives.h"
@@ -28,8 +32,10 @@ unsigned long GetFilePath(NamedObject* self, NativeArguments*, TaggedValue& resu
 
 unsigned long SetFilePath(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   if (FileInput* input = FileInputOf(self)) {
-    const char* path = TextArg(args, "path");
-    input->SetLineText(path ? GetOSDirPath(path) : "", BoolArg(args, "update", true));
+    // The system's form of the path: '/' separators.
+    std::string path = TextArg(args, "path") ? GetOSDirPath(TextArg(args, "path")) : "";
+    std::replace(path.begin(), path.end(), '\\', '/');
+    input->SetLineText(path.c_str(), BoolArg(args, "update", true));
   }
   return 0;
 }
