@@ -7,8 +7,10 @@
 #include "engine/files/file_dialogue_starter.h"
 #include "engine/files/file_filter_registry.h"
 #include "engine/files/file_filter_spec.h"
+#include "engine/files/file_input.h"
 #include "engine/files/file_icon.h"
 #include "engine/files/file_loader_classes.h"
+#include "engine/files/file_view.h"
 #include "engine/files/file_times.h"
 #include "engine/files/font_icon.h"
 #include "engine/files/icon.h"
@@ -57,6 +59,9 @@ void RegisterFilesModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeThumbFrameClass);
   registrar.Classes(ClassLevel::kLibrary, InitializeFileLoaderClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeFileDialogueSettingsClass);
+  // The file view and the folder controls: after "FileDlgSettings".
+  registrar.Classes(ClassLevel::kLibrary, InitializeFileViewClasses);
+  registrar.Classes(ClassLevel::kLibrary, InitializeFolderControlClasses);
   FileFactHooks hooks = ThumbSpecFactHooks();
   hooks.modifiedTime = GetFileModifiedTime;
   registrar.FileFacts(hooks);
