@@ -5,6 +5,7 @@
 #include "engine/files/dir_spec.h"
 #include "engine/files/file_dialogue_settings.h"
 #include "engine/files/file_dialogue_starter.h"
+#include "engine/files/file_browser.h"
 #include "engine/files/file_filter_registry.h"
 #include "engine/files/file_filter_spec.h"
 #include "engine/files/file_icon.h"
@@ -52,6 +53,8 @@ void RegisterFilesModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeViewSpecClass);
   // File icons: after "Icon".
   registrar.Classes(ClassLevel::kLibrary, InitializeFileIconClasses);
+  // The file browser: after "IconView", whose "BrowserStyle" it takes.
+  registrar.Classes(ClassLevel::kLibrary, InitializeFileBrowserClass);
   // Thumbnail cells and frames: after "Icon" and "Frame".
   registrar.Classes(ClassLevel::kLibrary, InitializeImageThumbClass);
   registrar.Classes(ClassLevel::kLibrary, InitializeThumbFrameClass);
