@@ -350,8 +350,8 @@ void FileBrowser::SetFolder(const std::string& folder, const char* list, DirSpec
     for (NamedObject* view : {dir_view, content_view})
       if (NamedDrawingObject* shown = DrawableOf(view)) shown->DeleteAllChildren(0, 1, 1);
     lastOpened_ = nullptr;
-    folder_ = folder;
-    FillFolderView(dirSpec, list, nullptr, true);
+    folder_ = ResolveFolder(folder.c_str()).value_or(std::string());
+    if (!folder_.empty()) FillFolderView(dirSpec, list, nullptr, true);
   } else {
     FillFolderView(dirSpec, list, folder.c_str(), false);
   }
@@ -379,19 +379,21 @@ void FileBrowser::FillFolderView(DirSpec* dirSpec, const char* list, const char*
     FillFolderIcons(dir_view, folder_, list, dirSpec, bits, 0, collect);
     return;
   }
-  const std::string wanted = BrowserText(given ? given : path);
-  if (wanted.empty()) return;
+  const std::optional<std::string> folder = ResolveFolder(given ? given : path);
+  if (!folder) return;
+  FillFolderIcons(dir_view, *folder, list, dirSpec, bits, 0, collect);
+  folder_ = *folder;
+}
+
+std::optional<std::string> FileBrowser::ResolveFolder(const char* given) {
+  if (!given || !*given) return std::nullopt;
   std::string resolved;
   const char* base = g_scriptContext ? g_scriptContext->WorkingPath(this) : nullptr;
-  if (!ResolveContentPath(this, resolved, wanted.c_str(), base) || resolved.empty()) resolved = wanted;
+  if (!ResolveContentPath(this, resolved, given, base) || resolved.empty()) resolved = given;
   // A folder a script names is checked as a typed path is.
-  const std::optional<std::string> checked = ValidFilePath(resolved.c_str());
-  if (!checked) {
-    if (g_scriptContext) g_scriptContext->LogFault("FileBrowser: \"" + resolved + "\" is no valid folder");
-    return;
-  }
-  FillFolderIcons(dir_view, *checked, list, dirSpec, bits, 0, collect);
-  folder_ = *checked;
+  std::optional<std::string> checked = ValidFilePath(resolved.c_str());
+  if (!checked && g_scriptContext) g_scriptContext->LogFault("FileBrowser: \"" + resolved + "\" is no valid folder");
+  return checked;
 }
 
 // ---- Notifications -----------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "engine/files/browser_history.h"
@@ -101,6 +102,9 @@ class FileBrowser : public Frame, private BrowserPages {
   bool PressButton(NamedObject* button);
   void ChooseFromShortcuts(NamedObject* item, bool redraw);
   void SetSamplePath(const std::string& page);
+  // The folder a script gave, resolved as content and checked as a typed
+  // path is; none (with one logged fault) when it is no valid path.
+  std::optional<std::string> ResolveFolder(const char* given);
 
   BrowserHistory history_{*this};
   // The objects the browser is connected to, one per link.

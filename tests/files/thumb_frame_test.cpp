@@ -22,6 +22,7 @@
 #include "engine/files/thumb_maker.h"
 #include "engine/files/thumb_spec.h"
 #include "engine/platform/drawing_composite.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/ui/controls/buttons/icon_image.h"
 #include "tests/files/thumb_test_support.h"
 #include "tests/support/compile_body.h"
