@@ -291,10 +291,10 @@ void FileBrowser::OpenInContentView(Icon* item, bool redraw) {
 
 void FileBrowser::TakeViewsOfViewSpec() {
   auto* content = DrawableOf(content_view);
-  auto* spec = content ? dynamic_cast<ViewSpec*>(NamedObjectOf(content->firstChild)) : nullptr;
-  if (!spec) return;
-  const std::pair<size_t, NamedObject*> taken[] = {{kIconViewLink, spec->icon_view},
-                                                   {kSampleViewLink, spec->sample_view}};
+  auto* viewSpec = content ? dynamic_cast<ViewSpec*>(NamedObjectOf(content->firstChild)) : nullptr;
+  if (!viewSpec) return;
+  const std::pair<size_t, NamedObject*> taken[] = {{kIconViewLink, viewSpec->icon_view},
+                                                   {kSampleViewLink, viewSpec->sample_view}};
   for (const auto& [link, view] : taken) {
     if (!view) continue;
     Release(link);

@@ -29,11 +29,11 @@ struct FolderEntries {
 
 // A DirSpec loaded for the fill alone.
 struct LoadedDirSpec {
-  DirSpec* spec = nullptr;
+  DirSpec* held = nullptr;
   ~LoadedDirSpec() {
-    if (!spec) return;
-    spec->RemoveForDelete();
-    TreeNode::Free(spec);
+    if (!held) return;
+    held->RemoveForDelete();
+    TreeNode::Free(held);
   }
 };
 
@@ -157,7 +157,7 @@ void FillFolderIcons(NamedObject* view, const std::string& folder, const char* l
   NamedDrawingObject* holder = DrawableOf(view);
   if (!holder || folder.empty()) return;
   LoadedDirSpec loaded;
-  if (!dirSpec) dirSpec = loaded.spec = LoadFolderDirSpec(folder.c_str(), view);
+  if (!dirSpec) dirSpec = loaded.held = LoadFolderDirSpec(folder.c_str(), view);
   const char* objectFolder = nullptr;
   const char* internet = nullptr;
   const char* web = nullptr;
