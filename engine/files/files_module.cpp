@@ -20,6 +20,7 @@
 #include "engine/files/thumb_frame.h"
 #include "engine/files/thumb_maker.h"
 #include "engine/files/thumb_spec.h"
+#include "engine/files/thumb_viewer.h"
 #include "engine/files/view_spec.h"
 
 namespace {
@@ -58,6 +59,7 @@ void RegisterFilesModule(ModuleRegistrar& registrar) {
   // Thumbnail cells and frames: after "Icon" and "Frame".
   registrar.Classes(ClassLevel::kLibrary, InitializeImageThumbClass);
   registrar.Classes(ClassLevel::kLibrary, InitializeThumbFrameClass);
+  registrar.Classes(ClassLevel::kLibrary, InitializeThumbViewerClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeFileLoaderClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeFileDialogueSettingsClass);
   FileFactHooks hooks = ThumbSpecFactHooks();
