@@ -9,6 +9,7 @@
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
 #include "engine/core/text_utils.h"
+#include "engine/files/content_locations.h"
 #include "engine/files/file_dialogue_settings.h"
 #include "engine/files/file_filter_registry.h"
 #include "engine/files/file_icon.h"
@@ -282,7 +283,12 @@ void ThumbViewer::BuildFolderTree() {
 
 // ---- Folders ------------------------------------------------------------------------------
 
-void ThumbViewer::FocusPath(const std::string& folder, bool update) {
+void ThumbViewer::FocusPath(const std::string& given, bool update) {
+  std::string folder = given;
+  std::string resolved;
+  if (GetPathRootKind(given.c_str()) < 0 &&
+      ResolveContentPath(this, resolved, given.c_str(), WorkingFolder(this).c_str()) && !resolved.empty())
+    folder = resolved;
   SetFolder(folder, update);
   if (!folderTree_) return;
   const char* item = folder == kSearchResultPath                     ? "@SearchResult"
@@ -441,16 +447,23 @@ void ThumbViewer::MarkDestroy() {
   if (recent_ && path && mainFrame_ && !mainFrame_->Cells().empty()) recent_->AddItem(path);
   for (NamedObject* link : {favouritesItem_, recentItem_})
     if (auto* icon = dynamic_cast<FileLinkIcon*>(link)) icon->memo = nullptr;
+  favouritesItem_ = recentItem_ = nullptr;
   ReleaseMemos();
   if (mainFrame_) SaveThumbInfo(true);
   Frame::MarkDestroy();
 }
 
-void ThumbViewer::Clearance() {
-  for (char** text : {&path, &toolset, &category, &sub_cat, &menu}) StoreViewerText(*text, nullptr);
+void ThumbViewer::BeforeChildClearance() {
+  // The memo links are children: they let go of the memos first.
   for (NamedObject* link : {favouritesItem_, recentItem_})
     if (auto* icon = dynamic_cast<FileLinkIcon*>(link)) icon->memo = nullptr;
+  favouritesItem_ = recentItem_ = nullptr;
   ReleaseMemos();
+  Frame::BeforeChildClearance();
+}
+
+void ThumbViewer::Clearance() {
+  for (char** text : {&path, &toolset, &category, &sub_cat, &menu}) StoreViewerText(*text, nullptr);
   searchResults_.clear();
   Frame::Clearance();
 }

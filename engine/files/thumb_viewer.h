@@ -45,6 +45,7 @@ class ThumbViewer : public Frame {
 
   void Initialize() override;
   void MarkDestroy() override;
+  void BeforeChildClearance() override;
   void Clearance() override;
   void WhenAttributeChanged(void* member) override;
   int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
@@ -113,7 +114,7 @@ class ThumbViewer : public Frame {
   NamedDrawingObject* favourButton_ = nullptr;
   NamedObject* favouritesItem_ = nullptr;
   NamedObject* recentItem_ = nullptr;
-  ThumbViewSettings* settings_ = nullptr;  // owned, detached
+  ThumbViewSettings* settings_ = nullptr;  // the registry's
   VHistoryMemo* recent_ = nullptr;
   VHistoryMemo* favourite_ = nullptr;
   std::string startFolder_;
