@@ -71,15 +71,17 @@ void Place(NamedDrawingObject* object, float x, float y, float w, float h) {
   object->SizeConfigure(w, h, 1);
 }
 
-// Categories and sub-categories name folders, memos and settings: plain
-// names only.
-const char* PlainOrNull(const char* kind) {
-  if (!kind || !*kind) return nullptr;
-  if (IsPlainDataKind(kind) && IsSafeComponent(kind)) return kind;
+// Categories and sub-categories name folders, memos and settings: a kind
+// that is no plain name is dropped, with one logged fault.
+void KeepPlainKind(char*& kind) {
+  if (!kind || !*kind || (IsPlainDataKind(kind) && IsSafeComponent(kind))) return;
   if (g_scriptContext)
-    g_scriptContext->LogFault(std::string("Thumbnail browser: the category \"") + kind + "\" is no plain name");
-  return nullptr;
+    g_scriptContext->LogFault(std::string("Thumbnail browser: the category \"") + kind +
+                              "\" is no plain name; it is not used");
+  StoreViewerText(kind, nullptr);
 }
+
+const char* KindOrNull(const char* kind) { return kind && *kind ? kind : nullptr; }
 
 std::string WorkingFolder(NamedObject* object) {
   const char* work = g_scriptContext ? g_scriptContext->WorkingPath(object) : nullptr;
@@ -107,12 +109,14 @@ ThumbViewer::ThumbViewer(unsigned long classId, const char* name, NamedObject* p
 ThumbViewer* ThumbViewerOf(NamedObject* object) { return dynamic_cast<ThumbViewer*>(object); }
 
 std::string ThumbViewer::CurrentCategory() const {
-  const char* kind = PlainOrNull(sub_cat);
-  return ViewerText(kind ? kind : PlainOrNull(category));
+  const char* kind = KindOrNull(sub_cat);
+  return ViewerText(kind ? kind : KindOrNull(category));
 }
 
 void ThumbViewer::Initialize() {
   initialising_ = true;
+  KeepPlainKind(category);
+  KeepPlainKind(sub_cat);
   SetDefaults();
   RequestMemos();
   LoadSettings();
@@ -139,7 +143,7 @@ void ThumbViewer::ReleaseMemos() {
 
 void ThumbViewer::LoadSettings() {
   if (settings_) return;
-  const char* kind = PlainOrNull(category);
+  const char* kind = KindOrNull(category);
   const std::string name = std::string("ThumbView") + (kind ? kind : "");
   ObjType* type = RegisteredType(SettingsClass());
   NamedObject* loaded = type ? LoadRegistry("settings", name.c_str(), type, true) : nullptr;
@@ -257,7 +261,7 @@ void ThumbViewer::BuildBottomBar(float width, float top) {
 void ThumbViewer::BuildFolderTree() {
   if (!folderTree_) return;
   folderTree_->DeleteAllChildren(0, 1, 1);
-  const std::string kind = ViewerText(PlainOrNull(category));
+  const std::string kind = ViewerText(KindOrNull(category));
   if (!sampleFolder_.empty()) {
     const std::string title = "Sample " + kind + "s";
     auto* sample = new FileIcon(title.c_str(), folderTree_);
@@ -483,7 +487,7 @@ void ImageBrowser::SetDefaults() {
     // No drive letters here: the samples of the category, else the
     // documents folder.
     std::optional<std::string> folder =
-        g_appContext ? g_appContext->GetDefaultOpenDirectory(category, PlainOrNull(sub_cat)) : std::nullopt;
+        g_appContext ? g_appContext->GetDefaultOpenDirectory(category, KindOrNull(sub_cat)) : std::nullopt;
     if (!folder) folder = CheckSpecialFolder("My Documents");
     if (folder) StoreViewerText(path, folder->c_str());
   }
@@ -496,8 +500,8 @@ ObjectBrowser::ObjectBrowser(unsigned long classId, const char* name, NamedObjec
 }
 
 void ObjectBrowser::SetDefaults() {
-  const char* kind = PlainOrNull(category);
-  const char* sub = PlainOrNull(sub_cat);
+  const char* kind = KindOrNull(category);
+  const char* sub = KindOrNull(sub_cat);
   fileTypes_ = "yobj,ycls,yspc";
   sampleFolder_ = std::string("class/templates") + (sub ? std::string("/") + sub : kind ? std::string("/") + kind : "");
   if (path) return;

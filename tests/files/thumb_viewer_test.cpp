@@ -97,6 +97,13 @@ class ThumbViewerTest : public testing_support::AppTest {
       if (NamedObject* child = NamedObjectOf(n)) names += std::string(child->Name()) + ";";
     return names;
   }
+  static bool Truth(NamedObject* object, const char* field) {
+    TaggedValue value;
+    if (!object->GetAttributeValue(field, value)) return false;
+    const bool truth = value.value.w != 0;
+    value.Clearance();
+    return truth;
+  }
   static int Number(NamedObject* object, const char* field) {
     TaggedValue value;
     if (!object->GetAttributeValue(field, value)) return -1;
@@ -117,7 +124,7 @@ TEST_F(ThumbViewerTest, WithoutHeadButtonsAndInfoOnlyTheTreeAndTheMainFrameAreBu
   ASSERT_NE(bare->MainFrame(), nullptr);
   EXPECT_EQ(bare->MainFrame()->Cells().size(), 2u) << "the album's two object files";
   ASSERT_TRUE(testing_support::RunScriptMethod(bare, "Check"));
-  EXPECT_EQ(Number(bare, "same"), 1) << "GetDirFrame and GetThumbFrame give the same frame";
+  EXPECT_TRUE(Truth(bare, "same")) << "GetDirFrame and GetThumbFrame give the same frame";
 }
 
 TEST_F(ThumbViewerTest, AFullPanelHasTheFavouritesStripAndTheButtonRow) {
@@ -186,6 +193,7 @@ TEST_F(ThumbViewerTest, ACategoryThatIsNoPlainNameKeepsNoMemos) {
   ASSERT_NE(crafted, nullptr);
   EXPECT_EQ(crafted->RecentMemo(), nullptr);
   EXPECT_EQ(crafted->FavouriteMemo(), nullptr);
+  EXPECT_EQ(crafted->category, nullptr) << "the crafted category is dropped";
   EXPECT_FALSE(std::filesystem::exists(folder / "outside"));
 }
 
