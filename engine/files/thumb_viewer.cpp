@@ -30,11 +30,10 @@
 namespace {
 
 // Notifications the browser answers.
-constexpr unsigned short kViewerChildRemoved = 5;
 constexpr unsigned short kViewerSelected = 10;
 constexpr unsigned short kViewerActivated = 16;
-constexpr unsigned short kViewerDropped = 23;
 constexpr unsigned short kViewerButton = 31;
+constexpr unsigned short kViewerSelectRelease = 64;
 constexpr unsigned short kViewerAccepted = 200;
 constexpr unsigned short kViewerCancelled = 201;
 // The memos keep this many folders.
@@ -114,7 +113,6 @@ std::string ThumbViewer::CurrentCategory() const {
 }
 
 void ThumbViewer::Initialize() {
-  initialising_ = true;
   KeepPlainKind(category);
   KeepPlainKind(sub_cat);
   SetDefaults();
@@ -125,7 +123,6 @@ void ThumbViewer::Initialize() {
   Frame::Initialize();
   if (path) FocusPath(path, false);
   ShowCurrentButton();
-  initialising_ = false;
 }
 
 void ThumbViewer::RequestMemos() {
@@ -184,6 +181,7 @@ ThumbFrame* ThumbViewer::NewThumbFrame(const char* name, NamedObject* parent) {
     frame->thumbHeight = settings_->thumb_wh.h;
   }
   frame->AddConnect(this, 1);
+  frame->Initialize();
   return frame;
 }
 
@@ -207,6 +205,7 @@ void ThumbViewer::BuildLayout() {
   if (folderTree_) {
     folderTree_->show_style |= kShowTreeView;
     folderTree_->AddConnect(this, 1);
+    folderTree_->Initialize();
     Place(folderTree_, 0, top, left, bodyHeight);
   }
   mainFrame_ = NewThumbFrame("$MainFrame", this);
@@ -219,6 +218,7 @@ void ThumbViewer::BuildLayout() {
 void ThumbViewer::BuildHeadPanel(float width) {
   headPanel_ = NewDrawable("Frame", "$HeadPanel", this);
   if (!headPanel_) return;
+  headPanel_->Initialize();
   if (headPanel_->LoadContent(kToolboxFile, nullptr, nullptr, nullptr, nullptr)) return;
   favStrip_ = NewThumbFrame("$Favorites", headPanel_);
   Place(favStrip_, 0, 0, width, settings_ ? settings_->top_h : 120 * PixelLength(1));
@@ -233,6 +233,7 @@ NamedDrawingObject* ThumbViewer::AddButton(NamedObject* bar, const char* name, c
   const float pixel = PixelLength(1);
   Place(button, x, (style & kThumbViewerNoInfoFrame ? 0 : 22 * pixel) + 2 * pixel, 120 * pixel, 24 * pixel);
   button->AddConnect(this, 1);
+  button->Initialize();
   return button;
 }
 
@@ -240,9 +241,11 @@ void ThumbViewer::BuildBottomBar(float width, float top) {
   const float pixel = PixelLength(1);
   bottomBar_ = NewDrawable("Frame", "$BottomBar", this);
   if (!bottomBar_) return;
+  bottomBar_->Initialize();
   Place(bottomBar_, 0, top, width, 52 * pixel);
   if (!(style & kThumbViewerNoInfoFrame)) {
     infoLabel_ = NewDrawable("Label", "$Info", bottomBar_);
+    if (infoLabel_) infoLabel_->Initialize();
     Place(infoLabel_, 0, 0, width, 22 * pixel);
   }
   if (style & kThumbViewerNoButtonFrame) return;
@@ -324,7 +327,6 @@ void ThumbViewer::FocusPath(const std::string& given, bool update) {
 void ThumbViewer::SetFolder(const std::string& folder, bool update) {
   if (!mainFrame_) return;
   if (recent_ && path && !mainFrame_->Cells().empty()) recent_->AddItem(path);
-  if (path != nullptr && folder == path && !initialising_ && !mainFrame_->Cells().empty()) return;
   StoreViewerText(path, folder.c_str());
   mainFrame_->SetFolderAndLoad(folder.c_str(), update);
   ShowCurrentButton();
@@ -431,7 +433,10 @@ int ThumbViewer::ActionNotify(NamedObject* sender, unsigned short code, void* da
     Accept();
     return 0;
   }
-  if (fromFrames && (code == kViewerDropped || code == kViewerChildRemoved)) return 0;
+  if (code == kViewerSelectRelease) {
+    CallItemScriptEvent("OnItemSelectRelease", this, item);
+    return 0;
+  }
   return Frame::ActionNotify(sender, code, data);
 }
 

@@ -119,7 +119,6 @@ class ThumbViewer : public Frame {
   VHistoryMemo* favourite_ = nullptr;
   std::string startFolder_;
   std::vector<std::string> searchResults_;
-  bool initialising_ = false;
 };
 
 class ImageBrowser : public ThumbViewer {
