@@ -122,8 +122,11 @@ void BrowserHistory::Refresh() {
 }
 
 void BrowserHistory::Bookmark() {
+  // The page shown, whose title names the entry; after Back that is not
+  // the newest page of the history.
   std::optional<std::string> path;
-  {
+  if (const std::string shown = pages_.SamplePath(); !shown.empty()) path = HistoryItemPath(shown.c_str());
+  if (!path) {
     HeldMemo history(RequestHistory(), pages_.MemoOwner());
     if (history)
       if (const char* last = history->LastItem()) path = HistoryItemPath(last);

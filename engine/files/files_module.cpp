@@ -5,6 +5,7 @@
 #include "engine/files/dir_spec.h"
 #include "engine/files/file_dialogue_settings.h"
 #include "engine/files/file_dialogue_starter.h"
+#include "engine/files/file_browser.h"
 #include "engine/files/file_filter_registry.h"
 #include "engine/files/file_filter_spec.h"
 #include "engine/files/file_input.h"
@@ -21,6 +22,7 @@
 #include "engine/files/thumb_frame.h"
 #include "engine/files/thumb_maker.h"
 #include "engine/files/thumb_spec.h"
+#include "engine/files/thumb_viewer.h"
 #include "engine/files/view_spec.h"
 
 namespace {
@@ -54,9 +56,12 @@ void RegisterFilesModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeViewSpecClass);
   // File icons: after "Icon".
   registrar.Classes(ClassLevel::kLibrary, InitializeFileIconClasses);
+  // The file browser: after "IconView", whose "BrowserStyle" it takes.
+  registrar.Classes(ClassLevel::kLibrary, InitializeFileBrowserClass);
   // Thumbnail cells and frames: after "Icon" and "Frame".
   registrar.Classes(ClassLevel::kLibrary, InitializeImageThumbClass);
   registrar.Classes(ClassLevel::kLibrary, InitializeThumbFrameClass);
+  registrar.Classes(ClassLevel::kLibrary, InitializeThumbViewerClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeFileLoaderClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeFileDialogueSettingsClass);
   // The file view and the folder controls: after "FileDlgSettings".

@@ -1,13 +1,17 @@
 #include "engine/files/icon_view.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/app/history_memo.h"
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
+#include "engine/files/content_locations.h"
+#include "engine/files/file_browser.h"
 #include "engine/files/icon.h"
+#include "engine/files/path_checks.h"
 #include "engine/platform/drawable_natives.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
@@ -151,10 +155,23 @@ unsigned long IconView::LoadedIconStyle() {
 }
 
 bool IconView::LoadPath(IconView* view, const char* path, int mode) {
-  if (!view || !path || (mode != kLoadMemoFiles && mode != kLoadMemoByFolder)) return false;
+  if (!view || !path) return false;
+  if (mode != kLoadMemoFiles && mode != kLoadMemoByFolder) return LoadFolder(view, path, mode);
   const bool loaded = LoadMemo(view, path, mode, view->LoadedIconStyle());
   view->ConfigureChildren(nullptr);
   return loaded;
+}
+
+bool IconView::LoadFolder(IconView* view, const char* path, int mode) {
+  std::string folder = path;
+  std::string resolved;
+  const char* base = g_scriptContext ? g_scriptContext->WorkingPath(view) : nullptr;
+  if (ResolveContentPath(view, resolved, path, base) && !resolved.empty()) folder = resolved;
+  // A folder a script names is checked as a typed path is.
+  const std::optional<std::string> checked = ValidFilePath(folder.c_str());
+  if (!checked) return false;
+  FillFolderIcons(view, *checked, nullptr, nullptr, view->LoadedIconStyle(), mode, false);
+  return true;
 }
 
 bool IconView::LoadMemo(IconView* view, const char* path, int mode, unsigned long iconStyle) {

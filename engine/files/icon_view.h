@@ -42,8 +42,10 @@ class IconView : public Frame {
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
 
   // Fills the view from `path`: modes 2 and 3 show the persistent memo the
-  // path names ("group/name"); false for the other modes, which are the
-  // file browser's folder loading, and when the memo cannot be had.
+  // path names ("group/name"); the other modes list the folder the path
+  // names as the file browser fills its views, the mode choosing which
+  // sub-folders (FillFolderIcons). False when the memo cannot be had or
+  // the path is no valid folder path.
   static bool LoadPath(IconView* view, const char* path, int mode);
   // The style bits the icons the view makes take from its styles.
   unsigned long LoadedIconStyle();
@@ -71,6 +73,7 @@ class IconView : public Frame {
 
  private:
   static bool LoadMemo(IconView* view, const char* path, int mode, unsigned long iconStyle);
+  static bool LoadFolder(IconView* view, const char* path, int mode);
 };
 
 // The icon view a frame is, or null.

@@ -1,7 +1,7 @@
 // The content browser's history and favourites as a browser drives them: a
 // page loaded enters the history (with the page's title), Back and Forward
 // load the neighbours without entering them again and switch the buttons,
-// Refresh reloads, Bookmark keeps the newest page among the favourites of
+// Refresh reloads, Bookmark keeps the page shown among the favourites of
 // the browser's key; items are read as paths only, after their last comma.
 #include "engine/files/browser_history.h"
 
@@ -147,6 +147,19 @@ TEST_F(BrowserHistoryTest, BookmarksKeepTheNewestPageUnderTheBrowsersKey) {
   history_.ClearHistory();
   history_.Back();
   EXPECT_EQ(pages_.loaded.size(), 3u);
+}
+
+TEST_F(BrowserHistoryTest, ABookmarkAfterBackKeepsThePageShownWithItsTitle) {
+  pages_.registry = "guide_back";
+  history_.ClearBookmark();
+  Follow("/content/one.yobj", "First");
+  Follow("/content/two.yobj", "Second");
+  pages_.title = "First";
+  history_.Back();
+  history_.Bookmark();
+  EXPECT_EQ(Favourites(), (std::vector<std::string>{"First,/content/one.yobj"}));
+  history_.ClearBookmark();
+  history_.ClearHistory();
 }
 
 TEST_F(BrowserHistoryTest, ADamagedItemLoadsNothing) {

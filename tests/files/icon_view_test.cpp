@@ -165,9 +165,9 @@ TEST_F(IconViewTest, AMemoPathDropsItemsWhoseFilesAreGone) {
     EXPECT_NE(link->MyChild("other.txt"), nullptr);
     EXPECT_TRUE(link->flags & kObjContent);
   }
-  // Folder modes belong to the folder loading; a memo that cannot be had
-  // leaves the view empty.
-  EXPECT_FALSE(IconView::LoadPath(view, folder.string().c_str(), 0));
+  // Other modes list the folder (which holds no sub-folders); a memo that
+  // cannot be had leaves the view empty.
+  EXPECT_TRUE(IconView::LoadPath(view, folder.string().c_str(), 0));
   EXPECT_FALSE(IconView::LoadPath(view, "", kLoadMemoFiles));
   EXPECT_EQ(view->FirstClientChildInType(ClassIdByName("Drawable")), nullptr);
   ReleaseHistoryMemo(memo, window_);

@@ -1,0 +1,517 @@
+#include "engine/files/thumb_viewer.h"
+
+#include <algorithm>
+
+#include "engine/app/app_context.h"
+#include "engine/app/history_memo.h"
+#include "engine/app/persistent_registry.h"
+#include "engine/core/listing.h"
+#include "engine/core/memory.h"
+#include "engine/core/paths.h"
+#include "engine/core/text_utils.h"
+#include "engine/files/content_locations.h"
+#include "engine/files/file_dialogue_settings.h"
+#include "engine/files/file_filter_registry.h"
+#include "engine/files/file_icon.h"
+#include "engine/files/icon_view.h"
+#include "engine/files/image_thumb.h"
+#include "engine/files/path_checks.h"
+#include "engine/files/thumb_frame.h"
+#include "engine/platform/drawing_composite.h"
+#include "engine/platform/handler_arguments.h"
+#include "engine/script/objects/dictionary.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_binding.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/value.h"
+#include "engine/ui/controls/paint/paint_device.h"
+
+namespace {
+
+// Notifications the browser answers.
+constexpr unsigned short kViewerSelected = 10;
+constexpr unsigned short kViewerActivated = 16;
+constexpr unsigned short kViewerButton = 31;
+constexpr unsigned short kViewerSelectRelease = 64;
+constexpr unsigned short kViewerAccepted = 200;
+constexpr unsigned short kViewerCancelled = 201;
+// The memos keep this many folders.
+constexpr int kViewerMemoItems = 20;
+constexpr char kSearchResultPath[] = "|SearchResult";
+constexpr char kToolboxFile[] = "supp/toolbox/ThumbShortcut.yobj";
+
+std::string ViewerText(const char* text) { return text ? text : ""; }
+
+void StoreViewerText(char*& slot, const char* text) {
+  MemFree(slot);
+  slot = text && *text ? NewString(text) : nullptr;
+}
+
+void SetTextField(NamedObject* object, const char* field, const char* text) {
+  Value value = ZeroValue();
+  value.s = NewString(text);
+  TaggedValue tagged(KernelType(kKernelString), value);
+  object->SetAttributeValue(field, tagged);
+  tagged.Clearance();
+}
+
+NamedDrawingObject* NewDrawable(const char* className, const char* name, NamedObject* parent) {
+  ObjType* type = RegisteredType(className);
+  NamedObject* made = type ? type->NewObject(name, parent) : nullptr;
+  if (made) made->flags |= kObjInternal;
+  return DrawableOf(made);
+}
+
+void Place(NamedDrawingObject* object, float x, float y, float w, float h) {
+  if (!object) return;
+  object->x = x;
+  object->y = y;
+  object->SizeConfigure(w, h, 1);
+}
+
+// Categories and sub-categories name folders, memos and settings: a kind
+// that is no plain name is dropped, with one logged fault.
+void KeepPlainKind(char*& kind) {
+  if (!kind || !*kind || (IsPlainDataKind(kind) && IsSafeComponent(kind))) return;
+  if (g_scriptContext)
+    g_scriptContext->LogFault(std::string("Thumbnail browser: the category \"") + kind +
+                              "\" is no plain name; it is not used");
+  StoreViewerText(kind, nullptr);
+}
+
+const char* KindOrNull(const char* kind) { return kind && *kind ? kind : nullptr; }
+
+std::string WorkingFolder(NamedObject* object) {
+  const char* work = g_scriptContext ? g_scriptContext->WorkingPath(object) : nullptr;
+  return ViewerText(work);
+}
+
+}  // namespace
+
+// ---- Settings ----------------------------------------------------------------------------
+
+ThumbViewSettings::ThumbViewSettings(unsigned long classId, const char* name, NamedObject* parent)
+    : CompositeSettings(classId, name, parent) {}
+
+void ThumbViewSettings::Clearance() {
+  StoreViewerText(focus_dir, nullptr);
+  StoreViewerText(focus_icon, nullptr);
+  CompositeSettings::Clearance();
+}
+
+// ---- The browser ------------------------------------------------------------------------
+
+ThumbViewer::ThumbViewer(unsigned long classId, const char* name, NamedObject* parent)
+    : Frame(classId, name, parent) {}
+
+ThumbViewer* ThumbViewerOf(NamedObject* object) { return dynamic_cast<ThumbViewer*>(object); }
+
+std::string ThumbViewer::CurrentCategory() const {
+  const char* kind = KindOrNull(sub_cat);
+  return ViewerText(kind ? kind : KindOrNull(category));
+}
+
+void ThumbViewer::Initialize() {
+  KeepPlainKind(category);
+  KeepPlainKind(sub_cat);
+  SetDefaults();
+  RequestMemos();
+  LoadSettings();
+  startFolder_ = ViewerText(path);
+  BuildLayout();
+  Frame::Initialize();
+  if (path) FocusPath(path, false);
+  ShowCurrentButton();
+}
+
+void ThumbViewer::RequestMemos() {
+  const std::string kind = CurrentCategory();
+  if (kind.empty() || recent_) return;
+  recent_ = RequestPersistMemo("recent", kind.c_str(), this, kViewerMemoItems);
+  favourite_ = RequestPersistMemo("favorite", kind.c_str(), this, kViewerMemoItems);
+}
+
+void ThumbViewer::ReleaseMemos() {
+  ReleaseHistoryMemo(recent_, this);
+  ReleaseHistoryMemo(favourite_, this);
+  recent_ = favourite_ = nullptr;
+}
+
+void ThumbViewer::LoadSettings() {
+  if (settings_) return;
+  const char* kind = KindOrNull(category);
+  const std::string name = std::string("ThumbView") + (kind ? kind : "");
+  ObjType* type = RegisteredType(SettingsClass());
+  NamedObject* loaded = type ? LoadRegistry("settings", name.c_str(), type, true) : nullptr;
+  settings_ = dynamic_cast<ThumbViewSettings*>(loaded);
+  if (!settings_) return;
+  const float pixel = PixelLength(1);
+  if (settings_->left_w <= 0) settings_->left_w = 160 * pixel;
+  if (settings_->thumb_wh.w <= 0) settings_->thumb_wh = WH{80 * pixel, 80 * pixel};
+  if (settings_->top_h <= 0) settings_->top_h = 40 * pixel + settings_->thumb_wh.h;
+  if (settings_->topleft_w <= 0) settings_->topleft_w = 500 * pixel;
+}
+
+void ThumbViewer::SaveSettings() {
+  if (!settings_) return;
+  if (NamedDrawingObject* tree = folderTree_) settings_->left_w = tree->MySize().w;
+  if (headPanel_) settings_->top_h = headPanel_->MySize().h;
+  StoreViewerText(settings_->focus_dir, path);
+  std::string selected;
+  if (mainFrame_)
+    for (ImageThumb* cell : mainFrame_->Cells())
+      if (cell->IsSelectedItem()) {
+        selected = cell->Name();
+        break;
+      }
+  StoreViewerText(settings_->focus_icon, selected.c_str());
+  SavePersistentObject(settings_);
+}
+
+ThumbFrame* ThumbViewer::NewThumbFrame(const char* name, NamedObject* parent) {
+  auto* frame = ThumbFrameOf(NewDrawable("ThumbFrame", name, parent));
+  if (!frame) return nullptr;
+  frame->indexName = indexName_;
+  frame->gridBase = gridBase_;
+  frame->style = style & ~(kThumbViewerNoHeadFrame | kThumbViewerNoButtonFrame | kThumbViewerNoInfoFrame);
+  if (!fileTypes_.empty()) StoreViewerText(frame->filter, fileTypes_.c_str());
+  if (settings_) {
+    frame->thumbWidth = settings_->thumb_wh.w;
+    frame->thumbHeight = settings_->thumb_wh.h;
+  }
+  frame->AddConnect(this, 1);
+  frame->Initialize();
+  return frame;
+}
+
+void ThumbViewer::BuildLayout() {
+  const float pixel = PixelLength(1);
+  const WH size = MySize();
+  float top = 0;
+  if (!(style & kThumbViewerNoHeadFrame)) {
+    top = settings_ ? settings_->top_h : 120 * pixel;
+    BuildHeadPanel(size.w);
+    Place(headPanel_, 0, 0, size.w, top);
+  }
+  const bool bottom = !((style & kThumbViewerNoButtonFrame) && (style & kThumbViewerNoInfoFrame));
+  const float bottomHeight =
+      bottom ? ((style & kThumbViewerNoInfoFrame) ? 0 : 22 * pixel) + ((style & kThumbViewerNoButtonFrame) ? 0 : 30 * pixel)
+             : 0;
+  const float bodyHeight = std::max(0.0f, size.h - top - bottomHeight);
+  const float left = settings_ ? settings_->left_w : 240 * pixel;
+  const std::string treeName = menu && *menu ? std::string(menu) + "Dir" : "$FolderTreeView";
+  folderTree_ = IconViewOf(NewDrawable("IconView", treeName.c_str(), this));
+  if (folderTree_) {
+    folderTree_->show_style |= kShowTreeView;
+    folderTree_->AddConnect(this, 1);
+    folderTree_->Initialize();
+    Place(folderTree_, 0, top, left, bodyHeight);
+  }
+  mainFrame_ = NewThumbFrame("$MainFrame", this);
+  Place(mainFrame_, left, top, std::max(0.0f, size.w - left), bodyHeight);
+  currentFrame_ = mainFrame_;
+  if (bottom) BuildBottomBar(size.w, top + bodyHeight);
+  BuildFolderTree();
+}
+
+void ThumbViewer::BuildHeadPanel(float width) {
+  headPanel_ = NewDrawable("Frame", "$HeadPanel", this);
+  if (!headPanel_) return;
+  headPanel_->Initialize();
+  if (headPanel_->LoadContent(kToolboxFile, nullptr, nullptr, nullptr, nullptr)) return;
+  favStrip_ = NewThumbFrame("$Favorites", headPanel_);
+  Place(favStrip_, 0, 0, width, settings_ ? settings_->top_h : 120 * PixelLength(1));
+}
+
+NamedDrawingObject* ThumbViewer::AddButton(NamedObject* bar, const char* name, const char* text, const char* hint,
+                                           float x) {
+  NamedDrawingObject* button = NewDrawable("ButtonText", name, bar);
+  if (!button) return nullptr;
+  SetTextField(button, "text", text);
+  SetTextField(button, "info", hint);
+  const float pixel = PixelLength(1);
+  Place(button, x, (style & kThumbViewerNoInfoFrame ? 0 : 22 * pixel) + 2 * pixel, 120 * pixel, 24 * pixel);
+  button->AddConnect(this, 1);
+  button->Initialize();
+  return button;
+}
+
+void ThumbViewer::BuildBottomBar(float width, float top) {
+  const float pixel = PixelLength(1);
+  bottomBar_ = NewDrawable("Frame", "$BottomBar", this);
+  if (!bottomBar_) return;
+  bottomBar_->Initialize();
+  Place(bottomBar_, 0, top, width, 52 * pixel);
+  if (!(style & kThumbViewerNoInfoFrame)) {
+    infoLabel_ = NewDrawable("Label", "$Info", bottomBar_);
+    if (infoLabel_) infoLabel_->Initialize();
+    Place(infoLabel_, 0, 0, width, 22 * pixel);
+  }
+  if (style & kThumbViewerNoButtonFrame) return;
+  if (toolset && *toolset && bottomBar_->LoadContent(toolset, nullptr, nullptr, nullptr, nullptr)) return;
+  okButton_ = AddButton(bottomBar_, "$Okay", "@Okay", "@OkayClose", 0);
+  float next = 125 * pixel;
+  if (category && std::string(category) == "image") {
+    favourButton_ = AddButton(bottomBar_, "$Favor", "@Favor", "@AddFavor", next);
+    next = 250 * pixel;
+  }
+  const bool organizer = style & kThumbViewerAsOrganizer;
+  cancelButton_ = AddButton(bottomBar_, organizer ? "$Current" : "$Cancel", organizer ? "@Current" : "@Cancel",
+                            organizer ? "@CurrentInfo" : "@ThumbCancel", next);
+}
+
+void ThumbViewer::BuildFolderTree() {
+  if (!folderTree_) return;
+  folderTree_->DeleteAllChildren(0, 1, 1);
+  const std::string kind = ViewerText(KindOrNull(category));
+  if (!sampleFolder_.empty()) {
+    const std::string title = "Sample " + kind + "s";
+    auto* sample = new FileIcon(title.c_str(), folderTree_);
+    sample->flags |= kObjInternal;
+    sample->path = NewString(JoinPath(WorkingFolder(this), sampleFolder_.c_str()).c_str());
+    sample->Initialize();
+  }
+  const std::pair<const char*, VHistoryMemo*> memos[] = {{"@RecentVisit", recent_}, {"@FavorDir", favourite_}};
+  for (const auto& [name, memo] : memos) {
+    auto* link = new FileLinkIcon(name, folderTree_);
+    link->flags |= kObjInternal;
+    link->memo = memo;
+    link->linkKind = memo == recent_ ? 0 : 1;
+    link->Initialize();
+    (memo == recent_ ? recentItem_ : favouritesItem_) = link;
+  }
+  auto* search = new FileIcon("@SearchResult", folderTree_);
+  search->flags |= kObjInternal;
+  search->path = NewString(kSearchResultPath);
+  search->Initialize();
+  folderTree_->ConfigureChildren(nullptr);
+}
+
+// ---- Folders ------------------------------------------------------------------------------
+
+void ThumbViewer::FocusPath(const std::string& given, bool update) {
+  std::string folder = given;
+  std::string resolved;
+  if (GetPathRootKind(given.c_str()) < 0 &&
+      ResolveContentPath(this, resolved, given.c_str(), WorkingFolder(this).c_str()) && !resolved.empty())
+    folder = resolved;
+  SetFolder(folder, update);
+  if (!folderTree_) return;
+  const char* item = folder == kSearchResultPath                     ? "@SearchResult"
+                     : folder.rfind("|Category", 0) == 0              ? "@Category"
+                     : folder.rfind("|MyCollection", 0) == 0 ||
+                               folder.rfind("MyCollection/", 0) == 0 ? "@MyCollection"
+                                                                      : nullptr;
+  NamedDrawingObject* entry = nullptr;
+  if (item) {
+    entry = DrawableOf(NamedObjectOf(folderTree_->MyChild(item)));
+  } else {
+    for (TreeNode* n : ChildrenOf(folderTree_)) {
+      FileIcon* icon = FileIconOf(n);
+      if (icon && icon->path && IsSubDirPath(icon->path, folder.c_str()) >= 0 && !dynamic_cast<FileLinkIcon*>(icon)) {
+        Icon* found = FindIconForPath(icon, folder.c_str());
+        entry = found;
+        break;
+      }
+    }
+  }
+  if (entry) folderTree_->Select(entry, kSelectAlone, 0, update);
+  if (update) {
+    folderTree_->ConfigureChildren(nullptr);
+    folderTree_->UpdateSelf(0);
+  }
+  if (settings_) StoreViewerText(settings_->focus_dir, folder.c_str());
+}
+
+void ThumbViewer::SetFolder(const std::string& folder, bool update) {
+  if (!mainFrame_) return;
+  if (recent_ && path && !mainFrame_->Cells().empty()) recent_->AddItem(path);
+  StoreViewerText(path, folder.c_str());
+  mainFrame_->SetFolderAndLoad(folder.c_str(), update);
+  ShowCurrentButton();
+  if (favourButton_) mainFrame_->Cells().empty() ? favourButton_->Hide(update) : favourButton_->Show(update);
+}
+
+void ThumbViewer::ShowCurrentButton() {
+  if (!(style & kThumbViewerAsOrganizer) || !cancelButton_) return;
+  const bool away = ViewerText(path) != startFolder_;
+  away ? cancelButton_->Show(0) : cancelButton_->Hide(0);
+}
+
+ThumbFrame* ThumbViewer::GetThumbFrame() {
+  return currentFrame_ && currentFrame_ == favStrip_ ? favStrip_ : mainFrame_;
+}
+
+std::vector<std::string> ThumbViewer::GetSelectedFiles() {
+  if (style & kThumbViewerAsOrganizer) return {ViewerText(path)};
+  std::vector<std::string> files;
+  if (ThumbFrame* frame = GetThumbFrame())
+    for (ImageThumb* cell : frame->Cells())
+      if (cell->IsSelectedItem() && !cell->path.empty()) files.push_back(cell->path);
+  return files;
+}
+
+void ThumbViewer::SaveThumbInfo(bool saveImage) {
+  if (!mainFrame_) return;
+  mainFrame_->StopThumbs();
+  mainFrame_->SaveThumbInfo(saveImage);
+}
+
+// ---- Notifications ------------------------------------------------------------------------
+
+void ThumbViewer::RaiseFileEvent(const char* event, const std::vector<std::string>& files) {
+  DictionaryPtr args = NewHandlerArguments(this);
+  std::string joined;
+  for (const std::string& file : files) joined += (joined.empty() ? "" : ";") + file;
+  AddTextArgument(args.get(), "file", joined.c_str());
+  TaggedValue result;
+  CallScript(event, args.release(), result);
+  result.Clearance();
+}
+
+void ThumbViewer::Finish(unsigned short code) {
+  if (mainFrame_) mainFrame_->StopThumbs();
+  if (!NotifyConnection(this, code, this))
+    if (NamedObject* up = ParentObject()) up->ActionNotify(this, code, this);
+}
+
+void ThumbViewer::Accept() {
+  if (HasScriptMethod(this, "OnFileActivated")) {
+    RaiseFileEvent("OnFileActivated", GetSelectedFiles());
+    return;
+  }
+  Finish(kViewerAccepted);
+}
+
+bool ThumbViewer::PressButton(NamedObject* button) {
+  if (!button) return false;
+  if (button == okButton_) {
+    Accept();
+  } else if (button == favourButton_) {
+    if (favourite_ && path) favourite_->AddItem(path);
+    if (auto* link = dynamic_cast<FileLinkIcon*>(favouritesItem_); link && link->IsExpanded()) {
+      link->Collapse();
+      link->Expand();
+    }
+  } else if (button == cancelButton_) {
+    if (style & kThumbViewerAsOrganizer)
+      FocusPath(startFolder_, true);
+    else
+      Finish(kViewerCancelled);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+int ThumbViewer::ActionNotify(NamedObject* sender, unsigned short code, void* data) {
+  auto* item = static_cast<NamedObject*>(data);
+  if (code == kViewerButton && PressButton(sender)) return 0;
+  if (sender && sender == folderTree_ && code == kViewerSelected) {
+    FileIcon* icon = FileIconOf(item);
+    if (icon && icon->path && ViewerText(path) != icon->path && !dynamic_cast<FileLinkIcon*>(icon)) {
+      SetFolder(icon->path, true);
+      if (settings_) StoreViewerText(settings_->focus_dir, icon->Name());
+      TaggedValue result;
+      CallScript("OnDirChanged", nullptr, result);
+      result.Clearance();
+    }
+    return 0;
+  }
+  const bool fromFrames = sender && (sender == mainFrame_ || (favStrip_ && sender == favStrip_));
+  if (fromFrames && code == kViewerSelected) {
+    currentFrame_ = ThumbFrameOf(sender);
+    if (style & kThumbViewerClickToAct) {
+      Accept();
+    } else {
+      RaiseFileEvent("OnFileSelected", GetSelectedFiles());
+    }
+    return 0;
+  }
+  if (fromFrames && code == kViewerActivated) {
+    Accept();
+    return 0;
+  }
+  if (code == kViewerSelectRelease) {
+    CallItemScriptEvent("OnItemSelectRelease", this, item);
+    return 0;
+  }
+  return Frame::ActionNotify(sender, code, data);
+}
+
+// ---- Object side ----------------------------------------------------------------------------
+
+void ThumbViewer::WhenAttributeChanged(void* member) {
+  Frame::WhenAttributeChanged(member);
+  if (member == &path && path && (flags & kObjInitialized)) {
+    std::string folder = path;
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    FocusPath(folder, true);
+  }
+}
+
+void ThumbViewer::MarkDestroy() {
+  SaveSettings();
+  if (recent_ && path && mainFrame_ && !mainFrame_->Cells().empty()) recent_->AddItem(path);
+  for (NamedObject* link : {favouritesItem_, recentItem_})
+    if (auto* icon = dynamic_cast<FileLinkIcon*>(link)) icon->memo = nullptr;
+  favouritesItem_ = recentItem_ = nullptr;
+  ReleaseMemos();
+  if (mainFrame_) SaveThumbInfo(true);
+  Frame::MarkDestroy();
+}
+
+void ThumbViewer::BeforeChildClearance() {
+  // The memo links are children: they let go of the memos first.
+  for (NamedObject* link : {favouritesItem_, recentItem_})
+    if (auto* icon = dynamic_cast<FileLinkIcon*>(link)) icon->memo = nullptr;
+  favouritesItem_ = recentItem_ = nullptr;
+  ReleaseMemos();
+  Frame::BeforeChildClearance();
+}
+
+void ThumbViewer::Clearance() {
+  for (char** text : {&path, &toolset, &category, &sub_cat, &menu}) StoreViewerText(*text, nullptr);
+  searchResults_.clear();
+  Frame::Clearance();
+}
+
+// ---- Kinds -------------------------------------------------------------------------------------
+
+ImageBrowser::ImageBrowser(unsigned long classId, const char* name, NamedObject* parent)
+    : ThumbViewer(classId, name, parent) {
+  gridBase_ = "img_ythumb";
+  indexName_ = "img_ythumb.yspc";
+}
+
+void ImageBrowser::SetDefaults() {
+  if (!category) StoreViewerText(category, "image");
+  fileTypes_ = ListSupportedImageFile();
+  if (!path) {
+    // No drive letters here: the samples of the category, else the
+    // documents folder.
+    std::optional<std::string> folder =
+        g_appContext ? g_appContext->GetDefaultOpenDirectory(category, KindOrNull(sub_cat)) : std::nullopt;
+    if (!folder) folder = CheckSpecialFolder("My Documents");
+    if (folder) StoreViewerText(path, folder->c_str());
+  }
+}
+
+ObjectBrowser::ObjectBrowser(unsigned long classId, const char* name, NamedObject* parent)
+    : ThumbViewer(classId, name, parent) {
+  gridBase_ = "obj_ythumb";
+  indexName_ = "obj_ythumb.yspc";
+}
+
+void ObjectBrowser::SetDefaults() {
+  const char* kind = KindOrNull(category);
+  const char* sub = KindOrNull(sub_cat);
+  fileTypes_ = "yobj,ycls,yspc";
+  sampleFolder_ = std::string("class/templates") + (sub ? std::string("/") + sub : kind ? std::string("/") + kind : "");
+  if (path) return;
+  std::string templates = JoinPath(WorkingFolder(this), "class/templates");
+  templates = kind ? JoinPath(templates, kind) : JoinPath(templates, "object");
+  if (kind && sub) templates = JoinPath(templates, sub);
+  StoreViewerText(path, templates.c_str());
+}

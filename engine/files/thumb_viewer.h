@@ -1,0 +1,145 @@
+// ThumbViewer (script class "ThumbViewer", a Frame): a file-browsing panel
+// built around a thumbnail frame: a folder tree on the left with entries of
+// recent and favourite folders and search results, a head panel with the
+// favourites strip, the main thumbnail frame, an information line and a row
+// of buttons. ImageBrowser browses pictures, ObjectBrowser the object files
+// and class templates of a category. Window geometry and panel sizes are
+// kept per category in a ThumbViewSettings object.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/composite_records.h"
+#include "engine/ui/containers/frame/frame.h"
+
+class IconView;
+class ThumbFrame;
+class VHistoryMemo;
+
+// The style bits of browsers beyond those of thumbnail frames.
+enum : uint32_t {
+  kThumbViewerAsOrganizer = 1u << 3,
+  kThumbViewerNoHeadFrame = 1u << 5,
+  kThumbViewerNoButtonFrame = 1u << 6,
+  kThumbViewerNoInfoFrame = 1u << 8,
+  kThumbViewerClickToAct = 1u << 18,
+};
+
+class ThumbViewSettings : public CompositeSettings {
+ public:
+  ThumbViewSettings(unsigned long classId, const char* name, NamedObject* parent);
+  void Clearance() override;
+
+  WH thumb_wh{0, 0};
+  float left_w = 0;           // GeoScalar
+  float top_h = 0;            // GeoScalar
+  char* focus_dir = nullptr;  // owned
+  char* focus_icon = nullptr;  // owned
+  float topleft_w = 0;        // GeoScalar; object browsers only
+};
+
+class ThumbViewer : public Frame {
+ public:
+  ThumbViewer(unsigned long classId, const char* name, NamedObject* parent);
+
+  void Initialize() override;
+  void MarkDestroy() override;
+  void BeforeChildClearance() override;
+  void Clearance() override;
+  void WhenAttributeChanged(void* member) override;
+  int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
+
+  // Sets the folder, then selects its entry in the folder tree.
+  void FocusPath(const std::string& folder, bool update);
+  virtual void SetFolder(const std::string& folder, bool update);
+  // The favourites strip when it was selected last, else the main frame.
+  ThumbFrame* GetThumbFrame();
+  std::vector<std::string> GetSelectedFiles();
+  void SaveThumbInfo(bool saveImage);
+
+  ThumbFrame* MainFrame() { return mainFrame_; }
+  IconView* FolderTree() { return folderTree_; }
+  NamedDrawingObject* HeadPanel() { return headPanel_; }
+  NamedDrawingObject* BottomBar() { return bottomBar_; }
+  ThumbViewSettings* Settings() { return settings_; }
+  VHistoryMemo* RecentMemo() { return recent_; }
+  VHistoryMemo* FavouriteMemo() { return favourite_; }
+  const std::string& StartFolder() const { return startFolder_; }
+
+  uint32_t style = 0;
+  char* path = nullptr;      // owned: the current folder
+  char* toolset = nullptr;   // owned
+  char* category = nullptr;  // owned; also "catagory"
+  char* sub_cat = nullptr;   // owned
+  char* menu = nullptr;      // owned
+
+ protected:
+  // What the kinds of browsers choose before the panel is built.
+  virtual void SetDefaults() {}
+  virtual const char* SettingsClass() { return "ThumbViewSettings"; }
+  virtual void BuildLayout();
+  virtual void BuildFolderTree();
+  virtual void LoadSettings();
+  virtual void SaveSettings();
+
+  std::string gridBase_ = "_ythumb";
+  std::string indexName_ = "_ythumb.yspc";
+  std::string fileTypes_;
+  std::string sampleFolder_;
+
+ private:
+  void BuildHeadPanel(float width);
+  void BuildBottomBar(float width, float top);
+  NamedDrawingObject* AddButton(NamedObject* bar, const char* name, const char* text, const char* hint, float x);
+  ThumbFrame* NewThumbFrame(const char* name, NamedObject* parent);
+  void RequestMemos();
+  void ReleaseMemos();
+  void ShowCurrentButton();
+  void RaiseFileEvent(const char* event, const std::vector<std::string>& files);
+  bool PressButton(NamedObject* button);
+  void Accept();
+  void Finish(unsigned short code);
+  std::string CurrentCategory() const;
+
+  IconView* folderTree_ = nullptr;
+  ThumbFrame* mainFrame_ = nullptr;
+  ThumbFrame* favStrip_ = nullptr;
+  ThumbFrame* currentFrame_ = nullptr;
+  NamedDrawingObject* headPanel_ = nullptr;
+  NamedDrawingObject* bottomBar_ = nullptr;
+  NamedDrawingObject* infoLabel_ = nullptr;
+  NamedDrawingObject* okButton_ = nullptr;
+  NamedDrawingObject* cancelButton_ = nullptr;
+  NamedDrawingObject* favourButton_ = nullptr;
+  NamedObject* favouritesItem_ = nullptr;
+  NamedObject* recentItem_ = nullptr;
+  ThumbViewSettings* settings_ = nullptr;  // the registry's
+  VHistoryMemo* recent_ = nullptr;
+  VHistoryMemo* favourite_ = nullptr;
+  std::string startFolder_;
+  std::vector<std::string> searchResults_;
+};
+
+class ImageBrowser : public ThumbViewer {
+ public:
+  ImageBrowser(unsigned long classId, const char* name, NamedObject* parent);
+
+ protected:
+  void SetDefaults() override;
+};
+
+class ObjectBrowser : public ThumbViewer {
+ public:
+  ObjectBrowser(unsigned long classId, const char* name, NamedObject* parent);
+
+ protected:
+  void SetDefaults() override;
+  const char* SettingsClass() override { return "ObjectBrowserSettings"; }
+};
+
+ThumbViewer* ThumbViewerOf(NamedObject* object);
+
+// Registers "ThumbViewSettings", "ObjectBrowserSettings", "ThumbViewer",
+// "ImageBrowser" and "ObjectBrowser"; once, after "ThumbFrame".
+void InitializeThumbViewerClasses();

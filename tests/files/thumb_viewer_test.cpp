@@ -1,0 +1,200 @@
+// Thumbnail browsers in a loaded application: the panels their style asks
+// for, the frame scripts are given, moving between folders through the
+// folder tree with the recent memo, the buttons that accept and cancel, the
+// favourite folders, the settings kept per category, the object browser's
+// template folder and categories that are no plain names.
+#include "engine/files/thumb_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/animation/animation_module.h"
+#include "engine/app/history_memo.h"
+#include "engine/app/persistent_registry.h"
+#include "engine/files/file_icon.h"
+#include "engine/files/files_module.h"
+#include "engine/files/icon_view.h"
+#include "engine/files/thumb_frame.h"
+#include "engine/platform/draw/drawing_module.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/value.h"
+#include "engine/text/text_module.h"
+#include "engine/ui/ui_module.h"
+#include "engine/vector/vector_module.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/script_calls.h"
+
+namespace {
+
+constexpr EngineModule kModules[] = {kDrawingModule, kVectorModule,    kUiModule,
+                                     kTextModule,    kAnimationModule, kFilesModule};
+
+constexpr char kApp[] = R"(
+object Viewers : Frame
+{
+  width = 900p;
+  height = 700p;
+  answer : Int = 0;
+  func OnChildAction(action : Int, child : Object) : Int { answer = action; return 1; }
+  object bare : ThumbViewer
+  {
+    width = 600p;
+    height = 400p;
+    style = (NoHeadFrame, NoButtonFrame, NoInfoFrame, NoThumbing);
+    path = "album";
+    same : Bool = False;
+    func Check() { same = GetDirFrame() == GetThumbFrame(); }
+  };
+  object images : ImageBrowser
+  {
+    width = 700p;
+    height = 500p;
+    style = (NoThumbing);
+    path = "album";
+    category = "trips";
+    changed : Int = 0;
+    func OnDirChanged() { changed = changed + 1; }
+  };
+  object templates : ObjectBrowser
+  {
+    width = 700p;
+    height = 500p;
+    style = (NoThumbing, NoHeadFrame);
+    category = "material";
+    sub_cat = "wood";
+  };
+  object crafted : ThumbViewer
+  {
+    width = 300p;
+    height = 300p;
+    style = (NoThumbing, NoHeadFrame, NoButtonFrame);
+    category = "../outside";
+    path = "album";
+  };
+};
+)";
+
+class ThumbViewerTest : public testing_support::AppTest {
+ protected:
+  static void SetUpTestSuite() { RegisterModules(kModules); }
+  void SetUp() override {
+    AppTest::SetUp();
+    Write("album/one.yobj", "object one : Frame {};");
+    Write("album/two.yobj", "object two : Frame {};");
+    Write("album/inner/three.yobj", "object three : Frame {};");
+    Write("album/sea.png", "not decoded: the browsers make no thumbnails here");
+    Write("album/inner/hill.png", "not decoded");
+    Write("class/templates/material/wood/oak.yobj", "object oak : Frame {};");
+    ASSERT_TRUE(Load(kApp));
+    viewers_ = NamedObjectOf(app->MyChild("Viewers"));
+    ASSERT_NE(viewers_, nullptr);
+  }
+  ThumbViewer* Viewer(const char* name) { return ThumbViewerOf(NamedObjectOf(viewers_->MyChild(name))); }
+  static std::string Names(NamedObject* holder) {
+    std::string names;
+    for (TreeNode* n : ChildrenOf(holder))
+      if (NamedObject* child = NamedObjectOf(n)) names += std::string(child->Name()) + ";";
+    return names;
+  }
+  static bool Truth(NamedObject* object, const char* field) {
+    TaggedValue value;
+    if (!object->GetAttributeValue(field, value)) return false;
+    const bool truth = value.value.w != 0;
+    value.Clearance();
+    return truth;
+  }
+  static int Number(NamedObject* object, const char* field) {
+    TaggedValue value;
+    if (!object->GetAttributeValue(field, value)) return -1;
+    const int number = value.value.i;
+    value.Clearance();
+    return number;
+  }
+
+  NamedObject* viewers_ = nullptr;
+};
+
+TEST_F(ThumbViewerTest, WithoutHeadButtonsAndInfoOnlyTheTreeAndTheMainFrameAreBuilt) {
+  ThumbViewer* bare = Viewer("bare");
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(Names(bare), "$FolderTreeView;$MainFrame;");
+  EXPECT_EQ(bare->HeadPanel(), nullptr);
+  EXPECT_EQ(bare->BottomBar(), nullptr);
+  ASSERT_NE(bare->MainFrame(), nullptr);
+  EXPECT_EQ(bare->MainFrame()->Cells().size(), 2u) << "the album's two object files";
+  ASSERT_TRUE(testing_support::RunScriptMethod(bare, "Check"));
+  EXPECT_TRUE(Truth(bare, "same")) << "GetDirFrame and GetThumbFrame give the same frame";
+}
+
+TEST_F(ThumbViewerTest, AFullPanelHasTheFavouritesStripAndTheButtonRow) {
+  ThumbViewer* images = Viewer("images");
+  ASSERT_NE(images, nullptr);
+  EXPECT_EQ(Names(images), "$HeadPanel;$FolderTreeView;$MainFrame;$BottomBar;");
+  EXPECT_EQ(Names(images->HeadPanel()), "$Favorites;") << "no toolbox file: the favourites strip";
+  EXPECT_EQ(Names(images->BottomBar()), "$Info;$Okay;$Cancel;") << "\"@Favor\" only for the category image";
+  EXPECT_EQ(Names(images->FolderTree()).substr(0, 27), "@RecentVisit;@FavorDir;@Sea");
+}
+
+TEST_F(ThumbViewerTest, TheFolderTreeMovesTheBrowserAndTheRecentMemoKeepsWhereItWas) {
+  ThumbViewer* images = Viewer("images");
+  ASSERT_NE(images->RecentMemo(), nullptr);
+  images->RecentMemo()->DeleteAllItems();
+  auto* inner = new FileIcon("inner", images->FolderTree());
+  inner->path = NewString((folder / "album/inner").c_str());
+  inner->Initialize();
+  images->ActionNotify(images->FolderTree(), 10, inner);
+  EXPECT_EQ(std::string(images->path), folder / "album/inner");
+  EXPECT_EQ(images->MainFrame()->Cells().size(), 1u);
+  EXPECT_EQ(Number(images, "changed"), 1);
+  ASSERT_NE(images->RecentMemo()->FirstItem(), nullptr);
+  EXPECT_EQ(std::string(images->RecentMemo()->FirstItem()), folder / "album");
+  images->ActionNotify(images->FolderTree(), 10, inner);
+  EXPECT_EQ(Number(images, "changed"), 1) << "the folder shown already";
+  images->RecentMemo()->DeleteAllItems();
+}
+
+TEST_F(ThumbViewerTest, OkayAndCancelTellTheHolder) {
+  ThumbViewer* images = Viewer("images");
+  auto* cancel = NamedObjectOf(images->BottomBar()->MyChild("$Cancel"));
+  auto* okay = NamedObjectOf(images->BottomBar()->MyChild("$Okay"));
+  ASSERT_NE(cancel, nullptr);
+  images->ActionNotify(cancel, 31, nullptr);
+  EXPECT_EQ(Number(viewers_, "answer"), 201);
+  images->ActionNotify(okay, 31, nullptr);
+  EXPECT_EQ(Number(viewers_, "answer"), 200);
+}
+
+TEST_F(ThumbViewerTest, SettingsAreKeptPerCategoryAtTheEnd) {
+  ThumbViewer* images = Viewer("images");
+  ASSERT_NE(images->Settings(), nullptr);
+  images->MarkDestroy();
+  auto* settings = dynamic_cast<ThumbViewSettings*>(
+      LoadRegistry("settings", "ThumbViewtrips", RegisteredType("ThumbViewSettings"), false));
+  ASSERT_NE(settings, nullptr);
+  ASSERT_NE(settings->focus_dir, nullptr);
+  EXPECT_EQ(std::string(settings->focus_dir), folder / "album");
+  EXPECT_GT(settings->left_w, 0.0f);
+}
+
+TEST_F(ThumbViewerTest, TheObjectBrowserStartsInTheTemplatesOfItsCategory) {
+  ThumbViewer* templates = Viewer("templates");
+  ASSERT_NE(templates, nullptr);
+  EXPECT_EQ(std::string(templates->path), folder / "class/templates/material/wood");
+  EXPECT_EQ(templates->MainFrame()->gridBase, "obj_ythumb");
+  EXPECT_EQ(templates->MainFrame()->Cells().size(), 1u);
+  EXPECT_NE(Names(templates->FolderTree()).find("Sample materials;"), std::string::npos);
+  EXPECT_NE(dynamic_cast<ThumbViewSettings*>(templates->Settings()), nullptr);
+  EXPECT_TRUE(templates->Settings()->IsObjectOf("ObjectBrowserSettings"));
+}
+
+TEST_F(ThumbViewerTest, ACategoryThatIsNoPlainNameKeepsNoMemos) {
+  ThumbViewer* crafted = Viewer("crafted");
+  ASSERT_NE(crafted, nullptr);
+  EXPECT_EQ(crafted->RecentMemo(), nullptr);
+  EXPECT_EQ(crafted->FavouriteMemo(), nullptr);
+  EXPECT_EQ(crafted->category, nullptr) << "the crafted category is dropped";
+  EXPECT_FALSE(std::filesystem::exists(folder / "outside"));
+}
+
+}  // namespace
