@@ -231,6 +231,22 @@ TEST_F(TextureSurface, WithoutMaterialOrAsWireTheGridIsDrawnPlainly) {
   EXPECT_EQ(probe_->passes[0].units, 0u);
 }
 
+// The diffuse map's repeat counts tile the pass; a count of 0 or below
+// takes one tile.
+TEST_F(TextureSurface, TheDiffuseMapsRepeatCountsTileThePass) {
+  Material* m = NewMaterial();
+  auto* diffuse = NewTexture({200, 0, 0, 255});
+  m->diffuse_map = diffuse;
+  for (auto [u, v] : {std::pair{-5, 0}, std::pair{3, 2}}) {
+    diffuse->u_number = u;
+    diffuse->v_number = v;
+    SurfaceRenderStruct r;
+    Draw(m, &r);
+    EXPECT_EQ(r.u_tiles, std::max(u, 1));
+    EXPECT_EQ(r.v_tiles, std::max(v, 1));
+  }
+}
+
 // ---- Flashing ------------------------------------------------------------------
 
 TEST_F(TextureSurface, AFlashingMaterialScalesItsAlphaByIntensityOverMaximum) {
