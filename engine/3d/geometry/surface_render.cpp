@@ -90,10 +90,12 @@ bool IsWireMode(uint16_t mode) { return mode >= kSurfaceWire && mode <= kSurface
 bool IsGeneratedTexMode(uint16_t mode) { return mode >= kTexReflection && mode <= kTexPlaneRefraction; }
 
 // Whether the coordinates of a unit with this mode will be written while
-// drawing, so that the builder needs a copy.
+// drawing, so that the builder needs a copy. A bump-shifted unit gets one
+// too: with two units the shift moves the second unit's coordinates, which
+// must not be the first unit's array.
 bool TexCoordsWritten(const Material* m, uint16_t mode) {
   return (mode == kTexSpecular && m && m->spec_modifier) || (mode == kTexGiven && m && m->tex_modifier) ||
-         IsGeneratedTexMode(mode);
+         mode == kTexBumpShift || IsGeneratedTexMode(mode);
 }
 
 template <typename T>

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "engine/3d/scene/model_3d.h"
 #include "engine/3d/scene/scene_members.h"
@@ -12,6 +14,7 @@
 #include "engine/platform/draw/image_size_adjustment.h"
 #include "engine/platform/draw/v3d_primitives.h"
 #include "engine/platform/drawable_natives.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 
@@ -207,11 +210,21 @@ void Material::ReleaseWorldCubeFaces() {
 // ---- Changes
 
 bool Material::AllowAttrChange(void* member, TaggedValue& newValue) {
-  for (const float* number : {&shininess, &bump_offset, &displace_max, &displace_min, &transparency, &refraction,
-                              &reflection, &softness}) {
+  const std::pair<const float*, const char*> numbers[] = {
+      {&shininess, "shininess"},       {&bump_offset, "bump_offset"},   {&displace_max, "displace_max"},
+      {&displace_min, "displace_min"}, {&transparency, "transparency"}, {&refraction, "refraction"},
+      {&reflection, "reflection"},     {&softness, "softness"}};
+  for (const auto& [number, attribute] : numbers) {
     if (member != number) continue;
+    // The drawing computes texture coordinates and alphas from these: a
+    // value that is no finite float is refused.
     const std::optional<double> value = drawable_natives::NumberOf(newValue);
-    if (value && !std::isfinite(*value)) return false;
+    if (value && !std::isfinite(float(*value))) {
+      if (g_scriptContext)
+        g_scriptContext->LogFault(std::string("Material \"") + (Name() ? Name() : "") + "\": \"" + attribute +
+                                  "\" takes only a finite number; the value is refused");
+      return false;
+    }
   }
   return NamedObject::AllowAttrChange(member, newValue);
 }

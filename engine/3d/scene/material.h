@@ -107,6 +107,22 @@ class Material : public NamedObject, public SceneMaterial {
   V3DTexture cubeMapTexture;
   V3DTexture reflectionTexture;
   V3DTexture refractionTexture;
+  // How the mirror and the refracting surface drawn into those textures
+  // were seen, for plane-mapped coordinates: the corners of the surface in
+  // the view, the view's distance and its two scales.
+  struct PlaneView {
+    XYZ corners[4]{};
+    float distance = 0;
+    XY scale{0, 0};
+  };
+  PlaneView mirrorPlane;
+  PlaneView refractionPlane;
+  // Plane mapping aligned with the world: half extents along x and z. The
+  // plane factors shrink the grid form toward the plane's clamped part, and
+  // hold the rotation's cosine and sine while the mapping is world-aligned.
+  bool worldAlignedPlane = false;
+  XY planeHalfExtent{0, 0};
+  float planeFactors[2] = {0, 0};
 
  private:
   // The colours and transparency the colour interface starts from.

@@ -174,5 +174,19 @@ TEST_F(SceneMaterial, InBetweensBlendUnderAGeometryOrWorldOnly) {
   EXPECT_EQ(mid->ParentObject(), world);
 }
 
+// A number that does not fit a float would reach the drawing as infinity:
+// it is refused, and the refusal is logged.
+TEST_F(SceneMaterial, ANumberBeyondTheFloatRangeIsRefusedWithALoggedError) {
+  auto* m = MakeAs<Material>("shiny", "Material { }");
+  TaggedValue huge(KernelType(kKernelDouble), DoubleValue(1e39));
+  TaggedValue quarter(KernelType(kKernelDouble), DoubleValue(0.25));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(m->AllowAttrChange(&m->bump_offset, huge));
+  const std::string logged = testing::internal::GetCapturedStderr();
+  EXPECT_NE(logged.find("Material \"shiny\": \"bump_offset\" takes only a finite number"), std::string::npos)
+      << logged;
+  EXPECT_TRUE(m->AllowAttrChange(&m->reflection, quarter));
+}
+
 }  // namespace
 }  // namespace texture_test
