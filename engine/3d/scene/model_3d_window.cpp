@@ -40,6 +40,8 @@ constexpr unsigned short kEnvironmentDisplayChanged = 4;
 // (logical units) keeps its size.
 constexpr float kSideChange = 0.001f;
 constexpr float kDefaultSide = 2.0f;
+// The object tag bit of drawable objects.
+constexpr unsigned long kDrawableTagBit = 0x1000;
 
 bool IsUnusableSide(float v) {
   return v == kGeoUnset || v <= 0 || (v >= kGeoRelativeStart && v <= kGeoRelativeZero) ||
@@ -225,12 +227,11 @@ void Model3D::ResetClientRegion() {
   clientWindow->SetWindowRegion(area ? &*area : nullptr);
 }
 
-bool Model3D::PositionConfigure(float px, float py, unsigned char overwrite) {
+bool Model3D::PositionConfigure(float px, float py, unsigned char /*overwrite*/) {
   const bool moved = NamedDrawingObject::PositionConfigure(px, py, 1);
-  (void)overwrite;
   if (moved && clientWindow) {
     NamedDrawingObject* holder = DrawableOf(parent);
-    if (holder && (holder->ObjTag() & kTagDrawable)) {
+    if (holder && (holder->ObjTag() & kDrawableTagBit)) {
       const XY at = ActualDrawPosition();
       clientWindow->Move(at.x, at.y);
     } else {

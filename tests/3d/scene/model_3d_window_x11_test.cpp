@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/3d/scene/model_3d.h"
@@ -36,6 +37,17 @@ constexpr EngineModule kWindowX11Modules[] = {kDrawingModule, k3DModule};
 const std::vector<XYZ> kLShape{{0, 0, 0},     {1, 0, 0}, {1, 0.5f, 0}, {0.5f, 0.5f, 0},
                                {0.5f, 1, 0}, {0, 1, 0}, {0, 0, 0}};
 
+// A world that records the script handlers it calls.
+class RecordingWorld : public Perspective {
+ public:
+  using Perspective::Perspective;
+  bool CallScriptHandler(const char* handler, DictionaryPtr, TaggedValue&) override {
+    handlers.push_back(handler);
+    return true;
+  }
+  std::vector<std::string> handlers;
+};
+
 class WorldClientWindowX11 : public testing::Test {
  protected:
   static void SetUpTestSuite() { RegisterModules(kWindowX11Modules); }
@@ -59,7 +71,7 @@ class WorldClientWindowX11 : public testing::Test {
     main_->height = 200;
     main_->RealizeWindow();
     ASSERT_NE(main_->WindowID(), nullptr);
-    world_ = new Perspective(context_.GetObjectClass("Perspective")->ClassID(), "world", main_);
+    world_ = new RecordingWorld(context_.GetObjectClass("Perspective")->ClassID(), "world", main_);
     world_->width = 120;
     world_->height = 80;
     world_->PositionConfigure(20, 30, 1);
@@ -75,6 +87,12 @@ class WorldClientWindowX11 : public testing::Test {
     context_.display = nullptr;
     display_.reset();
     if (tester_) XCloseDisplay(tester_);
+  }
+  os::IRect ClientRect() {
+    Sync();
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(tester_, ClientXid(), &attributes)) return {};
+    return os::IRect{attributes.x, attributes.y, attributes.x + attributes.width, attributes.y + attributes.height};
   }
   unsigned long ClientXid() { return world_->Window()->WindowID()->NativeHandles().window; }
   void Sync() {
@@ -100,7 +118,7 @@ class WorldClientWindowX11 : public testing::Test {
   AppContext context_;
   WinDrawGC gc_;
   WinOSObject* main_ = nullptr;
-  Perspective* world_ = nullptr;
+  RecordingWorld* world_ = nullptr;
   OutlineCurveLine* clip_ = nullptr;
 };
 
@@ -171,6 +189,29 @@ TEST_F(WorldClientWindowX11, AFrameReachesTheScreenThroughTheSwapAndHidingCloses
   world_->Show(0);
   world_->CreateClientWin();
   EXPECT_NE(world_->Window(), nullptr);
+}
+
+TEST_F(WorldClientWindowX11, TheWindowFollowsTheWorldsPlaceAndSizeAndOnlyANewSizeIsReported) {
+  world_->CreateClientWin();
+  ASSERT_NE(world_->Window(), nullptr);
+  world_->handlers.clear();
+  world_->ResetChildTransformMatrix();
+  EXPECT_TRUE(world_->handlers.empty()) << "same size: no OnChangeSize";
+
+  world_->PositionConfigure(40, 10, 1);
+  EXPECT_EQ(ClientRect(), (os::IRect{40, 10, 160, 90}));
+  EXPECT_TRUE(world_->handlers.empty()) << "moved only";
+
+  world_->width = 160;
+  world_->WhenAttributeChanged(&world_->width);
+  world_->ResetChildTransformMatrix();
+  EXPECT_EQ(ClientRect(), (os::IRect{40, 10, 200, 90}));
+  EXPECT_EQ(world_->handlers, std::vector<std::string>{"OnChangeSize"});
+
+  world_->handlers.clear();
+  EXPECT_TRUE(world_->SizeConfigure(200, 100, 1));
+  EXPECT_EQ(ClientRect(), (os::IRect{40, 10, 240, 110}));
+  EXPECT_EQ(world_->handlers, std::vector<std::string>{"OnSizeChanged"});
 }
 
 }  // namespace
