@@ -98,6 +98,35 @@ EGLConfig ChooseConfig(EGLDisplay d, EGLint surface_type, int depth_bits = 0) {
   return best;
 }
 
+// The window configuration: a double-buffered colour buffer of eight bits a
+// channel with a 24-bit depth buffer and an 8-bit stencil, whose native
+// visual the X window takes; the closest other one where the driver offers
+// none such.
+EGLConfig ChooseWindowConfig(EGLDisplay d) {
+  const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                               EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_DEPTH_SIZE, 24,
+                               EGL_STENCIL_SIZE, 8, EGL_NONE};
+  EGLint count = 0;
+  if (eglChooseConfig(d, attributes, nullptr, 0, &count) && count > 0) {
+    std::vector<EGLConfig> configs(size_t(count), nullptr);
+    eglChooseConfig(d, attributes, configs.data(), count, &count);
+    EGLConfig best = nullptr;
+    for (EGLint i = 0; i < count; ++i) {
+      EGLint alpha = 0, depth = 0, red = 0, visual = 0, stencil = 0;
+      eglGetConfigAttrib(d, configs[size_t(i)], EGL_ALPHA_SIZE, &alpha);
+      eglGetConfigAttrib(d, configs[size_t(i)], EGL_STENCIL_SIZE, &stencil);
+      eglGetConfigAttrib(d, configs[size_t(i)], EGL_DEPTH_SIZE, &depth);
+      eglGetConfigAttrib(d, configs[size_t(i)], EGL_RED_SIZE, &red);
+      eglGetConfigAttrib(d, configs[size_t(i)], EGL_NATIVE_VISUAL_ID, &visual);
+      if (red != 8 || depth != 24 || stencil != 8 || visual == 0) continue;
+      if (!best || alpha == 0) best = configs[size_t(i)];
+      if (alpha == 0) break;
+    }
+    if (best) return best;
+  }
+  return ChooseConfig(d, EGL_WINDOW_BIT);
+}
+
 }  // namespace
 
 struct GLContext::Egl {
@@ -105,12 +134,13 @@ struct GLContext::Egl {
   EGLDisplay display = EGL_NO_DISPLAY;
   EGLSurface surface = EGL_NO_SURFACE;
   EGLContext context = EGL_NO_CONTEXT;
+  EGLConfig config = nullptr;
 };
 
 bool EglVisualForX11(_XDisplay* x_display, unsigned long* visual_id) {
   const EGLDisplay d = AcquireEglDisplay(x_display);
   if (d == EGL_NO_DISPLAY) return false;
-  const EGLConfig config = ChooseConfig(d, EGL_WINDOW_BIT);
+  const EGLConfig config = ChooseWindowConfig(d);
   EGLint visual = 0;
   const bool ok = config && eglGetConfigAttrib(d, config, EGL_NATIVE_VISUAL_ID, &visual) && visual != 0;
   if (ok) *visual_id = static_cast<unsigned long>(visual);
@@ -138,6 +168,7 @@ std::unique_ptr<GLContext> GLContext::CreateOffscreen(Surface& surface, int dept
   if (!eglBindAPI(EGL_OPENGL_API)) return nullptr;
   const EGLConfig config = ChooseConfig(e.display, EGL_PBUFFER_BIT, depth_bits);
   if (!config) return nullptr;
+  e.config = config;
   const EGLint size[] = {EGL_WIDTH, surface.Width(), EGL_HEIGHT, surface.Height(), EGL_NONE};
   e.surface = eglCreatePbufferSurface(e.display, config, size);
   if (e.surface == EGL_NO_SURFACE) return nullptr;
@@ -170,10 +201,13 @@ std::unique_ptr<GLContext> GLContext::CreateForWindow(Window& window) {
   e.display = AcquireEglDisplay(native.display);
   if (e.display == EGL_NO_DISPLAY) return nullptr;
   if (!eglBindAPI(EGL_OPENGL_API)) return nullptr;
-  const EGLConfig config = ChooseConfig(e.display, EGL_WINDOW_BIT);
+  const EGLConfig config = ChooseWindowConfig(e.display);
   if (!config) return nullptr;
+  e.config = config;
   EGLNativeWindowType handle = native.window;
-  e.surface = eglCreateWindowSurface(e.display, config, handle, nullptr);
+  // Drawn into the back buffer; SwapBuffers shows it.
+  const EGLint surface_attributes[] = {EGL_RENDER_BUFFER, EGL_BACK_BUFFER, EGL_NONE};
+  e.surface = eglCreateWindowSurface(e.display, config, handle, surface_attributes);
   if (e.surface == EGL_NO_SURFACE) return nullptr;
   e.context = eglCreateContext(e.display, config, EGL_NO_CONTEXT, nullptr);
   if (e.context == EGL_NO_CONTEXT) return nullptr;
@@ -204,6 +238,22 @@ bool GLContext::SwapBuffers() {
   }
   if (surface_) return true;  // an off-screen picture needs no swap
   return eglSwapBuffers(egl_->display, egl_->surface) == EGL_TRUE;
+}
+
+GLSurfaceFormat GLContext::SurfaceFormat() const {
+  GLSurfaceFormat format;
+  const Egl& e = *egl_;
+  if (e.display == EGL_NO_DISPLAY || !e.config) return format;
+  EGLint depth = 0, stencil = 0, visual = 0, buffer = EGL_SINGLE_BUFFER;
+  eglGetConfigAttrib(e.display, e.config, EGL_DEPTH_SIZE, &depth);
+  eglGetConfigAttrib(e.display, e.config, EGL_STENCIL_SIZE, &stencil);
+  eglGetConfigAttrib(e.display, e.config, EGL_NATIVE_VISUAL_ID, &visual);
+  if (e.surface != EGL_NO_SURFACE) eglQuerySurface(e.display, e.surface, EGL_RENDER_BUFFER, &buffer);
+  format.depthBits = depth;
+  format.stencilBits = stencil;
+  format.doubleBuffered = buffer == EGL_BACK_BUFFER;
+  format.nativeVisual = static_cast<unsigned long>(visual);
+  return format;
 }
 
 void* GLContext::ProcAddress(const char* name) {

@@ -31,6 +31,14 @@ struct GLDriverInfo {
   int maxTextureSize = 0;  // the side of the largest texture
 };
 
+// The buffers of a context's drawing surface.
+struct GLSurfaceFormat {
+  int depthBits = 0;
+  int stencilBits = 0;
+  bool doubleBuffered = false;  // drawn in a back buffer that SwapBuffers shows
+  unsigned long nativeVisual = 0;  // the X visual of a window configuration
+};
+
 class GLContext {
  public:
   // Null when EGL or the surface cannot give a context. The surface must
@@ -39,7 +47,10 @@ class GLContext {
   // depths) it has exactly that many bits, and the stencil only where the
   // driver offers one beside it.
   static std::unique_ptr<GLContext> CreateOffscreen(Surface& surface, int depth_bits = 0);
-  // Null when the window cannot carry one. The window must outlive it.
+  // Null when the window cannot carry one. The window must outlive it. On
+  // X11 the surface is double-buffered with a 24-bit depth buffer and an
+  // 8-bit stencil where the driver offers them (windows made with
+  // WindowParams::opengl have the visual of that configuration).
   static std::unique_ptr<GLContext> CreateForWindow(Window& window);
 
   ~GLContext();
@@ -52,6 +63,7 @@ class GLContext {
   static GLContext* Current();
   // Shows the picture of a window context.
   bool SwapBuffers();
+  GLSurfaceFormat SurfaceFormat() const;
   // An OpenGL or EGL entry point; null when the driver lacks it.
   static void* ProcAddress(const char* name);
   // The strings of the calling thread's current context; none without one.

@@ -38,6 +38,7 @@ os::WindowParams WindowParamsOfStyle(unsigned long style) {
   params.no_activate = style & kWinStyleNoActivate;
   params.tool_window = style & kWinStyleToolWindow;
   params.save_under = style & kWinStyleSaveUnder;
+  params.opengl = style & kWinStyleOwnDevice;
   return params;
 }
 
@@ -90,6 +91,22 @@ void WinOSObject::Clearance() {
 
 bool WinOSObject::DoubleBuffered() const {
   return !(style & (kWinStyleSingleBuffer | kWinStyleOwnDeviceOnly | kWinStyleOwnDevice));
+}
+
+bool WinOSObject::DrawsWithGL() const {
+  return (style & kWinStyleOwnDevice) && window_ && window_->NativeHandles().display;
+}
+
+bool WinOSObject::ConnectGL() {
+  WinDrawGC* gc = CurrentWinDrawGC();
+  if (!gc || !DrawsWithGL()) return false;
+  if (!glRecord_) {
+    glRecord_ = GLContextRecordPtr(new GLContextRecord(os::GLContext::CreateForWindow(*window_)),
+                                   [](GLContextRecord* record) { delete record; });
+  }
+  if (!glRecord_->HasRenderingContext()) return false;
+  gc->ConnectGLWindow(window_.get(), std::move(glRecord_), glCaps_);
+  return true;
 }
 
 std::string WinOSObject::ShownTitle() {
@@ -164,6 +181,8 @@ void WinOSObject::UnrealizeWindow() {
 
 void WinOSObject::Close() {
   if (!window_) return;
+  // The rendering context draws on the window: it goes first.
+  glRecord_.reset();
   std::unique_ptr<os::Window> closing = std::move(window_);
   BindWindowObject(closing.get(), nullptr);
   if (WinDrawGC* gc = CurrentWinDrawGC()) gc->ReleaseDrawable(closing.get());
@@ -179,6 +198,10 @@ void WinOSObject::SetTitle(const char* text) {
   if (window_ && (style & kWinStyleHasCaption) && g_platformContext && g_platformContext->display) {
     window_->SetTitle(g_platformContext->display->GetCodePage().ToUtf8(ShownTitle()));
   }
+}
+
+void WinOSObject::SetWindowRegion(const os::Region* region) {
+  if (window_) window_->SetShape(region);
 }
 
 void WinOSObject::ResetBoundary(float px, float py, float w, float h, unsigned char redraw) {
@@ -436,6 +459,7 @@ int WinOSObject::WhenEvent(WinObject*, int code, WinEventStruct* event) {
       if (owner) owner->WhenEvent(this, code, event);
       if (window_) {
         if (WinDrawGC* gc = CurrentWinDrawGC()) gc->ReleaseDrawable(window_.get());
+        glRecord_.reset();
         BindWindowObject(window_.get(), nullptr);
         // The handler that is running now belongs to the window: the dead
         // window stays until the object goes.
@@ -472,6 +496,12 @@ int WinOSObject::WhenEvent(WinObject*, int code, WinEventStruct* event) {
 
 int WinOSObject::Paint() {
   if (!owner) return 0;
+  // What OpenGL showed is gone: the owner draws its frame again.
+  if (DrawsWithGL()) {
+    updateRegion_.Clear();
+    owner->Erase(nullptr, true, nullptr, nullptr);
+    return 0;
+  }
   StartDraw();
   WinDrawGC* gc = CurrentWinDrawGC();
   if (g_windowGeometryChanged && !updateRegion_.IsEmpty() && gc) {
@@ -498,7 +528,9 @@ void WinOSObject::StartDraw() {
   if (++drawDepth_ > 1) return;
   WinDrawGC* gc = CurrentWinDrawGC();
   if (!gc || !window_) return;
-  if (DoubleBuffered() && BackBuffer()) {
+  if (ConnectGL()) {
+    connection_ = Connection::kGLWindow;
+  } else if (DoubleBuffered() && BackBuffer()) {
     gc->ConnectDrawDevice(window_.get(), BackBuffer());
     connection_ = Connection::kBackBuffer;
   } else {
@@ -514,10 +546,17 @@ void WinOSObject::EndDraw() {
   WinDrawGC* gc = CurrentWinDrawGC();
   if (gc && connection_ == Connection::kBackBuffer) gc->DisconnectDrawDevice();
   if (gc && connection_ == Connection::kWindow) gc->DisconnectDrawable();
+  if (gc && connection_ == Connection::kGLWindow) glRecord_ = gc->DisconnectGLWindow();
   connection_ = Connection::kNone;
 }
 
 void WinOSObject::FlushWindow(const os::Region* region) {
+  if (connection_ == Connection::kGLWindow) {
+    WinDrawGC* gc = CurrentWinDrawGC();
+    GLContextRecord* record = gc && gc->Device() ? gc->Device()->GLContext() : nullptr;
+    if (record && record->Context()) record->Context()->SwapBuffers();
+    return;
+  }
   if (!window_ || !DoubleBuffered()) return;
   WinDrawDevice* backBuffer = BackBuffer();
   if (backBuffer && backBuffer->DeviceBitmap()) window_->Present(*backBuffer->DeviceBitmap(), region);

@@ -12,6 +12,8 @@
 
 #include "engine/os/region.h"
 #include "engine/os/window.h"
+#include "engine/platform/draw/draw_device_interface.h"
+#include "engine/platform/draw/gl_context_record.h"
 #include "engine/platform/win_object.h"
 
 class WinDrawDevice;
@@ -38,6 +40,9 @@ enum WinStyleBit : unsigned long {
   kWinStyleWinWrapper = 1ul << 20,
   kWinStyleToolWindow = 1ul << 24,
   kWinStyleClientWindow = 1ul << 28,
+  // Draws with a rendering context of its own: on a display with windows
+  // of its own (X11) the window has an OpenGL visual and its drawing
+  // brackets draw with OpenGL on it, FlushWindow swapping the buffers.
   kWinStyleOwnDevice = 1ul << 29,
 };
 
@@ -96,6 +101,8 @@ class WinOSObject : public WinObject {
   os::Window* WindowID() override { return window_.get(); }
   bool IsRealized() override { return window_ != nullptr; }
   void SetTitle(const char* text) override;
+  // The visible part of the window (window pixels); null: all of it.
+  void SetWindowRegion(const os::Region* region);
   // The title the window shows: the title ("@X": the translation of X), or
   // the translated name without one.
   std::string ShownTitle();
@@ -186,11 +193,16 @@ class WinOSObject : public WinObject {
   bool IsFullScreenApplicationWindow();
 
  private:
-  enum class Connection { kNone, kBackBuffer, kWindow };
+  enum class Connection { kNone, kBackBuffer, kWindow, kGLWindow };
 
   void HandleOsEvent(const os::Event& e);
   int Paint();
   bool DoubleBuffered() const;
+  // An OwnDevice window on a display with windows of its own.
+  bool DrawsWithGL() const;
+  // Connects the window's own rendering context (made at the first
+  // drawing); false when the window cannot carry one.
+  bool ConnectGL();
   // Takes the picture of the screen under the window again for its new
   // rectangle, before the window moves there.
   void RetakeUnderImage(const os::IRect& moved);
@@ -204,6 +216,10 @@ class WinOSObject : public WinObject {
   // outlives the window that shows it.
   std::unique_ptr<os::Cursor> hiddenCursor_;
   std::unique_ptr<os::Window> window_;
+  // The rendering context of a window that draws with OpenGL, between its
+  // drawing brackets, and what its driver was found to offer.
+  GLContextRecordPtr glRecord_{nullptr, nullptr};
+  GLCapabilities glCaps_;
   std::vector<std::string> droppedFiles_;
   size_t droppedCursor_ = 0;
   std::unique_ptr<os::Window> destroyedWindow_;

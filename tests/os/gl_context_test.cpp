@@ -8,6 +8,7 @@
 #include "engine/os/display.h"
 #include "engine/os/gl_context.h"
 #include "engine/os/headless_display.h"
+#include "engine/os/x11_backend.h"
 #include "tests/os/x11_test_lock.h"
 
 namespace os {
@@ -166,6 +167,15 @@ TEST(GLContextTest, X11WindowContextClearsToGreen) {
   }
   auto gl = GLContext::CreateForWindow(*window);
   ASSERT_NE(gl, nullptr);
+  // Drawn in a back buffer with a 24-bit depth buffer and an 8-bit stencil;
+  // the window has the configuration's visual.
+  const GLSurfaceFormat format = gl->SurfaceFormat();
+  EXPECT_TRUE(format.doubleBuffered);
+  EXPECT_EQ(format.depthBits, 24);
+  EXPECT_EQ(format.stencilBits, 8);
+  unsigned long visual = 0;
+  ASSERT_TRUE(EglVisualForX11(static_cast<_XDisplay*>(window->NativeHandles().display), &visual));
+  EXPECT_EQ(format.nativeVisual, visual);
   ASSERT_TRUE(gl->MakeCurrent());
   glViewport(0, 0, 64, 64);
   glClearColor(0, 1, 0, 1);

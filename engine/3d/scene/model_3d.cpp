@@ -9,6 +9,7 @@
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/image_size_adjustment.h"
 #include "engine/platform/draw/v3d_pixels.h"
+#include "engine/platform/win_os_object.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 
@@ -112,10 +113,9 @@ void Model3D::WhenAttributeChanged(void* member) {
   if (member == &camera || (camera && member == camera)) {
     if (Realized()) CopyCameraViewer();
   } else if (member == &viewClip || (viewClip && member == viewClip)) {
-    // The client window's region follows the clip once the world has a
-    // client window of its own.
+    if (Realized()) ResetClientRegion();
   } else if (member == &bkgColor) {
-    // The client window's background colour follows once there is one.
+    if (clientWindow) clientWindow->SetBackgroundColor(AllocColor(bkgColor.red, bkgColor.green, bkgColor.blue));
   } else if (member == &width || member == &height) {
     sizeSetting = WH{width, height};
   } else if (member == &envMapSize) {
@@ -150,6 +150,10 @@ std::vector<NamedObject**> Model3D::ReferenceFields() {
 // two cube faces); the first of them answers.
 void* Model3D::RefObjectDeleted(NamedObject* gone) {
   if (!gone) return NamedDrawingObject::RefObjectDeleted(gone);
+  if (clientWindow && gone == clientWindow) {
+    clientWindow = nullptr;
+    return &clientWindow;
+  }
   void* first = nullptr;
   for (NamedObject** field : ReferenceFields()) {
     if (*field != gone) continue;
@@ -171,6 +175,7 @@ void Model3D::BeforeChildClearance() {
   for (NamedObject* held : {xPosFace, xNegFace, yPosFace, yNegFace, zPosFace, zNegFace, camera, viewClip, hoverObject,
                             focusObject, pressedObject, material, shadowLight, background})
     if (held) held->SubRefObject(this);
+  CloseClientWin();
   NamedDrawingObject::BeforeChildClearance();
 }
 
@@ -192,6 +197,7 @@ void Model3D::MarkDestroy() {
   lightViewMatrix.reset();
   lightProjMatrix.reset();
   FreeDepthMatrices();
+  CloseClientWin();
   NamedDrawingObject::MarkDestroy();
 }
 

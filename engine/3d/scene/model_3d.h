@@ -11,6 +11,11 @@
 #include "engine/3d/scene/object_3d.h"
 #include "engine/platform/draw/v3d_textures.h"
 
+class WinOSObject;
+namespace os {
+class Region;
+}
+
 // Bits of `style` (the set View3DStyle).
 enum View3DStyleBit : unsigned long {
   kView3DOrthogonal = 1ul << 0,
@@ -71,7 +76,6 @@ class Model3D : public NamedDrawingObject {
   bool LiftChild(NamedDrawingObject*) override { return true; }
   bool PlaceChild(NamedDrawingObject*) override { return true; }
   bool PlaceChildAt(NamedDrawingObject*, float, float, NamedDrawingObject*) override { return true; }
-  WH MySize() override { return WH{width, height}; }
   // The world draws its children itself, pass by pass.
   void DrawChildren(ObjectTreeList*, XY&) override {}
   void DrawChildren(XY&, WH&, WinObject*) override {}
@@ -83,6 +87,47 @@ class Model3D : public NamedDrawingObject {
   void MarkDestroy() override;
   void Clearance() override;
   void ClearDeviceHandle() override;
+
+  // ---- Size and client window (model_3d_window.cpp)
+  // (width, height), an unusable side replaced by the view port's size and
+  // then by 2.
+  WH DefaChildrenSize() override;
+  void DefaSizeSettings() override;
+  // The size setting; one exactly as large as the display (less the pixel
+  // its client window gives up) reports the full display height.
+  WH MySize() override;
+  // Stores the new size in the unit kind of the old setting and fits the
+  // view and the client window to it; false, and nothing else happens,
+  // when the setting stays as it was.
+  bool SizeConfigure(float w, float h, unsigned char force) override;
+  bool ConfigureChildren(void* unused) override;
+  bool PositionConfigure(float px, float py, unsigned char overwrite) override;
+  void ResetChildTransformMatrix() override;
+  // Hiding destroys the client window with the world's device handles.
+  void Hide(unsigned char update) override;
+  bool EnvironmentChanged(unsigned short code) override;
+  WinObject* Window() override;
+  // With a client window: draws the frame in it (resized first when the
+  // world's size changed), else the base's erasing.
+  void Erase(XYWH* rect, bool keepSelf, const os::Region* limit, const os::Region* update) override;
+  // Whether the world draws in a client window of its own: Use3DAcc on a
+  // display with windows of its own; headless worlds draw off screen.
+  bool DrawsInClientWindow();
+  // Opens the client window over the world's rectangle in its view port's
+  // window; nothing without a view port or a positive size.
+  void CreateClientWin();
+  void CloseClientWin();
+  // The client window's visible part: the view clip's area at the world's
+  // size, or all of it.
+  void ResetClientRegion();
+  // The size a client window takes for a world of `size` (logical units):
+  // a world as large as the display leaves out a pixel row, except on
+  // drivers named "3Dfx...", which cannot show a window larger than the
+  // display less a row.
+  WH ClientWindowSize(WH size);
+  // One complete frame of the scene at `position` and `size`, within the
+  // clip when given (the drawing passes).
+  void DrawWorld(XY& position, WH& size, const os::Region* clip);
 
   // ---- Colours: the material's; handed on to the shown 3D children.
   RGBA GetRGBA() override;
@@ -219,6 +264,9 @@ class Model3D : public NamedDrawingObject {
   NamedObject* pressedObject = nullptr;  // referenced
   NamedObject* camera = nullptr;         // referenced
   NamedObject* viewClip = nullptr;       // referenced
+  // The accelerated child window; a child of the view port's window object
+  // in the object tree, closed and freed by the world.
+  WinOSObject* clientWindow = nullptr;
 
  protected:
   bool Realized() const { return flags & kObjInitialized; }

@@ -196,6 +196,29 @@ void WinDrawGC::ConnectDrawDevice(os::Window* window, WinDrawDevice* other) {
 
 void WinDrawGC::DisconnectDrawDevice() { RestoreConnection(false); }
 
+void WinDrawGC::ConnectGLWindow(os::Window* window, GLContextRecordPtr record, GLCapabilities& caps) {
+  if (!window || !record) return;
+  SaveConnection();
+  attachedWindow_ = nullptr;
+  const os::IRect r = window->Geometry();
+  device_->CreateDeviceBitmap(std::clamp(r.Width(), 1, int(kMaxBufferSide)),
+                              std::clamp(r.Height(), 1, int(kMaxBufferSide)));
+  device_->SetPaintMode(kPaintCopy);
+  record->ProbeCapabilities(caps);
+  device_->capabilityBits = caps.capabilityBits;
+  device_->quirkBits = caps.quirkBits;
+  device_->textureUnits = caps.textureUnits;
+  device_->SetGLContext(std::move(record));
+  device_->MakeCurrent(device_->GLContext());
+}
+
+GLContextRecordPtr WinDrawGC::DisconnectGLWindow() {
+  if (!device_) return GLContextRecordPtr(nullptr, nullptr);
+  GLContextRecordPtr record = device_->TakeGLContext();
+  RestoreConnection(true);
+  return record;
+}
+
 std::unique_ptr<WinDrawDevice> WinDrawGC::SwitchDevice(WinDrawDevice* other, const WH* size, os::Window** window,
                                                        WH* oldSize) {
   if (!other) return nullptr;

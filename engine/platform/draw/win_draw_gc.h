@@ -43,6 +43,8 @@ class DrawDeviceContext {
   bool onScreen = false;
 };
 
+struct GLCapabilities;
+
 class WinDrawGC : public DrawGC {
  public:
   WinDrawGC();
@@ -87,6 +89,13 @@ class WinDrawGC : public DrawGC {
   // ends.
   void ConnectDrawDevice(os::Window* window, WinDrawDevice* other);
   void DisconnectDrawDevice();
+  // Draws with OpenGL on the window through its own rendering context,
+  // which the caller keeps between connections together with what the
+  // first probe found of its driver (`caps`, filled then). GL shows the
+  // picture (SwapBuffers): the device's bitmap, there for 2D calls
+  // meanwhile, is not presented. DisconnectGLWindow hands the context back.
+  void ConnectGLWindow(os::Window* window, GLContextRecordPtr record, GLCapabilities& caps);
+  GLContextRecordPtr DisconnectGLWindow();
   // Draws on the screen itself, over every window, until DisconnectDrawable;
   // the device has no canvas meanwhile (screen_connection.h draws there).
   void ConnectScreen();
