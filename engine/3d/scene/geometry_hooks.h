@@ -12,3 +12,7 @@ class ObjType;
 // "Explode": the geometry explodes with the "explosion" argument (none when
 // it is missing).
 unsigned long ExplodeNative(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env);
+
+// The class "Shape3D" under `base`: it makes shapes by name and owner, and
+// an assigned surface becomes a hidden shape that owns it.
+ObjClass* NewShape3DClass(ObjType* base);

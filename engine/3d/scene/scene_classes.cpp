@@ -19,6 +19,7 @@ void Initialize3DClasses() {
   InitializeLightCameraClasses();
   RegisterMaterialClass();
   RegisterGeometryClass();
+  RegisterShape3DClass();
   RegisterWorld3DClasses();
 }
 

@@ -18,6 +18,8 @@ void InitializeLightCameraClasses();
 void RegisterMaterialClass();
 // The set "FaceStyle" and the class "Geometry" (on "Object3D").
 void RegisterGeometryClass();
+// The class "Shape3D" (on "Geometry").
+void RegisterShape3DClass();
 // The classes "World3D" (on "Drawable"), "Orthogonal" and "Perspective".
 void RegisterWorld3DClasses();
 // Every 3D class, once per context and only after "Drawable".
