@@ -114,6 +114,10 @@ void Shape3D::WhenAttributeChanged(void* member) {
     imageChanged_ = true;
     if (Realized()) ClearInternalColor();
   } else if (member == &colors || member == &color_delta) {
+    if (!(color_delta >= 0 && color_delta <= 1)) {
+      LogShapeFault(*this, "a colour delta lies between 0 and 1; it is set to 0.5");
+      color_delta = 0.5f;
+    }
     if (Realized()) ClearInternalColor();
   } else if (member == &surface || (surface && member == surface)) {
     if (Realized()) {
@@ -225,6 +229,67 @@ XYZMatrix* Shape3D::SetInternalPoints(int rows, int columns) {
 XYMatrix* Shape3D::GetInternalTexCoord() {
   if (!internalTexCoords_ && surface) internalTexCoords_.reset(GetTexCoord(surface->GetDrawPoints()));
   return internalTexCoords_.get();
+}
+
+bool Shape3D::SetNewInternalPoints(XYZMatrix* points) {
+  if (!surface) return false;
+  ClearInternalPoints();
+  surface->drawPoints.Own(points);
+  return true;
+}
+
+void Shape3D::Flip(unsigned short axis, float position) {
+  if (!surface) return;
+  if (position != kUnsetValue && axis >= kAxisX && axis <= kAxisZ) {
+    float& c = axis == kAxisX ? center.x : axis == kAxisY ? center.y : center.z;
+    c = 2 * position - c;
+    PlacementChanged();
+  }
+  surface->Flip(axis, kUnsetValue);
+  ResetBoxes();
+  for (TreeNode* node : ChildrenOf(this))
+    if (Shape3D* child = AsShape3D(node)) child->Flip(axis, 0);
+}
+
+Material* Shape3D::InBetweenMaterial(NamedObject* a, NamedObject* b, float t, Shape3D* made) {
+  Material* first = AsMaterial(a);
+  Material* second = AsMaterial(b);
+  if (!first || !second) return nullptr;
+  Material* blend = first == second ? dynamic_cast<Material*>(first->Copy(made, nullptr, 0, 1))
+                                    : first->MakeInBetween(second, t, made);
+  if (!blend) return nullptr;
+  blend->flags |= kObjSharedReference | kObjInternal;
+  blend->AddRefObject(made);
+  return blend;
+}
+
+Shape3D* Shape3D::MakeShapeInBetween(Shape3D* other, float t, NamedObject* parent) {
+  if (!other || !surface || !other->surface) return nullptr;
+  auto* made = new Shape3D(nullptr, parent);
+  if (Surface* blend = MakeInBetweenSurface(surface, other->surface, t, made)) {
+    blend->flags |= kObjSharedReference | kObjInternal;
+    blend->AddRefObject(made);
+    made->surface = blend;
+  }
+  made->material = InBetweenMaterial(GetMaterial(), other->GetMaterial(), t, made);
+  made->back_material = InBetweenMaterial(back_material, other->back_material, t, made);
+  auto between = [t](float a, float b) { return a + (b - a) * t; };
+  auto betweenPoints = [&](XYZ a, XYZ b) { return XYZ{between(a.x, b.x), between(a.y, b.y), between(a.z, b.z)}; };
+  made->color_delta = between(color_delta, other->color_delta);
+  made->center = betweenPoints(center, other->center);
+  made->scale = betweenPoints(scale, other->scale);
+  made->axis = betweenPoints(axis, other->axis);
+  made->angle = angle + t * (other->angle - angle);
+  const uint32_t both = style & other->style;
+  const uint32_t nearer = t < 0.5f ? style : other->style;
+  if (both & kFaceFrontFaceOnly)
+    made->style = kFaceFrontFaceOnly;
+  else if (both & kFaceBackFaceOnly)
+    made->style = kFaceBackFaceOnly;
+  else
+    made->style = nearer & kFaceFrontFaceOnly ? kFaceFrontFaceOnly : nearer & kFaceBackFaceOnly;
+  made->Initialize();
+  return made;
 }
 
 // ---- Colours

@@ -17,6 +17,7 @@
 
 class DataShared;
 class ImageStruct;
+class Material;
 class ModifierStack3D;
 
 // The kind word of a shape: geometry, surface shape and drawable geometry.
@@ -88,6 +89,15 @@ class Shape3D : public Geometry3D, public SurfaceHolder {
   XYZMatrix* GetControlPoints();
   XYZMatrix* GetInternalPoints();
   XYZMatrix* GetNormals();
+  // Hands the surface a draw grid of the caller's; false without a surface.
+  bool SetNewInternalPoints(XYZMatrix* points);
+  // Mirrors the shape on an axis (an axis code): the centre about
+  // `position` when it is set, the surface about its middle, the 3D
+  // children about their own.
+  void Flip(unsigned short axis, float position);
+  // A new unnamed shape under `parent` between this shape (t = 0) and
+  // `other` (t = 1); null unless both have surfaces.
+  Shape3D* MakeShapeInBetween(Shape3D* other, float t, NamedObject* parent);
 
   // Script fields.
   Surface* surface = nullptr;  // owned child, referenced
@@ -114,6 +124,9 @@ class Shape3D : public Geometry3D, public SurfaceHolder {
                   Shape3D* owner);
   void DrawBackFaces(SurfaceRenderStruct& render, NamedObject* backMaterial);
   void ResetBoxes();
+  // A material of the in-between shape: a copy of one both use, else the
+  // blend of the two; null unless both have one.
+  static Material* InBetweenMaterial(NamedObject* a, NamedObject* b, float t, Shape3D* made);
 
   OwnedBlock<ColorMatrix> internalColors_;
   OwnedBlock<XYMatrix> internalTexCoords_;

@@ -172,6 +172,37 @@ TEST_F(SurfaceShapes, AnAssignedSurfaceBecomesAHiddenShapeThatOwnsIt) {
   EXPECT_FALSE(converted);
 }
 
+TEST_F(SurfaceShapes, InBetweenShapeTakesTheFaceFlagOfTheNearerSource) {
+  Shape3D* first = NewShape("first");
+  Shape3D* second = NewShape("second");
+  first->style = kFaceFrontFaceOnly | kFaceDrawWire;
+  second->style = kFaceBackFaceOnly;
+  second->center = XYZ{10, 0, 0};
+  second->color_delta = 1;
+  Material* shared = NewMaterial(first, &first->material);
+  second->material = shared;
+  shared->AddRefObject(second);
+  struct Case {
+    float t;
+    uint32_t style;
+  };
+  for (const Case& c : {Case{0.25f, kFaceFrontFaceOnly}, Case{0.5f, kFaceBackFaceOnly}}) {
+    Shape3D* made = first->MakeShapeInBetween(second, c.t, world_);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->style, c.style) << c.t;
+    EXPECT_FLOAT_EQ(made->center.x, 10 * c.t);
+    EXPECT_FLOAT_EQ(made->color_delta, 0.5f + 0.5f * c.t);
+    ASSERT_NE(made->surface, nullptr);
+    EXPECT_EQ(made->surface->HoldingNode(), made);
+    // One material both use is copied for the new shape.
+    ASSERT_NE(made->material, nullptr);
+    EXPECT_NE(made->material, shared);
+    EXPECT_EQ(made->back_material, nullptr);
+    Delete(made);
+  }
+  EXPECT_EQ(first->MakeShapeInBetween(nullptr, 0.5f, world_), nullptr);
+}
+
 TEST_F(SurfaceShapes, SharedInternalPointsOutliveEitherShape) {
   for (bool firstGoesFirst : {true, false}) {
     Shape3D* first = NewShape("first");
