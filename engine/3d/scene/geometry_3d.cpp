@@ -215,10 +215,11 @@ int Geometry3D::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
     if (event && IsPointerCode(code)) PassEventToWrappedDrawing(window, code, event);
     if (WrappedDrawing()) return 1;
   }
-  if (code == kEventButtonPress && event) {
+  // A press on a member of a group selects it in the group. Pictures of
+  // image textures carry no links that a press follows yet.
+  if (code == kEventButtonPress) {
     Object3D* holder = Parent3D();
-    if (event->Button() != 1 && holder && (holder->ObjTag3D() & kTag3DGroup))
-      CallItemScriptEvent("OnItemSelected", holder, this);
+    if (holder && (holder->ObjTag3D() & kTag3DGroup)) CallItemScriptEvent("OnItemSelected", holder, this);
   }
   return NamedDrawingObject::WhenEvent(window, code, event);
 }
