@@ -267,7 +267,7 @@ void Surface::ClearPoints() {
   SurfaceHolder* holder = Holder();
   if (!holder) return;
   holder->ClearShapeCaches();
-  for (NamedObject* up = Encloser()->Encloser(); up; up = up->Encloser()) {
+  for (NamedObject* up = HoldingNode()->Encloser(); up; up = up->Encloser()) {
     auto* modified = dynamic_cast<ModifiedCopyHolder*>(up);
     if (!modified) break;
     modified->ClearModified();
@@ -285,8 +285,32 @@ void Surface::DropShapeCaches() {
   if (SurfaceHolder* holder = Holder()) holder->ClearShapeCaches();
 }
 
-SurfaceHolder* Surface::Holder() {
+bool Surface::ShareInternalPoints(Surface& other) {
+  XYZMatrix* grid = other.GetDrawPoints();
+  if (!grid) return false;
+  if (other.drawPoints.IsControlGrid()) {
+    XYZMatrix* copy = NewXYZMatrix(grid);
+    if (!copy) return false;
+    other.drawPoints.Own(copy);
+  }
+  other.GetNormals();
+  ClearInternalPoints();
+  drawPoints.ShareWith(other.drawPoints);
+  vertexNormals = other.vertexNormals;
+  return true;
+}
+
+NamedObject* Surface::HoldingNode() {
   NamedObject* up = Encloser();
+  // A drawable keeps its control objects in a dictionary of its own, which
+  // stands between the surface and the node.
+  if (up && (flags & kObjControlNode) && !AsObject3D(up) && up->Encloser() && AsObject3D(up->Encloser()))
+    up = up->Encloser();
+  return up;
+}
+
+SurfaceHolder* Surface::Holder() {
+  NamedObject* up = HoldingNode();
   return up && AsObject3D(up) ? dynamic_cast<SurfaceHolder*>(up) : nullptr;
 }
 
@@ -480,7 +504,7 @@ XYZMatrix* Surface::GetNormals() {
   if (vertexNormals) return vertexNormals.get();
   XYZMatrix* computed = nullptr;
   CalculateNormals(GetDrawPoints(), computed);
-  vertexNormals.reset(computed);
+  vertexNormals = ShareableGrid(computed);
   return computed;
 }
 

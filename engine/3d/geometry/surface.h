@@ -68,30 +68,36 @@ class ModifiedCopyHolder {
   virtual void ClearModified() = 0;
 };
 
-// The draw grid: a grid of the surface's own, or the control grid itself.
+// A grid held by every surface that shows it: freed once, by whichever
+// lets it go last.
+using SharedGrid = std::shared_ptr<XYZMatrix>;
+inline SharedGrid ShareableGrid(XYZMatrix* grid) { return grid ? SharedGrid(grid, BlockFree{}) : SharedGrid(); }
+
+// The draw grid: a grid of the surface's own (which other surfaces may
+// share), or the control grid itself.
 class DrawGrid {
  public:
   XYZMatrix* get() const { return shared_ ? shared_ : own_.get(); }
   bool IsControlGrid() const { return shared_ != nullptr; }
   void Own(XYZMatrix* grid) {
-    own_.reset(grid);
+    own_ = ShareableGrid(grid);
     shared_ = nullptr;
   }
   void Share(XYZMatrix* control) {
     own_.reset();
     shared_ = control;
   }
-  // Frees a grid of its own; forgets the control grid.
-  void Drop() { Own(nullptr); }
-  // Hands a grid of its own to the caller (null when it shows the control
-  // grid) and keeps none.
-  XYZMatrix* Release() {
+  // Shows the grid of its own that another draw grid holds.
+  void ShareWith(const DrawGrid& other) {
+    own_ = other.own_;
     shared_ = nullptr;
-    return own_.release();
   }
+  // Lets go of a grid of its own (freed when no other surface holds it);
+  // forgets the control grid.
+  void Drop() { Own(nullptr); }
 
  private:
-  OwnedBlock<XYZMatrix> own_;
+  SharedGrid own_;
   XYZMatrix* shared_ = nullptr;
 };
 
@@ -181,9 +187,16 @@ class Surface : public NamedObject, public SurfaceInterface {
   int FillRender(SurfaceRenderStruct* render, bool drawing);
   void ClearNormals();
   void ClearPointNormals();
+  // Shows the other surface's draw grid and vertex normals, which both then
+  // hold (a control grid the other shows is copied into a grid of its own
+  // first); false when the other has no draw grid.
+  bool ShareInternalPoints(Surface& other);
 
   // The holding shape, or null.
   SurfaceHolder* Holder();
+  // The node the surface belongs to: its encloser, or the drawable whose
+  // control objects it is among.
+  NamedObject* HoldingNode();
 
   // Script fields.
   int32_t start_i = 0;
@@ -196,7 +209,7 @@ class Surface : public NamedObject, public SurfaceInterface {
   XYZMatrix* points = nullptr;     // the control grid, owned by the field
 
   DrawGrid drawPoints;
-  OwnedBlock<XYZMatrix> vertexNormals;
+  SharedGrid vertexNormals;
   OwnedBlock<XYZMatrix> faceNormals;
   OwnedBlock<XYZStream> cornerNormals;
   OwnedBlock<XYZStream> transformedCornerNormals;

@@ -10,7 +10,7 @@
 
 // A class reads the ones before it by name, so the order binds: the style
 // sets, the surfaces, the scene node, the lights and the camera, the
-// material, then the worlds.
+// material, the geometry holders, then the worlds.
 void Initialize3DClasses() {
   if (!g_scriptContext || RegisteredType("Object3D") || !KernelType(kKernelDrawable)) return;
   RegisterView3DStyle();
@@ -18,6 +18,8 @@ void Initialize3DClasses() {
   RegisterObject3DClass();
   InitializeLightCameraClasses();
   RegisterMaterialClass();
+  RegisterGeometryClass();
+  RegisterShape3DClass();
   RegisterWorld3DClasses();
 }
 

@@ -16,6 +16,10 @@ void RegisterObject3DClass();
 void InitializeLightCameraClasses();
 // The set "MaterialStyle" and the class "Material" (on "Object").
 void RegisterMaterialClass();
+// The set "FaceStyle" and the class "Geometry" (on "Object3D").
+void RegisterGeometryClass();
+// The class "Shape3D" (on "Geometry").
+void RegisterShape3DClass();
 // The classes "World3D" (on "Drawable"), "Orthogonal" and "Perspective".
 void RegisterWorld3DClasses();
 // Every 3D class, once per context and only after "Drawable".

@@ -1,0 +1,138 @@
+// Shape3D (script class "Shape3D"): the geometry node whose shape is a
+// parametric point grid, a Surface. The shape owns its surface (or shows the
+// internal points of another), colours the grid's points from a colour
+// matrix, from an image or from a blend of both, caches those colours and
+// the texture coordinates, and draws by filling a SurfaceRenderStruct that
+// the surface draws itself with; a back material draws the back faces in a
+// second pass.
+//
+// Main thread only; DrawSelf needs the world's rendering context.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/3d/geometry/surface.h"
+#include "engine/3d/scene/geometry_3d.h"
+#include "engine/script/types/type_matrix.h"
+
+class DataShared;
+class ImageStruct;
+class Material;
+class ModifierStack3D;
+
+// The kind word of a shape: geometry, surface shape and drawable geometry.
+constexpr unsigned long kTag3DShapeHolder = kTag3DGeometryHolder | kTag3DSurfaceShape;
+// The bit of a surface's combine flags that turns it inside out.
+constexpr uint32_t kSurfaceInsideOut = 0x1000;
+// Bit 0 of a DrawStyle word selects the pass, bit 31 asks for wire frames.
+constexpr uint32_t kShapeDrawPassBit = 0x1;
+constexpr uint32_t kShapeDrawWireBit = 0x80000000u;
+// The crease angle a shape starts with and falls back to.
+constexpr double kDefaultCreaseAngle = 3.1415926;
+
+class Shape3D : public Geometry3D, public SurfaceHolder {
+ public:
+  Shape3D(unsigned long classId, const char* name, NamedObject* parent);
+  // A shape of the registered class "Shape3D".
+  Shape3D(const char* name, NamedObject* parent);
+
+  // ---- Object model
+  void Clearance() override;
+  void BeforeChildClearance() override;
+  void WhenAttributeChanged(void* member) override;
+  void* RefObjectDeleted(NamedObject* gone) override;
+  void RefObjectChanged(NamedObject* old, NamedObject* now) override;
+  void StrechChildren(float, float) override {}
+  void ResetImage() override { ClearInternalPoints(); }
+  void SetRGBAIntensity(float* rgba) override;
+
+  // ---- Scene node
+  unsigned long ObjTag3D() override { return kTag3DShapeHolder; }
+  void GetCenter(XYZ& centre) override;
+  void SetCenter(XYZ centre) override { centreCache = centre; }
+  void BoundBoxBeforeTransform(XYZWHD& box, int flag) override;
+  bool IsTransparentMaterial() override;
+  void ClearTexCoord() override;
+  void ClearInternalPoints() override;
+
+  // ---- Surface holder
+  unsigned long ShapeStyle() override { return style; }
+  NamedObject* ShapeMaterial() override { return GetMaterial(); }
+  const XYMatrix* ShapeTexCoords() override { return GetInternalTexCoord(); }
+  void ClearShapeCaches() override;
+
+  // ---- Drawing
+  // Draws the surface in the pass `drawStyle` selects, the back faces a
+  // second time with the back material when there is one.
+  void DrawSelf(Model3D* world, uint32_t drawStyle, ModifierStack3D* stack);
+  // The surface's draw grid, with the colour cache and normals refreshed.
+  virtual XYZMatrix* GetDrawPoints();
+  // One texture coordinate per draw point, cached.
+  virtual XYMatrix* GetInternalTexCoord();
+  // A draw grid of at least rows x columns points.
+  virtual XYZMatrix* SetInternalPoints(int rows, int columns);
+  // The colour cache as it is.
+  virtual ColorMatrix* GetOriginalColors() { return internalColors_.get(); }
+
+  // ---- The shape's own operations
+  // Takes the surface: the same one answers true; with a surface already,
+  // that one shows the given one's internal points and the answer is
+  // false; else the given one moves under the shape and becomes its own.
+  bool SetSurface(Surface* given);
+  // One colour per draw point from the image and the colour matrix, blended
+  // by color_delta when both are there; cached. Null without either.
+  ColorMatrix* GetInternalColors();
+  void ClearInternalColor();
+  // cache := first + (last - first) × color_delta, channel by channel,
+  // truncated toward zero, over the cache's size.
+  void BlendColor(const ColorMatrix* first, const ColorMatrix* last);
+  XYZMatrix* GetControlPoints();
+  XYZMatrix* GetInternalPoints();
+  XYZMatrix* GetNormals();
+  // Hands the surface a draw grid of the caller's; false without a surface.
+  bool SetNewInternalPoints(XYZMatrix* points);
+  // Mirrors the shape on an axis (an axis code): the centre about
+  // `position` when it is set, the surface about its middle, the 3D
+  // children about their own.
+  void Flip(unsigned short axis, float position);
+  // A new unnamed shape under `parent` between this shape (t = 0) and
+  // `other` (t = 1); null unless both have surfaces.
+  Shape3D* MakeShapeInBetween(Shape3D* other, float t, NamedObject* parent);
+
+  // Script fields.
+  Surface* surface = nullptr;  // owned child, referenced
+  DataShared* color_image = nullptr;
+  DataShared* mask = nullptr;
+  ColorMatrix* colors = nullptr;  // owned by the field
+  double crease_angle = kDefaultCreaseAngle;
+  float transparency = 0;
+  float color_delta = 0.5f;
+  // The world position of the origin; x kUnsetValue while unknown.
+  XYZ centreCache{kUnsetValue, kUnsetValue, kUnsetValue};
+  // Window and repetition flags handed to the drawing; any also skips the
+  // visibility check.
+  uint32_t rangeFlags = 0;
+
+ private:
+  OwnedBlock<ColorMatrix> ImageColors(int rows, int columns);
+  OwnedBlock<ColorMatrix> MatrixColors(int rows, int columns);
+  void FadeByMaterial(ColorMatrix* colours);
+  // The shape whose surface this is: the surface's encloser when that is a
+  // surface shape, else this one.
+  Shape3D* SurfaceOwner();
+  void FillRender(SurfaceRenderStruct& render, Model3D* world, uint32_t drawStyle, ModifierStack3D* stack,
+                  Shape3D* owner);
+  void DrawBackFaces(SurfaceRenderStruct& render, NamedObject* backMaterial);
+  void ResetBoxes();
+  // A material of the in-between shape: a copy of one both use, else the
+  // blend of the two; null unless both have one.
+  static Material* InBetweenMaterial(NamedObject* a, NamedObject* b, float t, Shape3D* made);
+
+  OwnedBlock<ColorMatrix> internalColors_;
+  OwnedBlock<XYMatrix> internalTexCoords_;
+  bool imageChanged_ = false;
+  // The world placement a drawing record points at.
+  Matrix4 placement_{};
+};
+
+Shape3D* AsShape3D(TreeNode* node);
