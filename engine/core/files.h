@@ -36,6 +36,15 @@ class FileDescription : public Node {
 // Deletes every entry of the list and empties it.
 void FreeFileDescriptions(List<FileDescription*>& list);
 
+// The entries of a listing, freed with it.
+struct OwnedFileDescriptions {
+  List<FileDescription*> entries;
+  OwnedFileDescriptions() = default;
+  OwnedFileDescriptions(const OwnedFileDescriptions&) = delete;
+  OwnedFileDescriptions& operator=(const OwnedFileDescriptions&) = delete;
+  ~OwnedFileDescriptions() { FreeFileDescriptions(entries); }
+};
+
 // Fills an entry from the file system; false for null or a missing path.
 // The creation date and time are the last write's, unless the file keeps a
 // creation time in its attribute kCreationTimeAttribute.

@@ -21,12 +21,6 @@ namespace {
 constexpr int kKindWithStartFile = 1;
 constexpr int kKindEveryFolder = 2;
 
-// The entries of a listing, freed with it.
-struct FolderEntries {
-  List<FileDescription*> entries;
-  ~FolderEntries() { FreeFileDescriptions(entries); }
-};
-
 // A DirSpec loaded for the fill alone.
 struct LoadedDirSpec {
   DirSpec* held = nullptr;
@@ -108,7 +102,7 @@ void IconsFromFileList(NamedObject* view, const std::string& folder, DirSpec* di
 // the name list that name them.
 std::vector<std::string> FolderNames(const std::string& folder, const char* list, int kind) {
   std::vector<std::string> names;
-  FolderEntries listing;
+  OwnedFileDescriptions listing;
   if (!ListAllSubDir(folder.c_str(), listing.entries, false, kSortNameUp)) return names;
   const std::vector<std::string> wanted = SplitNameList(list);
   for (FileDescription* entry = listing.entries.First(); entry; entry = listing.entries.Next()) {
@@ -132,7 +126,7 @@ void ListLeaves(NamedObject* view, const std::string& folder, DirSpec* dirSpec, 
   std::string filter = dirSpec && dirSpec->filter ? dirSpec->filter : "";
   if (IconView* iconView = IconViewOf(view); filter.empty() && iconView && iconView->filter)
     filter = iconView->filter;
-  FolderEntries listing;
+  OwnedFileDescriptions listing;
   if (!ListAllFile(folder.c_str(), listing.entries, filter.empty() ? nullptr : filter.c_str(), false, kSortNameUp))
     return;
   for (FileDescription* entry = listing.entries.First(); entry; entry = listing.entries.Next()) {

@@ -26,12 +26,6 @@ constexpr unsigned long kIconViewActionFolderOnly = 1ul << 4;
 // Item images of small presentations.
 constexpr float kSmallItemImagePixels = 16;
 
-// The entries of a listing, freed with it.
-struct Listing {
-  List<FileDescription*> entries;
-  ~Listing() { FreeFileDescriptions(entries); }
-};
-
 // An attribute of a frame as a number (0 without it).
 unsigned long NumberAttribute(NamedObject* object, const char* name) {
   TaggedValue value;
@@ -243,7 +237,7 @@ bool FileIcon::ExpandSorted(unsigned long viewStyle, NamedDrawingObject* target)
 }
 
 bool FileIcon::ListSubFolders(unsigned long viewStyle, NamedObject* receiver, int sort, bool sorted) {
-  Listing listing;
+  OwnedFileDescriptions listing;
   if (!ListAllSubDir(path, listing.entries, false, sort)) return false;
   const bool showSystem = viewStyle & kShowHideSystemFile;
   for (FileDescription* entry = listing.entries.First(); entry; entry = listing.entries.Next()) {
@@ -265,7 +259,7 @@ bool FileIcon::ListSubFolders(unsigned long viewStyle, NamedObject* receiver, in
 }
 
 bool FileIcon::ListFiles(unsigned long viewStyle, NamedObject* receiver, const char* filter, int sort, bool sorted) {
-  Listing listing;
+  OwnedFileDescriptions listing;
   if (!ListAllFile(path, listing.entries, filter && *filter ? filter : nullptr, false, sort)) return false;
   const bool showSystem = viewStyle & kShowHideSystemFile;
   const bool keepExtension = sorted ? (viewStyle & kShowFullName) : !(style & kIconHideExtension);

@@ -32,11 +32,6 @@ constexpr char kNewFolderName[] = "New Folder";
 // The margin kept around a new entry scrolled into view.
 constexpr float kNewItemMarginPixels = 5;
 
-struct Listing {
-  List<FileDescription*> entries;
-  ~Listing() { FreeFileDescriptions(entries); }
-};
-
 // The virtual roots a view without a folder shows.
 struct VirtualRoot {
   int kind;
@@ -325,10 +320,10 @@ void FileView::FillEntries(Frame* container, const char* folder, bool forList) {
     }
     return;
   }
-  Listing listing;
+  OwnedFileDescriptions listing;
   ListAllSubDir(folder, listing.entries, true, sortMode);
   if (dialogType != kFileDialoguePickFolder) {
-    Listing files;
+    OwnedFileDescriptions files;
     const std::string patterns = forList ? ListFilter() : ListingFilter(filter);
     ListAllFile(folder, files.entries, patterns.empty() || patterns == ".*" ? nullptr : patterns.c_str(), true,
                 sortMode);
