@@ -191,7 +191,8 @@ TEST_F(FileIconTest, ADirSpecGivesInfoImageSizeAndTheOrderOfFiles) {
   Frame* view = MakeView("view", static_cast<unsigned long>(kShowTreeView) | kShowLeaf);
   FileIcon* tree = MakeIcon(app_ + "/tree", view);
   ASSERT_TRUE(tree->LoadDirSpec());
-  EXPECT_STREQ(tree->GetInfo(), "Trees");
+  // The info is what the icon answers as any icon.
+  EXPECT_STREQ(static_cast<Icon*>(tree)->GetInfo(), "Trees");
   EXPECT_FLOAT_EQ(tree->largeImageSize.w, Pixels(32));
   EXPECT_FLOAT_EQ(tree->largeImageSize.h, Pixels(30000));
   ASSERT_TRUE(tree->Expand());
