@@ -391,12 +391,24 @@ TEST_F(FileDropTest, DropsIntoTheSameFolderOrBelowTheDroppedFolderAreRefused) {
   EXPECT_TRUE(fs::exists(app_ + "/drop/one.txt"));
 }
 
-TEST_F(FileDropTest, AVirtualFolderTakesNoFileOntoTheDisk) {
+TEST_F(FileDropTest, AVirtualFolderTakesAnIndexEntryAndNoFileOntoTheDisk) {
   FileIcon* collection = MakeIcon("|MyCollection/Holiday", target_);
   collection->attributes |= kAttrFolder;
-  EXPECT_NE(collection->TakeDroppedItem(Item("one.txt"), nullptr, 0, 0, 0), 1);
+  // The collection's place is made with its index.
+  const fs::path folder = temp_ / "data/Corlund/VirtualPath/MyCollection/Holiday";
+  EXPECT_EQ(collection->TakeDroppedItem(Item("one.txt"), nullptr, 0, 0, 0), 1);
+  // The file stays where it was, and so does its icon: the drop copies.
   EXPECT_EQ(Read(app_ + "/drop/one.txt"), "new one.txt");
-  EXPECT_FALSE(fs::exists(temp_ / "data/Corlund/VirtualPath"));
+  EXPECT_NE(Item("one.txt"), nullptr);
+  // The folder holds the index, which names the file, and nothing else.
+  std::vector<std::string> held;
+  for (const auto& entry : fs::directory_iterator(folder)) held.push_back(entry.path().filename().string());
+  EXPECT_EQ(held, std::vector<std::string>{"img_ythumb.yspc"});
+  EXPECT_NE(Read(folder / "img_ythumb.yspc").find(app_ + "/drop/one.txt"), std::string::npos);
+  // A second drop of the same file keeps one entry.
+  EXPECT_EQ(collection->TakeDroppedItem(Item("one.txt"), nullptr, 0, 0, 0), 1);
+  const std::string index = Read(folder / "img_ythumb.yspc");
+  EXPECT_EQ(index.find(app_ + "/drop/one.txt"), index.rfind(app_ + "/drop/one.txt"));
 }
 
 // ---- Deleting ---------------------------------------------------------------------------------
