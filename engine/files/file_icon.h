@@ -55,7 +55,7 @@ class FileIcon : public Icon {
   bool GetFontText(FontNode*& font, char* buffer, int size) override;
   const char* GetInfoText() override;
   // The information text.
-  const char* GetInfo() const { return info; }
+  const char* GetInfo() override { return info; }
   // Loads the file's content under `parent` (as data outside the
   // application's own content).
   NamedObject* NewObject(const char* name, NamedObject* parent) override;

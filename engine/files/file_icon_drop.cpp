@@ -11,6 +11,7 @@
 #include "engine/core/paths.h"
 #include "engine/files/file_icon.h"
 #include "engine/files/file_transfer.h"
+#include "engine/files/thumb_index_pool.h"
 #include "engine/os/file_moves.h"
 #include "engine/platform/drag_record.h"
 #include "engine/platform/handler_arguments.h"
@@ -170,10 +171,6 @@ int FileIcon::DropIcon(NamedDrawingObject* droppedObject, bool testOnly, int pre
   if (testOnly) return kReplaceAll;
   Frame* from = dropped->GetView();
   bool copy = (from && from->ChildRequestDragReason(dropped) == kDragCopy) || !IsSameVolume(dropped->path, path);
-  if (path[0] == '|') {
-    // Virtual folders keep an index of files, never the files themselves.
-    return kReplaceRefused;
-  }
   const int code = MoveOrCopyFileToFolder(this, dropped->path, path, report.name, previous, single, copy, false);
   report.copied = copy;
   report.transferred = Carried(code);
@@ -242,6 +239,9 @@ int FileIcon::TakeDroppedItem(NamedDrawingObject* object, List<NamedDrawingObjec
     remember(this);
     RefreshFolders(remembered, this);
   }
+  // The indexes of the virtual folders the drop went to are written once
+  // it has ended.
+  if (!query) ClearThumbSpecPool(true);
   // A drop carried out here is taken: the drag moves no icon of its own.
   return carried ? 1 : result;
 }

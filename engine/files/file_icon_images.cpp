@@ -1,12 +1,12 @@
 // The image of a file icon: its own images, the desktop's icon of the file,
 // the view's template for its kind, else the application's named images.
-#include <initializer_list>
 #include <string>
 
 #include "engine/app/app_context.h"
 #include "engine/app/interface_style.h"
 #include "engine/core/paths.h"
 #include "engine/files/file_icon.h"
+#include "engine/files/icon_view.h"
 #include "engine/platform/draw/draw_device_interface.h"
 #include "engine/ui/containers/frame/frame.h"
 #include "engine/ui/controls/paint/icon_paint.h"
@@ -30,38 +30,9 @@ enum StyleImageSlot : int {
   kStyleFolderLarge = 266,
 };
 
-NamedDrawingObject* DrawableAttribute(Frame* view, const char* name) {
-  TaggedValue value;
-  if (!view || !view->GetAttributeValue(name, value)) return nullptr;
-  NamedDrawingObject* found =
-      IsObjectCode(value.Kind()) ? DrawableOf(static_cast<NamedObject*>(value.value.p)) : nullptr;
-  value.Clearance();
-  return found;
-}
-
-// The icon view's template for the icon's kind: its focus, selection, file
-// and folder images.
+// The icon view's template for the icon's kind.
 NamedDrawingObject* KindTemplate(FileIcon* icon) {
-  Frame* view = icon->GetView();
-  if (!view || !view->IsObjectOf("IconView")) return nullptr;
-  const bool folder = icon->IsFolder();
-  auto first = [&](std::initializer_list<const char*> names) -> NamedDrawingObject* {
-    for (const char* name : names)
-      if (NamedDrawingObject* found = DrawableAttribute(view, name)) return found;
-    return nullptr;
-  };
-  if (icon->style & kIconOnFocus)
-    if (NamedDrawingObject* found = first({"focus_icon"})) return found;
-  if (folder && (icon->iconFlags & kIconDropTarget))
-    if (NamedDrawingObject* found = first({"focus_icon"})) return found;
-  if (icon->IsSelectedItem())
-    if (NamedDrawingObject* found = folder ? first({"select_folder_icon", "select_file_icon"}) : first({"select_file_icon"}))
-      return found;
-  if (!folder) return first({"file_icon"});
-  if (!icon->hasSubFolders) return nullptr;
-  if (icon->IsExpanded())
-    if (NamedDrawingObject* found = first({"folder_open_icon"})) return found;
-  return first({"folder_icon"});
+  return GetKindTemplate(icon, FileIconKind{icon->IsFolder(), icon->hasSubFolders});
 }
 
 NamedObject* Named(FileIcon* icon, const char* name) {
@@ -121,8 +92,8 @@ WH FileIcon::ImageSize(unsigned long flagsAsked) {
 
 bool FileIcon::DrawDesktopFileIcon(float x, float y, bool large) {
   if (!g_appContext || !path || IsFolder()) return false;
-  Frame* view = GetView();
-  if (!view || !view->IsObjectOf("IconView") || DrawableAttribute(view, "file_icon")) return false;
+  IconView* view = IconViewOf(GetView());
+  if (!view || view->file_icon) return false;
   DrawDeviceInterface* device = CurrentPaintDevice();
   const std::string file = ResolveFilePath(path);
   bool isProgram = false;

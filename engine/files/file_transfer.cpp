@@ -11,6 +11,7 @@
 #include "engine/core/paths.h"
 #include "engine/core/text_utils.h"
 #include "engine/files/file_times.h"
+#include "engine/files/thumb_index_pool.h"
 #include "engine/os/file_moves.h"
 #include "engine/os/volumes.h"
 #include "engine/platform/drawing_composite.h"
@@ -85,6 +86,13 @@ int ConfirmFileReplace(NamedObject* owner, const char* target, const char* sourc
 int MoveOrCopyFileToFolder(NamedObject* owner, const char* source, const char* folder, std::string& name,
                            int previous, bool single, bool& copy, bool forceMove) {
   if (!folder || !*folder || !source || !*source) return kReplaceRefused;
+  if (folder[0] == '|') {
+    // A virtual folder keeps an index of the files given to it, never the
+    // files themselves.
+    AddSpecToFolderIndex(folder, source, nullptr, nullptr, nullptr);
+    copy = true;
+    return kReplace;
+  }
   const std::string from = ResolveFilePath(source);
   const std::string into = ResolveFilePath(folder);
   const std::string fileName = GetPureFileName(from.c_str(), true);

@@ -30,7 +30,8 @@ int ConfirmFileReplace(NamedObject* owner, const char* target, const char* sourc
                        bool copying);
 
 // Moves or copies `source` into `folder` under its own name, asking before
-// it replaces a file; `copy` says whether to copy and is set when a move
+// it replaces a file (a virtual folder "|..." records it in its pooled
+// index instead, as a copy); `copy` says whether to copy and is set when a move
 // across volumes became a copy (the source stays). A forced move across
 // volumes copies, checks the copy and only then removes the source. `name`
 // receives a free name a copy took. The code of ConfirmFileReplace, or -1

@@ -362,6 +362,11 @@ int Icon::ActionNotify(NamedObject* sender, unsigned short code, void* data) {
   return Sizable::ActionNotify(sender, code, data);
 }
 
+NamedObject* Icon::IsAnimateObj(List<NamedObject*>& out) {
+  NamedObject* found = Sizable::IsAnimateObj(out);
+  return found && grab_animation ? grab_animation : found;
+}
+
 // ---- Renaming in place ------------------------------------------------------------------------
 
 bool Icon::RenameItem(const char* newText) {

@@ -110,6 +110,8 @@ class Icon : public Sizable {
   void LoseFocus() override;
   bool WhenKey(unsigned key, const char* text) override;
   int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
+  // The grab animation stands first for an animated icon that has one.
+  NamedObject* IsAnimateObj(List<NamedObject*>& out) override;
 
   // The nearest "Frame" above the icon, or null.
   Frame* GetView();
@@ -133,6 +135,8 @@ class Icon : public Sizable {
   bool IsSelectedItem() const { return iconFlags & kIconSelected; }
   // Takes an edited text: renames the object; false.
   virtual bool RenameItem(const char* text);
+  // The item's information text; none for a plain icon.
+  virtual const char* GetInfo() { return nullptr; }
   // Starts editing the text in place with an input line made in `host`.
   virtual void Editable(NamedDrawingObject* host);
   // Ends an edit in place: `keep` hands a non-empty text to RenameItem.
@@ -245,7 +249,7 @@ class Icon : public Sizable {
   void DefaEntrySize();
   int EntryEvent(WinObject* window, int code, WinEventStruct* event);
   // Icon list behaviour.
-  void Press(WinEventStruct* event);
+  void Press(WinObject* window, WinEventStruct* event);
   void Release(WinEventStruct* event);
   void DoubleClick(WinEventStruct* event);
   void PointerMoved(int code, WinEventStruct* event);
@@ -267,7 +271,9 @@ class Icon : public Sizable {
   // Shows "image_open" instead of "image" while expanded.
   void SwapImages(bool expanded);
   bool PressOnCheckBox(Frame* view);
-  void PressSelects(Frame* view, unsigned long hit);
+  // False when the press armed renaming, which leaves the press to the
+  // drawable's handling (a drag may start from it).
+  bool PressSelects(Frame* view, unsigned long hit);
   unsigned long HitAt(WinEventStruct* event);
   void SelectAlone(Frame* view);
   void SelectCode(Frame* view, unsigned char code);

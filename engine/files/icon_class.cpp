@@ -19,6 +19,8 @@ namespace {
 
 // The field flag of an attribute that names a drawable.
 constexpr unsigned kIconDrawableField = 0x400;
+// The longest text "GetText" answers, with its terminator.
+constexpr int kIconTextLimit = 1024;
 
 ObjType* RegisterIconStyle() {
   auto* set = new TypeSet("IconStyle");
@@ -123,6 +125,16 @@ unsigned long SortIcon(NamedObject* self, NativeArguments* args, TaggedValue&, O
   return 0;
 }
 
+// The shown text (translated unless "NoTranslate"), or none.
+unsigned long GetIconText(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
+  Icon* icon = IconOf(self);
+  FontNode* font = nullptr;
+  char shown[kIconTextLimit];
+  const bool any = icon && icon->GetFontText(font, shown, sizeof shown);
+  object_natives::values::SetText(result, any ? shown : nullptr, kKernelString);
+  return 0;
+}
+
 unsigned long ToggleIcon(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   Icon* icon = IconOf(self);
   if (icon) icon->Toggle(drawable_natives::UpdateArg(args));
@@ -139,6 +151,7 @@ void InitializeIconClasses() {
                    {{"Select", nullptr, SelectIcon, {}},
                     {"GetFirstSelect", "Icon", GetFirstSelect, {}},
                     {"GetAllSelect", "Objects", GetAllSelect, {}},
+                    {"GetText", "String", GetIconText, {}},
                     {"Expand", nullptr, ExpandIcon, {{"update", "Bool"}}},
                     {"Collapse", nullptr, CollapseIcon, {}},
                     {"Sort", nullptr, SortIcon, {{"ascending", "Bool"}}},

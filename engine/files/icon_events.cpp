@@ -56,7 +56,7 @@ int Icon::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
   switch (code) {
     case kEventButtonPress:
       if (event->Button() == kLeftButton) {
-        Press(event);
+        Press(window, event);
       } else if (event->Button() == kRightButton) {
         Frame* view = GetView();
         if (!view || (iconFlags & kIconSelected)) {
@@ -120,16 +120,16 @@ bool Icon::PressOnCheckBox(Frame* view) {
   return true;
 }
 
-void Icon::PressSelects(Frame* view, unsigned long hit) {
+bool Icon::PressSelects(Frame* view, unsigned long hit) {
   const unsigned long viewStyle = view->GetShowStyle();
   const bool selected = iconFlags & kIconSelected;
   if ((style & kIconCheckBox) && (hit & kIconHitCheckBox)) {
     PressOnCheckBox(view);
-    return;
+    return true;
   }
   if (selected && (hit & kIconHitText) && (viewStyle & kShowEditable)) {
     iconFlags |= kIconRenamePending;
-    return;
+    return false;
   }
   bool ticked = false;
   if ((style & kIconCheckBox) && !(style & kIconOnFocus)) {
@@ -147,6 +147,7 @@ void Icon::PressSelects(Frame* view, unsigned long hit) {
     }
   }
   if (ticked) Notify(kNotifyBoxTicked);
+  return true;
 }
 
 NamedDrawingObject* Icon::PressedImage() {
@@ -154,7 +155,7 @@ NamedDrawingObject* Icon::PressedImage() {
   return IsExpanded() && open ? open : DrawableOf(image);
 }
 
-void Icon::Press(WinEventStruct* event) {
+void Icon::Press(WinObject* window, WinEventStruct* event) {
   // A press puts away the hint, and one still waiting to show.
   if ((draw_style & kDrawStylePopHint) && g_platformContext) g_platformContext->HideHintInfo(nullptr);
   Frame* view = GetView();
@@ -187,12 +188,15 @@ void Icon::Press(WinEventStruct* event) {
   }
   if (!view) {
     Selected(1);
+    Sizable::WhenEvent(window, kEventButtonPress, event);
     return;
   }
   if (NamedDrawingObject* holder = GetViewHolder()) holder->ChildRequestGrab(view, 1);
   const bool multi = viewStyle & kShowMultiSel;
   if (!multi || (viewStyle & kShowTreeView) || (viewStyle & kShowNodeAtRoot)) {
-    PressSelects(view, hit);
+    // A press that arms renaming is also an ordinary press of the drawable
+    // (its handler runs; the window may start a drag from it).
+    if (!PressSelects(view, hit)) Sizable::WhenEvent(window, kEventButtonPress, event);
     return;
   }
   if ((style & kIconCheckBox) && (hit & kIconHitCheckBox)) {

@@ -81,6 +81,8 @@ void SaveThumbIndex(const std::string& indexPath, IconImage* index) {
     fs::remove(real, error);
     return;
   }
+  // A virtual folder's place is made when its first index is written.
+  if (indexPath[0] == '|') fs::create_directories(fs::path(real).parent_path(), error);
   const char* grid = index->pixmap ? index->pixmap->Name() : nullptr;
   WriteThumbIndex(real, grid ? grid : "", records);
 }

@@ -263,7 +263,7 @@ void NamedDrawingObject::StepKPAnimation(KPSectionInterface* section, Interpolat
         }
       }
       if (section->Style() & kInterpolateOrientationChange) {
-        SetOrientation(orientation);
+        SetOrientation(section, orientation);
         changed = true;
       }
       break;

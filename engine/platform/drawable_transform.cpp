@@ -14,9 +14,13 @@
 #include "engine/geometry/vector_geometry.h"
 #include "engine/platform/draw/draw_device_interface.h"
 #include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/key_point_animation.h"
 #include "engine/platform/named_drawing_object.h"
 
 namespace {
+
+// The half turn a reversing key section adds to an orientation.
+constexpr double kReverseTurn = 3.1415926;
 
 bool IsNonClient(NamedDrawingObject* o) { return o->draw_style & kDrawStyleNonClient; }
 
@@ -122,6 +126,17 @@ void NamedDrawingObject::SetOrientation(const XYZ& direction) {
   GetCenterPosition(centre);
   SetRotation(centre, AngleWithX(XY{direction.x, direction.y}));
   InvalidateAllDrawableGeometry();
+}
+
+void NamedDrawingObject::SetOrientation(KPSectionInterface* section, const XYZ& direction) {
+  if (!section) return;
+  double angle = AngleWithX(XY{direction.x, direction.y}) + section->RotationAngle();
+  if (section->Style() & kInterpolateReverseOrientation) angle += kReverseTurn;
+  XYZ centre;
+  GetCenterPosition(centre);
+  SetRotation(centre, angle);
+  InvalidateAllDrawableGeometry();
+  section->MarkOriented();
 }
 
 void NamedDrawingObject::SetScale(XY factors) {

@@ -71,6 +71,12 @@ class KPSectionInterface {
   // interpolator ends the step before the final interpolator.
   virtual void ClearStepFlags() = 0;
   virtual bool FirstStepFlag() = 0;
+  // The angle the section's rotation gives for the current step; 0 when the
+  // section has no rotation.
+  virtual double RotationAngle() = 0;
+  // A motion step has turned the actor (the rotation angle included): sets
+  // the first step flag, so the rotation is not applied again this step.
+  virtual void MarkOriented() = 0;
 };
 
 class InterpolatorInterface {

@@ -690,6 +690,10 @@ class NamedDrawingObject : public NamedObject {
   virtual bool GetDistort(std::array<XY, 4>& /*corners*/) { return false; }
   // Rotation toward a direction (its angle against the x axis).
   virtual void SetOrientation(const XYZ& direction);
+  // The same for a motion step of a key section: the section's rotation
+  // angle is added, a half turn more with ReverseOrientation, and the
+  // section is marked as oriented. Nothing without a section.
+  virtual void SetOrientation(KPSectionInterface* section, const XYZ& direction);
   // Drops the cached matrices of the object and its drawable descendants.
   virtual void ResetChildTransformMatrix();
   // One level: base (the caller's parent matrix, may be null) with the

@@ -20,6 +20,7 @@
 #include "engine/files/dir_spec.h"
 #include "engine/files/file_transfer.h"
 #include "engine/files/files_module.h"
+#include "engine/files/icon_view.h"
 #include "engine/os/file_moves.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/drawing_composite.h"
@@ -191,7 +192,8 @@ TEST_F(FileIconTest, ADirSpecGivesInfoImageSizeAndTheOrderOfFiles) {
   Frame* view = MakeView("view", static_cast<unsigned long>(kShowTreeView) | kShowLeaf);
   FileIcon* tree = MakeIcon(app_ + "/tree", view);
   ASSERT_TRUE(tree->LoadDirSpec());
-  EXPECT_STREQ(tree->GetInfo(), "Trees");
+  // The info is what the icon answers as any icon.
+  EXPECT_STREQ(static_cast<Icon*>(tree)->GetInfo(), "Trees");
   EXPECT_FLOAT_EQ(tree->largeImageSize.w, Pixels(32));
   EXPECT_FLOAT_EQ(tree->largeImageSize.h, Pixels(30000));
   ASSERT_TRUE(tree->Expand());
@@ -202,6 +204,61 @@ TEST_F(FileIconTest, ADirSpecGivesInfoImageSizeAndTheOrderOfFiles) {
 }
 
 // ---- Renaming ---------------------------------------------------------------------------------
+
+// A template image of an icon view: its own size, and how often it drew.
+class TemplateShape : public NamedDrawingObject {
+ public:
+  TemplateShape(NamedObject* parent, WH size)
+      : NamedDrawingObject(ClassIdByName("Drawable"), nullptr, parent), size_(size) {}
+  WH MySize() override { return size_; }
+  void DrawSelf(XY&, WH&) override { ++drawn; }
+  int drawn = 0;
+
+ private:
+  WH size_;
+};
+
+TEST_F(FileIconTest, FoldersWithoutSubFoldersTakeTheViewsDirTemplates) {
+  auto* view = IconViewOf(context_.GetObjectClass("IconView")->NewObject("icons", window_));
+  ASSERT_NE(view, nullptr);
+  view->Initialize();
+  auto shape = [&](NamedObject* IconView::*field, float side) {
+    auto* made = new TemplateShape(view, WH{Pixels(side), Pixels(side)});
+    made->draw_style |= kDrawStyleNonClient | kDrawStyleHidden;
+    view->*field = made;
+    made->AddRefObject(view);
+    return made;
+  };
+  TemplateShape* dir = shape(&IconView::dir_icon, 20);
+  TemplateShape* dirOpen = shape(&IconView::dir_open_icon, 22);
+  TemplateShape* folder = shape(&IconView::folder_icon, 24);
+  FileIcon* drop = MakeIcon(app_ + "/drop", view);
+  FileIcon* tree = MakeIcon(app_ + "/tree", view);
+  ASSERT_FALSE(drop->hasSubFolders);
+  ASSERT_TRUE(tree->hasSubFolders);
+  const struct {
+    FileIcon* icon;
+    unsigned long state;
+    TemplateShape* shown;
+  } cases[] = {
+      {drop, 0, dir},
+      {drop, kIconExpanded, dirOpen},
+      {tree, 0, folder},
+      {tree, kIconExpanded, folder},  // no "folder_open_icon": the closed one
+  };
+  for (const auto& c : cases) {
+    c.icon->iconFlags = c.state;
+    EXPECT_EQ(c.icon->ImageSize(0), c.shown->MySize()) << c.icon->Name() << " " << c.state;
+    const int before = c.shown->drawn;
+    c.icon->DrawImage(0, 0, 0);
+    EXPECT_EQ(c.shown->drawn, before + 1) << c.icon->Name() << " " << c.state;
+  }
+  // A folder with sub-folders and no folder template takes the dir one.
+  view->folder_icon->SubRefObject(view);
+  view->folder_icon = nullptr;
+  tree->iconFlags = 0;
+  EXPECT_EQ(tree->ImageSize(0), dir->MySize());
+}
 
 TEST_F(FileIconTest, RenamingTakesOnlyAFreePlainNameInTheSameFolder) {
   Frame* view = MakeView("view", kShowTreeView);
@@ -334,12 +391,24 @@ TEST_F(FileDropTest, DropsIntoTheSameFolderOrBelowTheDroppedFolderAreRefused) {
   EXPECT_TRUE(fs::exists(app_ + "/drop/one.txt"));
 }
 
-TEST_F(FileDropTest, AVirtualFolderTakesNoFileOntoTheDisk) {
+TEST_F(FileDropTest, AVirtualFolderTakesAnIndexEntryAndNoFileOntoTheDisk) {
   FileIcon* collection = MakeIcon("|MyCollection/Holiday", target_);
   collection->attributes |= kAttrFolder;
-  EXPECT_NE(collection->TakeDroppedItem(Item("one.txt"), nullptr, 0, 0, 0), 1);
+  // The collection's place is made with its index.
+  const fs::path folder = temp_ / "data/Corlund/VirtualPath/MyCollection/Holiday";
+  EXPECT_EQ(collection->TakeDroppedItem(Item("one.txt"), nullptr, 0, 0, 0), 1);
+  // The file stays where it was, and so does its icon: the drop copies.
   EXPECT_EQ(Read(app_ + "/drop/one.txt"), "new one.txt");
-  EXPECT_FALSE(fs::exists(temp_ / "data/Corlund/VirtualPath"));
+  EXPECT_NE(Item("one.txt"), nullptr);
+  // The folder holds the index, which names the file, and nothing else.
+  std::vector<std::string> held;
+  for (const auto& entry : fs::directory_iterator(folder)) held.push_back(entry.path().filename().string());
+  EXPECT_EQ(held, std::vector<std::string>{"img_ythumb.yspc"});
+  EXPECT_NE(Read(folder / "img_ythumb.yspc").find(app_ + "/drop/one.txt"), std::string::npos);
+  // A second drop of the same file keeps one entry.
+  EXPECT_EQ(collection->TakeDroppedItem(Item("one.txt"), nullptr, 0, 0, 0), 1);
+  const std::string index = Read(folder / "img_ythumb.yspc");
+  EXPECT_EQ(index.find(app_ + "/drop/one.txt"), index.rfind(app_ + "/drop/one.txt"));
 }
 
 // ---- Deleting ---------------------------------------------------------------------------------

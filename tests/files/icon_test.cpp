@@ -4,7 +4,9 @@
 // at the item's left edge; item sizes and tree indents; string entries of
 // plain lists keep the entry behaviour. Icons that list their children
 // reopen the branches that were open, by name; presses and releases play
-// the effects of the image shown.
+// the effects of the image shown. A press that arms renaming is also the
+// drawable's press; "GetText" answers the translated text; the grab
+// animation stands first among an icon's animations.
 #include "engine/files/icon.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@
 #include "engine/geometry/screen_metrics.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/object_tree_list.h"
+#include "engine/script/objects/dictionary.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
@@ -49,6 +52,8 @@ using testing_support::StubEvent;
 constexpr EngineModule kIconTestModules[] = {kDrawingModule, kVectorModule,    kUiModule,
                                              kTextModule,    kAnimationModule, kFilesModule};
 constexpr uint32_t kDesktopDoubleClickMs = 400;
+// The animation command "Step".
+constexpr unsigned short kIconAnimationStep = 4;
 
 class IconTest : public testing::Test {
  protected:
@@ -149,6 +154,78 @@ TEST_F(IconTest, ADoubleClickOrAFarReleaseStartsNoRename) {
   Click(report, press, XY{press.x + Pixels(5), press.y});
   EXPECT_TRUE(context_.ArmedFor(report).empty());
   EXPECT_TRUE(View("names")->IsSelected(report));
+}
+
+TEST_F(IconTest, APressThatArmsRenamingIsAlsoAnOrdinaryPress) {
+  Icon* report = Item("names", "report");
+  ASSERT_NE(report, nullptr);
+  // The selecting press is the icon's own; the press that arms renaming
+  // reaches the drawable's handling, whose handler runs.
+  Click(report, OnText(report), OnText(report));
+  EXPECT_EQ(Counter("names", "selected"), 1);
+  TaggedValue presses;
+  ASSERT_TRUE(report->GetAttributeValue("presses", presses));
+  EXPECT_EQ(presses.value.i, 0);
+  Send(report, kEventButtonPress, OnText(report));
+  EXPECT_TRUE(report->iconFlags & kIconRenamePending);
+  ASSERT_TRUE(report->GetAttributeValue("presses", presses));
+  EXPECT_EQ(presses.value.i, 1);
+  EXPECT_EQ(Counter("names", "selected"), 1);
+  // An icon outside any view marks itself selected and is pressed as a
+  // drawable too.
+  auto* loose = new Icon(ClassIdByName("Icon"), "loose", nullptr);
+  loose->Initialize();
+  Send(loose, kEventButtonPress, XY{1, 1});
+  EXPECT_TRUE(loose->IsSelectedItem());
+  TreeNode::Free(loose);
+}
+
+TEST_F(IconTest, GetTextAnswersTheShownTextTranslatedUnlessNoTranslate) {
+  Icon* report = Item("names", "report");
+  ASSERT_NE(report, nullptr);
+  Dictionary* words = context_.SetNativeLanguage(nullptr);
+  ASSERT_NE(words, nullptr);
+  auto* word = new DictionaryItem("report", words);
+  word->data = NewString("rapport");
+  auto shown = [&] {
+    EXPECT_TRUE(RunScriptMethod(View("names"), "ReadShownText"));
+    TaggedValue value;
+    EXPECT_TRUE(View("names")->GetAttributeValue("shown", value));
+    const std::string text = value.value.s ? value.value.s : "<none>";
+    value.Clearance();
+    return text;
+  };
+  EXPECT_EQ(shown(), "rapport");
+  report->style |= kIconNoTranslate;
+  EXPECT_EQ(shown(), "report");
+  // An anonymous icon without text or image shows none.
+  auto* anonymous = new Icon(ClassIdByName("Icon"), nullptr, View("names"));
+  anonymous->Initialize();
+  FontNode* font = nullptr;
+  char buffer[16];
+  EXPECT_FALSE(anonymous->GetFontText(font, buffer, sizeof buffer));
+  EXPECT_EQ(anonymous->GetInfo(), nullptr);
+}
+
+TEST_F(IconTest, TheGrabAnimationStandsFirstAmongTheIconsAnimations) {
+  Icon* lamp = Item("lamps", "lamp");
+  ASSERT_NE(lamp, nullptr);
+  NamedObject* glow = NamedObjectOf(View("lamps")->MyChild("glow"));
+  ASSERT_EQ(lamp->grab_animation, glow);
+  List<NamedObject*> found;
+  EXPECT_EQ(lamp->IsAnimateObj(found), glow);
+  EXPECT_EQ(found.Size(), 1u);
+  // Stepping the icon's animations steps the grab animation with its own.
+  const float lampX = lamp->x;
+  const float frameY = View("lamps")->y;
+  lamp->ExecuteAnimation(kIconAnimationStep);
+  EXPECT_NE(lamp->x, lampX);
+  EXPECT_NE(View("lamps")->y, frameY);
+  // Without a grab animation the icon's own comes first.
+  lamp->grab_animation->SubRefObject(lamp);
+  lamp->grab_animation = nullptr;
+  List<NamedObject*> own;
+  EXPECT_EQ(lamp->IsAnimateObj(own), NamedObjectOf(lamp->MyChild("walk")));
 }
 
 TEST_F(IconTest, MultiSelItemsHitTheirCheckBoxAtTheLeftEdgeAndTheTextFurtherRight) {

@@ -10,6 +10,7 @@
 #include "engine/platform/draw/win_draw_device.h"
 #include "engine/platform/named_drawing_object.h"
 #include "tests/platform/geometry_drawables.h"
+#include "tests/platform/key_point_stand_ins.h"
 
 namespace {
 
@@ -174,6 +175,23 @@ TEST_F(TransformTest, OrientationOfTheZeroDirectionIsAngleZero) {
   EXPECT_EQ(child->rotationCentre, (XYZ{0.5f, 0.5f, 0}));
   child->SetOrientation(XYZ{0, -1, 0});
   EXPECT_NEAR(child->angle, 3 * std::numbers::pi / 2, 1e-5);
+}
+
+TEST_F(TransformTest, KeySectionOrientationAddsTheSectionRotationAndMarksTheSection) {
+  testing_support::StandInSection section;
+  section.rotationAngle = 0.25;
+  child->SetOrientation(&section, XYZ{0, 1, 0});
+  EXPECT_NEAR(child->angle, std::numbers::pi / 2 + 0.25, 1e-5);
+  EXPECT_TRUE(section.oriented);
+  // A reversing section turns it half a turn further.
+  section.oriented = false;
+  section.style = kInterpolateReverseOrientation;
+  child->SetOrientation(&section, XYZ{0, 1, 0});
+  EXPECT_NEAR(child->angle, 3 * std::numbers::pi / 2 + 0.25, 1e-5);
+  EXPECT_TRUE(section.oriented);
+  // Without a section nothing turns.
+  child->SetOrientation(nullptr, XYZ{1, 0, 0});
+  EXPECT_NEAR(child->angle, 3 * std::numbers::pi / 2 + 0.25, 1e-5);
 }
 
 TEST_F(TransformTest, ResetDropsTheCachedMatricesOfTheSubtreeAndTheBasePicture) {

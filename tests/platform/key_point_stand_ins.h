@@ -1,6 +1,7 @@
 // Stand-ins for the key-point animation interfaces that the keyframe module
 // fills: an interpolator of one value kind that answers a fixed point (and,
-// for frame kinds, a whole number), and a section listing what it is given.
+// for frame kinds, a whole number), and a section listing what it is given,
+// with a fixed rotation angle and its oriented mark.
 #pragma once
 
 #include <cstdint>
@@ -51,11 +52,15 @@ class StandInSection : public KPSectionInterface {
   unsigned long Style() override { return style; }
   std::vector<InterpolatorInterface*> Interpolators() override { return listed; }
   InterpolatorInterface* FinalInterpolator() override { return nullptr; }
-  void ClearStepFlags() override {}
-  bool FirstStepFlag() override { return false; }
+  void ClearStepFlags() override { oriented = false; }
+  bool FirstStepFlag() override { return oriented; }
+  double RotationAngle() override { return rotationAngle; }
+  void MarkOriented() override { oriented = true; }
 
   unsigned long style = 0;
   std::vector<InterpolatorInterface*> listed;
+  double rotationAngle = 0;
+  bool oriented = false;
 };
 
 }  // namespace testing_support

@@ -277,6 +277,8 @@ class OnePointStep : public KPSectionInterface, public InterpolatorInterface {
   InterpolatorInterface* FinalInterpolator() override { return this; }
   void ClearStepFlags() override {}
   bool FirstStepFlag() override { return false; }
+  double RotationAngle() override { return 0; }
+  void MarkOriented() override {}
   NamedObject* InterpolatorObject() override { return nullptr; }
   unsigned ValueKind() override { return kind_; }
   unsigned short TargetMode() override { return 0; }

@@ -264,7 +264,7 @@ void SpotLight::SetLight() {
 
 void SpotLight::SetRotation(const XYZ& axis, double /*angle*/) { direction = axis; }
 
-void SpotLight::SetOrientation(const XYZ& target) {
+void SpotLight::SetOrientation(KPSectionInterface* /*section*/, const XYZ& target) {
   const float a = VectorAngle(direction, target);
   if (a == 0 || (a > 3.141f && a < 3.142f)) return;
   const XYZ about{direction.y * target.z - direction.z * target.y, direction.z * target.x - direction.x * target.z,

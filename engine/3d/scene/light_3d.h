@@ -109,7 +109,8 @@ class SpotLight : public PointLight {
   void Initialize() override;
   void WhenAttributeChanged(void* member) override;
   void SetRotation(const XYZ& axis, double angle) override;
-  void SetOrientation(const XYZ& target) override;
+  using PointLight::SetOrientation;
+  void SetOrientation(KPSectionInterface* section, const XYZ& target) override;
   void SetLight() override;
 
   // The spot's exponent for its angles (128 for a cut-off of 0).

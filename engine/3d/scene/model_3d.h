@@ -143,12 +143,13 @@ class Model3D : public NamedDrawingObject {
   // Turns the saved viewer about (axis.x, -axis.y, axis.z) through the centre.
   void SetRotation(const XYZ& axis, double angle) override;
   // Turns the viewer from the orientation toward the direction (x and y
-  // mirrored); a half turn more under a reversing key section.
-  void SetOrientation(const XYZ& direction) override;
+  // mirrored), adding the key section's rotation angle and, under a
+  // reversing section, a half turn; marks the section as oriented.
+  using NamedDrawingObject::SetOrientation;
+  void SetOrientation(KPSectionInterface* section, const XYZ& direction) override;
   // Moves the world's rectangle to (x, y); a z off the centre's scales the
   // world by 1 + 0.2 per unit (at least 0.1 toward the back).
   void SetPosition(const XYZ& p) override;
-  void StepKPAnimation(KPSectionInterface* section, InterpolatorInterface* interpolator) override;
 
   // ---- The world's own operations
   unsigned char IsOrthogonal() const { return orthogonal; }
@@ -276,11 +277,6 @@ class Model3D : public NamedDrawingObject {
   void DropBackgroundPicture();
   void DropTextures();
   void FreeDepthMatrices();
-
- private:
-  // The half turn of a reversing key section, while a key step orients
-  // the viewer.
-  bool reversedOrientation_ = false;
 };
 
 class Orthogonal : public Model3D {

@@ -351,21 +351,20 @@ void Model3D::SetRotation(const XYZ& axis, double angle) {
   TransformVector(turn, up);
 }
 
-void Model3D::SetOrientation(const XYZ& direction) {
+void Model3D::SetOrientation(KPSectionInterface* section, const XYZ& direction) {
   const XYZ dir{-direction.x, -direction.y, direction.z};
   float a = VectorAngle(orientation, dir);
-  if (reversedOrientation_) a += view3d::kHalfTurn;
-  if (a == 0) return;
-  if (view3d::IsHalfTurn(a))
-    SetRotation(savedUp, a);
-  else
-    SetRotation(view3d::CrossOf(orientation, dir), a);
-}
-
-void Model3D::StepKPAnimation(KPSectionInterface* section, InterpolatorInterface* interpolator) {
-  reversedOrientation_ = section && (section->Style() & kInterpolateReverseOrientation);
-  NamedDrawingObject::StepKPAnimation(section, interpolator);
-  reversedOrientation_ = false;
+  if (section) {
+    a += float(section->RotationAngle());
+    if (section->Style() & kInterpolateReverseOrientation) a += view3d::kHalfTurn;
+  }
+  if (a != 0) {
+    if (view3d::IsHalfTurn(a))
+      SetRotation(savedUp, a);
+    else
+      SetRotation(view3d::CrossOf(orientation, dir), a);
+  }
+  if (section) section->MarkOriented();
 }
 
 void Model3D::SetPosition(const XYZ& p) {

@@ -139,3 +139,5 @@ std::vector<InterpolatorInterface*> KPSection::Interpolators() {
 }
 
 InterpolatorInterface* KPSection::FinalInterpolator() { return rotation_; }
+
+double KPSection::RotationAngle() { return rotation_ ? rotation_->AngleAt(this) : 0; }

@@ -64,6 +64,8 @@ class KPSection : public NamedObject, public KPSectionInterface {
   InterpolatorInterface* FinalInterpolator() override;
   void ClearStepFlags() override { orientationFlag = secondStepFlag = 0; }
   bool FirstStepFlag() override { return orientationFlag; }
+  double RotationAngle() override;
+  void MarkOriented() override { orientationFlag = 1; }
 
   uint32_t style = 0;      // script "style"
   int32_t steps = 20;      // script "steps"

@@ -132,11 +132,11 @@ TEST_F(SceneLights, ANumberThatIsNotFiniteIsRefused) {
 TEST_F(SceneLights, WhereTheLightsAre) {
   auto* spot = MakeAs<SpotLight>("s", "SpotLight { location = (1, 0, 0); direction = (0, 0, -1); }");
   // Turned toward +x about the cross product of the two directions.
-  spot->SetOrientation(XYZ{1, 0, 0});
+  spot->SetOrientation(nullptr, XYZ{1, 0, 0});
   EXPECT_NEAR(spot->direction.x, 1, 1e-5);
   EXPECT_NEAR(spot->direction.z, 0, 1e-5);
   // Opposite directions leave it alone.
-  spot->SetOrientation(XYZ{-1, 0, 0});
+  spot->SetOrientation(nullptr, XYZ{-1, 0, 0});
   EXPECT_NEAR(spot->direction.x, 1, 1e-5);
   XYZ at{};
   spot->GetLightPosition(at, nullptr);

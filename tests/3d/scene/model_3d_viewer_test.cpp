@@ -305,7 +305,7 @@ TEST_F(WorldViewer, AnimationsTurnAndRollTheSavedViewer) {
   world->SetRotation(XYZ{0, 1, 0}, 0);
   ExpectPoint(world->eye, XYZ{0, 0, 100});
   // Oriented toward +x (mirrored to -x): the eye swings the other way.
-  world->SetOrientation(XYZ{1, 0, 0});
+  world->SetOrientation(nullptr, XYZ{1, 0, 0});
   ExpectPoint(world->eye, XYZ{-100, 0, 0}, 1e-2f);
 
   // A key step of a reversing section adds a half turn: the eye goes
@@ -316,9 +316,18 @@ TEST_F(WorldViewer, AnimationsTurnAndRollTheSavedViewer) {
   world->SetAngle(0);
   world->StepKPAnimation(&section, &motion);
   ExpectPoint(world->eye, XYZ{0, 0, 100});
+  EXPECT_TRUE(section.oriented);
   section.style |= kInterpolateReverseOrientation;
   world->StepKPAnimation(&section, &motion);
   ExpectPoint(world->eye, XYZ{0, 0, -100}, 1e-2f);
+  // The section's rotation angle adds to the turn: a quarter turn more
+  // than toward +x is a half turn, which puts the eye behind the centre.
+  section.rotationAngle = kQuarterTurn;
+  section.style = kInterpolateOrientationChange;
+  section.oriented = false;
+  world->SetOrientation(&section, XYZ{1, 0, 0});
+  ExpectPoint(world->eye, XYZ{0, 0, -100}, 1e-2f);
+  EXPECT_TRUE(section.oriented);
 }
 
 TEST_F(WorldViewer, RotateTurnsTheEyeAndMovesTheCentreOnlyAboutAnotherPoint) {
