@@ -256,6 +256,9 @@ class Model3D : public NamedDrawingObject {
   void FreeDepthMatrices();
 
  private:
+  // The 2D background's picture over the whole view (kept in a texture);
+  // false when it has none.
+  bool LayBackgroundPicture(NamedDrawingObject& picture);
   // Fog as the fog attributes say, or none.
   void SetFog();
   // Whether a node is drawn in the current render mode's sweep (0: nodes

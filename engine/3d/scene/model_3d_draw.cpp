@@ -8,11 +8,14 @@
 #include <span>
 
 #include "engine/3d/scene/light_3d.h"
+#include "engine/3d/scene/material.h"
 #include "engine/3d/scene/model_3d.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/draw_device_interface.h"
 #include "engine/platform/draw/gl_context_record.h"
+#include "engine/platform/draw/image_size_adjustment.h"
 #include "engine/platform/draw/modifier_stack_3d.h"
+#include "engine/platform/draw/v3d_color_buffer.h"
 #include "engine/platform/draw/v3d_context.h"
 #include "engine/platform/draw/v3d_pixels.h"
 #include "engine/platform/draw/v3d_primitives.h"
@@ -20,9 +23,6 @@
 
 namespace {
 
-// A base state bit: the world draws in its parent's picture even with
-// Use3DAcc.
-constexpr unsigned long kStateDrawInParent = 0x40000;
 // While set on a drawable, its transform matrix is read for a texture quad.
 constexpr unsigned long kStateTransformForTexture = 0x8000;
 
@@ -89,7 +89,7 @@ int MaxLights() {
 // ---- Entry
 
 void Model3D::DrawSelf(XY& position, WH& size) {
-  if ((style & kView3DUse3DAcc) && !(state & kStateDrawInParent)) {
+  if ((style & kView3DUse3DAcc) && !(state & kDrawStateTempDevice)) {
     if (!Window()) CreateClientWin();
     return;
   }
@@ -141,6 +141,7 @@ void Model3D::DrawWorld(XY& position, WH& size, const os::Region* clip) {
   if (scissor) glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
   DrawOverlayChildren(size.w, size.h);
+  if (material) Material::ResetMaterial();
   for (int i = 0; i < lightCount; ++i) {
     glLightf(V3dLightID(i), GL_SPOT_CUTOFF, 180.0f);
     glDisable(V3dLightID(i));
@@ -155,8 +156,11 @@ void Model3D::DrawWorld(XY& position, WH& size, const os::Region* clip) {
 void Model3D::SetOpenGL(unsigned char withBackground, WH& /*size*/) {
   if (!(style & kView3DUse3DAcc)) fullClear = 0;
   bool cleared = false;
-  if (withBackground && !(CurrentV3dState().flags & kV3dNoBackgroundQuad) && bkgColor.alpha != 0 &&
-      bkgColor.alpha != 255) {
+  auto* picture = dynamic_cast<NamedDrawingObject*>(background);
+  if (withBackground && picture && !AsObject3D(picture)) {
+    cleared = LayBackgroundPicture(*picture);
+  } else if (withBackground && !(CurrentV3dState().flags & kV3dNoBackgroundQuad) && bkgColor.alpha != 0 &&
+             bkgColor.alpha != 255) {
     RGBA colour = bkgColor;
     if (fullClear) colour.alpha = 255;
     DrawUnitQuad(colour);
@@ -182,6 +186,26 @@ void Model3D::SetOpenGL(unsigned char withBackground, WH& /*size*/) {
   glClear(mask);
   DrawDeviceInterface* device = V3dCurrentDevice();
   if (device && (device->capabilityBits & kGLCapTextureCubeMap)) V3dDisableEnvMap();
+}
+
+bool Model3D::LayBackgroundPicture(NamedDrawingObject& picture) {
+  std::vector<uint8_t> pixels;
+  int width = 0, height = 0;
+  // The texture, once made, keeps the picture until the background changes.
+  if (backgroundTexture.name == 0) {
+    const uint8_t* original = picture.GetOriginalRGBAPixels(width, height, false);
+    if (!original || width <= 0 || height <= 0) return false;
+    pixels.assign(original, original + size_t(width) * size_t(height) * 4);
+    int fittedWidth = width, fittedHeight = height;
+    if (ImageSizeAdjustment(width, height, pixels, fittedWidth, fittedHeight, 32, 1)) {
+      width = fittedWidth;
+      height = fittedHeight;
+    }
+  }
+  glDepthMask(GL_FALSE);
+  V3dSetColorBuffer(pixels, width, height, backgroundTexture);
+  glDepthMask(GL_TRUE);
+  return true;
 }
 
 void Model3D::SetFog() {

@@ -50,6 +50,8 @@ enum Tag3DBit : unsigned long {
 
 // The class word of a 3D node: the drawable's with the 3D bit.
 constexpr unsigned long kTagObject3D = kTagDrawable | kTag3DObject;
+// The visibility a node last reported to its script.
+constexpr unsigned long kDrawStateLastVisible = 0x2000000;
 // A node's placement matrices are current while this state bit is set.
 constexpr unsigned long kDrawStateMatrixValid = 0x80000;
 // The pick value, distance and depth that mean "nothing yet".
@@ -223,6 +225,12 @@ bool Push3DModifier(NamedDrawingObject* node, ModifierStack3D& stack, ModifierBa
 // Whether the node's box meets the world's view volume under the current
 // OpenGL matrices.
 bool IsBoundBoxInView(Model3D* world, Object3D* node);
+
+// The visibility test of geometry nodes: with the world's "VisibleCheck"
+// whether the node's box meets the view volume, else true. A change from
+// the visibility last reported (at first: not visible) raises the node's
+// "OnVisibleChange" with "visible". True without a world.
+bool ReportVisibility(Object3D* node, Model3D* world);
 
 // A node of the 3D scene (class word with the 3D bit), or null.
 Object3D* AsObject3D(TreeNode* node);

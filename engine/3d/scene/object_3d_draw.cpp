@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/3d/scene/light_3d.h"
 #include "engine/3d/scene/model_3d.h"
@@ -12,6 +11,8 @@
 #include "engine/platform/draw/modifier_stack_3d.h"
 #include "engine/platform/draw/v3d_context.h"
 #include "engine/platform/draw/v3d_primitives.h"
+#include "engine/script/types/object_value.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/vector/modifiers/modifier.h"
 
 namespace {
@@ -128,15 +129,13 @@ void Object3D::Draw(unsigned char pass, Model3D* world, DrawStyle style, Modifie
   if (pushedModifiers) stack->PopModifier(savedModifier, savedColourModifier);
 }
 
-bool IsBoundBoxInView(Model3D* world, Object3D* node) {
+bool IsBoundBoxInView(Model3D* /*world*/, Object3D* node) {
   Matrix4 m;
   V3dGetModelViewMatrix(m);
   if (Matrix4* own = node->GetSelfMatrix()) array_multiplication_444(m, *own, m);
-  if (!world->IsOrthogonal()) {
-    Matrix4 projection;
-    V3dGetProjectionMatrix(projection);
-    array_multiplication_444(projection, m, m);
-  }
+  Matrix4 projection;
+  V3dGetProjectionMatrix(projection);
+  array_multiplication_444(projection, m, m);
   XYZWHD local{};
   node->BoundBoxBeforeTransform(local, 0);
   XYZ low{kNoPick, kNoPick, kNoPick};
@@ -147,12 +146,34 @@ bool IsBoundBoxInView(Model3D* world, Object3D* node) {
     low = XYZ{std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
     high = XYZ{std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
   }
-  if (world->IsOrthogonal()) {
-    return world->viewLeft <= high.x && low.x <= world->viewRight && world->viewBottom <= high.y &&
-           low.y <= world->viewTop && world->viewNear <= high.z && low.z <= world->viewFar;
+  // Through the projection, either kind of view volume is the cube from -1
+  // to 1.
+  return !(high.x < -1 || low.x > 1 || high.y < -1 || low.y > 1 || high.z < -1 || low.z > 1);
+}
+
+bool ReportVisibility(Object3D* node, Model3D* world) {
+  if (!world) return true;
+  const bool last = node->state & kDrawStateLastVisible;
+  bool visible = true;
+  if (world->style & kView3DVisibleCheck) {
+    visible = IsBoundBoxInView(world, node);
+    if (visible == last) return visible;
+  } else if (last) {
+    return true;
   }
-  const XYZ d{world->eye.x - world->centre.x, world->eye.y - world->centre.y, world->eye.z - world->centre.z};
-  const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-  if (distance - world->viewNear < low.z || distance - world->viewFar > high.z) return false;
-  return !(high.x < -1 || low.x > 1 || high.y < -1 || low.y > 1);
+  if (visible)
+    node->state |= kDrawStateLastVisible;
+  else
+    node->state &= ~kDrawStateLastVisible;
+  Dictionary* args = node->NewInputDictionary();
+  if (ObjType* type = KernelType(kKernelBool)) {
+    Value truth = ZeroValue();
+    truth.u = visible ? 1 : 0;
+    TaggedValue value(type, truth);
+    new ObjectValue("visible", args, value);
+  }
+  TaggedValue result;
+  node->CallScript("OnVisibleChange", args, result);
+  result.Clearance();
+  return visible;
 }

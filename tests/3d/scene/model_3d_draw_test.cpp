@@ -18,6 +18,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/vector/modifiers/modifier.h"
+#include "tests/3d/scene/texture_test_support.h"
 #include "engine/os/headless_display.h"
 #include "engine/platform/draw/gl_context_record.h"
 #include "engine/platform/draw/v3d_primitives.h"
@@ -384,6 +385,69 @@ TEST_F(WorldFrame, FogFollowsItsKindDensityAndRange) {
     }
     glDisable(GL_FOG);
   });
+}
+
+// The visibility reports of geometry nodes, through a node's script handler.
+class NodeVisibility : public texture_test::TextureFixture {
+ protected:
+  std::string Seen(NamedObject* node) {
+    TaggedValue value;
+    if (!node->GetAttributeValue("seen", value)) return "<none>";
+    const std::string text = value.value.s ? value.value.s : "";
+    value.Clearance();
+    return text;
+  }
+};
+
+TEST_F(NodeVisibility, ChangesAreReportedOnceEach) {
+  auto* world = MakeAs<Model3D>("w", "Perspective { eye_position = (0, 0, 100); style = (VisibleCheck); }");
+  ASSERT_NE(world, nullptr);
+  auto* node = MakeAs<Object3D>("n",
+                                "Object3D { seen : String = \"\";"
+                                " func OnVisibleChange(visible: Bool): Int"
+                                " { if (visible) seen = seen + \"+\"; else seen = seen + \"-\"; return 1; } }",
+                                world);
+  ASSERT_NE(node, nullptr);
+  world->SetViewPort();
+  EXPECT_TRUE(ReportVisibility(node, world));
+  EXPECT_TRUE(ReportVisibility(node, world));
+  node->center = XYZ{5000, 0, 0};
+  node->PlacementChanged();
+  EXPECT_FALSE(ReportVisibility(node, world));
+  EXPECT_FALSE(ReportVisibility(node, world));
+  EXPECT_EQ(Seen(node), "+-");
+  // Without the view test a node is visible, and says so once.
+  world->style &= ~kView3DVisibleCheck;
+  EXPECT_TRUE(ReportVisibility(node, world));
+  EXPECT_TRUE(ReportVisibility(node, world));
+  EXPECT_EQ(Seen(node), "+-+");
+  EXPECT_TRUE(ReportVisibility(node, nullptr));
+}
+
+TEST_F(NodeVisibility, BoxesAreTestedAgainstEitherKindOfViewVolume) {
+  // Orthogonal worlds clip at -200 and 200 from the eye, perspective ones
+  // at 10 and 1000 in front of it.
+  const char* kinds[] = {"Perspective", "Orthogonal"};
+  for (int k = 0; k < 2; ++k) {
+    const char* kind = kinds[k];
+    auto* world = MakeAs<Model3D>(kind, std::string(kind) + " { eye_position = (0, 0, 100); }");
+    ASSERT_NE(world, nullptr);
+    auto* node = MakeAs<Object3D>("n", "Object3D { }", world);
+    world->SetViewPort();
+    struct Case {
+      XYZ centre;
+      bool seen[2];
+    } cases[] = {{{0, 0, 0}, {true, true}},        {{0, 0, -50}, {true, true}},
+                 {{5000, 0, 0}, {false, false}},   {{0, -5000, 0}, {false, false}},
+                 {{0, 0, -5000}, {false, false}},  {{0, 0, 200}, {false, true}},
+                 {{0, 0, -500}, {true, false}}};
+    for (const Case& c : cases) {
+      node->center = c.centre;
+      node->PlacementChanged();
+      EXPECT_EQ(IsBoundBoxInView(world, node), c.seen[k]) << kind << " " << c.centre.x << "," << c.centre.y << ","
+                                                       << c.centre.z;
+    }
+  }
 }
 
 }  // namespace world_draw_test
