@@ -11,8 +11,8 @@
 #include "engine/platform/draw/modifier_stack_3d.h"
 #include "engine/platform/draw/v3d_context.h"
 #include "engine/platform/draw/v3d_primitives.h"
-#include "engine/script/types/object_value.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/object_value.h"
 #include "engine/vector/modifiers/modifier.h"
 
 namespace {

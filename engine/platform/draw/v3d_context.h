@@ -13,9 +13,9 @@
 class DrawDeviceInterface;
 
 enum V3dFlag : uint32_t {
-  kV3dFlipNormals = 0x1000,       // V3dNormal sends and records normals negated
-  kV3dRecordRenderList = 0x8000,  // V3d calls also record into the render list
-  kV3dSecondShadowPass = 0x8000000,  // the second texture-shadow pass of a world
+  kV3dFlipNormals = 0x1000,           // V3dNormal sends and records normals negated
+  kV3dRecordRenderList = 0x8000,      // V3d calls also record into the render list
+  kV3dSecondShadowPass = 0x8000000,   // the second texture-shadow pass of a world
   kV3dNoBackgroundQuad = 0x40000000,  // worlds lay no translucent background quad
 };
 

@@ -13,17 +13,17 @@
 #include "engine/3d/three_d_module.h"
 #include "engine/app/app_context.h"
 #include "engine/geometry/geo_scalar.h"
+#include "engine/os/headless_display.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/platform/draw/gl_context_record.h"
 #include "engine/platform/draw/modifier_stack_3d.h"
+#include "engine/platform/draw/v3d_primitives.h"
+#include "engine/platform/draw/win_draw_device.h"
+#include "engine/platform/draw/win_draw_gc.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/vector/modifiers/modifier.h"
 #include "tests/3d/scene/texture_test_support.h"
-#include "engine/os/headless_display.h"
-#include "engine/platform/draw/gl_context_record.h"
-#include "engine/platform/draw/v3d_primitives.h"
-#include "engine/platform/draw/win_draw_device.h"
-#include "engine/platform/draw/win_draw_gc.h"
 
 namespace world_draw_test {
 
@@ -54,8 +54,8 @@ class NotingNode : public Object3D {
     GLint alphaFunc = 0;
     if (glIsEnabled(GL_ALPHA_TEST)) glGetIntegerv(GL_ALPHA_TEST_FUNC, &alphaFunc);
     if (calls_)
-      calls_->push_back(DrawCall{Name(), world->drawSide, bool(glIsEnabled(GL_DEPTH_TEST)), bool(depthWrite),
-                                 alphaFunc, stack ? stack->Modifiers() : std::vector<ModifierBase*>{}});
+      calls_->push_back(DrawCall{Name(), world->drawSide, bool(glIsEnabled(GL_DEPTH_TEST)), bool(depthWrite), alphaFunc,
+                                 stack ? stack->Modifiers() : std::vector<ModifierBase*>{}});
     if (square) DrawSquare();
   }
 
@@ -79,6 +79,24 @@ class NotingNode : public Object3D {
   }
 
   std::vector<DrawCall>* calls_;
+};
+
+// A 2D drawable whose picture is 4 x 4 pixels of one colour.
+class SolidPicture : public NamedDrawingObject {
+ public:
+  SolidPicture(unsigned long classId, RGBA colour) : NamedDrawingObject(classId, "picture", nullptr) {
+    for (int i = 0; i < 16; ++i) pixels_.insert(pixels_.end(), {colour.red, colour.green, colour.blue, colour.alpha});
+  }
+  const uint8_t* GetOriginalRGBAPixels(int& w, int& h, bool) override {
+    ++asked;
+    w = 4;
+    h = 4;
+    return pixels_.data();
+  }
+  int asked = 0;
+
+ private:
+  std::vector<uint8_t> pixels_;
 };
 
 // A modifier that bends nothing, to see where it lands on the stack.
@@ -178,7 +196,8 @@ TEST_F(WorldFrame, ALitPlaneShowsItsColourAtItsCentreAndTheBackgroundElsewhere) 
   EXPECT_NEAR(centre.r, 255, 2);
   EXPECT_NEAR(centre.g, 0, 2);
   EXPECT_NEAR(centre.b, 0, 2);
-  for (auto [x, y] : {std::pair{2, 2}, std::pair{kSide - 3, 2}, std::pair{2, kSide - 3}, std::pair{kSide - 3, kSide - 3}})
+  for (auto [x, y] :
+       {std::pair{2, 2}, std::pair{kSide - 3, 2}, std::pair{2, kSide - 3}, std::pair{kSide - 3, kSide - 3}})
     EXPECT_EQ(At(x, y), os::Color32::FromRGB(0, 0, 255)) << x << "," << y;
   // The square's right edge lies where the world's view matrix puts it.
   const XY edge = world_->Get2DPos(XYZ{10, 0, 0});
@@ -200,9 +219,9 @@ TEST_F(WorldFrame, TheBackgroundAlphaDecidesWhatIsCleared) {
     uint8_t alpha;
     os::Color32 want;
   } cases[] = {
-      {0, os::Color32::FromRGB(0, 255, 0)},     // the parent's pixels stay
-      {255, os::Color32::FromRGB(255, 0, 0)},   // cleared to the colour
-      {128, os::Color32::FromRGB(128, 127, 0)}, // a translucent quad over them
+      {0, os::Color32::FromRGB(0, 255, 0)},      // the parent's pixels stay
+      {255, os::Color32::FromRGB(255, 0, 0)},    // cleared to the colour
+      {128, os::Color32::FromRGB(128, 127, 0)},  // a translucent quad over them
   };
   for (const Case& c : cases) {
     FillPicture(os::Color32::FromRGB(0, 255, 0));
@@ -213,6 +232,24 @@ TEST_F(WorldFrame, TheBackgroundAlphaDecidesWhatIsCleared) {
     EXPECT_NEAR(got.g, c.want.g, 1) << int(c.alpha);
     EXPECT_NEAR(got.b, c.want.b, 1) << int(c.alpha);
   }
+}
+
+TEST_F(WorldFrame, A2DBackgroundFillsTheViewOnceMadeIntoATexture) {
+  auto* picture = new SolidPicture(context_.GetObjectClass("Drawable")->ClassID(), RGBA{10, 200, 30, 255});
+  world_->background = picture;
+  picture->AddRefObject(world_);
+  world_->bkgColor = RGBA{255, 0, 0, 255};
+  for (int frame = 0; frame < 2; ++frame) {
+    FillPicture(kWhite);
+    DrawFrame();
+    EXPECT_EQ(At(3, 3), os::Color32::FromRGB(10, 200, 30)) << frame;
+    EXPECT_EQ(At(kSide / 2, kSide - 3), os::Color32::FromRGB(10, 200, 30)) << frame;
+  }
+  EXPECT_EQ(picture->asked, 1);
+  EXPECT_NE(world_->backgroundTexture.name, 0u);
+  TreeNode::Free(world_);
+  world_ = nullptr;
+  TreeNode::Free(picture);
 }
 
 TEST_F(WorldFrame, AMaskColourIsLaidOverTheWholeFrame) {
@@ -437,15 +474,14 @@ TEST_F(NodeVisibility, BoxesAreTestedAgainstEitherKindOfViewVolume) {
     struct Case {
       XYZ centre;
       bool seen[2];
-    } cases[] = {{{0, 0, 0}, {true, true}},        {{0, 0, -50}, {true, true}},
-                 {{5000, 0, 0}, {false, false}},   {{0, -5000, 0}, {false, false}},
-                 {{0, 0, -5000}, {false, false}},  {{0, 0, 200}, {false, true}},
+    } cases[] = {{{0, 0, 0}, {true, true}},       {{0, 0, -50}, {true, true}},     {{5000, 0, 0}, {false, false}},
+                 {{0, -5000, 0}, {false, false}}, {{0, 0, -5000}, {false, false}}, {{0, 0, 200}, {false, true}},
                  {{0, 0, -500}, {true, false}}};
     for (const Case& c : cases) {
       node->center = c.centre;
       node->PlacementChanged();
-      EXPECT_EQ(IsBoundBoxInView(world, node), c.seen[k]) << kind << " " << c.centre.x << "," << c.centre.y << ","
-                                                       << c.centre.z;
+      EXPECT_EQ(IsBoundBoxInView(world, node), c.seen[k])
+          << kind << " " << c.centre.x << "," << c.centre.y << "," << c.centre.z;
     }
   }
 }
