@@ -148,6 +148,9 @@ void Model3D::DrawWorld(XY& position, WH& size, const os::Region* clip) {
   }
   glDisable(GL_CULL_FACE);
   if (maskColor.alpha != 0) DrawUnitQuad(maskColor);
+  // The 2D drawing that shares the context draws unlit and without fog.
+  glDisable(GL_LIGHTING);
+  glDisable(GL_FOG);
   glFinish();
 }
 

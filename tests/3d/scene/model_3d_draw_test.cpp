@@ -211,6 +211,7 @@ TEST_F(WorldFrame, ALitPlaneShowsItsColourAtItsCentreAndTheBackgroundElsewhere) 
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_FALSE(glIsEnabled(GL_LIGHT0));
     EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
   });
 }
 
