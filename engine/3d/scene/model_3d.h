@@ -9,12 +9,10 @@
 #include <vector>
 
 #include "engine/3d/scene/object_3d.h"
+#include "engine/os/region.h"
 #include "engine/platform/draw/v3d_textures.h"
 
 class WinOSObject;
-namespace os {
-class Region;
-}
 
 // Bits of `style` (the set View3DStyle).
 enum View3DStyleBit : unsigned long {
@@ -125,9 +123,6 @@ class Model3D : public NamedDrawingObject {
   // drivers named "3Dfx...", which cannot show a window larger than the
   // display less a row.
   WH ClientWindowSize(WH size);
-  // One complete frame of the scene at `position` and `size`, within the
-  // clip when given (the drawing passes).
-  void DrawWorld(XY& position, WH& size, const os::Region* clip);
 
   // ---- Colours: the material's; handed on to the shown 3D children.
   RGBA GetRGBA() override;
@@ -159,10 +154,33 @@ class Model3D : public NamedDrawingObject {
   virtual bool HasTransparentMaterial();
   // Takes the viewer of the world's camera, when the camera offers one.
   void CopyCameraViewer();
-  // Numbers the world's lights from 0 and sets up those that shine under
-  // their placements, each as GL_LIGHT0 + its number; the others are
+  // Numbers the world's lights from 0, its own lights first and then those
+  // inside its nodes depth first, up to what OpenGL offers, and sets up
+  // those that shine, each as GL_LIGHT0 + its number; the others are
   // switched off. Lighting is on when any light is set. Answers the count.
   int SetLights();
+  // The same for the lights below a node; true once no light is left.
+  unsigned char SetChdLights(Object3D* node, unsigned char& anyOn);
+
+  // ---- Drawing (model_3d_draw.cpp)
+  // Off screen, into the current device's picture (worlds without a
+  // client window).
+  void DrawSelf(XY& position, WH& size) override;
+  // One frame: view, lights, fog, background, scene passes, 2D children,
+  // mask colour.
+  void DrawWorld(XY& position, WH& size, const os::Region* clip);
+  // View port, projection and view, lights, fog, background and clearing.
+  void SetOpenGL(unsigned char withBackground, WH& size);
+  // The scene passes of the current render mode over the world's nodes.
+  void DrawContents(unsigned char drawFlag, unsigned long drawArgument);
+  // The world's 2D children laid over the frame of w x h.
+  void DrawOverlayChildren(float w, float h);
+  // Builds what the scenery needs for the frame (walk-through worlds).
+  virtual void SetScenery() {}
+
+  // ---- Shadows (model_3d_shadows.cpp): the depth image of the shadow
+  // light; false without shadows.
+  unsigned char GetShadowTexture();
 
   // ---- Viewer and view volume
   // The clip distances drawing uses: the set ones, else -200 and 200
@@ -277,6 +295,26 @@ class Model3D : public NamedDrawingObject {
   void DropBackgroundPicture();
   void DropTextures();
   void FreeDepthMatrices();
+
+ private:
+  // The 2D background's picture over the whole view (kept in a texture);
+  // false when it has none.
+  bool LayBackgroundPicture(NamedDrawingObject& picture);
+  // Fog as the fog attributes say, or none.
+  void SetFog();
+  // Whether a node is drawn in the current render mode's sweep (0: nodes
+  // under the depth test, 1: "TopLevel" nodes over everything).
+  bool TakesPart(Object3D* node, int sweep);
+  // The nodes of a sweep in child order: all (transparency -1), the opaque
+  // ones (0) or the transparent ones (1).
+  void DrawSweep(int sweep, int transparency, unsigned char drawFlag, unsigned long drawArgument,
+                 ModifierStack3D& stack);
+  // Opaque nodes, then the opaque pixels of transparent nodes, then their
+  // translucent pixels twice (drawSide 1, 2) without writing depth.
+  void DrawAlphaTestedSweep(int sweep, unsigned char drawFlag, unsigned long drawArgument, ModifierStack3D& stack);
+
+  // The lights SetLights switched on.
+  int litLights_ = 0;
 };
 
 class Orthogonal : public Model3D {
@@ -296,6 +334,10 @@ class Perspective : public Model3D {
   // A new view angle, near distance or size fits the volume again.
   void WhenAttributeChanged(void* member) override;
 };
+
+// Shadows and environment maps of a frame (model_3d_shadows.cpp).
+void DrawShadows(Model3D* world, unsigned char textureShadows, unsigned long drawArgument);
+void UpdateEnvironmentMaps(Model3D* world, Object3D* node);
 
 // The matrix that takes `from` to the origin and the direction toward `to`
 // onto +z (onto -z with `flip`).

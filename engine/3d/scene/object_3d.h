@@ -15,7 +15,16 @@
 #include "engine/platform/named_drawing_object.h"
 
 class Model3D;
+class ModifierBase;
+class ModifierStack3D;
 class ObjType;
+
+// The drawing word handed unchanged down every 3D drawing call: the world's
+// own draw_style. Bit 0 selects the pass a geometry draws in, bit 31 asks
+// for wire frames.
+using DrawStyle = uint32_t;
+constexpr DrawStyle kDrawStylePassBit = 0x1;
+constexpr DrawStyle kDrawStyleWireFrame = 0x80000000u;
 
 // Bits of `draw3d_style` (the set DrawStyle3D).
 enum DrawStyle3DBit : unsigned long {
@@ -41,6 +50,8 @@ enum Tag3DBit : unsigned long {
 
 // The class word of a 3D node: the drawable's with the 3D bit.
 constexpr unsigned long kTagObject3D = kTagDrawable | kTag3DObject;
+// The visibility a node last reported to its script.
+constexpr unsigned long kDrawStateLastVisible = 0x2000000;
 // A node's placement matrices are current while this state bit is set.
 constexpr unsigned long kDrawStateMatrixValid = 0x80000;
 // The pick value, distance and depth that mean "nothing yet".
@@ -96,6 +107,8 @@ class Object3D : public NamedDrawingObject {
   XY PositionBeforeTransform() override;
   // The enclosing world.
   NamedObject* GetGraphicEncloser() override;
+  using NamedDrawingObject::Draw;
+  using NamedDrawingObject::DrawSelf;
 
   // ---- Colours: handed to the shown 3D children; read from the material.
   void SetFillColor(const RGBA& colour, bool changeAlpha) override;
@@ -114,6 +127,10 @@ class Object3D : public NamedDrawingObject {
   virtual void BoundBox(XYZWHD& box, int flag);
   virtual bool IsAttribute(Object3D* object) { return object && object == proxy; }
   virtual bool GetHeight(XYZ /*point*/, float& /*height*/) { return false; }
+  // Whether the node draws itself this frame.
+  virtual bool VisibilityCheck(Model3D* /*world*/) { return true; }
+  // The node's own picture, under its placement (children apart).
+  virtual void DrawSelf(Model3D* /*world*/, DrawStyle /*style*/, ModifierStack3D* /*stack*/) {}
   // Whether the parent's type may hold 3D nodes: a world or another node.
   virtual bool AcceptParent(ObjType* parentType);
   virtual NamedObject* GetMaterial() { return nullptr; }
@@ -163,6 +180,12 @@ class Object3D : public NamedDrawingObject {
   void Rotate(double turn, XYZ about, XYZ point);
   // Marks the placement changed: matrices and box are rebuilt when asked.
   void PlacementChanged();
+  // Draws the node and its subtree for one pass: its modifiers and
+  // placement pushed, its local lights on, itself when visible, then its
+  // children; `tag` is noted for the drawing code before the node draws.
+  void Draw(unsigned char pass, Model3D* world, DrawStyle style, ModifierStack3D* stack, uint32_t tag);
+  // Switches the node's local lights (children of class "Light") on or off.
+  void SetLocalLight(bool on);
 
   unsigned long draw3d_style = 0;
   XYZ center{0, 0, 0};
@@ -193,6 +216,21 @@ class Object3D : public NamedDrawingObject {
   // The 3D parent, or null at the top of the scene.
   Object3D* Parent3D();
 };
+
+// Pushes the node's active modifiers and colour modifiers (its control
+// objects, last first) on the stack; true when it pushed any. The stack's
+// last entries before the pushes go to the two out-arguments, to pop back to.
+bool Push3DModifier(NamedDrawingObject* node, ModifierStack3D& stack, ModifierBase*& savedModifier,
+                    ModifierBase*& savedColourModifier);
+// Whether the node's box meets the world's view volume under the current
+// OpenGL matrices.
+bool IsBoundBoxInView(Model3D* world, Object3D* node);
+
+// The visibility test of geometry nodes: with the world's "VisibleCheck"
+// whether the node's box meets the view volume, else true. A change from
+// the visibility last reported (at first: not visible) raises the node's
+// "OnVisibleChange" with "visible". True without a world.
+bool ReportVisibility(Object3D* node, Model3D* world);
 
 // A node of the 3D scene (class word with the 3D bit), or null.
 Object3D* AsObject3D(TreeNode* node);

@@ -13,8 +13,10 @@
 class DrawDeviceInterface;
 
 enum V3dFlag : uint32_t {
-  kV3dFlipNormals = 0x1000,       // V3dNormal sends and records normals negated
-  kV3dRecordRenderList = 0x8000,  // V3d calls also record into the render list
+  kV3dFlipNormals = 0x1000,           // V3dNormal sends and records normals negated
+  kV3dRecordRenderList = 0x8000,      // V3d calls also record into the render list
+  kV3dSecondShadowPass = 0x8000000,   // the second texture-shadow pass of a world
+  kV3dNoBackgroundQuad = 0x40000000,  // worlds lay no translucent background quad
 };
 
 struct V3dState {
@@ -24,6 +26,8 @@ struct V3dState {
   int32_t blendDestination = 0;
   // Window pixels, top-left origin.
   os::IRect glViewport{};
+  // The tag of the drawing pass the current 3D node draws in.
+  uint32_t passTag = 0;
   // Textures and lists kept by 3D surfaces; FreeRenderCache at the end.
   std::unique_ptr<RenderCache> renderCache;
 };

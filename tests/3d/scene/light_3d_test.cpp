@@ -160,13 +160,13 @@ TEST_F(SceneLights, TheWorldNumbersItsLightsAndSetsUpThoseThatShine) {
   glDisable(GL_LIGHTING);
   EXPECT_EQ(world->SetLights(), 2);
   EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+  // The world's own lights come first: a, b (off), d (local); then c.
   EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
   EXPECT_FALSE(glIsEnabled(GL_LIGHT1));
-  EXPECT_TRUE(glIsEnabled(GL_LIGHT2));
-  EXPECT_FALSE(glIsEnabled(GL_LIGHT3));
+  EXPECT_FALSE(glIsEnabled(GL_LIGHT2));
+  EXPECT_TRUE(glIsEnabled(GL_LIGHT3));
   EXPECT_EQ(world->lightCount, 4);
-  // The nested light is numbered 2 and set under its placement.
-  ExpectNear(GLLight(2, GL_POSITION), {0, 0, 1, 0}, "nested directional light");
+  ExpectNear(GLLight(3, GL_POSITION), {0, 0, 1, 0}, "nested directional light");
   glDisable(GL_LIGHTING);
   for (int i = 0; i < 4; ++i) glDisable(GLenum(GL_LIGHT0 + i));
 }
