@@ -49,6 +49,8 @@ class Geometry3D : public Object3D {
 
   // ---- Scene node
   unsigned long ObjTag3D() override { return kTag3DGeometryHolder; }
+  // Whether the node is drawn this frame; a change raises "OnVisibleChange".
+  bool VisibilityCheck(Model3D* world) override { return ReportVisibility(this, world); }
   // The own box, merged with those of the "Geometry" children under their
   // own placements; cached while its width is above 0.
   void BoundBoxBeforeTransform(XYZWHD& box, int flag) override;

@@ -398,8 +398,9 @@ Shape3D* Shape3D::SurfaceOwner() {
   return owner ? owner : this;
 }
 
-void Shape3D::DrawSelf(Model3D* world, uint32_t drawStyle, ModifierStack3D* stack) {
-  if ((drawStyle & kShapeDrawPassBit) != (draw_style & kShapeDrawPassBit) || !surface) return;
+void Shape3D::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack) {
+  if (!rangeFlags && !VisibilityCheck(world)) return;
+  if ((drawStyle & kDrawStylePassBit) != (draw_style & kDrawStylePassBit) || !surface) return;
   Shape3D* owner = SurfaceOwner();
   if (owner != this) deformWord = owner->deformWord;
   NamedObject* backMaterial = back_material;
@@ -424,7 +425,7 @@ void Shape3D::DrawSelf(Model3D* world, uint32_t drawStyle, ModifierStack3D* stac
 
 void Shape3D::FillRender(SurfaceRenderStruct& render, Model3D* world, uint32_t drawStyle, ModifierStack3D* stack,
                          Shape3D* owner) {
-  render.face_style = style | ((drawStyle & kShapeDrawWireBit) ? uint32_t(kFaceDrawWire) : 0u);
+  render.face_style = style | ((drawStyle & kDrawStyleWireFrame) ? uint32_t(kFaceDrawWire) : 0u);
   render.material = AsMaterial(GetMaterial());
   render.range_flags = rangeFlags;
   if (Material* paint = render.material) {

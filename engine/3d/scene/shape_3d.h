@@ -24,9 +24,6 @@ class ModifierStack3D;
 constexpr unsigned long kTag3DShapeHolder = kTag3DGeometryHolder | kTag3DSurfaceShape;
 // The bit of a surface's combine flags that turns it inside out.
 constexpr uint32_t kSurfaceInsideOut = 0x1000;
-// Bit 0 of a DrawStyle word selects the pass, bit 31 asks for wire frames.
-constexpr uint32_t kShapeDrawPassBit = 0x1;
-constexpr uint32_t kShapeDrawWireBit = 0x80000000u;
 // The crease angle a shape starts with and falls back to.
 constexpr double kDefaultCreaseAngle = 3.1415926;
 
@@ -64,7 +61,7 @@ class Shape3D : public Geometry3D, public SurfaceHolder {
   // ---- Drawing
   // Draws the surface in the pass `drawStyle` selects, the back faces a
   // second time with the back material when there is one.
-  void DrawSelf(Model3D* world, uint32_t drawStyle, ModifierStack3D* stack);
+  void DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack) override;
   // The surface's draw grid, with the colour cache and normals refreshed.
   virtual XYZMatrix* GetDrawPoints();
   // One texture coordinate per draw point, cached.

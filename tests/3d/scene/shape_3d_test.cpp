@@ -145,12 +145,12 @@ TEST_F(SurfaceShapes, BackMaterialDrawsTheBackFacesInASecondPass) {
   // request of the pass.
   noting->draws.clear();
   shape->style = kFaceFrontFaceOnly;
-  shape->DrawSelf(world_, kShapeDrawWireBit, nullptr);
+  shape->DrawSelf(world_, kDrawStyleWireFrame, nullptr);
   ASSERT_EQ(noting->draws.size(), 1u);
   EXPECT_TRUE(noting->draws[0].faceStyle & kFaceDrawWire);
   // Another pass draws nothing.
   noting->draws.clear();
-  shape->DrawSelf(world_, kShapeDrawPassBit, nullptr);
+  shape->DrawSelf(world_, kDrawStylePassBit, nullptr);
   EXPECT_TRUE(noting->draws.empty());
 }
 
