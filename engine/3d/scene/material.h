@@ -33,6 +33,28 @@ enum MaterialStyleBit : uint32_t {
   kMaterialAdditive = 1u << 13,
 };
 
+// The low byte of `style` as the world's reflection passes read it.
+enum MaterialMirrorFlag : uint8_t {
+  kMirrorFlagCubeMap = 0x1,
+  kMirrorFlagMirrorCube = 0x2,
+  kMirrorFlagBackReflection = 0x4,
+  kMirrorFlagBackRefraction = 0x8,
+  kMirrorFlagOwnNormal = 0x10,
+  kMirrorFlagKeepVisible = 0x20,
+};
+
+// Where a flat mirror or refracting view lies, for the texture mapping of
+// the surface that shows it: the corners (lower left, lower right, upper
+// right, upper left) in the view's frame, the view's near distance
+// (negative for refraction) and the scales that take the view's extents
+// onto half the texture.
+struct MirrorPlaneRecord {
+  std::array<XYZ, 4> corners{};
+  float nearDistance = 0;
+  float scaleX = 0;
+  float scaleY = 0;
+};
+
 // The class word other parts recognise a material by.
 constexpr unsigned long kKindMaterial = 100;
 
@@ -107,6 +129,17 @@ class Material : public NamedObject, public SceneMaterial {
   V3DTexture cubeMapTexture;
   V3DTexture reflectionTexture;
   V3DTexture refractionTexture;
+
+  // Written by the world's reflection passes.
+  uint8_t MirrorFlags() const { return uint8_t(style & 0xff); }
+  uint8_t groundMirror = 0;
+  MirrorPlaneRecord reflectionPlane;
+  MirrorPlaneRecord refractionPlane;
+  // How far the mirror was shrunk to stay within the view, as fractions of
+  // its half width and half height; shared by both records.
+  XY mirrorClamp{0, 0};
+  // The half extents of a ground mirror's view.
+  XY mirrorViewExtents{0, 0};
 
  private:
   // The colours and transparency the colour interface starts from.
