@@ -121,6 +121,8 @@ void UploadDepthTexture(V3DTexture& texture, int n) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   }
   glBindTexture(GL_TEXTURE_2D, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
 // The depth image read back as integers, its edges marked and the light's
@@ -643,6 +645,7 @@ std::vector<uint8_t> RenderViewToTexture(Model3D& world, const TextureView& view
     std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
     return pixels;
   }
   if (view.texture && view.texture->name) {

@@ -429,3 +429,88 @@ TEST_F(WorldShadows, AGroundMirrorDrawsTheReflectedObjectWhereItIsSeen) {
 }
 
 }  // namespace world_shadows_test
+
+namespace world_shadows_test {
+
+// Which views a geometry's material asks for, and whether the geometry
+// hides from its own views.
+TEST_F(WorldShadows, AMaterialRendersTheViewsItShows) {
+  struct Case {
+    const char* material;
+    std::vector<int> modes;
+    bool hidden;
+  };
+  const Case cases[] = {
+      {"reflection = 0;", {}, false},
+      {"reflection = 0.5;", {3, 11}, true},
+      {"reflection = 0.5; style = (ReflectSelf);", {3, 11}, false},
+      // A refraction of 1.0 bends nothing: no view is rendered for it.
+      {"transparency = 0.5; refraction = 1.0;", {}, false},
+      {"transparency = 0.5; refraction = 1.5;", {3, 11}, true},
+      {"transparency = 1; refraction = 1.5;", {}, false},
+      // A cube of its own: one face rendered, the others borrow it.
+      {"style = (UseCubeMap); dyn_sides = (PositiveY); reflection = 0.5;", {3, 11}, true},
+      {"style = (UseCubeMap); reflection = 0.5;", {}, false},
+  };
+  int made = 0;
+  for (const Case& c : cases) {
+    passes.clear();
+    Model3D* world = World("");
+    const std::string name = "m" + std::to_string(++made);
+    auto* material = MakeAs<Material>(name.c_str(), std::string("Material { ") + c.material + " }");
+    node = new MirrorNode(context_.GetObjectClass("Object3D")->ClassID(), world, material, XYZWHD{-1, -1, -1, 2, 2, 2});
+    UpdateEnvironmentMaps(*world, nullptr);
+    EXPECT_EQ(Modes(), c.modes) << c.material;
+    for (const Pass& p : passes) EXPECT_EQ(p.nodeHidden, c.hidden) << c.material;
+    EXPECT_FALSE(node->draw_style & kDrawStyleHidden);
+    const bool cube = material->style & kMaterialUseCubeMap;
+    if (cube && !c.modes.empty()) {
+      ASSERT_NE(material->cubeMapTexture.name, 0u) << c.material;
+      EXPECT_EQ(TextureWidth(GL_TEXTURE_CUBE_MAP, material->cubeMapTexture.name), 128);
+    } else {
+      EXPECT_EQ(material->cubeMapTexture.name, 0u) << c.material;
+    }
+    world->Remove();
+    TreeNode::Free(world);
+    node = nullptr;
+  }
+}
+
+TEST_F(WorldShadows, HostileTextureSizesAreBounded) {
+  Model3D* world = World("");
+  auto* material = MakeAs<Material>("m", "Material { reflection = 0.5; style = (UseCubeMap); dyn_sides = (PositiveX); }");
+  material->tex_width = material->tex_height = 1 << 30;
+  node = new MirrorNode(context_.GetObjectClass("Object3D")->ClassID(), world, material, XYZWHD{-1, -1, -1, 2, 2, 2});
+  UpdateEnvironmentMaps(*world, nullptr);
+  ASSERT_NE(material->cubeMapTexture.name, 0u);
+  EXPECT_LE(TextureWidth(GL_TEXTURE_CUBE_MAP, material->cubeMapTexture.name), kLargestCubeFace);
+
+  material->style = 0;
+  UpdateEnvironmentMaps(*world, nullptr);
+  ASSERT_NE(material->reflectionTexture.name, 0u);
+  EXPECT_LE(TextureWidth(GL_TEXTURE_2D, material->reflectionTexture.name), kLargestMirrorTexture);
+}
+
+// A flat mirror facing the viewer leaves the record that maps the surface
+// into its texture.
+TEST_F(WorldShadows, AFlatMirrorRecordsWhereItLiesInItsView) {
+  Model3D* world = World("eye_position = (0, 0, 10);");
+  auto* material = MakeAs<Material>("m", "Material { reflection = 0.5; style = (PlaneReflect); }");
+  node = new MirrorNode(context_.GetObjectClass("Object3D")->ClassID(), world, material, XYZWHD{-2, -1, 0, 4, 2, 0});
+  UpdateEnvironmentMaps(*world, nullptr);
+  EXPECT_EQ(Modes(), (std::vector<int>{3, 11}));
+  for (const Pass& p : passes) EXPECT_TRUE(p.mirrored);
+  ASSERT_NE(material->reflectionTexture.name, 0u);
+  EXPECT_NEAR(material->reflectionPlane.nearDistance, 10, 1e-3);
+  EXPECT_NEAR(material->reflectionPlane.scaleX, 0.25, 1e-4);
+  EXPECT_NEAR(material->reflectionPlane.scaleY, 0.5, 1e-4);
+
+  // Seen from behind, a one-sided mirror shows nothing and keeps no texture.
+  passes.clear();
+  world->eye = XYZ{0, 0, -10};
+  UpdateEnvironmentMaps(*world, nullptr);
+  EXPECT_TRUE(passes.empty());
+  EXPECT_EQ(material->reflectionTexture.name, 0u);
+}
+
+}  // namespace world_shadows_test
