@@ -221,6 +221,15 @@ TEST_F(WorldShadows, ALightAtTheCentreCastsNoShadow) {
   EXPECT_TRUE(passes.empty());
 }
 
+// A directional light stands half the far distance away, the effective one
+// while view_far is unset.
+TEST_F(WorldShadows, ADirectionalLightCastsShadowsWithTheDefaultFarDistance) {
+  Model3D* world = World("object sun : DirectionalLight { direction = (0, -1, -1); }; shadow_light = sun;");
+  ASSERT_EQ(world->viewFar, 0);
+  EXPECT_EQ(world->GetShadowTexture(), 1);
+  EXPECT_EQ(passes.size(), 1u);
+}
+
 TEST_F(WorldShadows, ShadowPassesRunInTheirRenderModes) {
   Model3D* world = World("object sun : PointLight { location = (0, 10, 10); }; shadow_light = sun;");
   device.capabilityBits |= kGLCapTextureEnvCombine;
