@@ -197,9 +197,9 @@ XYZ Turned(const XYZ& target, float angle, const XYZ& axis, const XYZ& pivot) {
   return p;
 }
 
-constexpr GLenum kCubeFaceTargets[kCubeFaceCount] = {
-    GL_TEXTURE_CUBE_MAP_POSITIVE_X, GL_TEXTURE_CUBE_MAP_NEGATIVE_X, GL_TEXTURE_CUBE_MAP_POSITIVE_Y,
-    GL_TEXTURE_CUBE_MAP_NEGATIVE_Y, GL_TEXTURE_CUBE_MAP_POSITIVE_Z, GL_TEXTURE_CUBE_MAP_NEGATIVE_Z};
+constexpr GLenum kCubeFaceTargets[kCubeFaceCount] = {GL_TEXTURE_CUBE_MAP_POSITIVE_X, GL_TEXTURE_CUBE_MAP_NEGATIVE_X,
+                                                     GL_TEXTURE_CUBE_MAP_POSITIVE_Y, GL_TEXTURE_CUBE_MAP_NEGATIVE_Y,
+                                                     GL_TEXTURE_CUBE_MAP_POSITIVE_Z, GL_TEXTURE_CUBE_MAP_NEGATIVE_Z};
 
 // Face i's pixels from the world's fixed faces when they are side x side.
 std::span<const uint8_t> FixedFacePixels(Model3D& world, int face, int side) {
@@ -248,7 +248,8 @@ void UpdateWorldCube(Model3D& world) {
   if (!complete) return;
   V3dEnableEnvMap();
   V3dActiveTexture(1);
-  for (int i = 0; i < kCubeFaceCount; ++i) V3dEnvCubeFace(i, side, faces[size_t(i)], &world.envTexture, true, true, 1.0f);
+  for (int i = 0; i < kCubeFaceCount; ++i)
+    V3dEnvCubeFace(i, side, faces[size_t(i)], &world.envTexture, true, true, 1.0f);
   V3dActiveTexture(0);
   V3dDisableEnvMap();
 }
@@ -275,7 +276,9 @@ std::optional<XYZ> ReflectionPlane(Material& material) {
   return std::nullopt;
 }
 
-int MapSide(int asked) { return asked < 1 ? 128 : std::min(asked, std::min(kLargestMirrorTexture, V3dMaxTextureSize())); }
+int MapSide(int asked) {
+  return asked < 1 ? 128 : std::min(asked, std::min(kLargestMirrorTexture, V3dMaxTextureSize()));
+}
 
 // Hides the node while a view of its surroundings is rendered.
 class HiddenWhileRendering {
@@ -502,7 +505,8 @@ void DrawShadows(Model3D& world, bool textureShadows, unsigned long drawArgument
     if (light) light->SetLight();
     world.renderMode = 7;
     if (world.lightProjMatrix && world.lightViewMatrix)
-      V3dStartTwoTextureBlend(world.shadowTexture2, world.shadowTexture, *world.lightProjMatrix, *world.lightViewMatrix);
+      V3dStartTwoTextureBlend(world.shadowTexture2, world.shadowTexture, *world.lightProjMatrix,
+                              *world.lightViewMatrix);
     ScenePass(world, 1, drawArgument);
     V3dResetTextureUnits();
     world.renderMode = 8;
@@ -555,9 +559,7 @@ NamedObject* GetFaceTexture(Model3D& world, int face) {
   return nullptr;
 }
 
-Material* FindObjectMaterial(Object3D* node) {
-  return node ? AsMaterial(node->GetMaterial()) : nullptr;
-}
+Material* FindObjectMaterial(Object3D* node) { return node ? AsMaterial(node->GetMaterial()) : nullptr; }
 
 void Model3D::SetObjectMaterial(Material* material, Object3D* /*node*/) {
   if (material) material->groundMirror = 0;
@@ -659,8 +661,7 @@ std::vector<uint8_t> RenderViewToTexture(Model3D& world, const TextureView& view
   return {};
 }
 
-bool RenderMirrorTexture(Model3D& world, Material& material, const Matrix4& matrix, WH size, XYZ normal,
-                         bool reflect) {
+bool RenderMirrorTexture(Model3D& world, Material& material, const Matrix4& matrix, WH size, XYZ normal, bool reflect) {
   const int tw = MapSide(material.tex_width), th = MapSide(material.tex_height);
   V3DTexture& target = reflect ? material.reflectionTexture : material.refractionTexture;
   V3dClearTexture(target);

@@ -62,5 +62,4 @@ std::vector<uint8_t> RenderViewToTexture(Model3D& world, const TextureView& view
 // Renders what a flat mirror (reflect) or refracting surface of the node
 // shows into the material's reflection or refraction texture; false when
 // nothing could be seen, leaving the texture dropped.
-bool RenderMirrorTexture(Model3D& world, Material& material, const Matrix4& matrix, WH size, XYZ normal,
-                         bool reflect);
+bool RenderMirrorTexture(Model3D& world, Material& material, const Matrix4& matrix, WH size, XYZ normal, bool reflect);

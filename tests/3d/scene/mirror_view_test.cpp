@@ -79,8 +79,7 @@ TEST(MirrorView, SomeSurfacesShowNothing) {
       {"refraction from behind, two-sided", {0, 0, -10}, false, kMirrorFlagBackRefraction, true},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(PlanarMirrorView(Surface({0, 0, 0}, 4, 2, c.eye), c.reflect, c.flags, 0).has_value(), c.shows)
-        << c.what;
+    EXPECT_EQ(PlanarMirrorView(Surface({0, 0, 0}, 4, 2, c.eye), c.reflect, c.flags, 0).has_value(), c.shows) << c.what;
   // A mirrored eye on a corner.
   EXPECT_FALSE(PlanarMirrorView(Surface({0, 0, 0}, 4, 2, {2, 1, 0.001f}), true, 0, 0));
 }

@@ -152,9 +152,8 @@ TEST_F(WorldShadows, TextureShadowsRenderTheLightsDepthIntoATextureOfTheMapSize)
     float w, h;
     int side;
   };
-  const Case cases[] = {{"shdw_map_sz = 0;", 300, 200, 128},
-                        {"shdw_map_sz = 1000;", 300, 200, 128},
-                        {"shdw_map_sz = 40;", 300, 200, 32}};
+  const Case cases[] = {
+      {"shdw_map_sz = 0;", 300, 200, 128}, {"shdw_map_sz = 1000;", 300, 200, 128}, {"shdw_map_sz = 40;", 300, 200, 32}};
   for (const Case& c : cases) {
     passes.clear();
     Model3D* world =
@@ -262,8 +261,8 @@ TEST_F(WorldShadows, StencilShadowsShadeWithTheLightsColourList) {
   };
   const Case cases[] = {{"", 179, 179, 179}, {"ambient = (0.5, 0, 0);", 217, 179, 179}};
   for (const Case& c : cases) {
-    Model3D* world = World(std::string("object sun : PointLight { location = (0, 10, 10); ") + c.list +
-                           " }; shadow_light = sun;");
+    Model3D* world =
+        World(std::string("object sun : PointLight { location = (0, 10, 10); ") + c.list + " }; shadow_light = sun;");
     ASSERT_EQ(world->GetShadowTexture(), 1);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, kSide, kSide);
@@ -316,8 +315,8 @@ TEST_F(WorldShadows, TheWorldCubeIsBuiltOnlyFromSixFacesOfItsSize) {
   for (const Case& c : cases) {
     passes.clear();
     Model3D* world = World("env_map_sz = 128; dyn_sides = (PositiveZ); bkg_color = (0, 0, 255, 255);");
-    if (c.width) world->xPosFace = world->xNegFace = world->yPosFace = world->yNegFace = world->zNegFace =
-                     Face(c.width, c.height);
+    if (c.width)
+      world->xPosFace = world->xNegFace = world->yPosFace = world->yNegFace = world->zNegFace = Face(c.width, c.height);
     UpdateEnvironmentMaps(*world, nullptr);
     EXPECT_EQ(Modes(), (std::vector<int>{3, 11})) << c.what;
     EXPECT_EQ(world->renderMode, 0);
@@ -347,10 +346,12 @@ TEST_F(WorldShadows, AGroundMirrorUsesTheEffectiveClipDistances) {
   world->Initialize();
   ASSERT_EQ(world->viewNear, 0);
   ASSERT_EQ(world->viewFar, 0);
-  auto* material = MakeAs<Material>("m", "Material { reflection = 0.5; tex_width = 32; tex_height = 32; style = (PlaneReflect);"
-                                                " plane_normal = (0, 1, 0); }");
-  node = new MirrorNode(context_.GetObjectClass("Object3D")->ClassID(), world, material,
-                        XYZWHD{-5, 0, -5, 10, 0.1f, 10});
+  auto* material =
+      MakeAs<Material>("m",
+                       "Material { reflection = 0.5; tex_width = 32; tex_height = 32; style = (PlaneReflect);"
+                       " plane_normal = (0, 1, 0); }");
+  node =
+      new MirrorNode(context_.GetObjectClass("Object3D")->ClassID(), world, material, XYZWHD{-5, 0, -5, 10, 0.1f, 10});
   Matrix4 projection{}, modelView{};
   onPass = [&](Model3D&) {
     if (passes.back().renderMode != 3) return;
@@ -396,10 +397,12 @@ TEST_F(WorldShadows, AGroundMirrorDrawsTheReflectedObjectWhereItIsSeen) {
   auto* world = new GroundWorld(context_.GetObjectClass("Perspective")->ClassID(), "ground", root_);
   world->eye = XYZ{0, 20, 60};
   world->Initialize();
-  auto* material = MakeAs<Material>("m", "Material { reflection = 1; tex_width = 32; tex_height = 32; style = (PlaneReflect);"
-                                                " plane_normal = (0, 1, 0); }");
-  node = new MirrorNode(context_.GetObjectClass("Object3D")->ClassID(), world, material,
-                        XYZWHD{-5, 0, -5, 10, 0.1f, 10});
+  auto* material =
+      MakeAs<Material>("m",
+                       "Material { reflection = 1; tex_width = 32; tex_height = 32; style = (PlaneReflect);"
+                       " plane_normal = (0, 1, 0); }");
+  node =
+      new MirrorNode(context_.GetObjectClass("Object3D")->ClassID(), world, material, XYZWHD{-5, 0, -5, 10, 0.1f, 10});
   const XYZ object{3, 4, 0};
   onPass = [&](Model3D& w) {
     if (w.renderMode != 3) return;
@@ -487,7 +490,8 @@ TEST_F(WorldShadows, AMaterialRendersTheViewsItShows) {
 
 TEST_F(WorldShadows, HostileTextureSizesAreBounded) {
   Model3D* world = World("");
-  auto* material = MakeAs<Material>("m", "Material { reflection = 0.5; style = (UseCubeMap); dyn_sides = (PositiveX); }");
+  auto* material =
+      MakeAs<Material>("m", "Material { reflection = 0.5; style = (UseCubeMap); dyn_sides = (PositiveX); }");
   material->tex_width = material->tex_height = 1 << 30;
   node = new MirrorNode(context_.GetObjectClass("Object3D")->ClassID(), world, material, XYZWHD{-1, -1, -1, 2, 2, 2});
   UpdateEnvironmentMaps(*world, nullptr);
