@@ -570,15 +570,18 @@ XY PlaneWorldTexCoord(const Material& material, XYZ vertex, const Matrix4* geome
 }
 
 XY ProjectPlaneTexCoord(const Material& material, XY st, bool reflect) {
-  const Material::PlaneView& view = reflect ? material.mirrorPlane : material.refractionPlane;
+  const MirrorPlaneRecord& view = reflect ? material.reflectionPlane : material.refractionPlane;
+  // The record runs round the plane (lower left, lower right, upper right,
+  // upper left): both edges are read from left to right, so that the
+  // picture is not twisted about its middle.
   const XYZ a = MakeInBetween(view.corners[0], view.corners[1], st.x);
-  const XYZ b = MakeInBetween(view.corners[2], view.corners[3], st.x);
+  const XYZ b = MakeInBetween(view.corners[3], view.corners[2], st.x);
   const XYZ q = MakeInBetween(a, b, st.y);
-  const float d = view.distance;
+  const float d = view.nearDistance;
   const float depth = d + q.z;
   // A point level with the eye has no image; it maps to the middle.
   if (depth == 0) return XY{0.5f, 0.5f};
-  XY c{d * q.x * view.scale.x / depth + 0.5f, d * q.y * view.scale.y / depth + 0.5f};
+  XY c{d * q.x * view.scaleX / depth + 0.5f, d * q.y * view.scaleY / depth + 0.5f};
   if (!std::isfinite(c.x) || !std::isfinite(c.y)) return XY{0.5f, 0.5f};
   return c;
 }

@@ -169,7 +169,8 @@ void DirectionalLight::GetLightPosition(XYZ& position, Model3D* world) {
   if (InverseModelView(m)) TransformVector(m, d);
   Normalization(d);
   const XYZ from = world ? world->centre : XYZ{0, 0, 0};
-  const float reach = world ? world->viewFar / 2 : 1000.0f;
+  // Half the far distance the world draws with: an unset view_far is 0.
+  const float reach = world ? world->EffectiveFar() / 2 : 1000.0f;
   position = XYZ{from.x - d.x * reach, from.y - d.y * reach, from.z - d.z * reach};
 }
 

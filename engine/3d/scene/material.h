@@ -33,6 +33,28 @@ enum MaterialStyleBit : uint32_t {
   kMaterialAdditive = 1u << 13,
 };
 
+// The low byte of `style` as the world's reflection passes read it.
+enum MaterialMirrorFlag : uint8_t {
+  kMirrorFlagCubeMap = 0x1,
+  kMirrorFlagMirrorCube = 0x2,
+  kMirrorFlagBackReflection = 0x4,
+  kMirrorFlagBackRefraction = 0x8,
+  kMirrorFlagOwnNormal = 0x10,
+  kMirrorFlagKeepVisible = 0x20,
+};
+
+// Where a flat mirror or refracting view lies, for the texture mapping of
+// the surface that shows it: the corners (lower left, lower right, upper
+// right, upper left) in the view's frame, the view's near distance
+// (negative for refraction) and the scales that take the view's extents
+// onto half the texture.
+struct MirrorPlaneRecord {
+  std::array<XYZ, 4> corners{};
+  float nearDistance = 0;
+  float scaleX = 0;
+  float scaleY = 0;
+};
+
 // The class word other parts recognise a material by.
 constexpr unsigned long kKindMaterial = 100;
 
@@ -107,22 +129,19 @@ class Material : public NamedObject, public SceneMaterial {
   V3DTexture cubeMapTexture;
   V3DTexture reflectionTexture;
   V3DTexture refractionTexture;
-  // How the mirror and the refracting surface drawn into those textures
-  // were seen, for plane-mapped coordinates: the corners of the surface in
-  // the view, the view's distance and its two scales.
-  struct PlaneView {
-    XYZ corners[4]{};
-    float distance = 0;
-    XY scale{0, 0};
-  };
-  PlaneView mirrorPlane;
-  PlaneView refractionPlane;
-  // Plane mapping aligned with the world: half extents along x and z. The
-  // plane factors shrink the grid form toward the plane's clamped part, and
-  // hold the rotation's cosine and sine while the mapping is world-aligned.
+  // Plane mapping aligned with the world: half extents along x and z (a
+  // ground mirror's view extents). The plane factors are the fractions by
+  // which a flat mirror was shrunk to stay within its view, and hold the
+  // rotation's cosine and sine while the mapping is world-aligned.
   bool worldAlignedPlane = false;
   XY planeHalfExtent{0, 0};
   float planeFactors[2] = {0, 0};
+
+  // Written by the world's reflection passes.
+  uint8_t MirrorFlags() const { return uint8_t(style & 0xff); }
+  uint8_t groundMirror = 0;
+  MirrorPlaneRecord reflectionPlane;
+  MirrorPlaneRecord refractionPlane;
 
  private:
   // The colours and transparency the colour interface starts from.

@@ -186,10 +186,7 @@ void Model3D::DropTextures() {
     V3dClearTexture(*texture);
 }
 
-void Model3D::FreeDepthMatrices() {
-  depthValues = {};
-  depthEdges = {};
-}
+void Model3D::FreeDepthMatrices() { depthMesh.reset(); }
 
 void Model3D::MarkDestroy() {
   stencilCache = {};

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "engine/3d/scene/depth_mesh_grid.h"
 #include "engine/3d/scene/object_3d.h"
 #include "engine/os/region.h"
 #include "engine/platform/draw/v3d_textures.h"
@@ -49,6 +51,8 @@ class ViewerSource {
   virtual ~ViewerSource() = default;
   virtual Viewer3D CameraViewer() = 0;
 };
+
+class Material;
 
 // The default vertical field of view of perspective worlds, radians.
 constexpr double kDefaultViewAngle = 0.78539815;
@@ -171,16 +175,21 @@ class Model3D : public NamedDrawingObject {
   void DrawWorld(XY& position, WH& size, const os::Region* clip);
   // View port, projection and view, lights, fog, background and clearing.
   void SetOpenGL(unsigned char withBackground, WH& size);
-  // The scene passes of the current render mode over the world's nodes.
+  // The scene passes: the nodes that the render mode selects, drawn with
+  // the flag and argument handed on to each node.
   void DrawContents(unsigned char drawFlag, unsigned long drawArgument);
   // The world's 2D children laid over the frame of w x h.
   void DrawOverlayChildren(float w, float h);
-  // Builds what the scenery needs for the frame (walk-through worlds).
+  // Sets the scenery for the current eye (walk-through worlds).
   virtual void SetScenery() {}
 
-  // ---- Shadows (model_3d_shadows.cpp): the depth image of the shadow
-  // light; false without shadows.
+  // ---- Shadows (model_3d_shadows.cpp)
+  // Renders the depth image of the shadow light and leaves render mode 1;
+  // false when the world draws no shadows.
   unsigned char GetShadowTexture();
+  // Tells the material whether the node lies flat on the ground, for its
+  // mirror view; a plain world has no ground.
+  virtual void SetObjectMaterial(Material* material, Object3D* node);
 
   // ---- Viewer and view volume
   // The clip distances drawing uses: the set ones, else -200 and 200
@@ -271,10 +280,9 @@ class Model3D : public NamedDrawingObject {
   OwnedMatrix4 lightViewMatrix;
   OwnedMatrix4 lightProjMatrix;
   int32_t shadowMapSize = 0;
-  // The depth image of the shadow light read back and its edge marks,
-  // shadow-map size squared values each.
-  std::vector<int32_t> depthValues;
-  std::vector<int32_t> depthEdges;
+  // The depth image of the shadow light read back and its edge marks, made
+  // for the shadow map size when stencil shadows first need them.
+  std::optional<DepthMeshGrid> depthMesh;
   float shadowNear = 0;
   float shadowFar = 0;
   NamedObject* shadowLight = nullptr;    // referenced
@@ -335,9 +343,13 @@ class Perspective : public Model3D {
   void WhenAttributeChanged(void* member) override;
 };
 
-// Shadows and environment maps of a frame (model_3d_shadows.cpp).
-void DrawShadows(Model3D* world, unsigned char textureShadows, unsigned long drawArgument);
-void UpdateEnvironmentMaps(Model3D* world, Object3D* node);
+// Shadows in a frame after the frame set-up: stencil volumes or, with
+// textureShadows, the shadow light's depth texture.
+void DrawShadows(Model3D& world, bool textureShadows, unsigned long drawArgument);
+// Renders the views that the environment cube maps and the mirror and
+// refraction textures of the materials show; with no node, the world's own
+// cube first, then the geometry below the node.
+void UpdateEnvironmentMaps(Model3D& world, Object3D* node);
 
 // The matrix that takes `from` to the origin and the direction toward `to`
 // onto +z (onto -z with `flip`).

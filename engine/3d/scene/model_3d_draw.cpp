@@ -114,11 +114,13 @@ void Model3D::DrawSelf(XY& position, WH& size) {
 void Model3D::DrawWorld(XY& position, WH& size, const os::Region* clip) {
   DrawDeviceInterface* device = V3dCurrentDevice();
   const uint32_t caps = device ? device->capabilityBits : 0;
+  const uint32_t settings = device ? device->settingBits : 0;
+  const bool textureShadows = (caps & kGLCapTextureEnvCombine) && !(settings & kGLSettingNoTextureShadows);
   drawSide = 0;
-  if (caps & kGLCapTextureCubeMap) UpdateEnvironmentMaps(this, nullptr);
+  if (caps & kGLCapTextureCubeMap) UpdateEnvironmentMaps(*this, nullptr);
   SetScenery();
   const bool shadows = GetShadowTexture();
-  if (shadows && (caps & kGLCapTextureEnvCombine)) renderMode = 2;
+  if (shadows && textureShadows) renderMode = 2;
   const bool scissor = V3dCreateViewPort(position, size, clip);
   SetOpenGL(1, size);
   glDisable(GL_STENCIL_TEST);
@@ -130,7 +132,7 @@ void Model3D::DrawWorld(XY& position, WH& size, const os::Region* clip) {
     glDepthMask(GL_TRUE);
   }
   if (shadows) {
-    DrawShadows(this, (caps & kGLCapTextureEnvCombine) ? 1 : 0, 0);
+    DrawShadows(*this, textureShadows, 0);
     renderMode = 10;
     DrawContents(0, 0);
     renderMode = 0;

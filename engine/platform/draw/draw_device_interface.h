@@ -133,6 +133,9 @@ class DrawDeviceInterface {
   // ---- Capabilities found by the OpenGL probe ---------------------------
   uint32_t capabilityBits = 0;
   uint32_t quirkBits = 0;
+  // The device's second capability word: the 3D settings that switch
+  // features off (GLSettingBit).
+  uint32_t settingBits = 0;
   int32_t textureUnits = 1;
 
   // ---- Virtual operations ------------------------------------------------

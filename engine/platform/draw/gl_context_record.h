@@ -26,6 +26,13 @@ enum GLCapability : uint32_t {
   kGLCapProbed = 0x80000000,
 };
 
+// Bits of a device's second capability word: 3D features the settings
+// switch off.
+enum GLSettingBit : uint32_t {
+  kGLSettingNoTextureShadows = 0x1,  // shadows through stencil volumes only
+  kGLSettingShadowsOff = 0x8,
+};
+
 // Driver quirk bits: 0x4 draws sized points as quads, 0x10 draws recorded
 // buffers vertex by vertex instead of through vertex arrays.
 enum GLQuirk : uint32_t {

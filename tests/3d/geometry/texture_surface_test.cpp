@@ -412,13 +412,14 @@ class VertexMaterial : public TextureSurface {
   }
   // A plane whose corner quad spans -1 ... 1 seen from distance 1 at scale
   // 0.5: (s, t) maps to itself.
-  static void UnitPlane(Material::PlaneView& view) {
+  static void UnitPlane(MirrorPlaneRecord& view) {
     view.corners[0] = XYZ{-1, -1, 0};
     view.corners[1] = XYZ{1, -1, 0};
-    view.corners[2] = XYZ{-1, 1, 0};
-    view.corners[3] = XYZ{1, 1, 0};
-    view.distance = 1;
-    view.scale = XY{0.5f, 0.5f};
+    view.corners[2] = XYZ{1, 1, 0};
+    view.corners[3] = XYZ{-1, 1, 0};
+    view.nearDistance = 1;
+    view.scaleX = 0.5f;
+    view.scaleY = 0.5f;
   }
 };
 
@@ -463,7 +464,7 @@ TEST_F(VertexMaterial, BumpShiftMovesTheCoordinateTowardTheLight) {
 
 TEST_F(VertexMaterial, PlaneMappingSpreadsTheGridOverTheMirrorsView) {
   Material* m = NewMaterial();
-  UnitPlane(m->mirrorPlane);
+  UnitPlane(m->reflectionPlane);
   SurfaceRenderStruct r = Record(m);
   r.tex_mode[0] = kTexPlaneReflection;
   EXPECT_EQ(Compute(r, {}, {}, {}, 2, 1).first, (XY{0.25f, 1.0f}));
