@@ -15,6 +15,7 @@
 #include "engine/files/files_module.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/drawing_composite.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/text/text_module.h"
 #include "engine/ui/ui_module.h"
 #include "engine/vector/vector_module.h"
