@@ -393,8 +393,7 @@ void SetScenePassHookForTesting(ScenePassHook hook) { PassHook() = std::move(hoo
 
 int ShadowMapSize(Model3D& world) {
   if (world.shadowMapSize <= 0) return 128;
-  const WH size = world.Size();
-  const double side = std::max(0.0, 1.1 * std::min(size.w, size.h));
+  const double side = std::max(0.0, 1.1 * std::min(world.width, world.height));
   const double pixels = std::min<double>(CurrentDrawGC().PixelX(float(std::min(side, 1e7))), world.shadowMapSize);
   return RoundDownToPowerOfTwo(int(std::max(0.0, pixels)));
 }
