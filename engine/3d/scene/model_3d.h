@@ -170,6 +170,9 @@ class Model3D : public NamedDrawingObject {
   // Off screen, into the current device's picture (worlds without a
   // client window).
   void DrawSelf(XY& position, WH& size) override;
+  // The frame drawn off screen and laid in at `position`, for devices
+  // without a rendering context.
+  void DrawThroughPicture(XY& position);
   // One frame: view, lights, fog, background, scene passes, 2D children,
   // mask colour.
   void DrawWorld(XY& position, WH& size, const os::Region* clip);

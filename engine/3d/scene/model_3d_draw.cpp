@@ -13,6 +13,8 @@
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/draw_device_interface.h"
 #include "engine/platform/draw/gl_context_record.h"
+#include "engine/platform/draw/image_drawing.h"
+#include "engine/platform/draw/image_from_device.h"
 #include "engine/platform/draw/image_size_adjustment.h"
 #include "engine/platform/draw/modifier_stack_3d.h"
 #include "engine/platform/draw/v3d_color_buffer.h"
@@ -20,6 +22,8 @@
 #include "engine/platform/draw/v3d_pixels.h"
 #include "engine/platform/draw/v3d_primitives.h"
 #include "engine/platform/draw/v3d_textures.h"
+#include "engine/platform/draw/win_draw_gc.h"
+#include "engine/platform/image/image_create.h"
 
 namespace {
 
@@ -95,7 +99,14 @@ void Model3D::DrawSelf(XY& position, WH& size) {
   }
   if (Window()) return;
   DrawDeviceInterface* device = V3dCurrentDevice();
-  if (!device || !device->Is3DAvailable()) return;
+  if (!device) return;
+  if (!device->Is3DAvailable()) {
+    // A device without a rendering context (a window's own picture): the
+    // frame is drawn in an off-screen picture of the world's size, which
+    // has one, and laid in at the world's place.
+    if (!(state & kDrawStateCapturing)) DrawThroughPicture(position);
+    return;
+  }
   WH scaled = size;
   if (const Matrix3* m = device->GetTransformMatrix()) {
     scaled.w *= (*m)[0][0];
@@ -107,6 +118,15 @@ void Model3D::DrawSelf(XY& position, WH& size) {
   device->BeginDraw3D();
   DrawWorld(position, scaled, clip ? &*clip : nullptr);
   device->EndDraw3D();
+}
+
+void Model3D::DrawThroughPicture(XY& position) {
+  XY at;
+  WH extent;
+  std::unique_ptr<DrawDeviceContext> picture = GetObjectRasterImage(at, extent, 0, nullptr, nullptr);
+  if (!picture || !picture->GetDrawDevice()) return;
+  ImagePtr shown(CreateImage(picture.get()));
+  if (shown) DrawImagePart(shown.get(), position.x, position.y, 0, 0, 0, 0, false, 0, nullptr, 0);
 }
 
 // ---- One frame
