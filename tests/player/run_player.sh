@@ -1155,6 +1155,14 @@ case "$case" in
     expect_written said.txt 'said:String="1 1 1";'
     expect_text 'TextureImage "gone": the picture "missing.png" is missing or cannot be read'
     ;;
+  world_plane)
+    # The lit square in the middle of the window, the world's background
+    # around it.
+    WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=3000 run 124 "$(own world_plane.yobj)"
+    seen=$(shot_colours "$out/world.ppm" 128 128 90 90 170 170 5 5 60 60 | tr '\n' ' ')
+    expected="214 214 214 214 214 214 214 214 214 0 0 128 0 0 128 "
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   image_filters)
     # A vignette and a half turn of the hue on the picture's halves: near
     # the centre the colours are only turned, (0, 128, 255) to
