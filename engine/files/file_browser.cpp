@@ -23,6 +23,7 @@
 #include "engine/script/module_registry.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/value.h"
 #include "engine/ui/controls/menus/generated_items.h"
 
 namespace {

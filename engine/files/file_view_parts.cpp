@@ -15,8 +15,10 @@
 #include "engine/files/file_transfer.h"
 #include "engine/files/file_view.h"
 #include "engine/platform/drag_record.h"
+#include "engine/script/module_registry.h"
 #include "engine/script/system/date_time_format.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/ui/controls/inputs/header.h"
 #include "engine/ui/controls/label/label.h"
 #include "engine/ui/controls/paint/paint_device.h"
 

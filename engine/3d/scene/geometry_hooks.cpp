@@ -4,6 +4,7 @@
 #include "engine/3d/scene/geometry_3d.h"
 #include "engine/3d/scene/shape_3d.h"
 #include "engine/platform/drawable_natives.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/vector/fill_and_stroke_classes.h"
 

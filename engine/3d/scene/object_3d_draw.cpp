@@ -12,6 +12,7 @@
 #include "engine/platform/draw/v3d_context.h"
 #include "engine/platform/draw/v3d_primitives.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/object_value.h"
 #include "engine/vector/modifiers/modifier.h"
 
