@@ -66,6 +66,31 @@ void ReleaseEglDisplay(void* x_display) {
   g_egl_displays.erase(it);
 }
 
+// What the configuration choices look at in a configuration.
+struct ConfigFacts {
+  EGLint alpha = 0, depth = 0, red = 0, visual = 0, stencil = 0;
+};
+
+ConfigFacts FactsOf(EGLDisplay d, EGLConfig config) {
+  ConfigFacts f;
+  eglGetConfigAttrib(d, config, EGL_ALPHA_SIZE, &f.alpha);
+  eglGetConfigAttrib(d, config, EGL_STENCIL_SIZE, &f.stencil);
+  eglGetConfigAttrib(d, config, EGL_DEPTH_SIZE, &f.depth);
+  eglGetConfigAttrib(d, config, EGL_RED_SIZE, &f.red);
+  eglGetConfigAttrib(d, config, EGL_NATIVE_VISUAL_ID, &f.visual);
+  return f;
+}
+
+// The configurations the driver offers for the attributes, best first.
+std::vector<EGLConfig> MatchingConfigs(EGLDisplay d, const EGLint* attributes) {
+  EGLint count = 0;
+  if (!eglChooseConfig(d, attributes, nullptr, 0, &count) || count <= 0) return {};
+  std::vector<EGLConfig> configs(size_t(count), nullptr);
+  eglChooseConfig(d, attributes, configs.data(), count, &count);
+  configs.resize(size_t(std::max<EGLint>(count, 0)));
+  return configs;
+}
+
 // RGB of eight bits each, no alpha (as the Windows pixel formats had), the
 // deepest depth buffer offered and an 8-bit stencil, desktop OpenGL. With
 // depth_bits, a depth buffer of exactly that many bits, and the stencil
@@ -74,24 +99,15 @@ EGLConfig ChooseConfig(EGLDisplay d, EGLint surface_type, int depth_bits = 0) {
   const EGLint attributes[] = {EGL_SURFACE_TYPE, surface_type, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
                                EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_DEPTH_SIZE, 16,
                                EGL_STENCIL_SIZE, depth_bits > 0 ? 0 : 8, EGL_NONE};
-  EGLint count = 0;
-  if (!eglChooseConfig(d, attributes, nullptr, 0, &count) || count <= 0) return nullptr;
-  std::vector<EGLConfig> configs(size_t(count), nullptr);
-  eglChooseConfig(d, attributes, configs.data(), count, &count);
   EGLConfig best = nullptr;
   EGLint best_score = -1;
-  for (EGLint i = 0; i < count; ++i) {
-    EGLint alpha = 0, depth = 0, red = 0, visual = 0, stencil = 0;
-    eglGetConfigAttrib(d, configs[size_t(i)], EGL_ALPHA_SIZE, &alpha);
-    eglGetConfigAttrib(d, configs[size_t(i)], EGL_STENCIL_SIZE, &stencil);
-    eglGetConfigAttrib(d, configs[size_t(i)], EGL_DEPTH_SIZE, &depth);
-    eglGetConfigAttrib(d, configs[size_t(i)], EGL_RED_SIZE, &red);
-    eglGetConfigAttrib(d, configs[size_t(i)], EGL_NATIVE_VISUAL_ID, &visual);
-    if (red != 8 || (depth_bits > 0 && depth != depth_bits)) continue;
-    if ((surface_type & EGL_WINDOW_BIT) && visual == 0) continue;
-    const EGLint score = (alpha == 0 ? 1000 : 0) + (stencil >= 8 ? 500 : 0) + depth;
+  for (EGLConfig config : MatchingConfigs(d, attributes)) {
+    const ConfigFacts f = FactsOf(d, config);
+    if (f.red != 8 || (depth_bits > 0 && f.depth != depth_bits)) continue;
+    if ((surface_type & EGL_WINDOW_BIT) && f.visual == 0) continue;
+    const EGLint score = (f.alpha == 0 ? 1000 : 0) + (f.stencil >= 8 ? 500 : 0) + f.depth;
     if (score > best_score) {
-      best = configs[size_t(i)];
+      best = config;
       best_score = score;
     }
   }
@@ -106,25 +122,14 @@ EGLConfig ChooseWindowConfig(EGLDisplay d) {
   const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
                                EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_DEPTH_SIZE, 24,
                                EGL_STENCIL_SIZE, 8, EGL_NONE};
-  EGLint count = 0;
-  if (eglChooseConfig(d, attributes, nullptr, 0, &count) && count > 0) {
-    std::vector<EGLConfig> configs(size_t(count), nullptr);
-    eglChooseConfig(d, attributes, configs.data(), count, &count);
-    EGLConfig best = nullptr;
-    for (EGLint i = 0; i < count; ++i) {
-      EGLint alpha = 0, depth = 0, red = 0, visual = 0, stencil = 0;
-      eglGetConfigAttrib(d, configs[size_t(i)], EGL_ALPHA_SIZE, &alpha);
-      eglGetConfigAttrib(d, configs[size_t(i)], EGL_STENCIL_SIZE, &stencil);
-      eglGetConfigAttrib(d, configs[size_t(i)], EGL_DEPTH_SIZE, &depth);
-      eglGetConfigAttrib(d, configs[size_t(i)], EGL_RED_SIZE, &red);
-      eglGetConfigAttrib(d, configs[size_t(i)], EGL_NATIVE_VISUAL_ID, &visual);
-      if (red != 8 || depth != 24 || stencil != 8 || visual == 0) continue;
-      if (!best || alpha == 0) best = configs[size_t(i)];
-      if (alpha == 0) break;
-    }
-    if (best) return best;
+  EGLConfig best = nullptr;
+  for (EGLConfig config : MatchingConfigs(d, attributes)) {
+    const ConfigFacts f = FactsOf(d, config);
+    if (f.red != 8 || f.depth != 24 || f.stencil != 8 || f.visual == 0) continue;
+    if (!best || f.alpha == 0) best = config;
+    if (f.alpha == 0) break;
   }
-  return ChooseConfig(d, EGL_WINDOW_BIT);
+  return best ? best : ChooseConfig(d, EGL_WINDOW_BIT);
 }
 
 }  // namespace

@@ -63,16 +63,8 @@ void DrawUnitQuad(RGBA colour) {
   glOrtho(0, 1, 0, 1, -1, 1);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glColor4ub(colour.red, colour.green, colour.blue, colour.alpha);
-  glBegin(GL_QUADS);
-  glVertex2f(0, 0);
-  glVertex2f(1, 0);
-  glVertex2f(1, 1);
-  glVertex2f(0, 1);
-  glEnd();
-  glDisable(GL_BLEND);
+  V3dBlendedUnitSquare();
 }
 
 void SwitchLight(int index, bool on) {

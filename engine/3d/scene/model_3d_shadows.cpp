@@ -417,15 +417,7 @@ void DrawFullViewQuad(const std::array<float, 4>& colour) {
   glPushMatrix();
   glLoadIdentity();
   glOrtho(0, 1, 0, 1, -1, 1);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glBegin(GL_QUADS);
-  glVertex2f(0, 0);
-  glVertex2f(1, 0);
-  glVertex2f(1, 1);
-  glVertex2f(0, 1);
-  glEnd();
-  glDisable(GL_BLEND);
+  V3dBlendedUnitSquare();
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
   glPopMatrix();

@@ -339,6 +339,18 @@ void V3dEnableColorMaterial(uint32_t flags) {
 
 // ---- Points of a given size ----------------------------------------------------
 
+void V3dBlendedUnitSquare() {
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glBegin(GL_QUADS);
+  glVertex2f(0, 0);
+  glVertex2f(1, 0);
+  glVertex2f(1, 1);
+  glVertex2f(0, 1);
+  glEnd();
+  glDisable(GL_BLEND);
+}
+
 void V3dDrawSizedPoint(const V3dSizedPoint& point) {
   DrawPointsOfSize(&point.position, 1, point.size, RGBA{point.red, point.green, point.blue, point.alpha});
 }

@@ -83,6 +83,11 @@ void V3dMaterial(uint32_t flags, RGBA ambient, RGBA diffuse, RGBA specular, RGBA
 // flag 0x4 alone, back faces for 0x8 alone, both otherwise.
 void V3dEnableColorMaterial(uint32_t flags);
 
+// ---- Whole view
+// The square (0, 0) to (1, 1) in the current colour, blended over what is
+// drawn (source alpha); blending is off afterwards.
+void V3dBlendedUnitSquare();
+
 // ---- Points of a given size ----------------------------------------------------
 struct V3dSizedPoint {
   XYZ position;
