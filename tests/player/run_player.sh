@@ -1157,11 +1157,27 @@ case "$case" in
     ;;
   world_plane)
     # The lit square in the middle of the window, the world's background
-    # around it.
-    WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=3000 run 124 "$(own world_plane.yobj)"
-    seen=$(shot_colours "$out/world.ppm" 128 128 90 90 170 170 5 5 60 60 | tr '\n' ' ')
+    # around it. Under X the world draws in a child window of its own with
+    # its own visual, so the points are read off the screen.
+    points="128 128 90 90 170 170 5 5 60 60"
     expected="214 214 214 214 214 214 214 214 214 0 0 128 0 0 128 "
-    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    if [ "$mode" = x11 ]; then
+      start_player world_plane.yobj
+      read -r wx wy _ < <(shown world)
+      on_screen() { set -- $points; while [ $# -ge 2 ]; do echo $((wx + $1)) $((wy + $2)); shift 2; done; }
+      for _ in $(seq 100); do
+        seen=$(probe screen $(on_screen) | tr '\n' ' ')
+        [ "$seen" = "$expected" ] && break
+        sleep 0.1
+      done
+      [ "$seen" = "$expected" ] || fail "the screen showed $seen"
+      input close world
+      finish 0
+    else
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=3000 run 124 "$(own world_plane.yobj)"
+      seen=$(shot_colours "$out/world.ppm" $points | tr '\n' ' ')
+      [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    fi
     ;;
   image_filters)
     # A vignette and a half turn of the hue on the picture's halves: near

@@ -81,13 +81,6 @@ std::string RendererName() {
   return g_appContext->librarySystem.rendererName.value_or(std::string());
 }
 
-// The window object of the window system that shows the view port.
-WinObject* OSWindowOf(WinObject* viewPort) {
-  if (!viewPort) return nullptr;
-  if (dynamic_cast<WinOSObject*>(viewPort)) return viewPort;
-  return viewPort->GetOSWindow();
-}
-
 bool SameSize(const WH& a, const WH& b, float tolerance) {
   return std::fabs(a.w - b.w) < tolerance && std::fabs(a.h - b.h) < tolerance;
 }
@@ -186,7 +179,9 @@ void Model3D::CreateClientWin() {
   if (clientWindow || (state & kDrawStateTempDevice) || !DrawsInClientWindow()) return;
   const XY at = ActualDrawPosition();
   const WH size = Size();
-  WinObject* osWindow = OSWindowOf(GetViewPort());
+  // The window of the window system that shows the world: a composite
+  // opened in a window of its own holds the world without being a window.
+  WinObject* osWindow = GetOSWindow();
   if (!osWindow || size.w <= 0 || size.h <= 0) return;
   const WH shown = ClientWindowSize(size);
   clientWindow = new WinOSObject(nullptr, osWindow);
