@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/vector_geometry.h"
@@ -143,7 +144,8 @@ void Model3D::WhenAttributeChanged(void* member) {
 
 std::vector<NamedObject**> Model3D::ReferenceFields() {
   return {&material, &shadowLight, &xPosFace,    &xNegFace,    &yPosFace,      &yNegFace,  &zPosFace,
-          &zNegFace, &viewClip,    &camera,      &hoverObject, &focusObject,   &pressedObject, &background};
+          &zNegFace, &viewClip,    &camera,      &hoverObject, &focusObject,   &pressedObject, &background,
+          &captureTexture};
 }
 
 // Every field that holds the deleted object lets it go (one texture may be
@@ -175,8 +177,13 @@ void Model3D::BeforeChildClearance() {
   for (NamedObject* held : {xPosFace, xNegFace, yPosFace, yNegFace, zPosFace, zNegFace, camera, viewClip, hoverObject,
                             focusObject, pressedObject, material, shadowLight, background})
     if (held) held->SubRefObject(this);
+  ReleaseCaptureTexture();
   CloseClientWin();
   NamedDrawingObject::BeforeChildClearance();
+}
+
+void Model3D::ReleaseCaptureTexture() {
+  if (NamedObject* texture = std::exchange(captureTexture, nullptr)) texture->SubRefObject(this);
 }
 
 void Model3D::DropBackgroundPicture() { V3dClearTexture(backgroundTexture); }

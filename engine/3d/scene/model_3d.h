@@ -14,6 +14,7 @@
 #include "engine/os/region.h"
 #include "engine/platform/draw/v3d_textures.h"
 
+class DrawDeviceInterface;
 class WinOSObject;
 
 // Bits of `style` (the set View3DStyle).
@@ -173,6 +174,11 @@ class Model3D : public NamedDrawingObject {
   // The frame drawn off screen and laid in at `position`, for devices
   // without a rendering context.
   void DrawThroughPicture(XY& position);
+  // With a view clip that has an area at this place and size: the frame is
+  // drawn whole in an off-screen picture on the background colour and laid
+  // in only within that area (and the device's clip). False, and nothing
+  // drawn, without such an area or picture.
+  bool DrawViewClipped(DrawDeviceInterface& device, XY& position, WH& size);
   // One frame: view, lights, fog, background, scene passes, 2D children,
   // mask colour.
   void DrawWorld(XY& position, WH& size, const os::Region* clip);
@@ -272,7 +278,9 @@ class Model3D : public NamedDrawingObject {
   NamedObject* zPosFace = nullptr;  // referenced
   NamedObject* zNegFace = nullptr;  // referenced
   V3DTexture envTexture;
-  NamedObject* captureTexture = nullptr;
+  // Takes a copy of the view port at the start of the next frame; the
+  // world holds a registration with it until then.
+  NamedObject* captureTexture = nullptr;  // referenced
   int32_t envMapSize = 0;
   unsigned long dynamicSides = 0;
   int16_t renderMode = 0;
@@ -305,6 +313,8 @@ class Model3D : public NamedDrawingObject {
   // Drops what the background made for drawing.
   void DropBackgroundPicture();
   void DropTextures();
+  // The capture texture is let go (after its copy, or with the world).
+  void ReleaseCaptureTexture();
   void FreeDepthMatrices();
 
  private:

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "engine/3d/scene/light_3d.h"
 #include "engine/3d/scene/material.h"
 #include "engine/3d/scene/model_3d.h"
+#include "engine/3d/scene/texture.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/draw_device_interface.h"
 #include "engine/platform/draw/gl_context_record.h"
@@ -24,6 +26,7 @@
 #include "engine/platform/draw/v3d_textures.h"
 #include "engine/platform/draw/win_draw_gc.h"
 #include "engine/platform/image/image_create.h"
+#include "engine/platform/outline.h"
 
 namespace {
 
@@ -80,6 +83,16 @@ int MaxLights() {
   return std::max<int>(available, 8);
 }
 
+// The world drawn in an off-screen picture of its own (which has a
+// rendering context), on `background` when that is not 0.
+ImagePtr WorldPicture(Model3D& world, unsigned long background) {
+  XY at;
+  WH extent;
+  std::unique_ptr<DrawDeviceContext> picture = world.GetObjectRasterImage(at, extent, background, nullptr, nullptr);
+  if (!picture || !picture->GetDrawDevice()) return nullptr;
+  return ImagePtr(CreateImage(picture.get()));
+}
+
 }  // namespace
 
 // ---- Entry
@@ -92,11 +105,15 @@ void Model3D::DrawSelf(XY& position, WH& size) {
   if (Window()) return;
   DrawDeviceInterface* device = V3dCurrentDevice();
   if (!device) return;
+  // The world's own off-screen picture is drawn whole; the view clip cuts
+  // it where it is laid in.
+  const bool capturing = state & kDrawStateCapturing;
+  if (!capturing && DrawViewClipped(*device, position, size)) return;
   if (!device->Is3DAvailable()) {
     // A device without a rendering context (a window's own picture): the
     // frame is drawn in an off-screen picture of the world's size, which
     // has one, and laid in at the world's place.
-    if (!(state & kDrawStateCapturing)) DrawThroughPicture(position);
+    if (!capturing) DrawThroughPicture(position);
     return;
   }
   WH scaled = size;
@@ -113,12 +130,22 @@ void Model3D::DrawSelf(XY& position, WH& size) {
 }
 
 void Model3D::DrawThroughPicture(XY& position) {
-  XY at;
-  WH extent;
-  std::unique_ptr<DrawDeviceContext> picture = GetObjectRasterImage(at, extent, 0, nullptr, nullptr);
-  if (!picture || !picture->GetDrawDevice()) return;
-  ImagePtr shown(CreateImage(picture.get()));
+  ImagePtr shown = WorldPicture(*this, 0);
   if (shown) DrawImagePart(shown.get(), position.x, position.y, 0, 0, 0, 0, false, 0, nullptr, 0);
+}
+
+bool Model3D::DrawViewClipped(DrawDeviceInterface& device, XY& position, WH& size) {
+  auto* clip = dynamic_cast<Outline*>(viewClip);
+  std::optional<os::Region> area = clip ? clip->GetClipRegion(position.x, position.y, size) : std::nullopt;
+  if (!area) return false;
+  ImagePtr shown = WorldPicture(*this, AllocColor(bkgColor.red, bkgColor.green, bkgColor.blue));
+  if (!shown) return false;
+  const std::optional<os::Region> old = device.GetClipRegion();
+  if (old) area->Combine(*area, *old, os::RegionOp::And);
+  device.SetClipRegion(&*area);
+  DrawImagePart(shown.get(), position.x, position.y, 0, 0, 0, 0, false, 0, nullptr, 0);
+  device.SetClipRegion(old ? &*old : nullptr);
+  return true;
 }
 
 // ---- One frame
@@ -133,6 +160,11 @@ void Model3D::DrawWorld(XY& position, WH& size, const os::Region* clip) {
   SetScenery();
   const bool shadows = GetShadowTexture();
   if (shadows && textureShadows) renderMode = 2;
+  if (auto* texture = dynamic_cast<Texture*>(captureTexture)) {
+    const DrawGC& gc = CurrentDrawGC();
+    texture->GetTextureFromViewPort(0, 0, int(gc.PixelX(size.w)), int(gc.PixelY(size.h)));
+  }
+  ReleaseCaptureTexture();
   const bool scissor = V3dCreateViewPort(position, size, clip);
   SetOpenGL(1, size);
   glDisable(GL_STENCIL_TEST);
@@ -185,7 +217,11 @@ void Model3D::SetOpenGL(unsigned char withBackground, WH& /*size*/) {
   }
   fullClear = 0;
   SetViewPort();
+  // The lit pass before texture shadows has the shadow light shine dimly.
+  Light3D* dimmed = renderMode == 2 ? AsLight(shadowLight) : nullptr;
+  const uint16_t shadowLightState = dimmed ? std::exchange(dimmed->on, uint16_t(2)) : 0;
   SetLights();
+  if (dimmed) dimmed->on = shadowLightState;
   if (withBackground)
     SetFog();
   else

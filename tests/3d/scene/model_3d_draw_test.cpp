@@ -10,6 +10,7 @@
 
 #include "engine/3d/scene/light_3d.h"
 #include "engine/3d/scene/model_3d.h"
+#include "engine/3d/scene/texture.h"
 #include "engine/3d/three_d_module.h"
 #include "engine/app/app_context.h"
 #include "engine/geometry/geo_scalar.h"
@@ -20,6 +21,7 @@
 #include "engine/platform/draw/v3d_primitives.h"
 #include "engine/platform/draw/win_draw_device.h"
 #include "engine/platform/draw/win_draw_gc.h"
+#include "engine/platform/outline_curves.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/vector/modifiers/modifier.h"
@@ -259,6 +261,71 @@ TEST_F(WorldFrame, AMaskColourIsLaidOverTheWholeFrame) {
   DrawFrame();
   EXPECT_NEAR(At(5, 5).r, 128, 1);
   EXPECT_NEAR(At(kSide - 5, kSide / 2).b, 128, 1);
+}
+
+// The view clip, an L over the world's upper half and lower-left quarter:
+// the frame shows there, and the parent's pixels stay in the lower-right
+// quarter, also under the lit plane.
+TEST_F(WorldFrame, AViewClipLetsTheFrameShowOnlyWithinItsArea) {
+  world_->bkgColor = RGBA{0, 0, 255, 255};
+  Light("sun", world_)->direction = XYZ{0, 0, -1};
+  NotingNode* plane = Node("plane");
+  plane->square = true;
+  auto* clip = new OutlineCurveLine(nullptr, world_);
+  const std::vector<XYZ> lShape{{0, 0, 0}, {1, 0, 0}, {1, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, 1, 0}, {0, 1, 0}, {0, 0, 0}};
+  clip->SetControlPoints(lShape);
+  clip->Initialize();
+  world_->viewClip = clip;
+  DrawFrame();
+  EXPECT_EQ(At(5, 5), os::Color32::FromRGB(0, 0, 255));
+  EXPECT_EQ(At(kSide - 5, 5), os::Color32::FromRGB(0, 0, 255));
+  EXPECT_EQ(At(5, kSide - 5), os::Color32::FromRGB(0, 0, 255));
+  EXPECT_EQ(At(kSide - 5, kSide - 5), kWhite);
+  EXPECT_NEAR(At(kSide / 2 - 4, kSide / 2 - 4).r, 255, 2);  // the plane, inside
+  EXPECT_EQ(At(kSide / 2 + 4, kSide / 2 + 4), kWhite);      // the plane, outside
+  EXPECT_EQ(Names(calls_), std::vector<std::string>{"plane"});  // drawn once, off screen
+}
+
+// A texture waiting for a capture takes what the view port shows as the
+// frame starts (the picture under the world), once.
+TEST_F(WorldFrame, ACaptureTextureTakesTheViewPortAsTheFrameStarts) {
+  world_->bkgColor = RGBA{0, 0, 255, 255};
+  auto* shot = dynamic_cast<Texture*>(context_.GetObjectClass("Texture")->NewObject("shot", world_));
+  ASSERT_NE(shot, nullptr);
+  world_->captureTexture = shot;
+  shot->AddRefObject(world_);
+  FillPicture(os::Color32::FromRGB(0, 255, 0));
+  DrawFrame();
+  EXPECT_EQ(world_->captureTexture, nullptr);
+  ASSERT_EQ(shot->PixelWidth(), kSide);
+  ASSERT_EQ(shot->PixelHeight(), kSide);
+  const std::span<const uint8_t> pixels = shot->GetImagePixels();
+  EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + 3), (std::vector<uint8_t>{0, 255, 0}));
+  EXPECT_EQ(At(kSide / 2, kSide / 2), os::Color32::FromRGB(0, 0, 255));
+  FillPicture(os::Color32::FromRGB(255, 0, 0));
+  DrawFrame();
+  EXPECT_EQ(shot->GetImagePixels()[0], 0);  // not taken again
+}
+
+// In the lit pass before texture shadows the shadow light shines dimly
+// (diffuse 0.2, no specular) and is itself again afterwards.
+TEST_F(WorldFrame, TheShadowLightShinesDimlyInTheLitPassBeforeTextureShadows) {
+  DirectionalLight* sun = Light("sun", world_);
+  world_->shadowLight = sun;
+  sun->AddRefObject(world_);
+  for (int16_t mode : {0, 2}) {
+    InGL([&] {
+      world_->renderMode = mode;
+      WH size = world_->Size();
+      world_->SetOpenGL(0, size);
+      world_->renderMode = 0;
+      float diffuse[4] = {};
+      glGetLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+      EXPECT_FLOAT_EQ(diffuse[0], mode == 2 ? 0.2f : 1.0f) << mode;
+      EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+      EXPECT_EQ(sun->on, 1);
+    });
+  }
 }
 
 TEST_F(WorldFrame, TransparentNodesAreDrawnThreeTimesPerSweepAndTopLevelNodesLast) {
