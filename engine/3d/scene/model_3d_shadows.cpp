@@ -11,6 +11,7 @@
 #include "engine/3d/scene/light_3d.h"
 #include "engine/3d/scene/material.h"
 #include "engine/3d/scene/mirror_view.h"
+#include "engine/3d/scene/shape_3d.h"
 #include "engine/3d/scene/texture.h"
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/vector_geometry.h"
@@ -270,9 +271,15 @@ NodePlace PlaceOf(Object3D& node) {
   return place;
 }
 
-// The normal of the plane a node mirrors in, when it has one.
-std::optional<XYZ> ReflectionPlane(Material& material) {
+// The normal of the plane a node mirrors in, when it has one: the
+// material's own, else the plane of a shape's surface.
+std::optional<XYZ> ReflectionPlane(Material& material, Object3D& node) {
   if (material.MirrorFlags() & kMirrorFlagOwnNormal) return material.plane_normal;
+  auto* shape = (node.ObjTag3D() & kTag3DSurfaceShape) ? dynamic_cast<Shape3D*>(&node) : nullptr;
+  if (shape && shape->surface) {
+    const XYZ normal = shape->surface->PlaneNormal();
+    if (normal != XYZ{0, 0, 0}) return normal;
+  }
   return std::nullopt;
 }
 
@@ -297,46 +304,36 @@ class HiddenWhileRendering {
   bool hide_;
 };
 
-void UpdateReflection(Model3D& world, Object3D& node, Material& material, const NodePlace& place) {
+// The material's reflection (what lies before the node, seen from it) or
+// refraction (what lies behind it, seen from the eye): a mirror view when
+// the node lies in a plane, else a view toward or from the eye.
+void UpdateMaterialView(Model3D& world, Object3D& node, Material& material, const NodePlace& place, bool reflect) {
   const float width = place.box.w, height = std::max(place.box.h, place.box.d);
   if (width <= 0 || height <= 0) return;
   HiddenWhileRendering hidden(node, !(material.MirrorFlags() & kMirrorFlagKeepVisible));
-  if (std::optional<XYZ> normal = ReflectionPlane(material)) {
-    RenderMirrorTexture(world, material, place.matrix, WH{width, height}, *normal, true);
+  if (std::optional<XYZ> normal = ReflectionPlane(material, node)) {
+    RenderMirrorTexture(world, material, place.matrix, WH{width, height}, *normal, reflect);
     return;
   }
   TextureView view;
   view.material = &material;
   view.width = MapSide(material.tex_width);
   view.height = MapSide(material.tex_height);
-  view.position = place.centre;
-  view.target = world.eye;
-  view.nearDistance = (place.box.w + place.box.h + place.box.d) / 6;
-  view.fieldOfView = 120;
   view.aspect = width / height;
-  view.texture = &material.reflectionTexture;
-  view.tint = true;
-  RenderViewToTexture(world, view);
-}
-
-void UpdateRefraction(Model3D& world, Object3D& node, Material& material, const NodePlace& place) {
-  const float width = place.box.w, height = std::max(place.box.h, place.box.d);
-  if (width <= 0 || height <= 0) return;
-  HiddenWhileRendering hidden(node, !(material.MirrorFlags() & kMirrorFlagKeepVisible));
-  if (std::optional<XYZ> normal = ReflectionPlane(material)) {
-    RenderMirrorTexture(world, material, place.matrix, WH{width, height}, *normal, false);
-    return;
+  if (reflect) {
+    view.position = place.centre;
+    view.target = world.eye;
+    view.nearDistance = (place.box.w + place.box.h + place.box.d) / 6;
+    view.fieldOfView = 120;
+    view.texture = &material.reflectionTexture;
+    view.tint = true;
+  } else {
+    view.position = world.eye;
+    view.target = place.centre;
+    view.nearDistance = std::max(Distance(world.eye, place.centre), 0.001f);
+    view.fieldOfView = std::atan(width / 2 / view.nearDistance) * 114.59156;
+    view.texture = &material.refractionTexture;
   }
-  TextureView view;
-  view.material = &material;
-  view.width = MapSide(material.tex_width);
-  view.height = MapSide(material.tex_height);
-  view.position = world.eye;
-  view.target = place.centre;
-  view.nearDistance = std::max(Distance(world.eye, place.centre), 0.001f);
-  view.fieldOfView = std::atan(width / 2 / view.nearDistance) * 114.59156;
-  view.aspect = width / height;
-  view.texture = &material.refractionTexture;
   RenderViewToTexture(world, view);
 }
 
@@ -746,10 +743,10 @@ void UpdateEnvironmentMaps(Model3D& world, Object3D* node) {
       const NodePlace place = PlaceOf(*geometry);
       const uint8_t flags = material->MirrorFlags();
       if (material->reflection > 0 && !(flags & kMirrorFlagCubeMap))
-        UpdateReflection(world, *geometry, *material, place);
+        UpdateMaterialView(world, *geometry, *material, place, true);
       // A refraction of 1.0 bends nothing and its texture is never drawn.
       if (material->transparency != 1 && material->refraction > 0 && material->refraction != 1.0f)
-        UpdateRefraction(world, *geometry, *material, place);
+        UpdateMaterialView(world, *geometry, *material, place, false);
       if ((flags & kMirrorFlagCubeMap) && material->dyn_sides) UpdateMaterialCube(world, *geometry, *material, place);
     }
     UpdateEnvironmentMaps(world, geometry);

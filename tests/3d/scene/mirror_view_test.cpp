@@ -17,7 +17,7 @@ void ExpectPoint(const XYZ& got, const XYZ& want, const char* what) {
 }
 
 // A w x h surface at `at`, facing +z, seen from `eye`.
-MirrorSurface Surface(XYZ at, float w, float h, XYZ eye) {
+MirrorSurface PlaneSurface(XYZ at, float w, float h, XYZ eye) {
   MirrorSurface s;
   translation_3d(at.x, at.y, at.z, s.matrix);
   s.size = WH{w, h};
@@ -26,7 +26,7 @@ MirrorSurface Surface(XYZ at, float w, float h, XYZ eye) {
 }
 
 TEST(MirrorView, AMirrorSeenHeadOnMirrorsTheEyeBehindIt) {
-  const auto view = PlanarMirrorView(Surface({0, 0, 0}, 4, 2, {0, 0, 10}), true, 0, 0);
+  const auto view = PlanarMirrorView(PlaneSurface({0, 0, 0}, 4, 2, {0, 0, 10}), true, 0, 0);
   ASSERT_TRUE(view);
   ExpectPoint(view->eye, {0, 0, -10}, "eye");
   ExpectPoint(view->target, {0, 0, 0}, "target");
@@ -48,7 +48,7 @@ TEST(MirrorView, AMirrorSeenHeadOnMirrorsTheEyeBehindIt) {
 
 TEST(MirrorView, AMirrorWiderThanTheViewIsClamped) {
   // At distance 10 a mirror reaches at most 7 from its middle.
-  const auto view = PlanarMirrorView(Surface({0, 0, 0}, 40, 2, {0, 0, 10}), true, 0, 0);
+  const auto view = PlanarMirrorView(PlaneSurface({0, 0, 0}, 40, 2, {0, 0, 10}), true, 0, 0);
   ASSERT_TRUE(view);
   EXPECT_NEAR(view->clamp.x, (20 - 7) / 20.0, 1e-4);
   EXPECT_NEAR(view->clamp.y, 0, 1e-6);
@@ -56,7 +56,7 @@ TEST(MirrorView, AMirrorWiderThanTheViewIsClamped) {
 }
 
 TEST(MirrorView, ARefractingSurfaceLooksThroughFromTheEye) {
-  const auto view = PlanarMirrorView(Surface({0, 0, 0}, 4, 2, {0, 0, 10}), false, 0, 0.6f);
+  const auto view = PlanarMirrorView(PlaneSurface({0, 0, 0}, 4, 2, {0, 0, 10}), false, 0, 0.6f);
   ASSERT_TRUE(view);
   // The eye stays in front, lowered by (0.6 - 1) x 5.
   ExpectPoint(view->eye, {0, -2, 10}, "eye");
@@ -79,13 +79,13 @@ TEST(MirrorView, SomeSurfacesShowNothing) {
       {"refraction from behind, two-sided", {0, 0, -10}, false, kMirrorFlagBackRefraction, true},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(PlanarMirrorView(Surface({0, 0, 0}, 4, 2, c.eye), c.reflect, c.flags, 0).has_value(), c.shows) << c.what;
+    EXPECT_EQ(PlanarMirrorView(PlaneSurface({0, 0, 0}, 4, 2, c.eye), c.reflect, c.flags, 0).has_value(), c.shows) << c.what;
   // A mirrored eye on a corner.
-  EXPECT_FALSE(PlanarMirrorView(Surface({0, 0, 0}, 4, 2, {2, 1, 0.001f}), true, 0, 0));
+  EXPECT_FALSE(PlanarMirrorView(PlaneSurface({0, 0, 0}, 4, 2, {2, 1, 0.001f}), true, 0, 0));
 }
 
 TEST(MirrorView, ATurnedMirrorFacesItsNormal) {
-  MirrorSurface s = Surface({0, 0, 0}, 4, 4, {0, 10, 0});
+  MirrorSurface s = PlaneSurface({0, 0, 0}, 4, 4, {0, 10, 0});
   s.normal = XYZ{0, 1, 0};
   const auto view = PlanarMirrorView(s, true, 0, 0);
   ASSERT_TRUE(view);

@@ -2,6 +2,7 @@
 // the passes and the shade of stencil shadows), its cube maps and its mirror
 // views, with the scene passes counted through the pass hook.
 #include "engine/3d/scene/model_3d_shadows.h"
+#include "engine/3d/scene/shape_3d.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -524,6 +525,34 @@ TEST_F(WorldShadows, AFlatMirrorRecordsWhereItLiesInItsView) {
   UpdateEnvironmentMaps(*world, nullptr);
   EXPECT_TRUE(passes.empty());
   EXPECT_EQ(material->reflectionTexture.name, 0u);
+}
+
+// A shape whose surface lies in a plane mirrors in that plane; one whose
+// surface has no plane direction renders a view from its centre instead.
+TEST_F(WorldShadows, AShapeMirrorsInItsSurfacesPlane) {
+  for (const XYZ direction : {XYZ{0, 0, 1}, XYZ{0, 0, 0}}) {
+    passes.clear();
+    Model3D* world = World("eye_position = (0.45, 0.45, 10); center = (0.45, 0.45, 0);");
+    auto* surface = new Surface("surface", nullptr);
+    auto* shape = new Shape3D("shape", world);
+    shape->SetSurface(surface);
+    auto* material = new Material("paint", shape);
+    material->reflection = 0.5f;
+    shape->material = material;
+    material->AddRefObject(shape);
+    shape->Initialize();
+    surface->direction = direction;
+    UpdateEnvironmentMaps(*world, nullptr);
+    EXPECT_EQ(Modes(), (std::vector<int>{3, 11}));
+    const bool plane = direction.z != 0;
+    for (const Pass& p : passes) EXPECT_EQ(p.mirrored, plane);
+    EXPECT_NE(material->reflectionTexture.name, 0u);
+    if (plane) {
+      EXPECT_NEAR(material->reflectionPlane.nearDistance, 10, 0.05);
+    }
+    world->Remove();
+    TreeNode::Free(world);
+  }
 }
 
 }  // namespace world_shadows_test
