@@ -7,13 +7,19 @@
 #include "engine/3d/scene/material.h"
 #include "engine/3d/scene/model_3d.h"
 #include "engine/3d/scene/texture.h"
+#include "engine/3d/scene/texture_image.h"
 #include "engine/3d/scene/texture_object.h"
 #include "engine/app/app_context.h"
+#include "engine/files/thumb_spec.h"
 #include "engine/platform/handler_arguments.h"
+#include "engine/platform/image/objects/image_object_hotspots.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
 
 namespace {
+
+// A texture rectangle side at or below this stands for the whole picture.
+constexpr float kWholePictureSide = 0.00001f;
 
 bool IsUnsetBox(const XYZWHD& box) { return box.w <= 0 && box.h <= 0 && box.d <= 0; }
 
@@ -215,13 +221,36 @@ int Geometry3D::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
     if (event && IsPointerCode(code)) PassEventToWrappedDrawing(window, code, event);
     if (WrappedDrawing()) return 1;
   }
-  // A press on a member of a group selects it in the group. Pictures of
-  // image textures carry no links that a press follows yet.
+  // A left press on a picture that carries a link follows it; else a
+  // press on a member of a group selects it in the group.
   if (code == kEventButtonPress) {
+    if (event && event->Button() == 1) {
+      if (const std::optional<bool> loaded = FollowImageLink()) {
+        if (*loaded) return 1;
+        return NamedDrawingObject::WhenEvent(window, code, event);
+      }
+    }
     Object3D* holder = Parent3D();
     if (holder && (holder->ObjTag3D() & kTag3DGroup)) CallItemScriptEvent("OnItemSelected", holder, this);
   }
   return NamedDrawingObject::WhenEvent(window, code, event);
+}
+
+std::optional<bool> Geometry3D::FollowImageLink() {
+  auto* paint = dynamic_cast<Material*>(material);
+  auto* texture = paint ? dynamic_cast<TextureImage*>(paint->diffuse_map) : nullptr;
+  if (!texture || !g_appContext) return std::nullopt;
+  const PickStruct& pick = g_appContext->pickInfo;
+  const XY from = texture->start_xy;
+  const XY extent{texture->end_xy.x - from.x, texture->end_xy.y - from.y};
+  // A rectangle without extent stands for the whole picture.
+  if (extent.x > kWholePictureSide && extent.y > kWholePictureSide &&
+      !(pick.u >= from.x && pick.u <= from.x + extent.x && pick.v >= from.y && pick.v <= from.y + extent.y))
+    return std::nullopt;
+  ThumbSpec* record = texture->GetImageSpec();
+  const char* link = RecordLink(record);
+  if (!link) return std::nullopt;
+  return RunImageLink(link, record, this);
 }
 
 void Geometry3D::PassEventToWrappedDrawing(WinObject* window, int code, WinEventStruct* event) {

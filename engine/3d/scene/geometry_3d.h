@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/3d/scene/object_3d.h"
 
@@ -91,6 +92,10 @@ class Geometry3D : public Object3D {
   // Pointer events over a texture that shows a 2D object go to that
   // object at the picked texture point.
   void PassEventToWrappedDrawing(WinObject* window, int code, WinEventStruct* event);
+  // When the picked point lies on the area of the diffuse picture that the
+  // texture shows and the picture's record carries a link: follows it and
+  // answers whether a target was loaded; none otherwise.
+  std::optional<bool> FollowImageLink();
   void MaterialChanged(NamedObject* changed);
 };
 

@@ -110,6 +110,14 @@ void TurnLineOfSight(MatrixSteps& steps, const XYZ* pivot) {
   }
 }
 
+// A volume whose own sides leave no shape to fit becomes -5 to 5 both ways.
+void ResetDegenerateVolume(Model3D& world) {
+  world.viewLeft = -5;
+  world.viewRight = 5;
+  world.viewTop = 5;
+  world.viewBottom = -5;
+}
+
 }  // namespace view3d
 
 double ViewAngleOfVolume(float right, float top, float nearDistance, double whenFlat) {
@@ -152,10 +160,7 @@ void Model3D::SetViewer(WH* size, unsigned char grow, unsigned char) {
   double g = 1;
   if (own.w != own.h) {
     if (!(own.w > view3d::kLeastSize && own.h > view3d::kLeastSize)) {
-      viewLeft = -5;
-      viewRight = 5;
-      viewTop = 5;
-      viewBottom = -5;
+      view3d::ResetDegenerateVolume(*this);
       return;
     }
     g = double(own.w) / own.h;
@@ -189,10 +194,7 @@ void Orthogonal::SetViewer(WH* size, unsigned char grow, unsigned char) {
   }
   if (span.w != span.h) {
     if (!(span.w > view3d::kLeastSize && span.h > view3d::kLeastSize)) {
-      viewLeft = -5;
-      viewRight = 5;
-      viewTop = 5;
-      viewBottom = -5;
+      view3d::ResetDegenerateVolume(*this);
       return;
     }
     f /= double(span.w) / span.h;

@@ -8,16 +8,22 @@
 #include "engine/3d/geometry/surface_render.h"
 #include "engine/3d/scene/material.h"
 #include "engine/3d/scene/model_3d.h"
+#include "engine/3d/scene/texture_image.h"
 #include "engine/3d/scene/texture_object.h"
 #include "engine/3d/three_d_module.h"
 #include "engine/app/app_context.h"
+#include "engine/files/files_module.h"
+#include "engine/files/thumb_spec.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/script/objects/map_dictionary.h"
+#include "engine/ui/ui_module.h"
 #include "engine/script/types/obj_type.h"
 #include "tests/platform/stub_event.h"
+#include "tests/vector/hotspot_test_support.h"
 
 namespace {
 
-constexpr EngineModule kGeometryTestModules[] = {kDrawingModule, k3DModule};
+constexpr EngineModule kGeometryTestModules[] = {kDrawingModule, kUiModule, k3DModule, kFilesModule};
 
 // A 200 x 100 drawing that takes every hit and remembers the events.
 class PressProbe : public NamedDrawingObject {
@@ -56,7 +62,8 @@ class GeometryHolders : public testing::Test {
     paint->AddRefObject(node);
   }
 
-  AppContext context_;
+  // Records the links a press follows.
+  hotspot_testing::LinkRecordingContext context_;
   Model3D* world_ = nullptr;
 };
 
@@ -106,6 +113,59 @@ TEST_F(GeometryHolders, Wrapper2DPassesPressesToTheShownDrawing) {
   EXPECT_EQ(node->WhenEvent(nullptr, kEventButtonPress, &press), 1);
   EXPECT_EQ(node->WhenEvent(nullptr, kEventKeyDown, &press), 1);
   EXPECT_EQ(probe->codes.size(), 1u);
+}
+
+// A press of the given mouse button.
+class ButtonPress : public testing_support::StubEvent {
+ public:
+  explicit ButtonPress(int button) : StubEvent(kEventButtonPress, XY{3, 3}), button_(button) {}
+  int Button() override { return button_; }
+
+ private:
+  int button_;
+};
+
+// A left press within the area of the picture its texture shows follows
+// the link of the picture's record, with the record as "ActionImageSpec";
+// a press beside that area, or with another button, follows nothing.
+TEST_F(GeometryHolders, ALeftPressOnAPictureWithALinkFollowsIt) {
+  Geometry3D* node = NewGeometry(world_, "poster");
+  Material* paint = NewMaterial(node, "paint");
+  Hold(node, paint);
+  auto* texture = dynamic_cast<TextureImage*>(context_.GetObjectClass("TextureImage")->NewObject("picture", paint));
+  ASSERT_NE(texture, nullptr);
+  paint->diffuse_map = texture;
+  texture->AddRefObject(paint);
+  texture->start_xy = XY{0, 0};
+  texture->end_xy = XY{0.5f, 0.5f};
+  auto* record = dynamic_cast<ThumbSpec*>(context_.GetObjectClass("ThumbSpec")->NewObject("record", world_));
+  ASSERT_NE(record, nullptr);
+  auto* values = new MapDictionary("description", record);
+  (new MapNode("ImgLink", values))->value = NewString("next.yobj");
+  record->description = values;
+  values->AddRefObject(record);
+  texture->SetSpec(record);
+  context_.answer = world_;
+
+  struct Case {
+    XY pick;
+    int button;
+    bool follows;
+  } cases[] = {{{0.25f, 0.25f}, 1, true}, {{0.75f, 0.25f}, 1, false}, {{0.25f, 0.25f}, 2, false}};
+  for (const Case& c : cases) {
+    context_.links.clear();
+    context_.pickInfo.u = c.pick.x;
+    context_.pickInfo.v = c.pick.y;
+    ButtonPress press(c.button);
+    const int answer = node->WhenEvent(nullptr, kEventButtonPress, &press);
+    EXPECT_EQ(context_.links, c.follows ? std::vector<std::string>{"next.yobj"} : std::vector<std::string>{});
+    if (c.follows) {
+      EXPECT_EQ(answer, 1);
+      ASSERT_EQ(context_.specs.size(), 1u);
+      EXPECT_EQ(context_.specs[0], texture->GetImageSpec());
+    }
+    context_.specs.clear();
+  }
 }
 
 TEST_F(GeometryHolders, BoxMergesTheChildrenUnderTheirPlacements) {

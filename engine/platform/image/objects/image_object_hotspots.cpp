@@ -39,23 +39,20 @@ Sizable* NewHotspotHolder(ImageObject* image) {
   return holder;
 }
 
-// The link of the picture's record ("ImgLink"); null when none.
+}  // namespace
+
 const char* RecordLink(NamedObject* record) {
   const char* link = GetImageNamedValue(record, "ImgLink");
   return link && *link ? link : nullptr;
 }
 
-// Follows the link while the global "ActionImageSpec" holds the record;
-// true when a target was loaded.
-bool RunImageLink(const char* link, NamedObject* record, ImageObject* image) {
+bool RunImageLink(const char* link, NamedObject* record, NamedDrawingObject* source) {
   if (!g_platformContext) return false;
   if (record) g_platformContext->SetGlobalObject(kActionImageSpec, record);
-  const bool loaded = g_platformContext->LoadHyperTarget(link, nullptr, image) != nullptr;
+  const bool loaded = g_platformContext->LoadHyperTarget(link, nullptr, source) != nullptr;
   if (record) g_platformContext->DeleteGlobal(kActionImageSpec);
   return loaded;
 }
-
-}  // namespace
 
 bool SetImageObjectHotspot(NamedObject* record, ImageObject* image) {
   ImageStruct* picture = image ? image->GetPixmapImageStruct() : nullptr;
