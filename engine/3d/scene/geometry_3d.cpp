@@ -248,7 +248,7 @@ std::optional<bool> Geometry3D::FollowImageLink() {
       !(pick.u >= from.x && pick.u <= from.x + extent.x && pick.v >= from.y && pick.v <= from.y + extent.y))
     return std::nullopt;
   ThumbSpec* record = texture->GetImageSpec();
-  const char* link = RecordLink(record);
+  const char* link = ImageRecordLink(record);
   if (!link) return std::nullopt;
   return RunImageLink(link, record, this);
 }

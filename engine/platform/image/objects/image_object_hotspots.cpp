@@ -41,7 +41,7 @@ Sizable* NewHotspotHolder(ImageObject* image) {
 
 }  // namespace
 
-const char* RecordLink(NamedObject* record) {
+const char* ImageRecordLink(NamedObject* record) {
   const char* link = GetImageNamedValue(record, "ImgLink");
   return link && *link ? link : nullptr;
 }
@@ -100,7 +100,7 @@ NamedDrawingObject* FindHotspotAt(ImageObject* image, const XY& point, ImageStru
 int ImageObject::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
   ImageStruct* picture = GetPixmapImageStruct();
   NamedObject* record = PictureAttachedObject(picture);
-  const char* recordLink = RecordLink(record);
+  const char* recordLink = ImageRecordLink(record);
   if (code == kEventButtonPress && event && event->Button() == 1 && g_platformContext) {
     g_platformContext->HideHintInfo(nullptr);
     NamedDrawingObject* shape = FindHotspotAt(this, event->Position(), picture);

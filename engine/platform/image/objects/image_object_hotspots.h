@@ -25,7 +25,7 @@ bool SetImageObjectHotspot(NamedObject* record, ImageObject* image);
 // coordinates); null when none.
 NamedDrawingObject* FindHotspotAt(ImageObject* image, const XY& point, ImageStruct* picture);
 // The link of a picture's record ("ImgLink"); null when none.
-const char* RecordLink(NamedObject* record);
+const char* ImageRecordLink(NamedObject* record);
 // Follows the link from `source` while the global "ActionImageSpec" holds
 // the record (when there is one); true when a target was loaded.
 bool RunImageLink(const char* link, NamedObject* record, NamedDrawingObject* source);
