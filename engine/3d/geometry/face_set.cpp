@@ -11,6 +11,49 @@
 #include "engine/geometry/matrix.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/value_blocks.h"
+
+namespace {
+
+// A script stream block read into an array of the engine's layout: null
+// for no block, an empty one, a block of other elements or one too large.
+template <class S>
+S* ArrayOfField(void* block, int kernelType, S* (*make)(int)) {
+  using Element = typename S::ElementType;
+  const StreamView view = ViewStream(KernelType(kernelType), block);
+  if (!block || view.count == 0 || view.count > uint32_t(INT32_MAX / sizeof(Element)) ||
+      ElementSize(view.element) != sizeof(Element))
+    return nullptr;
+  S* array = make(int(view.count));
+  if (array) std::memcpy(array->Elements(), view.data, view.count * sizeof(Element));
+  return array;
+}
+
+template <class S>
+void ReadField(void* block, int kernelType, S*& array, S* (*make)(int)) {
+  S* read = ArrayOfField(block, kernelType, make);
+  MemFree(array);
+  array = read;
+}
+
+// The array written back into its field as a new block.
+template <class S>
+void WriteField(const S* array, int kernelType, void*& block) {
+  using Element = typename S::ElementType;
+  MemFree(block);
+  block = nullptr;
+  ObjType* type = KernelType(kernelType);
+  const int n = ElementCount(array);
+  if (n == 0 || !type || ElementSize(type->ElementType()) != sizeof(Element)) return;
+  block = NewStreamBlock(type->ElementType(), false, uint32_t(n));
+  if (block) std::memcpy(ViewStream(type, block).data, array->Elements(), size_t(n) * sizeof(Element));
+}
+
+XYZStream* MakePoints(int n) { return NewXYZStream(n); }
+ColorStream* MakeColours(int n) { return NewColorStream(n); }
+IntegerStream* MakeIntegers(int n) { return NewIntegerStream(n); }
+
+}  // namespace
 
 int32_t CountFaces(const IntegerStream* index, int32_t pointCount) {
   return ForEachFace(index, pointCount, [](int32_t, int32_t, int32_t) {});
@@ -26,10 +69,40 @@ FaceSet* AsFaceSet(TreeNode* node) {
 IndexedGeometry::IndexedGeometry(unsigned long classId, const char* name, NamedObject* parent)
     : Geometry3D(classId, name, parent) {}
 
+void IndexedGeometry::ReadScriptArrays() {
+  if (pointsField) ReadField(pointsField, kKernelXYZScaleStream, points, MakePoints);
+  if (colorsField) ReadField(colorsField, kKernelColorStream, colors, MakeColours);
+  if (colorIndexField) ReadField(colorIndexField, kKernelIntegers, color_index, MakeIntegers);
+}
+
+bool IndexedGeometry::ReadScriptArray(void* member) {
+  if (member == &pointsField) ReadField(pointsField, kKernelXYZScaleStream, points, MakePoints);
+  if (member == &colorsField) ReadField(colorsField, kKernelColorStream, colors, MakeColours);
+  if (member == &colorIndexField) ReadField(colorIndexField, kKernelIntegers, color_index, MakeIntegers);
+  return member == &pointsField || member == &colorsField || member == &colorIndexField;
+}
+
+void IndexedGeometry::Initialize() {
+  ReadScriptArrays();
+  Geometry3D::Initialize();
+}
+
+void IndexedGeometry::WhenAttributeChanged(void* member) {
+  // A face set has read the field already.
+  if (!AsFaceSet(this)) ReadScriptArray(member);
+  Geometry3D::WhenAttributeChanged(member);
+}
+
+void IndexedGeometry::WriteScriptArrays() {
+  WriteField(points, kKernelXYZScaleStream, pointsField);
+  WriteField(colors, kKernelColorStream, colorsField);
+  WriteField(color_index, kKernelIntegers, colorIndexField);
+}
+
 void IndexedGeometry::Clearance() {
   shadedColors_.reset();
   for (void** field : {reinterpret_cast<void**>(&points), reinterpret_cast<void**>(&colors),
-                       reinterpret_cast<void**>(&color_index)}) {
+                       reinterpret_cast<void**>(&color_index), &pointsField, &colorsField, &colorIndexField}) {
     MemFree(*field);
     *field = nullptr;
   }
@@ -95,20 +168,34 @@ FaceSet::FaceSet(unsigned long classId, const char* name, NamedObject* parent)
 FaceSet::FaceSet(const char* name, NamedObject* parent)
     : FaceSet(RegisteredType("FaceSet") ? RegisteredType("FaceSet")->ClassID() : 0, name, parent) {}
 
+void FaceSet::ReadScriptArrays() {
+  IndexedGeometry::ReadScriptArrays();
+  if (indexField) ReadField(indexField, kKernelIntegers, index, MakeIntegers);
+}
+
+void FaceSet::WriteScriptArrays() {
+  IndexedGeometry::WriteScriptArrays();
+  WriteField(index, kKernelIntegers, indexField);
+}
+
 void FaceSet::Initialize() {
+  ReadScriptArrays();
   if (index) {
     if (IntegerStream* triangles = GetTriangleIndex(index)) {
       MemFree(index);
       index = triangles;
     }
   }
+  WriteScriptArrays();
   IndexedGeometry::Initialize();
 }
 
 void FaceSet::Clearance() {
   ClearNormals();
   MemFree(index);
+  MemFree(indexField);
   index = nullptr;
+  indexField = nullptr;
   IndexedGeometry::Clearance();
 }
 
@@ -182,6 +269,8 @@ void FaceSet::MergeFaceSet(FaceSet* other) {
   }
   ClearPoints();
   other->ClearPoints();
+  WriteScriptArrays();
+  other->WriteScriptArrays();
 }
 
 void FaceSet::Flip(unsigned short axis, float pivot) {
@@ -205,6 +294,10 @@ void FaceSet::Flip(unsigned short axis, float pivot) {
   ClearNormals();
   ClearDrawList();
   ResetBoxes();
+  if (points)
+    WriteScriptArrays();
+  else if (FaceSet* parent = ParentFaceSet())
+    parent->WriteScriptArrays();
   for (TreeNode* node : ChildrenOf(this)) {
     if (FaceSet* child = AsFaceSet(node); child && child->points)
       child->Flip(axis, 0);
@@ -232,18 +325,23 @@ void FaceSet::BakeSharedPlacement() {
   scale = XYZ{1, 1, 1};
   angle = 0;
   PlacementChanged();
-  if (FaceSet* parent = ParentFaceSet()) parent->ClearPoints();
+  if (FaceSet* parent = ParentFaceSet()) {
+    parent->ClearPoints();
+    parent->WriteScriptArrays();
+  }
 }
 
 void FaceSet::WhenAttributeChanged(void* member) {
   const bool realized = Realized();
-  if (member == &points) {
+  ReadScriptArray(member);
+  if (member == &indexField) ReadField(indexField, kKernelIntegers, index, MakeIntegers);
+  if (member == &points || member == &pointsField) {
     if (realized) {
       ClearNormals();
       ClearTexCoord();
       ResetBoxes();
     }
-  } else if (member == &colors || member == &material) {
+  } else if (member == &colors || member == &colorsField || member == &material) {
     if (realized) ClearTexCoord();
   } else if (member == &crease_angle) {
     if (realized) {

@@ -59,7 +59,9 @@ class IndexedGeometry : public Geometry3D {
   IndexedGeometry(unsigned long classId, const char* name, NamedObject* parent);
 
   // ---- Object model
+  void Initialize() override;
   void Clearance() override;
+  void WhenAttributeChanged(void* member) override;
   void SetRGBAIntensity(float* factors) override;
 
   // ---- Scene node
@@ -71,13 +73,24 @@ class IndexedGeometry : public Geometry3D {
   virtual XYZStream* GetPoints() { return points; }
   // The colours to draw with: the shaded ones when there are, else the own.
   ColorStream* DrawColors() { return shadedColors_ ? shadedColors_.get() : colors; }
+  // The script fields into the arrays (those the script has set), and back.
+  virtual void ReadScriptArrays();
+  virtual void WriteScriptArrays();
 
-  // Script fields, owned by the fields.
+  // The arrays, owned.
   XYZStream* points = nullptr;
   ColorStream* colors = nullptr;
   IntegerStream* color_index = nullptr;
+  // The script's fields "points", "colors" and "color_index": stream blocks
+  // of the script's layout, owned by the fields. An assignment is read into
+  // the arrays; a change the geometry makes is written back.
+  void* pointsField = nullptr;
+  void* colorsField = nullptr;
+  void* colorIndexField = nullptr;
 
  protected:
+  // Reads the field `member` names into its array; false for another member.
+  bool ReadScriptArray(void* member);
   // The min and max of points, as (min corner, extents) in the cache and box.
   void BoxOfPoints(XYZWHD& box, const XYZ* p, const IntegerStream* only, int32_t count);
 
@@ -95,6 +108,8 @@ class FaceSet : public IndexedGeometry, public FaceSetInterface {
   void Initialize() override;
   void Clearance() override;
   void WhenAttributeChanged(void* member) override;
+  void ReadScriptArrays() override;
+  void WriteScriptArrays() override;
 
   // ---- Scene node
   unsigned long ObjTag3D() override { return IndexedGeometry::ObjTag3D() | kTag3DFaceSet; }
@@ -148,8 +163,9 @@ class FaceSet : public IndexedGeometry, public FaceSetInterface {
   float SphereRadius() override { return 0; }
   XYZ BoxSizes() override { return XYZ{0, 0, 0}; }
 
-  // Script fields.
-  IntegerStream* index = nullptr;  // owned by the field
+  IntegerStream* index = nullptr;  // owned
+  // Script fields: "index" (as the other script arrays) and "crease_angle".
+  void* indexField = nullptr;
   double crease_angle = kFaceSetDefaultCrease;
 
  protected:

@@ -11,12 +11,12 @@ void RegisterFaceSetClasses() {
   auto* indexed = new MakingClass<IndexedGeometry>("IndexedGeometry", base);
   {
     SampleFields<IndexedGeometry> f(indexed);
-    f.Add("points", KernelType(kKernelXYZScaleStream), &IndexedGeometry::points);
-    f.Add("colors", KernelType(kKernelColorStream), &IndexedGeometry::colors);
-    f.Add("color_index", KernelType(kKernelIntegers), &IndexedGeometry::color_index);
+    f.Add("points", KernelType(kKernelXYZScaleStream), &IndexedGeometry::pointsField);
+    f.Add("colors", KernelType(kKernelColorStream), &IndexedGeometry::colorsField);
+    f.Add("color_index", KernelType(kKernelIntegers), &IndexedGeometry::colorIndexField);
   }
   auto* faces = new MakingClass<FaceSet>("FaceSet", indexed);
   SampleFields<FaceSet> f(faces);
-  f.Add("index", KernelType(kKernelIntegers), &FaceSet::index);
+  f.Add("index", KernelType(kKernelIntegers), &FaceSet::indexField);
   f.Add("crease_angle", KernelType(kKernelAngle360), &FaceSet::crease_angle, DoubleValue(kFaceSetDefaultCrease));
 }
