@@ -334,7 +334,10 @@ void FaceSet::BakeSharedPlacement() {
 void FaceSet::WhenAttributeChanged(void* member) {
   const bool realized = Realized();
   ReadScriptArray(member);
-  if (member == &indexField) ReadField(indexField, kKernelIntegers, index, MakeIntegers);
+  if (member == &indexField) {
+    ReadField(indexField, kKernelIntegers, index, MakeIntegers);
+    collisionIndex_.reset();
+  }
   if (member == &points || member == &pointsField) {
     if (realized) {
       ClearNormals();

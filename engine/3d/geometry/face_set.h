@@ -158,7 +158,10 @@ class FaceSet : public IndexedGeometry, public FaceSetInterface {
 
   // ---- Collision face
   uint32_t IndexedType() override { return kIndexedFaceSet; }
-  const IntegerStream* FaceIndices() override { return index; }
+  // The index as the collision tests walk it, where a face ends only at a
+  // negative entry: entries outside the points become -1, so that the faces
+  // stay numbered as the face normals are.
+  const IntegerStream* FaceIndices() override;
   XYZ SphereCenter() override { return center; }
   float SphereRadius() override { return 0; }
   XYZ BoxSizes() override { return XYZ{0, 0, 0}; }
@@ -186,6 +189,7 @@ class FaceSet : public IndexedGeometry, public FaceSetInterface {
   OwnedBlock<XYZStream> vertexNormals_;
   OwnedBlock<XYZStream> smoothNormals_;
   OwnedBlock<XYZStream> scaledNormals_;
+  OwnedBlock<IntegerStream> collisionIndex_;
   ScaledKind scaledKind_ = ScaledKind::kNone;
 };
 

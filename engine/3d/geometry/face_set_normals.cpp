@@ -136,6 +136,23 @@ XYZStream* FaceSet::GetSmoothNormals() {
   return smoothNormals_.get();
 }
 
+const IntegerStream* FaceSet::FaceIndices() {
+  const int32_t pointCount = ElementCount(GetPoints());
+  const int32_t n = ElementCount(index);
+  const IntegerStream* ix = index;
+  auto outside = [&](int32_t k) { return (*ix)[k] >= pointCount; };
+  int32_t k = 0;
+  while (k < n && !outside(k)) ++k;
+  if (k == n) return index;
+  if (!collisionIndex_) {
+    collisionIndex_.reset(NewIntegerStream(index));
+    if (!collisionIndex_) return nullptr;
+    for (int32_t e = 0; e < n; ++e)
+      if (outside(e)) (*collisionIndex_)[e] = -1;
+  }
+  return collisionIndex_.get();
+}
+
 void FaceSet::DropScaledNormals() {
   scaledNormals_.reset();
   scaledKind_ = ScaledKind::kNone;
@@ -145,6 +162,7 @@ void FaceSet::ClearNormals() {
   ClearSmoothNormals();
   faceCentres_.reset();
   faceNormals_.reset();
+  collisionIndex_.reset();
   ForSharingChildren([](FaceSet& child) { child.ClearNormals(); });
 }
 
