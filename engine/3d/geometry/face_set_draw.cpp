@@ -13,6 +13,8 @@
 #include "engine/app/app_context.h"
 #include "engine/core/memory.h"
 #include "engine/geometry/distribution.h"
+#include "engine/geometry/matrix.h"
+#include "engine/geometry/vector_geometry.h"
 #include "engine/platform/draw/draw_device_interface.h"
 #include "engine/platform/draw/modifier_stack_3d.h"
 #include "engine/platform/draw/render_list.h"
@@ -271,6 +273,47 @@ void DrawIndexedWire(IndexedDrawCall& call) {
   if (lit) glEnable(GL_LIGHTING);
 }
 
+// Only the corners of faces turned toward the viewer: a corner is sent when
+// its face normal and the way to the eye (from the corner in perspective,
+// the world's view direction otherwise) are less than a right angle apart.
+void DrawIndexedFrontWire(IndexedDrawCall& call, bool orthogonal) {
+  IndexedRenderStruct& r = call.render;
+  RenderListBuilder& b = call.builder;
+  const IntegerStream& ix = *r.index;
+  const XYZStream* normals = r.face_normals;
+  if (!r.world || !normals) return;
+  Matrix4 placement{};
+  const bool placed = r.face_set && r.face_set->GetGeometryMatrix(placement);
+  const XYZ eye = r.world->eye;
+  const XYZ view{eye.x - r.world->centre.x, eye.y - r.world->centre.y, eye.z - r.world->centre.z};
+  const bool colours = ElementCount(r.colors) > 0;
+  const bool perFace = r.face_style & kFaceColorPerFace;
+  const GLboolean lit = glIsEnabled(GL_LIGHTING);
+  glDisable(GL_LIGHTING);
+  if (!colours) V3dDefaultColor();
+  ForEachFace(r.index, call.pointCount, [&](int32_t face, int32_t first, int32_t end) {
+    if (face >= ElementCount(normals) || end <= first) return;
+    XYZ normal = (*normals)[face];
+    if (placed) TransformVector(placement, normal);
+    V3dStartRenderLineStrip();
+    for (int32_t k = first; k < end; ++k) {
+      XYZ corner = b.externalVertices[ix[k]];
+      if (placed) Transform(placement, corner);
+      const XYZ toEye = orthogonal ? view : XYZ{eye.x - corner.x, eye.y - corner.y, eye.z - corner.z};
+      if (VectorAngle(normal, toEye) >= 1.5707963f) continue;
+      if (colours) {
+        RGBA c = ColorFromIndex(r.colors, r.color_index, perFace ? face : ix[k]);
+        c.alpha = uint8_t(255 * r.alpha);
+        V3dColor(c);
+      }
+      V3dVertex(&b.externalVertices[ix[k]].x);
+    }
+    V3dEndRender();
+  });
+  V3dDefaultColor();
+  if (lit) glEnable(GL_LIGHTING);
+}
+
 // Writes the bent points and colours into a cached list's vertex buffer,
 // point k at vertex k (an indexed list shares one buffer of all points).
 void RefillIndexedList(IndexedDrawCall& call, V3dVertexBuffer* buffer) {
@@ -373,7 +416,10 @@ void DrawIndexed(IndexedRenderStruct* render) {
       r.use_cached_list = 0;
     if (wire) {
       ApplyIndexedModifiers(call);
-      DrawIndexedWire(call);
+      if (r.draw_mode == kSurfaceWire)
+        DrawIndexedWire(call);
+      else
+        DrawIndexedFrontWire(call, r.draw_mode == kSurfaceFrontWireOrtho);
     } else {
       DrawFilled(call);
     }
@@ -418,8 +464,12 @@ void FaceSet::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* sta
   if (r.face_style & kFaceDrawWire) {
     r.draw_mode = kSurfaceWire;
   } else if (r.face_style & kFaceDrawFrontWire) {
-    // Only the full wire is drawn: the front-facing wire is not built.
-    r.draw_mode = kSurfaceWire;
+    // A scaled face set's normals do not fit its placed corners: it shows
+    // the full wire.
+    r.face_normals = IsUnitScale() ? GetFaceNormals() : nullptr;
+    r.draw_mode = !r.face_normals                   ? kSurfaceWire
+                  : world && world->IsOrthogonal() ? kSurfaceFrontWireOrtho
+                                                   : kSurfaceFrontWirePerspective;
   } else if (crease_angle <= 0 || (r.face_style & kFaceSharpEdge)) {
     GetScaledFaceNormals(r.face_normals);
   } else if (crease_angle >= kFaceSetSmoothCrease) {

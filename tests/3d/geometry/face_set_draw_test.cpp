@@ -138,6 +138,27 @@ TEST_F(FaceSetDrawing, WireFacesAreClosedLineStrips) {
   EXPECT_TRUE(Near(strips[1].points[3], XYZ{4, 4, 0}));
 }
 
+// Front-facing wire: a face turned toward the eye shows its outline, one
+// turned away sends no corner; scaled, the face set shows the full wire.
+TEST_F(FaceSetDrawing, FrontWireShowsOnlyFacesTurnedToTheEye) {
+  FaceSet* faces = NewFaceSet(world_, Points({{4, 4, 0}, {28, 4, 0}, {28, 28, 0}, {4, 28, 0}}),
+                              Index({0, 1, 2, -1, 0, 3, 2, -1}), "two_sided");
+  faces->style = kFaceDrawFrontWire;
+  world_->eye = XYZ{16, 16, 100};
+  device.EnableRenderList();
+  faces->DrawSelf(world_, 0, nullptr);
+  std::vector<Batch> strips = Recorded();
+  ASSERT_EQ(strips.size(), 1u);
+  EXPECT_EQ(strips[0].primitive, GL_LINE_STRIP);
+  EXPECT_EQ(strips[0].points.size(), 3u);
+  faces->scale = XYZ{2, 1, 1};
+  device.EnableRenderList();
+  faces->DrawSelf(world_, 0, nullptr);
+  strips = Recorded();
+  ASSERT_EQ(strips.size(), 2u);
+  EXPECT_EQ(strips[1].points.size(), 4u);
+}
+
 // A device that rescales normals gets the plain normals and the switch.
 TEST_F(FaceSetDrawing, ScaledNormalsAreLeftToTheDeviceWhenItCanRescale) {
   const uint32_t saved = device.capabilityBits;
