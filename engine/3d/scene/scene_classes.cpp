@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/3d/geometry/face_set.h"
 #include "engine/3d/geometry/surface_classes.h"
 #include "engine/core/geo_types.h"
 #include "engine/core/memory.h"
@@ -20,6 +21,7 @@ void Initialize3DClasses() {
   RegisterMaterialClass();
   RegisterGeometryClass();
   RegisterShape3DClass();
+  RegisterFaceSetClasses();
   RegisterWorld3DClasses();
 }
 

@@ -1,0 +1,199 @@
+// Indexed geometry (script class "IndexedGeometry") and face sets ("FaceSet").
+//
+// An IndexedGeometry is a geometry node whose shape is a point array with
+// optional colours. A FaceSet adds an index list of polygon faces: point
+// numbers, each face ended by a negative entry. At initialisation the index
+// becomes triangles (three corners and -1 each). A face set may hold child
+// face sets without points of their own: they index the parent's points
+// with an index and a material of their own.
+//
+// Every walk over an index treats an entry that is negative or not below
+// the point count as the end of the current face, so a hostile index never
+// reads past the points. Faces are numbered in walk order: one for each
+// entry that ends a face, plus one when the last face has no terminator.
+//
+// The face set caches the normals it derives (face_set_normals.cpp) and the
+// render list it draws from (face_set_draw.cpp); the clear operations drop
+// them when their inputs change, recursing into child face sets that share
+// the points.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/3d/geometry/surface.h"
+#include "engine/3d/scene/geometry_3d.h"
+#include "engine/geometry/collision/collision_objects.h"
+#include "engine/geometry/geo_stream.h"
+
+// The IndexedType of a plain face set.
+constexpr uint32_t kIndexedFaceSet = 0x10000;
+// The crease angle a face set starts with: every corner normal is smoothed.
+constexpr double kFaceSetDefaultCrease = 3.1415926;
+// From this crease angle on a face set is lit with vertex normals.
+constexpr double kFaceSetSmoothCrease = 3.1414926;
+
+// Walks the faces of an index: calls visit(face, first, end) for each face,
+// the face's entries being [first, end) and the entry at end (when within
+// the list) the one that ended it. Returns the number of faces.
+template <class Visit>
+int32_t ForEachFace(const IntegerStream* index, int32_t pointCount, Visit&& visit) {
+  const int32_t n = ElementCount(index);
+  int32_t face = 0, first = 0;
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t entry = (*index)[k];
+    if (entry >= 0 && entry < pointCount) continue;
+    visit(face++, first, k);
+    first = k + 1;
+  }
+  if (first < n) visit(face++, first, n);
+  return face;
+}
+
+// The number of faces of an index over pointCount points.
+int32_t CountFaces(const IntegerStream* index, int32_t pointCount);
+
+class IndexedGeometry : public Geometry3D {
+ public:
+  IndexedGeometry(unsigned long classId, const char* name, NamedObject* parent);
+
+  // ---- Object model
+  void Initialize() override;
+  void Clearance() override;
+  void WhenAttributeChanged(void* member) override;
+  void SetRGBAIntensity(float* factors) override;
+
+  // ---- Scene node
+  unsigned long ObjTag3D() override { return kTag3DGeometryHolder | kTag3DIndexed; }
+  // The box of all points, cached while its width is positive.
+  void BoundBoxBeforeTransform(XYZWHD& box, int flag) override;
+
+  // The point array itself, not a copy; may be null.
+  virtual XYZStream* GetPoints() { return points; }
+  // The colours to draw with: the shaded ones when there are, else the own.
+  ColorStream* DrawColors() { return shadedColors_ ? shadedColors_.get() : colors; }
+  // The script fields into the arrays (those the script has set), and back.
+  virtual void ReadScriptArrays();
+  virtual void WriteScriptArrays();
+
+  // The arrays, owned.
+  XYZStream* points = nullptr;
+  ColorStream* colors = nullptr;
+  IntegerStream* color_index = nullptr;
+  // The script's fields "points", "colors" and "color_index": stream blocks
+  // of the script's layout, owned by the fields. An assignment is read into
+  // the arrays; a change the geometry makes is written back.
+  void* pointsField = nullptr;
+  void* colorsField = nullptr;
+  void* colorIndexField = nullptr;
+
+ protected:
+  // Reads the field `member` names into its array; false for another member.
+  bool ReadScriptArray(void* member);
+  // The min and max of points, as (min corner, extents) in the cache and box.
+  void BoxOfPoints(XYZWHD& box, const XYZ* p, const IntegerStream* only, int32_t count);
+
+ private:
+  OwnedBlock<ColorStream> shadedColors_;
+};
+
+class FaceSet : public IndexedGeometry, public FaceSetInterface {
+ public:
+  FaceSet(unsigned long classId, const char* name, NamedObject* parent);
+  // A face set of the registered class "FaceSet".
+  FaceSet(const char* name, NamedObject* parent);
+
+  // ---- Object model
+  void Initialize() override;
+  void Clearance() override;
+  void WhenAttributeChanged(void* member) override;
+  void ReadScriptArrays() override;
+  void WriteScriptArrays() override;
+
+  // ---- Scene node
+  unsigned long ObjTag3D() override { return IndexedGeometry::ObjTag3D() | kTag3DFaceSet; }
+  // Own points as IndexedGeometry; shared points: only those the index names.
+  void BoundBoxBeforeTransform(XYZWHD& box, int flag) override;
+  void ClearTexCoord() override;
+  void DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack) override;
+
+  // ---- Geometry
+  // The own points, else the parent face set's, else null (also the
+  // collision face's points).
+  XYZStream* GetPoints() override;
+  IntegerStream* GetIndex() { return index; }
+  // The parent when it is a face set, else null.
+  FaceSet* ParentFaceSet();
+  // Frees the render list, the normals and texture coordinates; marks the
+  // cached boxes stale here, in the children sharing the points and, for a
+  // face set without points of its own, in the parent.
+  void ClearPoints();
+  // Appends the other face set's points to this one's and makes the other's
+  // index refer to them.
+  void MergeFaceSet(FaceSet* other);
+  // Mirrors the points on an axis (kAxisX, kAxisY, kAxisZ) about the pivot,
+  // or about the middle of the bounds when the pivot is kUnsetValue.
+  void Flip(unsigned short axis, float pivot);
+
+  // ---- Normals (face_set_normals.cpp)
+  // One unit normal per face; null without points, without index or with
+  // fewer than four index entries. The collision tests read them too.
+  XYZStream* GetFaceNormals() override;
+  // One normal per point, the normalised sum of the faces using it.
+  virtual XYZStream* GetVertexNormals();
+  // One normal per index entry, smoothed across faces up to crease_angle.
+  virtual XYZStream* GetSmoothNormals();
+  XYZStream* FaceCentres() { return faceCentres_.get(); }
+  void ClearNormals();
+  void ClearSmoothNormals();
+  // The normals to draw with: the plain ones where OpenGL rescales normals,
+  // else a copy bent by the scale matrix.
+  void GetScaledVertexNormals(XYZStream*& out);
+  void GetScaledSmoothNormals(XYZStream*& out);
+  void GetScaledFaceNormals(XYZStream*& out);
+  // Switches GL_RESCALE_NORMAL and GL_NORMALIZE on when this face set or an
+  // enclosing one is scaled, off otherwise.
+  void SetNormalRescaling();
+
+  // ---- Collision face
+  uint32_t IndexedType() override { return kIndexedFaceSet; }
+  // The index as the collision tests walk it, where a face ends only at a
+  // negative entry: entries outside the points become -1, so that the faces
+  // stay numbered as the face normals are.
+  const IntegerStream* FaceIndices() override;
+  XYZ SphereCenter() override { return center; }
+  float SphereRadius() override { return 0; }
+  XYZ BoxSizes() override { return XYZ{0, 0, 0}; }
+
+  IntegerStream* index = nullptr;  // owned
+  // Script fields: "index" (as the other script arrays) and "crease_angle".
+  void* indexField = nullptr;
+  double crease_angle = kFaceSetDefaultCrease;
+
+ protected:
+  void DropScaledNormals() override;
+
+ private:
+  // Which normals the scaled copy holds.
+  enum class ScaledKind : uint8_t { kVertex = 0, kCorner = 1, kFace = 2, kNone = 255 };
+  void ScaledNormals(XYZStream* normals, ScaledKind kind, XYZStream*& out);
+  void ResetBoxes();
+  void MarkBoxesStale();
+  void BakeSharedPlacement();
+  template <class F>
+  void ForSharingChildren(F&& f);
+
+  OwnedBlock<XYZStream> faceNormals_;
+  OwnedBlock<XYZStream> faceCentres_;
+  OwnedBlock<XYZStream> vertexNormals_;
+  OwnedBlock<XYZStream> smoothNormals_;
+  OwnedBlock<XYZStream> scaledNormals_;
+  OwnedBlock<IntegerStream> collisionIndex_;
+  ScaledKind scaledKind_ = ScaledKind::kNone;
+};
+
+FaceSet* AsFaceSet(TreeNode* node);
+
+// The script classes "IndexedGeometry" (on "Geometry") and "FaceSet".
+void RegisterFaceSetClasses();

@@ -1,0 +1,22 @@
+// The script classes "IndexedGeometry" (on "Geometry") and "FaceSet" (on
+// "IndexedGeometry").
+#include "engine/3d/geometry/face_set.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/value.h"
+
+void RegisterFaceSetClasses() {
+  ObjType* base = RegisteredType("Geometry");
+  if (!base || RegisteredType("IndexedGeometry")) return;
+  auto* indexed = new MakingClass<IndexedGeometry>("IndexedGeometry", base);
+  {
+    SampleFields<IndexedGeometry> f(indexed);
+    f.Add("points", KernelType(kKernelXYZScaleStream), &IndexedGeometry::pointsField);
+    f.Add("colors", KernelType(kKernelColorStream), &IndexedGeometry::colorsField);
+    f.Add("color_index", KernelType(kKernelIntegers), &IndexedGeometry::colorIndexField);
+  }
+  auto* faces = new MakingClass<FaceSet>("FaceSet", indexed);
+  SampleFields<FaceSet> f(faces);
+  f.Add("index", KernelType(kKernelIntegers), &FaceSet::indexField);
+  f.Add("crease_angle", KernelType(kKernelAngle360), &FaceSet::crease_angle, DoubleValue(kFaceSetDefaultCrease));
+}

@@ -1,0 +1,494 @@
+#include "engine/3d/geometry/face_set_draw.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "engine/3d/geometry/face_set.h"
+#include "engine/3d/geometry/texture_surface.h"
+#include "engine/3d/scene/material.h"
+#include "engine/3d/scene/model_3d.h"
+#include "engine/app/app_context.h"
+#include "engine/core/memory.h"
+#include "engine/geometry/distribution.h"
+#include "engine/geometry/matrix.h"
+#include "engine/geometry/vector_geometry.h"
+#include "engine/platform/draw/draw_device_interface.h"
+#include "engine/platform/draw/modifier_stack_3d.h"
+#include "engine/platform/draw/render_list.h"
+#include "engine/platform/draw/v3d_context.h"
+#include "engine/platform/draw/v3d_primitives.h"
+#include "engine/vector/modifiers/modifier.h"
+
+IndexedRenderStruct* InitIndexedRenderStruct(IndexedRenderStruct* render) {
+  InitSurfaceRenderBase(render);
+  render->points = nullptr;
+  render->index = nullptr;
+  render->color_index = nullptr;
+  render->colors = nullptr;
+  render->tex_coords = nullptr;
+  render->face_normals = nullptr;
+  render->smooth_normals = nullptr;
+  render->face_set = nullptr;
+  render->per_point_tex = 0;
+  return render;
+}
+
+namespace {
+
+RGBA WindowTextColour() {
+  const uint32_t c = g_appContext ? g_appContext->GetWindowTextColor() : 0;
+  return RGBA{uint8_t(c & 0xFF), uint8_t(c >> 8 & 0xFF), uint8_t(c >> 16 & 0xFF), 255};
+}
+
+// C[I[e]] when both lie within their lists, else the window-text colour.
+RGBA ThroughColourIndex(const ColorStream& c, const IntegerStream& ix, int32_t e) {
+  if (e < 0 || e >= ElementCount(&ix)) return WindowTextColour();
+  const int32_t k = ix[e];
+  return k >= 0 && k < ElementCount(&c) ? c[k] : WindowTextColour();
+}
+
+RGBA AsIs(const ColorStream& c, int32_t e) {
+  const int32_t n = ElementCount(&c);
+  return c[std::clamp(e, 0, n - 1)];
+}
+
+const std::vector<ModifierBase*>* SpaceModifiers(const IndexedRenderStruct& r) {
+  return r.modifier_stack && !r.modifier_stack->Modifiers().empty() ? &r.modifier_stack->Modifiers() : nullptr;
+}
+
+const std::vector<ModifierBase*>* ColourModifiers(const IndexedRenderStruct& r) {
+  return r.color_modifiers && !r.color_modifiers->empty() ? r.color_modifiers : nullptr;
+}
+
+bool HasPassModifiers(const IndexedRenderStruct& r) { return SpaceModifiers(r) || ColourModifiers(r); }
+
+bool IsWire(uint16_t mode) { return mode >= kSurfaceWire && mode <= kSurfaceFrontWireOrtho; }
+
+// A copy of count elements, padded with `fill` past the source's end.
+template <class T>
+T* PaddedCopy(const T* source, int32_t have, int32_t count, const T& fill) {
+  auto* copy = static_cast<T*>(MemAlloc(size_t(count) * sizeof(T)));
+  if (!copy) return nullptr;
+  const int32_t kept = source ? std::min(have, count) : 0;
+  if (kept > 0) std::memcpy(copy, source, size_t(kept) * sizeof(T));
+  std::fill(copy + kept, copy + count, fill);
+  return copy;
+}
+
+// One draw call: the record, the device's builder and what the fill chose.
+struct IndexedDrawCall {
+  IndexedRenderStruct& render;
+  DrawDeviceInterface& device;
+  RenderListBuilder& builder;
+  int32_t pointCount;
+  bool wire;
+  uint8_t vertexMode = kVertexByVertex;
+};
+
+// Whether the per-point normals and colours allow drawing by index.
+bool AllowsIndexedArrays(const IndexedDrawCall& call) {
+  const IndexedRenderStruct& r = call.render;
+  const bool perPointNormals = r.smooth_normals && ElementCount(r.smooth_normals) == call.pointCount;
+  const bool creased = r.crease_angle > 0 && r.crease_angle < kFaceSetSmoothCrease;
+  return perPointNormals && !creased && !r.face_normals && !(r.face_style & kFaceColorPerFace) &&
+         r.tex_mode[0] != kTexGivenModified && r.texture_units <= 1 && !call.wire;
+}
+
+bool FillIndexedVertexArrays(IndexedDrawCall& call) {
+  IndexedRenderStruct& r = call.render;
+  RenderListBuilder& b = call.builder;
+  const Material* m = r.material;
+  const int32_t n = call.pointCount;
+  b.ownership = 0;
+  b.gridSize[0] = n;
+  b.gridSize[1] = 1;
+  b.externalVertices = r.points->Elements();
+  if (SpaceModifiers(r) || (m && m->vex_modifier)) {
+    b.externalVertices = PaddedCopy<XYZ>(r.points->Elements(), n, n, XYZ{0, 0, 0});
+    if (!b.externalVertices) return false;
+    b.ownership |= kOwnVertices;
+  }
+  const int32_t colours = ElementCount(r.colors);
+  const RGBA white{255, 255, 255, 255};
+  b.externalColors = nullptr;
+  if (ColourModifiers(r) || (m && m->clr_modifier) || (colours > 0 && colours != n)) {
+    if (colours > 0 || ColourModifiers(r) || (m && m->clr_modifier)) {
+      b.externalColors = PaddedCopy<RGBA>(colours ? r.colors->Elements() : nullptr, colours, n, white);
+      if (!b.externalColors) return false;
+      b.ownership |= kOwnColors;
+    }
+  } else if (colours == n) {
+    b.externalColors = r.colors->Elements();
+  }
+  b.externalTexCoords = nullptr;
+  b.secondTexCoords = nullptr;
+  b.externalNormals = nullptr;
+  if (call.wire) r.texture_units = 0;
+  b.texCoordSets = uint16_t(std::min<uint32_t>(r.texture_units, 2));
+  b.texCoordMode = r.tex_mode[0];
+  call.vertexMode = AllowsIndexedArrays(call) ? kVertexByIndex : kVertexByVertex;
+  b.mode = kRenderListMakeBuffers;
+  if (call.vertexMode == kVertexByIndex) {
+    b.externalNormals = r.smooth_normals->Elements();
+    b.mode |= kRenderListIndexed;
+  }
+  r.vertex_work = m && (m->vex_modifier || m->clr_modifier || m->spec_modifier || m->tex_modifier || m->bump_map);
+  return true;
+}
+
+// The modifiers of the pass and the per-vertex material work on the
+// builder's arrays, each point once.
+void ApplyIndexedModifiers(IndexedDrawCall& call) {
+  IndexedRenderStruct& r = call.render;
+  RenderListBuilder& b = call.builder;
+  const int32_t n = call.pointCount;
+  if (const auto* space = SpaceModifiers(r))
+    for (ModifierBase* base : *space)
+      if (auto* modifier = dynamic_cast<Modifier*>(base))
+        for (int32_t k = 0; k < n; ++k) modifier->Modify(b.externalVertices[k]);
+  if (const auto* colour = b.externalColors ? ColourModifiers(r) : nullptr)
+    for (ModifierBase* base : *colour)
+      if (auto* modifier = dynamic_cast<Modifier*>(base))
+        for (int32_t k = 0; k < n; ++k) {
+          XYZ point = b.externalVertices[k];
+          modifier->Modify(point, b.externalColors[k]);
+        }
+  if (!r.vertex_work) return;
+  SurfaceRenderStruct head;
+  InitSurfaceRenderStruct(&head);
+  static_cast<SurfaceRenderBase&>(head) = r;
+  head.object = r.face_set;
+  for (int32_t k = 0; k < n; ++k) {
+    SurfaceVertex v;
+    v.point = &b.externalVertices[k];
+    v.colour = b.externalColors ? &b.externalColors[k] : nullptr;
+    v.normal = b.externalNormals ? &b.externalNormals[k] : nullptr;
+    v.row = k;
+    ComputeVertexMaterial(head, v);
+  }
+}
+
+// The fan triangles (first, previous, current) of every face with three
+// corners or more; a face ends at an entry outside the points.
+template <class Corner>
+void ForEachTriangle(const IndexedRenderStruct& r, int32_t pointCount, Corner&& corner) {
+  ForEachFace(r.index, pointCount, [&](int32_t face, int32_t first, int32_t end) {
+    for (int32_t k = first + 2; k < end; ++k) {
+      corner(face, first);
+      corner(face, k - 1);
+      corner(face, k);
+    }
+  });
+}
+
+void DrawIndexedTriangles(IndexedDrawCall& call) {
+  IndexedRenderStruct& r = call.render;
+  RenderListBuilder& b = call.builder;
+  const int32_t n = call.pointCount;
+  const IntegerStream& ix = *r.index;
+  const bool colourMaterial = b.externalColors || (r.material && r.material->clr_modifier);
+  const bool normalise = r.face_style & kFaceNormalization;
+  if (colourMaterial) V3dEnableColorMaterial(r.face_style);
+  if (normalise) glEnable(GL_NORMALIZE);
+  if (call.vertexMode == kVertexByIndex) {
+    V3dStartRenderTriangle();
+    ForEachTriangle(r, n, [&](int32_t, int32_t k) { V3dIndex(ix[k]); });
+    V3dEndRender();
+  } else {
+    const XYZStream* corners = nullptr;
+    const XYZStream* faces = r.face_normals;
+    if (!faces && r.smooth_normals && ElementCount(r.smooth_normals) == ElementCount(r.index)) corners = r.smooth_normals;
+    if (!faces && !corners && r.face_set) corners = r.face_set->GetSmoothNormals();
+    const bool perFace = r.face_style & kFaceColorPerFace;
+    const int32_t elements = perFace ? CountFaces(r.index, n) : n;
+    const bool modifiedColours = ColourModifiers(r) || (r.material && r.material->clr_modifier);
+    if (corners || faces) {
+      V3dStartRenderTriangle();
+      ForEachTriangle(r, n, [&](int32_t face, int32_t k) {
+        const int32_t point = ix[k];
+        if (corners) V3dNormal(&(*corners)[k].x);
+        else if (face < ElementCount(faces)) V3dNormal(&(*faces)[face].x);
+        if (b.externalColors) {
+          RGBA c = modifiedColours ? b.externalColors[point]
+                                   : GetIndexedColor(perFace ? face : point, elements, r.face_style, r.colors,
+                                                     r.color_index);
+          c.alpha = uint8_t(float(c.alpha) * r.alpha);
+          V3dColor(c);
+        }
+        V3dVertex(&b.externalVertices[point].x);
+      });
+      V3dEndRender();
+    }
+  }
+  if (colourMaterial) {
+    V3dDefaultColor();
+    glDisable(GL_COLOR_MATERIAL);
+  }
+  if (normalise) glDisable(GL_NORMALIZE);
+}
+
+void DrawIndexedWire(IndexedDrawCall& call) {
+  IndexedRenderStruct& r = call.render;
+  RenderListBuilder& b = call.builder;
+  const int32_t n = call.pointCount;
+  const IntegerStream& ix = *r.index;
+  const GLboolean lit = glIsEnabled(GL_LIGHTING);
+  glDisable(GL_LIGHTING);
+  const bool smooth = r.world && (r.world->style & kView3DAntialiasing);
+  if (smooth) {
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_POINT_SMOOTH);
+  }
+  glLineWidth(1);
+  const bool colours = ElementCount(r.colors) > 0;
+  if (!colours) {
+    RGBA c = r.material ? r.material->diffuse : RGBA{255, 255, 255, 255};
+    c.alpha = uint8_t(255 * r.alpha);
+    V3dColor(c);
+  }
+  const bool perFace = r.face_style & kFaceColorPerFace;
+  ForEachFace(r.index, n, [&](int32_t face, int32_t first, int32_t end) {
+    if (end <= first) return;
+    auto corner = [&](int32_t k) {
+      if (colours) {
+        RGBA c = ColorFromIndex(r.colors, r.color_index, perFace ? face : ix[k]);
+        c.alpha = uint8_t(255 * r.alpha);
+        V3dColor(c);
+      }
+      V3dVertex(&b.externalVertices[ix[k]].x);
+    };
+    V3dStartRenderLineStrip();
+    for (int32_t k = first; k < end; ++k) corner(k);
+    if (ix[end - 1] != ix[first]) corner(first);
+    V3dEndRender();
+  });
+  if (smooth) {
+    glDisable(GL_LINE_SMOOTH);
+    glDisable(GL_POINT_SMOOTH);
+  }
+  V3dDefaultColor();
+  if (lit) glEnable(GL_LIGHTING);
+}
+
+// Only the corners of faces turned toward the viewer: a corner is sent when
+// its face normal and the way to the eye (from the corner in perspective,
+// the world's view direction otherwise) are less than a right angle apart.
+void DrawIndexedFrontWire(IndexedDrawCall& call, bool orthogonal) {
+  IndexedRenderStruct& r = call.render;
+  RenderListBuilder& b = call.builder;
+  const IntegerStream& ix = *r.index;
+  const XYZStream* normals = r.face_normals;
+  if (!r.world || !normals) return;
+  Matrix4 placement{};
+  const bool placed = r.face_set && r.face_set->GetGeometryMatrix(placement);
+  const XYZ eye = r.world->eye;
+  const XYZ view{eye.x - r.world->centre.x, eye.y - r.world->centre.y, eye.z - r.world->centre.z};
+  const bool colours = ElementCount(r.colors) > 0;
+  const bool perFace = r.face_style & kFaceColorPerFace;
+  const GLboolean lit = glIsEnabled(GL_LIGHTING);
+  glDisable(GL_LIGHTING);
+  if (!colours) V3dDefaultColor();
+  ForEachFace(r.index, call.pointCount, [&](int32_t face, int32_t first, int32_t end) {
+    if (face >= ElementCount(normals) || end <= first) return;
+    XYZ normal = (*normals)[face];
+    if (placed) TransformVector(placement, normal);
+    V3dStartRenderLineStrip();
+    for (int32_t k = first; k < end; ++k) {
+      XYZ corner = b.externalVertices[ix[k]];
+      if (placed) Transform(placement, corner);
+      const XYZ toEye = orthogonal ? view : XYZ{eye.x - corner.x, eye.y - corner.y, eye.z - corner.z};
+      if (VectorAngle(normal, toEye) >= 1.5707963f) continue;
+      if (colours) {
+        RGBA c = ColorFromIndex(r.colors, r.color_index, perFace ? face : ix[k]);
+        c.alpha = uint8_t(255 * r.alpha);
+        V3dColor(c);
+      }
+      V3dVertex(&b.externalVertices[ix[k]].x);
+    }
+    V3dEndRender();
+  });
+  V3dDefaultColor();
+  if (lit) glEnable(GL_LIGHTING);
+}
+
+// Writes the bent points and colours into a cached list's vertex buffer,
+// point k at vertex k (an indexed list shares one buffer of all points).
+void RefillIndexedList(IndexedDrawCall& call, V3dVertexBuffer* buffer) {
+  RenderListBuilder& b = call.builder;
+  V3dVertexLayout layout;
+  auto* data = static_cast<uint8_t*>(GetVertexBufferLayout(buffer, &layout));
+  if (!data || layout.stride <= 0) return;
+  const int64_t capacity = std::min<int64_t>(buffer->count, layout.size / layout.stride);
+  const bool byteColours = IsByteColorFormat(buffer->format);
+  for (int32_t k = 0; k < call.pointCount && k < capacity; ++k) {
+    uint8_t* out = data + size_t(k) * size_t(layout.stride);
+    std::memcpy(out + layout.position, &b.externalVertices[k], sizeof(XYZ));
+    if (layout.color < 0 || !b.externalColors) continue;
+    const RGBA& c = b.externalColors[k];
+    if (byteColours) {
+      std::memcpy(out + layout.color, &c, sizeof(RGBA));
+    } else {
+      constexpr float kByteToUnit = 0.0039215689f;
+      const float f[4] = {c.red * kByteToUnit, c.green * kByteToUnit, c.blue * kByteToUnit, c.alpha * kByteToUnit};
+      std::memcpy(out + layout.color, f, sizeof(f));
+    }
+  }
+  EnableVertexBufferClientState(buffer);
+}
+
+void DrawFilled(IndexedDrawCall& call) {
+  IndexedRenderStruct& r = call.render;
+  FaceSet* owner = r.face_set;
+  if (r.use_cached_list) {
+    VDrawList& list = *owner->renderList;
+    if (HasPassModifiers(r) || r.vertex_work) {
+      ApplyIndexedModifiers(call);
+      list.vertexBuffers.ForEach([&](V3dVertexBuffer* buffer) { RefillIndexedList(call, buffer); });
+    }
+    list.Render(r.face_style);
+    return;
+  }
+  const bool recording = r.record_list && owner;
+  if (recording)
+    call.device.EnableRenderList();
+  else
+    call.device.DisableRenderList();
+  ApplyIndexedModifiers(call);
+  DrawIndexedTriangles(call);
+  if (!recording) return;
+  if (std::unique_ptr<VDrawList> list = call.device.GetRenderList()) {
+    if (r.vertex_work) list->flags |= kRenderListRecompute;
+    owner->renderList = std::move(list);
+  }
+  call.device.DisableRenderList();
+}
+
+}  // namespace
+
+RGBA GetIndexedColor(int32_t e, int32_t elements, uint32_t style, const ColorStream* c, const IntegerStream* ix) {
+  const int32_t n = ElementCount(c);
+  if (n == 0) return RGBA{255, 255, 255, 255};
+  if (ix) return ThroughColourIndex(*c, *ix, e);
+  if (style & kFaceColorAsIs) return AsIs(*c, e);
+  if (style & kFaceColorTile) return (*c)[((e % n) + n) % n];
+  if (n == 1) return (*c)[0];
+  int k = 0;
+  float f = 0;
+  DistributionDelta(e, elements, n, k, f);
+  k = std::clamp(k, 0, n - 1);
+  return RGBABetween((*c)[k], (*c)[std::min(k + 1, n - 1)], f);
+}
+
+RGBA ColorFromIndex(const ColorStream* c, const IntegerStream* ix, int32_t e) {
+  if (ElementCount(c) == 0) return RGBA{255, 255, 255, 255};
+  return ix ? ThroughColourIndex(*c, *ix, e) : AsIs(*c, e);
+}
+
+void DrawIndexed(IndexedRenderStruct* render) {
+  if (!render || !render->points || !render->index) return;
+  IndexedRenderStruct& r = *render;
+  const int32_t count = ElementCount(r.points);
+  if (count <= 0) return;
+  const bool wire = IsWire(r.draw_mode);
+  r.use_cached_list = 1;
+  r.record_list = 0;
+  if (!r.face_set || wire || r.face_set->renderListBlocks != 0 || r.texture_units > 1) r.use_cached_list = 0;
+  if (r.use_cached_list && !r.face_set->renderList) {
+    r.use_cached_list = 0;
+    r.record_list = 1;
+  }
+  DrawDeviceInterface* device = V3dCurrentDevice();
+  if (!device || !device->GLContext()) return;
+  IndexedDrawCall call{r, *device, device->renderListBuilder, count, wire};
+  RenderListBuilder& b = call.builder;
+  const uint16_t savedMode = b.texCoordMode, savedSets = b.texCoordSets, savedMemory = b.plainMemory;
+  const uint32_t savedBuilderMode = b.mode;
+  if (FillIndexedVertexArrays(call)) {
+    b.plainMemory = 2;
+    b.primitive = 2;
+    if (call.vertexMode != kVertexByIndex && (r.vertex_work || HasPassModifiers(r))) r.record_list = 0;
+    // Bent vertices go back into a cached list by point number, which only
+    // a list drawn by index has.
+    if (r.use_cached_list && (r.vertex_work || HasPassModifiers(r)) && r.face_set->renderList->indexBuffers.Empty())
+      r.use_cached_list = 0;
+    if (wire) {
+      ApplyIndexedModifiers(call);
+      if (r.draw_mode == kSurfaceWire)
+        DrawIndexedWire(call);
+      else
+        DrawIndexedFrontWire(call, r.draw_mode == kSurfaceFrontWireOrtho);
+    } else {
+      DrawFilled(call);
+    }
+  }
+  ClearRenderListBuilder(*device);
+  b.texCoordMode = savedMode;
+  b.texCoordSets = savedSets;
+  b.plainMemory = savedMemory;
+  b.mode = savedBuilderMode;
+}
+
+// ---- The face set's drawing ----------------------------------------------------------
+
+void FaceSet::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack) {
+  if ((drawStyle & kDrawStylePassBit) != (draw_style & kDrawStylePassBit)) return;
+  XYZStream* shared = GetPoints();
+  if (!shared || !index) return;
+  NamedObject* backMaterial = back_material;
+  const bool twoPasses = backMaterial && !(style & (kFaceFrontFaceOnly | kFaceBackFaceOnly));
+  uint32_t faceStyle = style;
+  if (twoPasses) faceStyle = (faceStyle & ~uint32_t(kFaceBackFaceOnly)) | kFaceFrontFaceOnly;
+  if (!SetDrawSide(world, faceStyle)) return;
+
+  IndexedRenderStruct r;
+  InitIndexedRenderStruct(&r);
+  r.face_style = faceStyle | ((drawStyle & kDrawStyleWireFrame) ? uint32_t(kFaceDrawWire) : 0u);
+  r.world = world;
+  r.modifier_stack = stack;
+  r.color_modifiers = stack ? &stack->ColorModifiers() : nullptr;
+  r.material = AsMaterial(GetMaterial());
+  r.alpha = r.material ? 1.0f - r.material->transparency : 1.0f;
+  r.points = shared;
+  r.index = index;
+  r.color_index = color_index;
+  r.colors = DrawColors();
+  r.face_set = this;
+  r.crease_angle = crease_angle;
+  if (r.material && (r.material->style & kMaterialPlaneReflect)) {
+    r.plane_mapping = 1;
+    r.plane_normal = r.material->plane_normal;
+  }
+  if (r.face_style & kFaceDrawWire) {
+    r.draw_mode = kSurfaceWire;
+  } else if (r.face_style & kFaceDrawFrontWire) {
+    // A scaled face set's normals do not fit its placed corners: it shows
+    // the full wire.
+    r.face_normals = IsUnitScale() ? GetFaceNormals() : nullptr;
+    r.draw_mode = !r.face_normals                   ? kSurfaceWire
+                  : world && world->IsOrthogonal() ? kSurfaceFrontWireOrtho
+                                                   : kSurfaceFrontWirePerspective;
+  } else if (crease_angle <= 0 || (r.face_style & kFaceSharpEdge)) {
+    GetScaledFaceNormals(r.face_normals);
+  } else if (crease_angle >= kFaceSetSmoothCrease) {
+    GetScaledVertexNormals(r.smooth_normals);
+  } else {
+    GetScaledSmoothNormals(r.smooth_normals);
+  }
+  Matrix4 placement{};
+  if (r.material && r.material->clr_modifier && GetGeometryMatrix(placement)) r.geometry_matrix = &placement;
+
+  if (r.material) r.material->EnableMaterial(this);
+  DrawIndexed(&r);
+  if (r.material) r.material->DisableMaterial();
+  if (!twoPasses) return;
+  r.face_style = (r.face_style & ~uint32_t(kFaceFrontFaceOnly)) | kFaceBackFaceOnly;
+  r.material = AsMaterial(backMaterial);
+  CullFrontFaces();
+  if (r.material) r.material->EnableMaterial(this);
+  DrawIndexed(&r);
+  if (r.material) r.material->DisableMaterial();
+  glDisable(GL_CULL_FACE);
+}
