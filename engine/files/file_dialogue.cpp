@@ -273,8 +273,10 @@ void FileDialogFrame::Initialize() {
     path = GetRootDir();
   }
   const std::vector<std::string> filters = Filters();
-  if (HasText(filename) && !filters.empty())
-    filterindex = std::max(FindFilterOfExtension(filters, ExtensionOf(filename)), 0);
+  // A file name's extension chooses its filter; a name without a listed
+  // extension keeps the filter the starter chose.
+  if (HasText(filename))
+    if (const int named = FindFilterOfExtension(filters, ExtensionOf(filename)); named >= 0) filterindex = named;
   BuildControls();
   if (!IsFixedSide(width)) width = Pixels(564);
   if (!IsFixedSide(height)) height = Pixels(362);
