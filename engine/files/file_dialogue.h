@@ -199,7 +199,7 @@ FileDialogue* FileDialogueOf(TreeNode* node);
 
 // `name` in `folder` with one '/' between them.
 std::string JoinDialoguePath(const std::string& folder, const std::string& name);
-// The part after the last '/' (the whole path for "/" or without one).
+// The last component of a path (the whole path for "/" or without '/').
 std::string LastPathPart(const std::string& path);
 // A new string list of the texts; none for no texts.
 StringStream* NewPathStream(const std::vector<std::string>& texts);
