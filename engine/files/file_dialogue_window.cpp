@@ -275,6 +275,9 @@ std::vector<std::string> FileDialogue::GetSelectedFiles(bool folders) {
 
 int FileDialogue::ActionNotify(NamedObject* sender, unsigned short code, void* data) {
   if (sender && sender == body) {
+    // Enter may reach both the name field and the OK button: the first
+    // answer closes.
+    if (closed_) return 0;
     if (code == kFileDialogueConfirmed) dialogType == kFileDialogueFolderOrder ? SaveOrder() : TakeConfirmed();
     if (code == kFileDialogueCancelled) Cancel();
     if (code == kFileViewButtonPressed && dialogType == kFileDialogueFolderOrder) AddFiles();
