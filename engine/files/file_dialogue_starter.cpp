@@ -71,7 +71,7 @@ std::vector<std::string> ImageFileTypes(bool keepAllFiles) {
 
 void ShowWindow(FileDialogue& dialogue, DrawingComposite* owner) {
   dialogue.OpenWindow(nullptr, 1);
-  if (dialogue.body && dialogue.body->nameField) dialogue.ChildRequestFocus(dialogue.body->nameField, 1, 1);
+  if (dialogue.body && dialogue.body->nameField) dialogue.ChildRequestFocus(dialogue.body->nameField, 0, 1);
   dialogue.RunModal(owner);
 }
 
