@@ -9,6 +9,7 @@
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
 #include "engine/files/file_dialogue_settings.h"
+#include "engine/files/file_dialogue_starter.h"
 #include "engine/files/path_checks.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/script/module_registry.h"
@@ -211,9 +212,9 @@ void FileInput::Pick() {
     const bool wholeFolder = IsFolderText(text) || dialog_type == kFileDialoguePickFolder ||
                              dialog_type == kFileDialoguePickFileOrFolder;
     if (!wholeFolder) GetFilePathAndName(text.c_str(), folder, name, true);
-    chosen = StartRegisteredFileDialogue(HasText(dialog_title) ? dialog_title : nullptr,
-                                         folder.empty() ? nullptr : folder.c_str(), nullptr, kind,
-                                         name.empty() ? nullptr : name.c_str(), nullptr, dialog_type, window);
+    chosen = StartDataFileDialogue(folder.empty() ? nullptr : folder.c_str(), kind,
+                                   name.empty() ? nullptr : name.c_str(), dialog_type, window,
+                                   HasText(dialog_title) ? dialog_title : nullptr);
   }
   const char* first = chosen && chosen->count > 0 ? chosen->Texts()[0] : nullptr;
   const std::string picked = first ? GetOSDirPath(first) : "";

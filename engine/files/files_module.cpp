@@ -3,6 +3,7 @@
 #include "engine/files/built_in_file_filters.h"
 #include "engine/files/class_icon.h"
 #include "engine/files/dir_spec.h"
+#include "engine/files/file_dialogue.h"
 #include "engine/files/file_dialogue_settings.h"
 #include "engine/files/file_dialogue_starter.h"
 #include "engine/files/file_browser.h"
@@ -66,6 +67,7 @@ void RegisterFilesModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeFileDialogueSettingsClass);
   // The file view and the folder controls: after "FileDlgSettings".
   registrar.Classes(ClassLevel::kLibrary, InitializeFileViewClasses);
+  registrar.Classes(ClassLevel::kLibrary, InitializeFileDialogueClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeFolderControlClasses);
   FileFactHooks hooks = ThumbSpecFactHooks();
   hooks.modifiedTime = GetFileModifiedTime;

@@ -180,7 +180,7 @@ TEST_F(FileDialogueSettingsTest, TheStarterClosesInItsFolderAndRemembersIt) {
   const std::string pals = Folder("pals");
   testing::internal::CaptureStderr();
   setenv("WYM_DIALOG_ANSWER", "1", 1);
-  EXPECT_EQ(StartRegisteredFileDialogue("Open", pals.c_str(), nullptr, "palette", "a.ypl", nullptr, kFileDialogueLoad,
+  EXPECT_EQ(StartRegisteredFileDialogue("Open", pals.c_str(), nullptr, "palette", "a.ypl", nullptr, kFileDialoguePick,
                                         nullptr),
             nullptr)
       << "Cancel gives no list";
@@ -188,14 +188,14 @@ TEST_F(FileDialogueSettingsTest, TheStarterClosesInItsFolderAndRemembersIt) {
   std::error_code error;
   const std::string current = std::filesystem::current_path(error).string();
   StringStream* afterCancel =
-      StartRegisteredFileDialogue("Open", nullptr, nullptr, "palette", "b.ypl", nullptr, kFileDialogueLoad, nullptr);
+      StartRegisteredFileDialogue("Open", nullptr, nullptr, "palette", "b.ypl", nullptr, kFileDialoguePick, nullptr);
   ASSERT_NE(afterCancel, nullptr);
   EXPECT_EQ(std::string(afterCancel->Texts()[0]), current + "/b.ypl") << "the cancelled dialogue left no folder behind";
   DeleteStringStream(afterCancel);
   StringStream* first =
-      StartRegisteredFileDialogue("Open", pals.c_str(), nullptr, "palette", "a.ypl", nullptr, kFileDialogueLoad, nullptr);
+      StartRegisteredFileDialogue("Open", pals.c_str(), nullptr, "palette", "a.ypl", nullptr, kFileDialoguePick, nullptr);
   StringStream* second =
-      StartRegisteredFileDialogue("Open", nullptr, nullptr, "palette", "b.ypl", nullptr, kFileDialogueLoad, nullptr);
+      StartRegisteredFileDialogue("Open", nullptr, nullptr, "palette", "b.ypl", nullptr, kFileDialoguePick, nullptr);
   testing::internal::GetCapturedStderr();
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);

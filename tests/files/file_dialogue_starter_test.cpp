@@ -1,8 +1,9 @@
 // The file dialogue starter answered by the WYM_DIALOG_ANSWER test hook: OK
-// (0) chooses the file name in the initial folder (given, in the
+// (0) proposes the file name in the initial folder (given, in the
 // "(folder).ext" form, or the last "recent" folder of the data kind), a
-// folder pick without a name the folder; a name-less open, another answer
-// or no hook chooses nothing. Modules below reach it through the registry,
+// folder pick without a name the folder, and the dialogue's checks follow
+// (an open needs an existing file, a save gets the filter's extension); a
+// name-less open, another answer or no hook chooses nothing. Modules below reach it through the registry,
 // which without the files module frees the filters and answers none. The
 // palette display's dialogues name no file, so OK there chooses nothing.
 #include "engine/files/file_dialogue_starter.h"
@@ -11,7 +12,9 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "engine/app/app_context.h"
@@ -51,6 +54,7 @@ class FileDialogueStarterTest : public testing::Test {
   void SetUp() override {
     context_.workingPath = folder_.Path();
     std::filesystem::create_directory(folder_ / "pals");
+    for (const char* name : {"greys.ypl", "a.ypl"}) std::ofstream(folder_ / "pals" + "/" + name) << "palette";
   }
   void TearDown() override { unsetenv("WYM_DIALOG_ANSWER"); }
 
@@ -82,7 +86,9 @@ TEST_F(FileDialogueStarterTest, TheHookChoosesTheProposedPathOrCancels) {
     std::optional<std::string> chosen;
   } const cases[] = {
       {"0", pals.c_str(), "greys.ypl", kFileDialogueLoad, pals + "/greys.ypl"},
-      {"0", parenthesised.c_str(), "greys", kFileDialogueSave, pals + "/greys"},
+      {"0", parenthesised.c_str(), "greys", kFileDialogueSave, pals + "/greys.ypl"},
+      {"0", pals.c_str(), "missing.ypl", kFileDialogueLoad, std::nullopt},
+      {"0", pals.c_str(), "missing.ypl", kFileDialoguePick, pals + "/missing.ypl"},
       {"0", pals.c_str(), nullptr, kFileDialoguePickFolder, pals},
       {"0", pals.c_str(), nullptr, kFileDialogueLoad, std::nullopt},
       {"0", pals.c_str(), "", kFileDialogueSave, std::nullopt},
@@ -105,11 +111,11 @@ TEST_F(FileDialogueStarterTest, WithoutAGivenFolderTheRecentFolderOfTheDataKindI
   EXPECT_EQ(Run("0", (folder_ / "gone").c_str(), "paldir", "a.ypl", kFileDialogueLoad), pals + "/a.ypl")
       << "a given folder that does not exist gives way";
 
-  std::filesystem::remove(pals);
+  std::filesystem::remove_all(pals);
   std::error_code error;
   const std::string current = std::filesystem::current_path(error).string();
-  EXPECT_EQ(Run("0", nullptr, "paldir", "a.ypl", kFileDialogueLoad), current + "/a.ypl")
-      << "an open without a folder starts in the current folder";
+  EXPECT_EQ(Run("0", nullptr, "paldir", "a.ypl", kFileDialoguePick), current + "/a.ypl")
+      << "a pick without a folder starts in the current folder";
 }
 
 TEST_F(FileDialogueStarterTest, WithoutTheFilesModuleNobodyChooses) {
@@ -127,7 +133,11 @@ TEST_F(FileDialogueStarterTest, ThePaletteDialoguesNameNoFileSoTheHookChoosesNot
   testing::internal::CaptureStderr();
   EXPECT_FALSE(palette->SavePalette());
   EXPECT_EQ(palette->OpenPalette(folder_ / "pals/old.ypl"), folder_ / "pals/old.ypl");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Save Palette: \nOpen Palette: \n");
+  std::istringstream told(testing::internal::GetCapturedStderr());
+  std::string dialogues;
+  for (std::string line; std::getline(told, line);)
+    if (line.find("Palette") != std::string::npos) dialogues += line + "\n";
+  EXPECT_EQ(dialogues, "Save Palette: \nOpen Palette: \n");
   VHistoryMemo* memo = RequestPersistMemo(kPaletteMemoGroup, kPaletteMemo, nullptr, 16);
   EXPECT_EQ(memo->FirstItem(), nullptr) << "nothing was saved or opened";
   ReleaseHistoryMemo(memo, nullptr);

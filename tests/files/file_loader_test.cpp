@@ -16,6 +16,7 @@
 #include "engine/platform/drawing_composite.h"
 #include "engine/script/content/content_store.h"
 #include "engine/script/content/thread_preload.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/text/text_module.h"
 #include "engine/ui/ui_module.h"
 #include "engine/vector/vector_module.h"

@@ -611,6 +611,24 @@ case "$case" in
     finish 0
     expect_written picked.txt 'picked:String="save";'
     ;;
+  file_dialogue_pick)
+    # A click on the file input's pick button opens the file dialogue
+    # "Select Data" over the window; the user clicks into its name field,
+    # types "chosen.txt" over the proposed name and presses Return: the input's handler writes the full
+    # path it took.
+    start_player file_dialogue_pick.yobj
+    wait_colour Picking 5 5 "128 128 128" >/dev/null
+    input click Picking 238 31
+    dialogue="Select Data"
+    shown "$dialogue" >/dev/null
+    # The name field lies 66 pixels above the bottom of the dialogue's body.
+    input click "$dialogue" 246 418
+    input key "$dialogue" Control_L+a
+    for key in c h o s e n period t x t; do input key "$dialogue" "$key"; done
+    input key "$dialogue" Return
+    finish 0
+    expect_written picked.txt "path:String=\"$out/chosen.txt\";"
+    ;;
   text_input_enter)
     # The user clicks into a text input, types "hi" and presses Return:
     # the window shows the white input and then the typed letters, and the
