@@ -62,8 +62,15 @@ std::string WithSlashes(std::string text) {
 
 }  // namespace
 
-ImageThumb::ImageThumb(unsigned long classId, const char* name, NamedObject* parent) : Icon(classId, name, parent) {
+ImageThumb::ImageThumb(unsigned long classId, const char* name, NamedObject* parent)
+    : FileIcon(classId, name, parent) {
   draw_style |= kDrawStylePopHint;
+}
+
+void ImageThumb::Initialize() {
+  Icon::Initialize();
+  attributes = (thumbFlags & kThumbIsFolder) ? kAttrFolder : 0;
+  if (!displayName) SetDisplayNameFromPath();
 }
 
 ImageThumb* ImageThumbOf(TreeNode* node) { return dynamic_cast<ImageThumb*>(NamedObjectOf(node)); }
@@ -183,13 +190,13 @@ float ImageThumb::CheckHitState(float x, float y, unsigned long& code, NamedDraw
 }
 
 const char* ImageThumb::GetInfoText() {
-  if (const char* own = Icon::GetInfoText(); own && *own) return own;
-  info_ = pathAsInfo ? path : std::string(Name() ? Name() : "");
-  return info_.c_str();
+  if (info && *info) return info;
+  infoText_ = pathAsInfo && path ? path : (Name() ? Name() : "");
+  return infoText_.c_str();
 }
 
 void ImageThumb::WhenAttributeChanged(void* member) {
-  Icon::WhenAttributeChanged(member);
+  FileIcon::WhenAttributeChanged(member);
   if (member != &order) return;
   if (ThumbFrame* frame = dynamic_cast<ThumbFrame*>(NamedObjectOf(Parent()))) frame->MoveCellTo(this, order);
 }
@@ -220,7 +227,7 @@ void ImageThumb::SetDescriptionValue(const char* node, const char* value) {
     record = type ? dynamic_cast<ThumbSpec*>(type->NewObject(nullptr, this)) : nullptr;
     if (!record) return;
     record->filename = NewString(Name() ? Name() : "");
-    record->fullPath = NewString(path.c_str());
+    record->fullPath = NewString(path);
     TakeRecord(record);
   }
   MapNode* entry = DescriptionNode(*record, node, true);
@@ -261,7 +268,7 @@ std::string ImageThumb::GetFileCreatedTime() {
   // of the last status change stands for it.
   struct stat facts {};
   struct tm parts {};
-  if (::stat(path.c_str(), &facts) != 0 || !localtime_r(&facts.st_ctime, &parts)) return {};
+  if (!path || ::stat(path, &facts) != 0 || !localtime_r(&facts.st_ctime, &parts)) return {};
   int32_t created = 0, clock = 0;
   SetDate(created, short(parts.tm_year + 1900), short(parts.tm_mon + 1), short(parts.tm_mday));
   SetTime(clock, short(parts.tm_hour), short(parts.tm_min), short(parts.tm_sec), 0);
