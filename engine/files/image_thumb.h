@@ -59,6 +59,18 @@ class ImageThumb : public FileIcon {
   // the list holds already (any case) changes nothing. True when the list
   // changed.
   bool AddToCategory(const char* target, bool announce);
+  // The values of an information panel: each drawable in it named with a
+  // capital letter shows the description value of its name; then the
+  // panel's first drawable hears "OnFileSelected" with the file's path.
+  void FillInfoPanel(NamedObject* panel);
+  // Takes the panel's values back into the description: a blank, "0" or
+  // "null" removes the value.
+  void CollectInfoPanel(NamedObject* panel);
+  // The menu of a cell in a frame: "<menu>Thumb" of the frame's or its
+  // browser's `menu` (the class's name without one), from the
+  // application's instance menus; none in the Small style. Its commands go
+  // to the frame.
+  NamedDrawingObject* GetInstanceMenu(DrawingComposite* requester) override;
   // The file's creation date and time, "%Y:%m:%D %H:%N:%S".
   std::string GetFileCreatedTime();
 

@@ -291,8 +291,8 @@ void ThumbViewer::BuildFolderTree() {
 }
 
 // The tree from the desktop down to the current folder (the desktop's
-// entries hold "@Category" and "@MyCollection"). A current folder that the
-// tree cannot reach leaves the recent memo, and the browser has none.
+// entries hold "@Category" and "@MyCollection"). A current folder that is
+// gone leaves the recent memo, and the browser has none.
 void ThumbViewer::BuildFolderChain() {
   std::string current = ResolvedFolder(ViewerText(path));
   if (current.empty()) {
@@ -306,6 +306,9 @@ void ThumbViewer::BuildFolderChain() {
   if (current.empty() || current[0] == '|') return;
   FileIcon* item = FileIconOf(found);
   if (item && item->path && IsSubDirPath(item->path, current.c_str()) == 0) return;
+  // A folder whose way passes a reserved name ("class", "work") has no
+  // entry either; it stays while it is there.
+  if (FilePathAvailable(current.c_str(), false)) return;
   if (recent_) recent_->DeleteItem(current.c_str());
   StoreViewerText(path, nullptr);
 }
@@ -325,8 +328,10 @@ NamedDrawingObject* ThumbViewer::TreeEntryOf(const std::string& folder) {
   }
   for (TreeNode* n : ChildrenOf(folderTree_)) {
     FileIcon* icon = FileIconOf(n);
-    if (icon && icon->path && !dynamic_cast<FileLinkIcon*>(icon) && IsSubDirPath(icon->path, folder.c_str()) >= 0)
-      return FindIconForPath(icon, folder.c_str());
+    if (!icon || !icon->path || dynamic_cast<FileLinkIcon*>(icon) || IsSubDirPath(icon->path, folder.c_str()) < 0)
+      continue;
+    FileIcon* found = FileIconOf(FindIconForPath(icon, folder.c_str()));
+    return found && found->path && IsSubDirPath(found->path, folder.c_str()) == 0 ? found : nullptr;
   }
   return nullptr;
 }

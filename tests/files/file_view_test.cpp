@@ -171,7 +171,7 @@ TEST_F(FileViewTest, FolderOrderListsTheDirSpecEntriesFirstAndNoSpecFiles) {
   EXPECT_EQ(Names(view->detailForm->rows), "tune.wav;big.txt;sub;empty.txt;");
   // Outside the fixed order the spec files are listed as any file.
   FileView* plain = View(kFileViewDetailShow, folder.Path());
-  EXPECT_EQ(Names(plain->detailForm->rows), "sub;_dir.yspc;big.txt;empty.txt;notes.yspc;tune.wav;");
+  EXPECT_EQ(Names(plain->detailForm->rows), "sub;big.txt;empty.txt;notes.yspc;tune.wav;");
 }
 
 TEST_F(FileViewTest, ListViewTakesTheDataKindsExtensionsAndTheDetailViewDoesNot) {

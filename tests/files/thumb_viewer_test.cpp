@@ -12,6 +12,7 @@
 #include "engine/animation/animation_module.h"
 #include "engine/app/history_memo.h"
 #include "engine/app/persistent_registry.h"
+#include "engine/core/paths.h"
 #include "engine/files/file_icon.h"
 #include "engine/files/files_module.h"
 #include "engine/files/icon_view.h"
@@ -220,7 +221,7 @@ TEST_F(ThumbViewerTest, TheFolderTreeHoldsTheChainToTheCurrentFolderAndItsVirtua
   FileIcon* selected = Selected(images->FolderTree());
   ASSERT_NE(selected, nullptr) << "the album's entry in the chain";
   ASSERT_NE(selected->path, nullptr);
-  EXPECT_EQ(std::string(selected->path), folder / "album");
+  EXPECT_EQ(std::string(GetOSDirPath(selected->path)), folder / "album");
   EXPECT_EQ(Names(images->FolderTree()), "@RecentVisit;@FavorDir;@SearchResult;Desktop;");
 
   const struct {
@@ -243,7 +244,7 @@ TEST_F(ThumbViewerTest, TheFolderTreeHoldsTheChainToTheCurrentFolderAndItsVirtua
   EXPECT_EQ(cells, "one.yobj;three.yobj;");
 }
 
-TEST_F(ThumbViewerTest, ACurrentFolderTheTreeCannotReachIsDropped) {
+TEST_F(ThumbViewerTest, ACurrentFolderThatIsGoneIsDropped) {
   ThumbViewer* lost = Viewer("lost");
   ASSERT_NE(lost, nullptr);
   EXPECT_EQ(lost->path, nullptr);
