@@ -14,8 +14,8 @@ void InitializeTextureAndBrushClasses() {
 
 // A file's picture record handed to the texture picture reached from the
 // target (the thumbnail cells' and the file loaders' "CopySpec").
-void SpecToTexture(NamedObject* spec, NamedObject* target) {
-  if (auto* record = dynamic_cast<ThumbSpec*>(spec)) SetTextureImageFromObject(record, target);
+void SpecToTexture(NamedObject* given, NamedObject* target) {
+  if (auto* record = dynamic_cast<ThumbSpec*>(given)) SetTextureImageFromObject(record, target);
 }
 
 }  // namespace

@@ -173,10 +173,10 @@ using ThumbnailDelivery = void (*)(uint32_t message, int64_t worker);
 // Ends a drag and drop: after the drop target took the drop (the files
 // module writes the thumbnail indexes the drop changed).
 using DropTakenHook = void (*)();
-// Hands a copy of the picture record `spec` to the texture picture reached
+// Hands a copy of the picture record `record` to the texture picture reached
 // from `target` (a picture, a 3D node or material, a texture), for the
 // layers below the 3D module.
-using SpecToTextureHook = void (*)(NamedObject* spec, NamedObject* target);
+using SpecToTextureHook = void (*)(NamedObject* record, NamedObject* target);
 class ThreadPreload;
 // The network transfers, for the layers below the media module.
 struct DownloadHooks {

@@ -31,12 +31,12 @@ namespace {
 
 // Stands for the 3D module's texture pictures: what "CopySpec" handed over.
 struct SpecHandOver {
-  NamedObject* spec = nullptr;
+  NamedObject* record = nullptr;
   NamedObject* target = nullptr;
 } g_handedOver;
 
 void RegisterTextureProbe(ModuleRegistrar& registrar) {
-  registrar.SpecToTexture([](NamedObject* spec, NamedObject* target) { g_handedOver = {spec, target}; });
+  registrar.SpecToTexture([](NamedObject* record, NamedObject* target) { g_handedOver = {record, target}; });
 }
 
 constexpr EngineModule kEnumeratorTestModules[] = {
@@ -197,7 +197,7 @@ TEST_F(FileEnumeratorTest, TheCurrentRecordGoesToAPictureAndToATexturesObject) {
   ASSERT_TRUE(thumb_testing::WritePicture(folder_ / "pics/pic.png", 4, 4, RGBA{10, 20, 30, 255}));
   const std::string more = " dpi : Int = 0;\n"
                            " func Give() { pic : ImageStruct = LoadImageFromFile(\"" + (folder_ / "pics/pic.png") +
-                           "\"); TransferSpec(pic); spec : ThumbSpec = ImageSpec(pic); if (spec != null) dpi = spec.dpi; }\n"
+                           "\"); TransferSpec(pic); made : ThumbSpec = ImageSpec(pic); if (made != null) dpi = made.dpi; }\n"
                            " func Hand() { CopySpec(self); }\n";
   FileEnumerator* slides = Make(folder_.Path(), "UseThumbInfo", " filter = \"images\";\n" + more);
   ASSERT_NE(slides, nullptr);
@@ -206,13 +206,13 @@ TEST_F(FileEnumeratorTest, TheCurrentRecordGoesToAPictureAndToATexturesObject) {
   EXPECT_EQ(Counter(slides, "dpi"), 300) << "the picture carries a copy of the record";
   g_handedOver = {};
   ASSERT_TRUE(testing_support::RunScriptMethod(slides, "Hand"));
-  EXPECT_EQ(g_handedOver.spec, static_cast<NamedObject*>(slides->FindNode((folder_ / "c.jpg").c_str())->thumb));
+  EXPECT_EQ(g_handedOver.record, static_cast<NamedObject*>(slides->FindNode((folder_ / "c.jpg").c_str())->thumb));
   EXPECT_EQ(g_handedOver.target, slides);
   // A file without a record hands nothing.
   ASSERT_EQ(Name(slides->Step(kStepNext)), "a.jpg");
   g_handedOver = {};
   ASSERT_TRUE(testing_support::RunScriptMethod(slides, "Hand"));
-  EXPECT_EQ(g_handedOver.spec, nullptr);
+  EXPECT_EQ(g_handedOver.record, nullptr);
 }
 
 TEST_F(FileEnumeratorTest, AMissingFolderListsNothingAndLogsOnce) {

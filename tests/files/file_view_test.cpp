@@ -169,7 +169,7 @@ TEST_F(FileViewTest, FolderOrderListsTheDirSpecEntriesFirstAndNoSpecFiles) {
   std::ofstream(folder / "notes.yspc") << "x";
   FileView* view = View(kFileViewDetailShow | kFileViewFixedOrder, folder.Path());
   EXPECT_EQ(Names(view->detailForm->rows), "tune.wav;big.txt;sub;empty.txt;");
-  // Outside the fixed order the spec files are listed as any file.
+  // Outside the fixed order the ".yspc" files are listed as any file.
   FileView* plain = View(kFileViewDetailShow, folder.Path());
   EXPECT_EQ(Names(plain->detailForm->rows), "sub;big.txt;empty.txt;notes.yspc;tune.wav;");
 }
