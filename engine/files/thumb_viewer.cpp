@@ -444,8 +444,10 @@ int ThumbViewer::ActionNotify(NamedObject* sender, unsigned short code, void* da
   if (code == kViewerButton && PressButton(sender)) return 0;
   if (sender && sender == folderTree_ && code == kViewerSelected) {
     FileIcon* icon = FileIconOf(item);
-    if (icon && icon->path && ViewerText(path) != icon->path && !dynamic_cast<FileLinkIcon*>(icon)) {
-      SetFolder(icon->path, true);
+    // The chain's folders carry the listing's virtual prefix.
+    const std::string folder = icon && icon->path ? ViewerText(GetOSDirPath(icon->path)) : std::string();
+    if (!folder.empty() && ViewerText(path) != folder && !dynamic_cast<FileLinkIcon*>(icon)) {
+      SetFolder(folder, true);
       if (settings_) StoreViewerText(settings_->focus_dir, icon->Name());
       TaggedValue result;
       CallScript("OnDirChanged", nullptr, result);

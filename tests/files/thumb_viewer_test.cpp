@@ -238,6 +238,14 @@ TEST_F(ThumbViewerTest, TheFolderTreeHoldsTheChainToTheCurrentFolderAndItsVirtua
     EXPECT_STREQ(selected->Name(), c.entry);
     EXPECT_EQ(std::string(images->path), c.folder);
   }
+  // A folder chosen in the chain is shown by its own path.
+  Icon* inner = FindIconForPath(dynamic_cast<FileIcon*>(images->FolderTree()->MyChild("Desktop")),
+                                (folder / "album/inner").c_str());
+  ASSERT_NE(FileIconOf(inner), nullptr);
+  images->ActionNotify(images->FolderTree(), 10, inner);
+  EXPECT_EQ(std::string(images->path), folder / "album/inner");
+  EXPECT_EQ(images->MainFrame()->Cells().size(), 1u);
+  images->FocusPath("|SearchResult", true);
   // The search's files that exist, in its order.
   std::string cells;
   for (ImageThumb* cell : images->MainFrame()->Cells()) cells += std::string(cell->Name()) + ";";
