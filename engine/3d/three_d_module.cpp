@@ -2,6 +2,8 @@
 
 #include "engine/3d/scene/scene_classes.h"
 #include "engine/3d/scene/texture_classes.h"
+#include "engine/3d/scene/texture_image.h"
+#include "engine/files/thumb_spec.h"
 
 namespace {
 
@@ -10,10 +12,17 @@ void InitializeTextureAndBrushClasses() {
   InitializeTextureBrushClass();
 }
 
+// A file's picture record handed to the texture picture reached from the
+// target (the thumbnail cells' and the file loaders' "CopySpec").
+void SpecToTexture(NamedObject* given, NamedObject* target) {
+  if (auto* record = dynamic_cast<ThumbSpec*>(given)) SetTextureImageFromObject(record, target);
+}
+
 }  // namespace
 
 void Register3DModule(ModuleRegistrar& registrar) {
   // The scene's classes, a unit of the 2D classes.
   registrar.ClassUnit("Initialize3DClasses", Initialize3DClasses);
   registrar.Classes(ClassLevel::kComposites, InitializeTextureAndBrushClasses);
+  registrar.SpecToTexture(SpecToTexture);
 }

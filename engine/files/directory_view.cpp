@@ -1,15 +1,19 @@
 #include "engine/files/directory_view.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
+#include "engine/files/content_locations.h"
 #include "engine/files/folder_entry.h"
 #include "engine/files/icon.h"
 #include "engine/files/path_checks.h"
 #include "engine/files/string_icon.h"
+#include "engine/platform/accelerator.h"
+#include "engine/platform/drawing_composite.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/controls/label/label.h"
 #include "engine/ui/controls/menus/drop_list.h"
@@ -149,6 +153,31 @@ void DirectoryView::BuildControls() {
   }
   drives->AddConnect(this, 1);
   ShowDrive(MountOf(dir ? dir : ""));
+  // Alt+D goes to the path line, Alt+R to the drive list.
+  if (auto* window = dynamic_cast<DrawingComposite*>(GetViewHolder())) {
+    window->AddAcceleratorObject('D', kAccelAlt, pathLine);
+    window->AddAcceleratorObject('R', kAccelAlt, drives);
+  }
+}
+
+void DirectoryView::MarkDestroy() {
+  if (auto* window = dynamic_cast<DrawingComposite*>(GetViewHolder())) {
+    window->DeleteAccelerator(pathLine);
+    window->DeleteAccelerator(drives);
+  }
+  Frame::MarkDestroy();
+}
+
+char* DirectoryView::GetRegiterString() {
+  const std::optional<std::string> portable = ToSlashPath(dir);
+  return portable ? NewString(portable->c_str()) : nullptr;
+}
+
+void DirectoryView::SetRegiterString(const char* value, unsigned char redraw) {
+  if (!value || !*value) return;
+  MemFree(dir);
+  dir = NewString(value);
+  if (redraw) WhenAttributeChanged(&dir);
 }
 
 void DirectoryView::ShowDrive(const std::string& mount) {

@@ -22,6 +22,12 @@ class DirectoryView : public Frame {
   bool WhenChildRemoved(NamedObject* child, unsigned char update, const os::Region* region) override;
   bool ConfigureChildren(void* arg) override;
   int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
+  void MarkDestroy() override;
+  // The window's state keeps "dir" in the portable form ('/' separators, no
+  // virtual prefix); restored with `redraw`, it is shown as a script change
+  // of "dir" is.
+  char* GetRegiterString() override;
+  void SetRegiterString(const char* value, unsigned char redraw) override;
 
   // Stores the folder, builds the tree again and lays it out; `shown` also
   // puts it into the path line and its mount point into the drive list.

@@ -115,10 +115,11 @@ class FileIcon : public Icon {
   // The folder's own image files for a listed item ("_<name>.yspc",
   // "_<name>_open.yspc").
   void LoadItemIconFiles(FileIcon* item);
+  // The path's file name with its extension, none for a root.
+  void SetDisplayNameFromPath();
 
  private:
   void ReadPathFacts();
-  void SetDisplayNameFromPath();
   void ApplyDirSpecImages();
   bool ListSubFolders(unsigned long viewStyle, NamedObject* receiver, int sort, bool sorted);
   bool ListFiles(unsigned long viewStyle, NamedObject* receiver, const char* filter, int sort, bool sorted);

@@ -11,6 +11,7 @@
 #include "engine/core/paths.h"
 #include "engine/files/file_icon.h"
 #include "engine/files/file_transfer.h"
+#include "engine/files/image_thumb.h"
 #include "engine/files/thumb_index_pool.h"
 #include "engine/os/file_moves.h"
 #include "engine/platform/drag_record.h"
@@ -171,6 +172,14 @@ int FileIcon::DropIcon(NamedDrawingObject* droppedObject, bool testOnly, int pre
   if (testOnly) return kReplaceAll;
   Frame* from = dropped->GetView();
   bool copy = (from && from->ChildRequestDragReason(dropped) == kDragCopy) || !IsSameVolume(dropped->path, path);
+  if (path[0] == '|') {
+    // A virtual folder takes an index entry only: a thumbnail cell's own
+    // record, with the category or collection added to its values.
+    ImageThumb* cell = ImageThumbOf(dropped);
+    AddSpecToFolderIndex(path, dropped->path, cell ? cell->Record() : nullptr, cell ? cell->Frame() : nullptr, cell);
+    report.copied = report.transferred = true;
+    return kReplace;
+  }
   const int code = MoveOrCopyFileToFolder(this, dropped->path, path, report.name, previous, single, copy, false);
   report.copied = copy;
   report.transferred = Carried(code);

@@ -8,6 +8,7 @@
 #include "engine/app/history_memo.h"
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
+#include "engine/files/content_locations.h"
 #include "engine/files/file_dialogue_settings.h"
 #include "engine/files/file_dialogue_starter.h"
 #include "engine/files/path_checks.h"
@@ -160,6 +161,20 @@ void FileInput::Disable(unsigned char update) {
 
 void FileInput::AcceleratorKey(NamedObject* window) {
   if (NamedObject* line = input) line->AcceleratorKey(window);
+}
+
+char* FileInput::GetRegiterString() {
+  const std::optional<std::string> portable = ToSlashPath(LineText().c_str());
+  return portable ? NewString(portable->c_str()) : nullptr;
+}
+
+void FileInput::SetRegiterString(const char* value, unsigned char redraw) {
+  SetLineText(value, false);
+  MemFree(path);
+  path = value && *value ? NewString(value) : nullptr;
+  if (!redraw) return;
+  ConfigureChildren(nullptr);
+  UpdateSelf(0);
 }
 
 std::string FileInput::LineText() {

@@ -25,6 +25,10 @@ class FileInput : public Sizable {
   void Enable(unsigned char update) override;
   void Disable(unsigned char update) override;
   void AcceleratorKey(NamedObject* window) override;
+  // The window's state keeps the line's text in the portable form ('/'
+  // separators, no virtual prefix); restoring sets the line and "path".
+  char* GetRegiterString() override;
+  void SetRegiterString(const char* value, unsigned char redraw) override;
 
   // The accepted path of a text: none when the text is refused (the user
   // was told); the text itself when it is taken without a check.

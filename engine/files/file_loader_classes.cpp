@@ -1,6 +1,7 @@
 #include "engine/files/file_loader_classes.h"
 
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 #include "engine/files/file_enumerator.h"
@@ -8,6 +9,9 @@
 #include "engine/files/file_selector.h"
 #include "engine/files/text_loader.h"
 #include "engine/files/thumb_spec.h"
+#include "engine/platform/image/image_attached_object.h"
+#include "engine/platform/image/image_types.h"
+#include "engine/script/module_registry.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
@@ -63,6 +67,35 @@ unsigned long GetThumbSpec(NamedObject* self, NativeArguments* args, TaggedValue
   return 0;
 }
 
+// The current file's record and its path; null without a record.
+ThumbSpec* CurrentRecord(NamedObject* self, std::string& path) {
+  FileEnumerator* enumerator = EnumeratorOf(self);
+  FileNode* node = enumerator ? enumerator->CurrentFile() : nullptr;
+  if (!node || !node->thumb) return nullptr;
+  path = ScriptPathOf(node);
+  return node->thumb;
+}
+
+unsigned long TransferSpec(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  TaggedValue* image = ValueArg(args, "image");
+  ImageStruct* picture = image && image->tag ? SharedEntryPicture(static_cast<DataShared*>(image->value.p)) : nullptr;
+  if (!picture) return 0;
+  SetPictureAttachedObject(picture, nullptr);
+  std::string path;
+  if (ThumbSpec* record = CurrentRecord(self, path))
+    SetPictureAttachedObject(picture, CopyThumbSpec(*record, nullptr, path.c_str()));
+  return 0;
+}
+
+unsigned long CopySpec(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  std::string path;
+  ThumbSpec* record = CurrentRecord(self, path);
+  NamedObject* target = ObjectArg(args, "obj");
+  if (const SpecToTextureHook toTexture = RegisteredSpecToTextureHook(); toTexture && record && target)
+    toTexture(record, target);
+  return 0;
+}
+
 unsigned long FileNumber(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   FileEnumerator* enumerator = EnumeratorOf(self);
   SetInt(result, enumerator ? enumerator->FileNumber() : 0);
@@ -114,7 +147,9 @@ ObjClass* RegisterFileEnumerator(ObjType* styles) {
                     {"GotoFileByIndex", "String", GotoFileByIndex, {{"index", "Int"}, {"mode", "Int"}}},
                     {"GetFileIndex", "Int", GetFileIndex, {{"name", "String"}}},
                     {"GetThumbSpec", "ThumbSpec", GetThumbSpec, {{"path", "FileName"}}},
-                    {"FileNumber", "Int", FileNumber, {{"image", "Int"}}}},
+                    {"FileNumber", "Int", FileNumber, {{"image", "Int"}}},
+                    {"TransferSpec", nullptr, TransferSpec, {{"image", "ImageStruct"}}},
+                    {"CopySpec", nullptr, CopySpec, {{"obj", "Object"}}}},
                    1, RegisteredTypeOrAny);
   return cls;
 }

@@ -18,6 +18,8 @@
 #include "engine/script/module_registry.h"
 #include "engine/script/system/date_time_format.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/value_blocks.h"
+#include "engine/ui/alignment_set.h"
 #include "engine/ui/controls/inputs/header.h"
 #include "engine/ui/controls/label/label.h"
 #include "engine/ui/controls/paint/paint_device.h"
@@ -27,6 +29,7 @@ namespace {
 constexpr float kColumnPixels = 154;
 constexpr float kTrianglePixels = 8;
 constexpr float kTriangleInsetPixels = 12;
+constexpr uint32_t kDetailCellCount = 3;  // size, modified, attribute
 
 // The size cell: empty for a folder, else the kilobytes ("1KB" for none).
 std::string SizeText(const FileViewItem& item) {
@@ -166,6 +169,9 @@ FileDetailForm::FileDetailForm(FileView* owner, NamedObject* parent)
   rows->Initialize();
   vhead = rows;
   hhead = owner ? static_cast<NamedObject*>(static_cast<Frame*>(owner->detailHeader)) : nullptr;
+  // The size column stands right-aligned under its heading.
+  alignment = NewStreamBlock(AlignmentSet(), false, kDetailCellCount);
+  if (alignment) StoreU32(static_cast<char*>(alignment) + kStreamHeaderSize, kAlignRight);
 }
 
 NamedDrawingObject* FileDetailForm::CreateCellItem(FSlot* slot, FCell* cell) {

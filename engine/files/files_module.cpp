@@ -21,6 +21,7 @@
 #include "engine/files/object_icon.h"
 #include "engine/files/string_icon.h"
 #include "engine/files/thumb_frame.h"
+#include "engine/files/thumb_index_pool.h"
 #include "engine/files/thumb_maker.h"
 #include "engine/files/thumb_spec.h"
 #include "engine/files/thumb_viewer.h"
@@ -37,6 +38,9 @@ void InitializeIconModuleClasses() {
   InitializeIconViewClass();
   InitializeStringIconClass();
 }
+
+// A drop's end writes the indexes of the virtual folders it went to.
+void SaveThumbIndexesOfDrop() { ClearThumbSpecPool(true); }
 
 }  // namespace
 
@@ -59,7 +63,7 @@ void RegisterFilesModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeFileIconClasses);
   // The file browser: after "IconView", whose "BrowserStyle" it takes.
   registrar.Classes(ClassLevel::kLibrary, InitializeFileBrowserClass);
-  // Thumbnail cells and frames: after "Icon" and "Frame".
+  // Thumbnail cells and frames: after "FileIcon" and "Frame".
   registrar.Classes(ClassLevel::kLibrary, InitializeImageThumbClass);
   registrar.Classes(ClassLevel::kLibrary, InitializeThumbFrameClass);
   registrar.Classes(ClassLevel::kLibrary, InitializeThumbViewerClasses);
@@ -74,4 +78,5 @@ void RegisterFilesModule(ModuleRegistrar& registrar) {
   registrar.FileFacts(hooks);
   registrar.FileDialogue(StartFileDialogue);
   registrar.Thumbnails(DeliverThumbnailMessage);
+  registrar.DropTaken(SaveThumbIndexesOfDrop);
 }

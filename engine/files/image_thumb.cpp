@@ -8,12 +8,17 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "engine/core/date_time.h"
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
 #include "engine/files/thumb_frame.h"
 #include "engine/files/thumb_spec.h"
+#include "engine/files/thumb_viewer.h"
+#include "engine/platform/handler_arguments.h"
+#include "engine/platform/platform_context.h"
 #include "engine/script/objects/map_dictionary.h"
 #include "engine/script/script_context.h"
 #include "engine/script/system/date_time_format.h"
@@ -55,6 +60,28 @@ MapNode* DescriptionNode(ThumbSpec& record, const char* node, bool make) {
   return made;
 }
 
+// The drawables of a panel that carry a value: those named with a capital
+// letter; the others are searched in turn.
+void CollectValueFields(NamedObject* holder, std::vector<NamedDrawingObject*>& fields) {
+  for (TreeNode* node : ChildrenOf(holder)) {
+    NamedDrawingObject* drawable = DrawableOf(NamedObjectOf(node));
+    if (!drawable) continue;
+    const char* name = drawable->IsAnonymous() ? nullptr : drawable->Name();
+    if (name && name[0] >= 'A' && name[0] <= 'Z')
+      fields.push_back(drawable);
+    else
+      CollectValueFields(drawable, fields);
+  }
+}
+
+// Whether a panel's text is a value to keep: after leading blanks and
+// tabs, neither empty, "0" nor "null" in any case.
+bool IsRealValue(const char* text) {
+  if (!text) return false;
+  while (*text == ' ' || *text == '\t') ++text;
+  return *text && std::strcmp(text, "0") != 0 && strcasecmp(text, "null") != 0;
+}
+
 std::string WithSlashes(std::string text) {
   std::replace(text.begin(), text.end(), '\\', '/');
   return text;
@@ -62,8 +89,15 @@ std::string WithSlashes(std::string text) {
 
 }  // namespace
 
-ImageThumb::ImageThumb(unsigned long classId, const char* name, NamedObject* parent) : Icon(classId, name, parent) {
+ImageThumb::ImageThumb(unsigned long classId, const char* name, NamedObject* parent)
+    : FileIcon(classId, name, parent) {
   draw_style |= kDrawStylePopHint;
+}
+
+void ImageThumb::Initialize() {
+  Icon::Initialize();
+  attributes = (thumbFlags & kThumbIsFolder) ? uint32_t(kAttrFolder) : 0u;
+  if (!displayName) SetDisplayNameFromPath();
 }
 
 ImageThumb* ImageThumbOf(TreeNode* node) { return dynamic_cast<ImageThumb*>(NamedObjectOf(node)); }
@@ -183,13 +217,13 @@ float ImageThumb::CheckHitState(float x, float y, unsigned long& code, NamedDraw
 }
 
 const char* ImageThumb::GetInfoText() {
-  if (const char* own = Icon::GetInfoText(); own && *own) return own;
-  info_ = pathAsInfo ? path : std::string(Name() ? Name() : "");
-  return info_.c_str();
+  if (info && *info) return info;
+  infoText_ = pathAsInfo && path ? path : (Name() ? Name() : "");
+  return infoText_.c_str();
 }
 
 void ImageThumb::WhenAttributeChanged(void* member) {
-  Icon::WhenAttributeChanged(member);
+  FileIcon::WhenAttributeChanged(member);
   if (member != &order) return;
   if (ThumbFrame* frame = dynamic_cast<ThumbFrame*>(NamedObjectOf(Parent()))) frame->MoveCellTo(this, order);
 }
@@ -220,7 +254,7 @@ void ImageThumb::SetDescriptionValue(const char* node, const char* value) {
     record = type ? dynamic_cast<ThumbSpec*>(type->NewObject(nullptr, this)) : nullptr;
     if (!record) return;
     record->filename = NewString(Name() ? Name() : "");
-    record->fullPath = NewString(path.c_str());
+    record->fullPath = NewString(path);
     TakeRecord(record);
   }
   MapNode* entry = DescriptionNode(*record, node, true);
@@ -256,12 +290,67 @@ bool ImageThumb::AddToCategory(const char* target, bool announce) {
   return true;
 }
 
+void ImageThumb::FillInfoPanel(NamedObject* panel) {
+  if (!panel) return;
+  std::vector<NamedDrawingObject*> fields;
+  CollectValueFields(panel, fields);
+  for (NamedDrawingObject* field : fields) {
+    const std::string value = GetDescriptionValue(field->Name());
+    field->SetRegiterString(value.empty() ? nullptr : value.c_str(), 1);
+  }
+  for (TreeNode* node : ChildrenOf(panel)) {
+    NamedDrawingObject* first = DrawableOf(NamedObjectOf(node));
+    if (!first) continue;
+    DictionaryPtr args = NewHandlerArguments(first);
+    const std::string file = path && *path ? GetOSDirPath(path) : std::string();
+    AddTextArgument(args.get(), "path", file.empty() ? nullptr : file.c_str());
+    TaggedValue result;
+    first->CallScript("OnFileSelected", args.release(), result);
+    result.Clearance();
+    break;
+  }
+}
+
+void ImageThumb::CollectInfoPanel(NamedObject* panel) {
+  if (!panel) return;
+  std::vector<NamedDrawingObject*> fields;
+  CollectValueFields(panel, fields);
+  for (NamedDrawingObject* field : fields) {
+    char* text = field->GetRegiterString();
+    SetDescriptionValue(field->Name(), IsRealValue(text) ? text : nullptr);
+    MemFree(text);
+  }
+  // A description left without values goes.
+  ThumbSpec* record = Record();
+  MapDictionary* description = record ? record->description : nullptr;
+  if (description && !description->FirstChild()) {
+    record->description = nullptr;
+    description->SubRefObject(record);
+    description->RemoveForDelete();
+    TreeNode::Free(description);
+  }
+}
+
+NamedDrawingObject* ImageThumb::GetInstanceMenu(DrawingComposite* requester) {
+  ThumbFrame* frame = Frame();
+  if (!frame || !g_platformContext) return FileIcon::GetInstanceMenu(requester);
+  if (frame->style & kThumbViewSmall) return nullptr;
+  const char* menu = frame->menu;
+  if (!menu)
+    for (NamedObject* up = frame->ParentObject(); up && !menu; up = up->ParentObject())
+      if (ThumbViewer* browser = ThumbViewerOf(up)) menu = browser->menu;
+  if (menu && (!*menu || *menu == ' ')) return nullptr;
+  const std::string name = menu ? std::string(menu) + "Thumb" : std::string(MyClass() ? MyClass()->Name() : "");
+  if (DrawingComposite* loaded = LoadInstanceMenuFile(this, name.c_str())) g_platformContext->popupMenu = loaded;
+  return frame;
+}
+
 std::string ImageThumb::GetFileCreatedTime() {
   // Linux keeps no creation time that every file system reports: the time
   // of the last status change stands for it.
   struct stat facts {};
   struct tm parts {};
-  if (::stat(path.c_str(), &facts) != 0 || !localtime_r(&facts.st_ctime, &parts)) return {};
+  if (!path || ::stat(path, &facts) != 0 || !localtime_r(&facts.st_ctime, &parts)) return {};
   int32_t created = 0, clock = 0;
   SetDate(created, short(parts.tm_year + 1900), short(parts.tm_mon + 1), short(parts.tm_mday));
   SetTime(clock, short(parts.tm_hour), short(parts.tm_min), short(parts.tm_sec), 0);

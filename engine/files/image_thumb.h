@@ -1,5 +1,5 @@
-// ImageThumb (script class "ImageThumb"): one cell of a thumbnail frame: a
-// file's thumbnail (its ThumbSpec record, drawn from the frame's grid
+// ImageThumb (script class "ImageThumb", a file icon): one cell of a
+// thumbnail frame: a file's thumbnail (its ThumbSpec record, drawn from the frame's grid
 // picture), a border, the file's name under it and, on request, its order
 // number. The record is the icon's `image` and its child; it stays hidden
 // as a child and is drawn by the cell inside its image box. Description
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/files/icon.h"
+#include "engine/files/file_icon.h"
 
 class ThumbFrame;
 class ThumbSpec;
@@ -22,10 +22,12 @@ enum ImageThumbFlag : uint32_t {
   kThumbRecordLookedUp = 0x4000,
 };
 
-class ImageThumb : public Icon {
+class ImageThumb : public FileIcon {
  public:
   ImageThumb(unsigned long classId, const char* name, NamedObject* parent);
 
+  // The cell's facts come from the folder's listing: it reads none again.
+  void Initialize() override;
   void DefaSizeSettings() override;
   WH MySize() override;
   WH ThisItemSize() override;
@@ -57,10 +59,21 @@ class ImageThumb : public Icon {
   // the list holds already (any case) changes nothing. True when the list
   // changed.
   bool AddToCategory(const char* target, bool announce);
+  // The values of an information panel: each drawable in it named with a
+  // capital letter shows the description value of its name; then the
+  // panel's first drawable hears "OnFileSelected" with the file's path.
+  void FillInfoPanel(NamedObject* panel);
+  // Takes the panel's values back into the description: a blank, "0" or
+  // "null" removes the value.
+  void CollectInfoPanel(NamedObject* panel);
+  // The menu of a cell in a frame: "<menu>Thumb" of the frame's or its
+  // browser's `menu` (the class's name without one), from the
+  // application's instance menus; none in the Small style. Its commands go
+  // to the frame.
+  NamedDrawingObject* GetInstanceMenu(DrawingComposite* requester) override;
   // The file's creation date and time, "%Y:%m:%D %H:%N:%S".
   std::string GetFileCreatedTime();
 
-  std::string path;            // engine path of the file
   int32_t date = 0, time = 0;  // last write
   int64_t fileSize = 0;
   uint32_t thumbFlags = 0;
@@ -70,7 +83,7 @@ class ImageThumb : public Icon {
   uint32_t background = 0xFFFFFFFFu;  // of the cell and of snapshots
 
  private:
-  std::string info_;
+  std::string infoText_;  // what GetInfoText answered last
 };
 
 ImageThumb* ImageThumbOf(TreeNode* node);
@@ -84,5 +97,5 @@ std::string ThumbFileSizeText(int64_t bytes);
 // <date>, <filesize> <bytes>".
 std::string ThumbInfoLine(ImageThumb& thumb);
 
-// Registers "ImageThumb" (on "Icon"); once.
+// Registers "ImageThumb" (on "FileIcon"); once.
 void InitializeImageThumbClass();

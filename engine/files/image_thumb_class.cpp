@@ -1,5 +1,7 @@
-// The class "ImageThumb" (on "Icon") with its natives.
+// The class "ImageThumb" (on "FileIcon") with its natives.
 #include "engine/files/image_thumb.h"
+#include "engine/files/thumb_spec.h"
+#include "engine/script/module_registry.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
@@ -22,6 +24,15 @@ unsigned long GetDescriptionValue(NamedObject* self, NativeArguments* args, Tagg
   return 0;
 }
 
+unsigned long CopySpec(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  ImageThumb* thumb = ImageThumbOf(self);
+  ThumbSpec* record = thumb ? thumb->Record() : nullptr;
+  NamedObject* target = ObjectArg(args, "obj");
+  if (const SpecToTextureHook toTexture = RegisteredSpecToTextureHook(); toTexture && record && target)
+    toTexture(record, target);
+  return 0;
+}
+
 unsigned long GetFileCreatedTime(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   ImageThumb* cell = ImageThumbOf(self);
   const std::string value = cell ? cell->GetFileCreatedTime() : std::string();
@@ -32,9 +43,9 @@ unsigned long GetFileCreatedTime(NamedObject* self, NativeArguments*, TaggedValu
 }  // namespace
 
 void InitializeImageThumbClass() {
-  ObjType* icon = RegisteredType("Icon");
-  if (!g_scriptContext || !icon || RegisteredType("ImageThumb")) return;
-  auto* cls = new MakingClass<ImageThumb>("ImageThumb", icon);
+  ObjType* fileIcon = RegisteredType("FileIcon");
+  if (!g_scriptContext || !fileIcon || RegisteredType("ImageThumb")) return;
+  auto* cls = new MakingClass<ImageThumb>("ImageThumb", fileIcon);
   SampleFields<ImageThumb> f(cls);
   Value unplaced = ZeroValue();
   unplaced.i = -1;
@@ -44,6 +55,7 @@ void InitializeImageThumbClass() {
                        {"SetDescriptionValue", nullptr, SetDescriptionValue, {{"node", "String"}, {"value", "String"}}},
                        {"GetDescriptionValue", "String", GetDescriptionValue, {{"node", "String"}}},
                        {"GetFileCreatedTime", "String", GetFileCreatedTime, {}},
+                       {"CopySpec", nullptr, CopySpec, {{"obj", "Object"}}},
                    },
                    1, RegisteredTypeOrAny);
 }

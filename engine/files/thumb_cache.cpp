@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <numeric>
 #include <vector>
 #include <system_error>
@@ -244,6 +245,26 @@ bool ThumbCache::Hidden(const std::string& name) const {
   return StartsWithNoCase(name, gridBase_) || StartsWithNoCase(name, "_dir") || StartsWithNoCase(name, "_view");
 }
 
+// The files of a list that exist, in the list's order, once each; the
+// list is capped as a folder's files are.
+std::vector<ThumbCacheEntry> ThumbCache::ListGivenFiles(const std::vector<std::string>& files) const {
+  std::vector<ThumbCacheEntry> found;
+  std::set<std::string> seen;
+  LocalTimes times;
+  for (const std::string& file : files) {
+    if (found.size() >= size_t(kThumbFileCap)) break;
+    struct stat facts {};
+    if (file.empty() || stat(file.c_str(), &facts) != 0 || !S_ISREG(facts.st_mode)) continue;
+    if (!seen.insert(file).second) continue;
+    ThumbCacheEntry entry;
+    entry.name = GetPureFileName(file.c_str(), true);
+    entry.path = file;
+    times.Convert(facts.st_mtim, entry.date, entry.time);
+    found.push_back(std::move(entry));
+  }
+  return found;
+}
+
 std::vector<ThumbCacheEntry> ThumbCache::ListFiles(const std::string& folder) const {
   const std::vector<std::string> extensions = SplitExtensions(filter_);
   std::vector<ThumbCacheEntry> files;
@@ -400,19 +421,20 @@ void ThumbCache::AttachRecord(ThumbCacheEntry& entry, ThumbSpec* record) {
   entry.record = record;
 }
 
-bool ThumbCache::LoadFolder(const std::string& folder) {
+bool ThumbCache::LoadFolder(const std::string& folder, const std::vector<std::string>* files) {
   StopThumbs();
   Clear();
   folder_ = folder;
   std::error_code error;
-  if (folder.empty() || !fs::is_directory(folder, error)) return false;
-  entries_ = ListFiles(folder);
+  const bool onDisk = !folder.empty() && fs::is_directory(folder, error);
+  if (!onDisk && !(files && !files->empty())) return false;
+  entries_ = onDisk ? ListFiles(folder) : ListGivenFiles(*files);
   const int rows = ThumbGridRows(int(entries_.size()));
   cellMap_.assign(size_t(kThumbColumns * rows), 0);
   count_ = uint16_t(entries_.size());
 
   GridSize oldGrid;
-  NamedObject* index = (style_ & kThumbStyleNoThumbing) ? nullptr : ReadCheckedIndex(oldGrid);
+  NamedObject* index = (style_ & kThumbStyleNoThumbing) || !onDisk ? nullptr : ReadCheckedIndex(oldGrid);
   std::vector<int> positions;
   const std::vector<size_t> waiting = MatchRecords(index, oldGrid.width > 0, positions);
   const ImagePtr oldPicture = MakeGrid(rows, oldGrid, !waiting.empty());

@@ -99,7 +99,9 @@ class ThumbCache {
   // Stops thumbnailing, lists the folder, reads and checks its index, and
   // builds the grid and the entries; the cells still missing are made by
   // StartThumbs. False when the folder cannot be listed.
-  bool LoadFolder(const std::string& folder);
+  // A folder that is no folder on the disk (as "|SearchResult") lists the
+  // given files instead, when there are any; it keeps no index.
+  bool LoadFolder(const std::string& folder, const std::vector<std::string>* files = nullptr);
   // Lets the folder go: the grid, the map and the entries; records that
   // went to the owner's cells stay with them. The worker must have ended.
   void Clear();
@@ -168,6 +170,7 @@ class ThumbCache {
   };
 
   std::vector<ThumbCacheEntry> ListFiles(const std::string& folder) const;
+  std::vector<ThumbCacheEntry> ListGivenFiles(const std::vector<std::string>& files) const;
   bool Hidden(const std::string& name) const;
   ThumbIndexRead ReadIndex(const std::string& path);
   bool IndexIsSound(NamedObject* index, GridSize oldGrid) const;

@@ -159,7 +159,7 @@ ImageThumb* ThumbFrame::NewCell(const ThumbCacheEntry& entry) {
   ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass("ImageThumb") : nullptr;
   auto* cell = type ? dynamic_cast<ImageThumb*>(type->NewObject(entry.name.c_str(), this)) : nullptr;
   if (!cell) return nullptr;
-  cell->path = entry.path;
+  StoreText(cell->path, entry.path.c_str());
   cell->date = entry.date;
   cell->time = entry.time;
   std::error_code error;
@@ -173,21 +173,21 @@ ImageThumb* ThumbFrame::NewCell(const ThumbCacheEntry& entry) {
   return cell;
 }
 
-void ThumbFrame::LoadFolder() {
+void ThumbFrame::LoadFolder(const std::vector<std::string>* files) {
   if (!path || !cache_) return;
   cache_->SetStyle(style);
   cache_->SetFilter(filter ? filter : kDefaultFilter);
   cache_->SetNames(indexName, gridBase);
   cache_->SetScale(scale_);
-  if (!cache_->LoadFolder(path)) return;
+  if (!cache_->LoadFolder(path, files)) return;
   for (ThumbCacheEntry& entry : cache_->Entries()) entry.cell = NewCell(entry);
   cache_->state = 0;
   ConfigureChildren(nullptr);
 }
 
-void ThumbFrame::SetFolderAndLoad(const char* folder, bool update) {
+void ThumbFrame::SetFolderAndLoad(const char* folder, bool update, const std::vector<std::string>* files) {
   SetPath(folder);
-  LoadFolder();
+  LoadFolder(files);
   if (cache_) cache_->state &= ~uint32_t(0x1 | 0x2 | 0x4 | 0x8 | 0x20);
   StartThumbs();
   if (update) UpdateSelf(0);
@@ -292,13 +292,13 @@ bool ThumbFrame::DropFile(NamedObject* item, XY at, bool query, int& result) {
   ImageThumb* source = ImageThumbOf(item);
   std::error_code error;
   result = -1;
-  if (!source || source->path.empty() || !path || !fs::exists(source->path, error) ||
-      fs::is_directory(source->path, error))
+  const std::string sourcePath = source && source->path ? source->path : "";
+  if (sourcePath.empty() || !path || !fs::exists(sourcePath, error) || fs::is_directory(sourcePath, error))
     return false;
   result = 0;
   if (source->Parent() == this) return false;
-  const std::string name = fs::path(source->path).filename().string();
-  const bool here = SameFolder(fs::path(source->path).parent_path().c_str(), path);
+  const std::string name = fs::path(sourcePath).filename().string();
+  const bool here = SameFolder(fs::path(sourcePath).parent_path().c_str(), path);
   if (here)
     for (ImageThumb* cell : Cells())
       if (strcasecmp(cell->Name(), name.c_str()) == 0) {
@@ -312,21 +312,21 @@ bool ThumbFrame::DropFile(NamedObject* item, XY at, bool query, int& result) {
     return false;
   }
   const bool isVirtual = IsVirtualFolder(path);
-  const std::string target = isVirtual ? source->path : std::string(path) + "/" + name;
+  const std::string target = isVirtual ? sourcePath : std::string(path) + "/" + name;
   bool moved = false;
-  if (const int answer = AskScriptToDrop(*this, source->path, path); answer != -2) {
+  if (const int answer = AskScriptToDrop(*this, sourcePath, path); answer != -2) {
     result = answer;
     if (answer != 0 && answer != 1) return false;
     moved = answer == 0;
   } else if (!isVirtual) {
     moved = g_scriptContext && (static_cast<PlatformContext*>(g_scriptContext)->modifierState & 0x1);
     const bool done =
-        moved ? VMoveFile(source->path.c_str(), target.c_str()) : FileCopy(source->path.c_str(), target.c_str(), false);
+        moved ? VMoveFile(sourcePath.c_str(), target.c_str()) : FileCopy(sourcePath.c_str(), target.c_str(), false);
     result = done ? (moved ? 0 : 1) : -1;
     if (!done) return false;
   }
   AddDroppedCell(*source, name, target, at);
-  if (moved) source->path = target;
+  if (moved) StoreText(source->path, target.c_str());
   return true;
 }
 
@@ -366,8 +366,8 @@ bool ThumbFrame::DeleteThumbFile(ImageThumb* cell) {
   if (!cell || cell->Parent() != this) return false;
   DrawingComposite* owner = dynamic_cast<DrawingComposite*>(GetViewHolder());
   if (ConfirmFileDelete(cell->Name(), false, false, false, owner) != 0) return false;
-  if (!FileDelete(cell->path.c_str(), true)) {
-    StartWarningMessage("delfail", cell->path.c_str(), kDeleteFailed, owner);
+  if (!cell->path || !FileDelete(cell->path, true)) {
+    StartWarningMessage("delfail", cell->path ? cell->path : "", kDeleteFailed, owner);
     return false;
   }
   if (ThumbSpec* record = cell->Record(); record && cache_) cache_->ForgetRecord(record);
@@ -391,6 +391,6 @@ int ThumbFrame::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
 
 std::string ThumbPathOf(NamedObject* object) {
   if (ThumbFrame* frame = dynamic_cast<ThumbFrame*>(object)) return frame->path ? frame->path : "";
-  if (ImageThumb* cell = dynamic_cast<ImageThumb*>(object)) return cell->path;
+  if (ImageThumb* cell = dynamic_cast<ImageThumb*>(object)) return cell->path ? cell->path : "";
   return {};
 }

@@ -55,11 +55,11 @@ class ThumbFrame : public Frame {
   // go and keeps the new folder.
   virtual void SetPath(const char* folder);
   // Lists the folder and gives each file a cell, with its record from the
-  // cache where it is still good.
-  void LoadFolder();
+  // cache where it is still good; a folder not on the disk shows `files`.
+  void LoadFolder(const std::vector<std::string>* files = nullptr);
   // SetPath, LoadFolder, state cleared, thumbnailing started; redrawn with
   // `update`.
-  void SetFolderAndLoad(const char* folder, bool update);
+  void SetFolderAndLoad(const char* folder, bool update, const std::vector<std::string>* files = nullptr);
   // The script's SetFilePath: loads when forced or when the folder differs.
   void SetFilePath(const char* folder, bool update, bool force);
   // Writes the cache's index (in the cells' order) and, when asked and

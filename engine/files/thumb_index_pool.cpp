@@ -104,11 +104,13 @@ bool AddSpecToFolderIndex(const std::string& folder, const std::string& file, Th
   const std::string indexName = frame && !frame->indexName.empty() ? frame->indexName : kThumbIndexName;
   IconImage* index = GetThumbIndex(folder + "/" + indexName, true);
   if (!index || !g_appContext) return false;
-  const char* name = source && source->filename ? source->filename : file.c_str();
+  // A virtual folder names its files by their full paths.
+  const bool isVirtual = !folder.empty() && folder[0] == '|';
+  const char* name = source && source->filename && !isVirtual ? source->filename : file.c_str();
   bool known = false;
   for (ThumbSpec* record : ThumbIndexRecords(index)) known = known || SameFile(record->filename, name);
   if (!known) {
-    ThumbSpec* record = source ? CopyThumbSpec(*source, index, nullptr) : nullptr;
+    ThumbSpec* record = source ? CopyThumbSpec(*source, index, isVirtual ? file.c_str() : nullptr) : nullptr;
     if (!record) {
       ObjType* type = g_appContext->GetObjectClass("ThumbSpec");
       record = type == KernelType(kKernelVoid) ? nullptr : dynamic_cast<ThumbSpec*>(type->NewObject(nullptr, index));

@@ -264,6 +264,7 @@ void ThumbViewer::BuildBottomBar(float width, float top) {
 void ThumbViewer::BuildFolderTree() {
   if (!folderTree_) return;
   folderTree_->DeleteAllChildren(0, 1, 1);
+  chainRoot_ = nullptr;
   const std::string kind = ViewerText(KindOrNull(category));
   if (!sampleFolder_.empty()) {
     const std::string title = "Sample " + kind + "s";
@@ -285,38 +286,71 @@ void ThumbViewer::BuildFolderTree() {
   search->flags |= kObjInternal;
   search->path = NewString(kSearchResultPath);
   search->Initialize();
+  BuildFolderChain();
   folderTree_->ConfigureChildren(nullptr);
+}
+
+// The tree from the desktop down to the current folder (the desktop's
+// entries hold "@Category" and "@MyCollection"). A current folder that is
+// gone leaves the recent memo, and the browser has none.
+void ThumbViewer::BuildFolderChain() {
+  std::string current = ResolvedFolder(ViewerText(path));
+  if (current.empty()) {
+    const std::optional<std::string> start =
+        g_appContext ? g_appContext->GetDefaultOpenDirectory(KindOrNull(category), KindOrNull(sub_cat)) : std::nullopt;
+    if (start) current = *start;
+  }
+  Icon* found = nullptr;
+  chainRoot_ = MakeRootIconAndFind(current.empty() ? "Desktop" : current.c_str(), folderTree_, found);
+  chainRoot_->flags |= kObjInternal;
+  if (current.empty() || current[0] == '|') return;
+  FileIcon* item = FileIconOf(found);
+  if (item && item->path && IsSubDirPath(item->path, current.c_str()) == 0) return;
+  // A folder whose way passes a reserved name ("class", "work") has no
+  // entry either; it stays while it is there.
+  if (FilePathAvailable(current.c_str(), false)) return;
+  if (recent_) recent_->DeleteItem(current.c_str());
+  StoreViewerText(path, nullptr);
+}
+
+// The tree's entry of a folder: the virtual entries by their names, else
+// the folder's icon in the chain.
+NamedDrawingObject* ThumbViewer::TreeEntryOf(const std::string& folder) {
+  const char* name = folder == kSearchResultPath                     ? "@SearchResult"
+                     : folder.rfind("|Category", 0) == 0              ? "@Category"
+                     : folder.rfind("|MyCollection", 0) == 0 ||
+                               folder.rfind("MyCollection/", 0) == 0 ? "@MyCollection"
+                                                                      : nullptr;
+  if (name) {
+    if (NamedDrawingObject* entry = DrawableOf(NamedObjectOf(folderTree_->MyChild(name)))) return entry;
+    if (!chainRoot_ || !(chainRoot_->IsExpanded() || chainRoot_->Expand())) return nullptr;
+    return DrawableOf(NamedObjectOf(chainRoot_->MyChild(name)));
+  }
+  for (TreeNode* n : ChildrenOf(folderTree_)) {
+    FileIcon* icon = FileIconOf(n);
+    if (!icon || !icon->path || dynamic_cast<FileLinkIcon*>(icon) || IsSubDirPath(icon->path, folder.c_str()) < 0)
+      continue;
+    FileIcon* found = FileIconOf(FindIconForPath(icon, folder.c_str()));
+    return found && found->path && IsSubDirPath(found->path, folder.c_str()) == 0 ? found : nullptr;
+  }
+  return nullptr;
+}
+
+std::string ThumbViewer::ResolvedFolder(const std::string& given) {
+  std::string resolved;
+  if (!given.empty() && GetPathRootKind(given.c_str()) < 0 &&
+      ResolveContentPath(this, resolved, given.c_str(), WorkingFolder(this).c_str()) && !resolved.empty())
+    return resolved;
+  return given;
 }
 
 // ---- Folders ------------------------------------------------------------------------------
 
 void ThumbViewer::FocusPath(const std::string& given, bool update) {
-  std::string folder = given;
-  std::string resolved;
-  if (GetPathRootKind(given.c_str()) < 0 &&
-      ResolveContentPath(this, resolved, given.c_str(), WorkingFolder(this).c_str()) && !resolved.empty())
-    folder = resolved;
+  const std::string folder = ResolvedFolder(given);
   SetFolder(folder, update);
   if (!folderTree_) return;
-  const char* item = folder == kSearchResultPath                     ? "@SearchResult"
-                     : folder.rfind("|Category", 0) == 0              ? "@Category"
-                     : folder.rfind("|MyCollection", 0) == 0 ||
-                               folder.rfind("MyCollection/", 0) == 0 ? "@MyCollection"
-                                                                      : nullptr;
-  NamedDrawingObject* entry = nullptr;
-  if (item) {
-    entry = DrawableOf(NamedObjectOf(folderTree_->MyChild(item)));
-  } else {
-    for (TreeNode* n : ChildrenOf(folderTree_)) {
-      FileIcon* icon = FileIconOf(n);
-      if (icon && icon->path && IsSubDirPath(icon->path, folder.c_str()) >= 0 && !dynamic_cast<FileLinkIcon*>(icon)) {
-        Icon* found = FindIconForPath(icon, folder.c_str());
-        entry = found;
-        break;
-      }
-    }
-  }
-  if (entry) folderTree_->Select(entry, kSelectAlone, 0, update);
+  if (NamedDrawingObject* entry = TreeEntryOf(folder)) folderTree_->Select(entry, kSelectAlone, 0, update);
   if (update) {
     folderTree_->ConfigureChildren(nullptr);
     folderTree_->UpdateSelf(0);
@@ -328,7 +362,7 @@ void ThumbViewer::SetFolder(const std::string& folder, bool update) {
   if (!mainFrame_) return;
   if (recent_ && path && !mainFrame_->Cells().empty()) recent_->AddItem(path);
   StoreViewerText(path, folder.c_str());
-  mainFrame_->SetFolderAndLoad(folder.c_str(), update);
+  mainFrame_->SetFolderAndLoad(folder.c_str(), update, folder == kSearchResultPath ? &searchResults_ : nullptr);
   ShowCurrentButton();
   if (favourButton_) mainFrame_->Cells().empty() ? favourButton_->Hide(update) : favourButton_->Show(update);
 }
@@ -348,7 +382,7 @@ std::vector<std::string> ThumbViewer::GetSelectedFiles() {
   std::vector<std::string> files;
   if (ThumbFrame* frame = GetThumbFrame())
     for (ImageThumb* cell : frame->Cells())
-      if (cell->IsSelectedItem() && !cell->path.empty()) files.push_back(cell->path);
+      if (cell->IsSelectedItem() && cell->path && *cell->path) files.push_back(cell->path);
   return files;
 }
 
@@ -410,8 +444,10 @@ int ThumbViewer::ActionNotify(NamedObject* sender, unsigned short code, void* da
   if (code == kViewerButton && PressButton(sender)) return 0;
   if (sender && sender == folderTree_ && code == kViewerSelected) {
     FileIcon* icon = FileIconOf(item);
-    if (icon && icon->path && ViewerText(path) != icon->path && !dynamic_cast<FileLinkIcon*>(icon)) {
-      SetFolder(icon->path, true);
+    // The chain's folders carry the listing's virtual prefix.
+    const std::string folder = icon && icon->path ? ViewerText(GetOSDirPath(icon->path)) : std::string();
+    if (!folder.empty() && ViewerText(path) != folder && !dynamic_cast<FileLinkIcon*>(icon)) {
+      SetFolder(folder, true);
       if (settings_) StoreViewerText(settings_->focus_dir, icon->Name());
       TaggedValue result;
       CallScript("OnDirChanged", nullptr, result);
@@ -467,6 +503,7 @@ void ThumbViewer::BeforeChildClearance() {
   for (NamedObject* link : {favouritesItem_, recentItem_})
     if (auto* icon = dynamic_cast<FileLinkIcon*>(link)) icon->memo = nullptr;
   favouritesItem_ = recentItem_ = nullptr;
+  chainRoot_ = nullptr;
   ReleaseMemos();
   Frame::BeforeChildClearance();
 }

@@ -8,11 +8,13 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/composite_records.h"
 #include "engine/ui/containers/frame/frame.h"
 
+class FileIcon;
 class IconView;
 class ThumbFrame;
 class VHistoryMemo;
@@ -57,6 +59,8 @@ class ThumbViewer : public Frame {
   ThumbFrame* GetThumbFrame();
   std::vector<std::string> GetSelectedFiles();
   void SaveThumbInfo(bool saveImage);
+  // What a search found: the files "|SearchResult" shows.
+  void SetSearchResults(std::vector<std::string> files) { searchResults_ = std::move(files); }
 
   ThumbFrame* MainFrame() { return mainFrame_; }
   IconView* FolderTree() { return folderTree_; }
@@ -101,6 +105,10 @@ class ThumbViewer : public Frame {
   void Accept();
   void Finish(unsigned short code);
   std::string CurrentCategory() const;
+  void BuildFolderChain();
+  NamedDrawingObject* TreeEntryOf(const std::string& folder);
+  // A content path resolved against the browser's folder; others as given.
+  std::string ResolvedFolder(const std::string& given);
 
   IconView* folderTree_ = nullptr;
   ThumbFrame* mainFrame_ = nullptr;
@@ -114,6 +122,7 @@ class ThumbViewer : public Frame {
   NamedDrawingObject* favourButton_ = nullptr;
   NamedObject* favouritesItem_ = nullptr;
   NamedObject* recentItem_ = nullptr;
+  FileIcon* chainRoot_ = nullptr;  // a child of the folder tree
   ThumbViewSettings* settings_ = nullptr;  // the registry's
   VHistoryMemo* recent_ = nullptr;
   VHistoryMemo* favourite_ = nullptr;

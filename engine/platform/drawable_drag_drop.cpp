@@ -13,6 +13,7 @@
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_object.h"
+#include "engine/script/module_registry.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/object_value.h"
@@ -341,6 +342,8 @@ NamedDrawingObject* NamedDrawingObject::CheckDropped(unsigned char query) {
     holder = up ? up->GetViewHolder() : nullptr;
   }
   if (query) return found;
+  // The drop has ended: what it changed on the way is written now.
+  if (const DropTakenHook dropTaken = RegisteredDropTakenHook()) dropTaken();
   if (taken) {
     context->draggedObject = nullptr;
     drag.pickFlags = drag.savedPickFlags = 0;

@@ -24,6 +24,8 @@ struct Registry {
   NetworkPlayDelivery networkPlay = nullptr;
   MediaNotifyDelivery mediaNotify = nullptr;
   ThumbnailDelivery thumbnails = nullptr;
+  DropTakenHook dropTaken = nullptr;
+  SpecToTextureHook specToTexture = nullptr;
   FileFilterHooks fileFilters;
   MediaPreviewHooks mediaPreviews;
 };
@@ -58,6 +60,8 @@ void ModuleRegistrar::Joysticks(JoystickHooks hooks) { TheRegistry().joysticks =
 void ModuleRegistrar::NetworkPlay(NetworkPlayDelivery delivery) { TheRegistry().networkPlay = delivery; }
 void ModuleRegistrar::MediaNotify(MediaNotifyDelivery delivery) { TheRegistry().mediaNotify = delivery; }
 void ModuleRegistrar::Thumbnails(ThumbnailDelivery delivery) { TheRegistry().thumbnails = delivery; }
+void ModuleRegistrar::DropTaken(DropTakenHook hook) { TheRegistry().dropTaken = hook; }
+void ModuleRegistrar::SpecToTexture(SpecToTextureHook hook) { TheRegistry().specToTexture = hook; }
 void ModuleRegistrar::FileFilters(FileFilterHooks hooks) { TheRegistry().fileFilters = hooks; }
 void ModuleRegistrar::MediaPreviews(MediaPreviewHooks hooks) { TheRegistry().mediaPreviews = hooks; }
 
@@ -112,3 +116,5 @@ JoystickHooks RegisteredJoystickHooks() { return TheRegistry().joysticks; }
 NetworkPlayDelivery RegisteredNetworkPlayDelivery() { return TheRegistry().networkPlay; }
 MediaNotifyDelivery RegisteredMediaNotifyDelivery() { return TheRegistry().mediaNotify; }
 ThumbnailDelivery RegisteredThumbnailDelivery() { return TheRegistry().thumbnails; }
+DropTakenHook RegisteredDropTakenHook() { return TheRegistry().dropTaken; }
+SpecToTextureHook RegisteredSpecToTextureHook() { return TheRegistry().specToTexture; }

@@ -170,6 +170,13 @@ using MediaNotifyDelivery = void (*)(NamedObject* target, uint32_t message);
 // Hands the thumbnail maker's message (WM_USER+107 or +114 to +117) with
 // the key of the worker that posted it to its cache, on the main thread.
 using ThumbnailDelivery = void (*)(uint32_t message, int64_t worker);
+// Ends a drag and drop: after the drop target took the drop (the files
+// module writes the thumbnail indexes the drop changed).
+using DropTakenHook = void (*)();
+// Hands a copy of the picture record `record` to the texture picture reached
+// from `target` (a picture, a 3D node or material, a texture), for the
+// layers below the 3D module.
+using SpecToTextureHook = void (*)(NamedObject* record, NamedObject* target);
 class ThreadPreload;
 // The network transfers, for the layers below the media module.
 struct DownloadHooks {
@@ -234,6 +241,8 @@ class ModuleRegistrar {
   void NetworkPlay(NetworkPlayDelivery delivery);
   void MediaNotify(MediaNotifyDelivery delivery);
   void Thumbnails(ThumbnailDelivery delivery);
+  void DropTaken(DropTakenHook hook);
+  void SpecToTexture(SpecToTextureHook hook);
   void Downloads(DownloadHooks hooks);
   void FileFilters(FileFilterHooks hooks);
   void MediaPreviews(MediaPreviewHooks hooks);
@@ -294,6 +303,10 @@ NetworkPlayDelivery RegisteredNetworkPlayDelivery();
 MediaNotifyDelivery RegisteredMediaNotifyDelivery();
 // The registered thumbnail delivery; none without the files module.
 ThumbnailDelivery RegisteredThumbnailDelivery();
+// The registered end of a drop; none without the files module.
+DropTakenHook RegisteredDropTakenHook();
+// The registered record-to-texture hand-over; none without the 3D module.
+SpecToTextureHook RegisteredSpecToTextureHook();
 // The registered network transfers; empty (internet paths name no file)
 // without the media module.
 DownloadHooks RegisteredDownloadHooks();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -15,18 +16,32 @@
 #include "engine/animation/animation_module.h"
 #include "engine/app/app_context.h"
 #include "engine/files/files_module.h"
+#include "engine/files/thumb_spec.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/text/text_module.h"
 #include "engine/ui/ui_module.h"
 #include "engine/vector/vector_module.h"
+#include "tests/files/thumb_test_support.h"
 #include "tests/support/compile_body.h"
+#include "tests/support/script_calls.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-constexpr EngineModule kEnumeratorTestModules[] = {kDrawingModule, kVectorModule,    kUiModule,
-                                                   kTextModule,    kAnimationModule, kFilesModule};
+// Stands for the 3D module's texture pictures: what "CopySpec" handed over.
+struct SpecHandOver {
+  NamedObject* record = nullptr;
+  NamedObject* target = nullptr;
+} g_handedOver;
+
+void RegisterTextureProbe(ModuleRegistrar& registrar) {
+  registrar.SpecToTexture([](NamedObject* record, NamedObject* target) { g_handedOver = {record, target}; });
+}
+
+constexpr EngineModule kEnumeratorTestModules[] = {
+    kDrawingModule,   kVectorModule, kUiModule, kTextModule, kAnimationModule, kFilesModule,
+    {"texture probe", RegisterTextureProbe}};
 
 void TouchSlide(const std::string& path) { std::ofstream(path).put('x'); }
 
@@ -48,7 +63,7 @@ class FileEnumeratorTest : public testing::Test {
                              " func OnLastFile() { " + onLastFile + " }\n"
                              " func OnAllFilesListed() { alls = alls + 1; }\n" +
                              more + "};\n";
-    EXPECT_EQ(CompileBodyInto(window_, body, text_), 0) << body;
+    EXPECT_EQ(CompileBodyInto(window_, body, text_), 0) << body << text_;
     auto* slides = dynamic_cast<FileEnumerator*>(window_->MyChild("slides"));
     return slides;
   }
@@ -171,6 +186,33 @@ TEST_F(FileEnumeratorTest, TheThumbnailIndexOrdersTheFilesItNames) {
   ASSERT_NE(c, nullptr);
   ASSERT_NE(c->thumb, nullptr);
   EXPECT_EQ(c->index, 0);
+}
+
+// The current file's record handed to a picture (replacing the one it
+// carried) and, through the 3D module, to a texture's object.
+TEST_F(FileEnumeratorTest, TheCurrentRecordGoesToAPictureAndToATexturesObject) {
+  std::ofstream(folder_ / "img_ythumb.yspc")
+      << "object:IconImage\n{\n\tobject : ThumbSpec { filename = \"c.jpg\"; dpi = 300; };\n}";
+  std::filesystem::create_directory(folder_ / "pics");
+  ASSERT_TRUE(thumb_testing::WritePicture(folder_ / "pics/pic.png", 4, 4, RGBA{10, 20, 30, 255}));
+  const std::string more = " dpi : Int = 0;\n"
+                           " func Give() { pic : ImageStruct = LoadImageFromFile(\"" + (folder_ / "pics/pic.png") +
+                           "\"); TransferSpec(pic); made : ThumbSpec = ImageSpec(pic); if (made != null) dpi = made.dpi; }\n"
+                           " func Hand() { CopySpec(self); }\n";
+  FileEnumerator* slides = Make(folder_.Path(), "UseThumbInfo", " filter = \"images\";\n" + more);
+  ASSERT_NE(slides, nullptr);
+  ASSERT_EQ(Name(slides->Step(kStepFirst)), "c.jpg");
+  ASSERT_TRUE(testing_support::RunScriptMethod(slides, "Give"));
+  EXPECT_EQ(Counter(slides, "dpi"), 300) << "the picture carries a copy of the record";
+  g_handedOver = {};
+  ASSERT_TRUE(testing_support::RunScriptMethod(slides, "Hand"));
+  EXPECT_EQ(g_handedOver.record, static_cast<NamedObject*>(slides->FindNode((folder_ / "c.jpg").c_str())->thumb));
+  EXPECT_EQ(g_handedOver.target, slides);
+  // A file without a record hands nothing.
+  ASSERT_EQ(Name(slides->Step(kStepNext)), "a.jpg");
+  g_handedOver = {};
+  ASSERT_TRUE(testing_support::RunScriptMethod(slides, "Hand"));
+  EXPECT_EQ(g_handedOver.record, nullptr);
 }
 
 TEST_F(FileEnumeratorTest, AMissingFolderListsNothingAndLogsOnce) {

@@ -21,6 +21,7 @@
 #include "engine/files/file_transfer.h"
 #include "engine/files/files_module.h"
 #include "engine/files/icon_view.h"
+#include "engine/files/image_thumb.h"
 #include "engine/os/file_moves.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/drawing_composite.h"
@@ -409,6 +410,32 @@ TEST_F(FileDropTest, AVirtualFolderTakesAnIndexEntryAndNoFileOntoTheDisk) {
   EXPECT_EQ(collection->TakeDroppedItem(Item("one.txt"), nullptr, 0, 0, 0), 1);
   const std::string index = Read(folder / "img_ythumb.yspc");
   EXPECT_EQ(index.find(app_ + "/drop/one.txt"), index.rfind(app_ + "/drop/one.txt"));
+}
+
+// A thumbnail cell is a file icon: dropped on a category it files its own
+// record there, with the category among its values, and touches no file.
+TEST_F(FileDropTest, AThumbnailCellDroppedOnACategoryFilesItsOwnRecord) {
+  auto* cell = dynamic_cast<ImageThumb*>(context_.GetObjectClass("ImageThumb")->NewObject("one.txt", source_));
+  ASSERT_NE(cell, nullptr);
+  cell->path = NewString((app_ + "/drop/one.txt").c_str());
+  cell->style |= kIconHideExtension;
+  cell->Initialize();
+  cell->SetDescriptionValue("Caption", "kept");
+  cell->Record()->dpi = 300;
+  FontNode* font = nullptr;
+  char label[64] = {};
+  ASSERT_TRUE(cell->GetFontText(font, label, sizeof label));
+  EXPECT_STREQ(label, "one") << "the file icon's rule hides the extension";
+
+  FileIcon* category = MakeIcon("|Category/Trips", target_);
+  category->attributes |= kAttrFolder;
+  EXPECT_EQ(category->TakeDroppedItem(cell, nullptr, 0, 0, 0), 1);
+  EXPECT_EQ(cell->GetDescriptionValue("ImgCategory"), "Trips");
+  const fs::path folder = temp_ / "data/Corlund/VirtualPath/Category/Trips";
+  const std::string index = Read(folder / "img_ythumb.yspc");
+  EXPECT_NE(index.find(app_ + "/drop/one.txt"), std::string::npos) << index;
+  EXPECT_NE(index.find("dpi=300;"), std::string::npos) << "the cell's own record: " << index;
+  EXPECT_EQ(Read(app_ + "/drop/one.txt"), "new one.txt");
 }
 
 // ---- Deleting ---------------------------------------------------------------------------------

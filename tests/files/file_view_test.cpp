@@ -149,6 +149,31 @@ TEST_F(FileViewTest, DetailCellsAndHeadingsSort) {
   EXPECT_EQ(view->sortMode, kSortNameUp);
 }
 
+TEST_F(FileViewTest, SizeCellsStandRightAlignedInTheirColumn) {
+  FileView* view = View(kFileViewDetailShow, folder.Path());
+  for (const char* name : {"big.txt", "empty.txt"}) {
+    FSlot* slot = view->detailForm->GetRow(Entry(view->detailForm->rows, name));
+    ASSERT_TRUE(slot) << name;
+    FCell* sizeCell = slot->GetCell(0);
+    ASSERT_TRUE(sizeCell && sizeCell->FirstChild()) << name;
+    auto* label = dynamic_cast<Label*>(sizeCell->FirstChild());
+    ASSERT_TRUE(label) << name;
+    const float right = label->Position().x + label->Size().w;
+    EXPECT_GT(label->Position().x, Pixels(10)) << name;
+    EXPECT_NEAR(right, sizeCell->width, Pixels(1)) << name;
+  }
+}
+
+TEST_F(FileViewTest, FolderOrderListsTheDirSpecEntriesFirstAndNoSpecFiles) {
+  std::ofstream(folder / "_dir.yspc") << "object _dir : DirSpec\n{\n\tfile_list = \"TUNE.wav,big.txt,gone.txt\";\n};\n";
+  std::ofstream(folder / "notes.yspc") << "x";
+  FileView* view = View(kFileViewDetailShow | kFileViewFixedOrder, folder.Path());
+  EXPECT_EQ(Names(view->detailForm->rows), "tune.wav;big.txt;sub;empty.txt;");
+  // Outside the fixed order the ".yspc" files are listed as any file.
+  FileView* plain = View(kFileViewDetailShow, folder.Path());
+  EXPECT_EQ(Names(plain->detailForm->rows), "sub;big.txt;empty.txt;notes.yspc;tune.wav;");
+}
+
 TEST_F(FileViewTest, ListViewTakesTheDataKindsExtensionsAndTheDetailViewDoesNot) {
   for (unsigned long style : {kFileViewListShow, kFileViewDetailShow}) {
     auto* view = new FileView(ClassIdByName("FileView"), "view", nullptr);

@@ -13,12 +13,15 @@
 #include "engine/app/app_context.h"
 #include "engine/app/history_memo.h"
 #include "engine/core/memory.h"
+#include "engine/core/paths.h"
 #include "engine/files/directory_view.h"
 #include "engine/files/file_icon.h"
 #include "engine/files/file_input.h"
 #include "engine/files/files_module.h"
 #include "engine/files/folder_entry.h"
+#include "engine/platform/accelerator.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/platform/drawing_composite.h"
 #include "engine/script/module_registry.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/text/text_module.h"
@@ -146,6 +149,56 @@ TEST_F(FolderControlsTest, TypedPathShowsOnlyItsMountPointAndTheListHoldsTheMoun
     if (auto* entry = dynamic_cast<StringIcon*>(n)) listed.emplace_back(entry->text);
   ASSERT_FALSE(listed.empty());
   EXPECT_EQ(listed.front(), "/");
+}
+
+// The window's state keeps both controls in the portable form and restores
+// them; an empty text leaves a directory view as it was.
+TEST_F(FolderControlsTest, WindowStateKeepsThePortableFormAndRestoresIt) {
+  std::filesystem::create_directories(folder / "a/b/c");
+  DirectoryView* view = View(folder / "a");
+  char* kept = view->GetRegiterString();
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(std::string(kept), folder / "a");
+  MemFree(kept);
+  view->SetRegiterString((folder / "a/b").c_str(), 1);
+  EXPECT_EQ(std::string(view->dir), folder / "a/b");
+  EXPECT_EQ(view->pathLine->GetText(), folder / "a/b") << "restored as a script change";
+  view->SetRegiterString("", 1);
+  EXPECT_EQ(std::string(view->dir), folder / "a/b");
+
+  FileInput* input = Input(nullptr);
+  char* virtualPath = MakeVirtualPath(kPathFileSystem, (folder / "a").c_str(), 0, 0);
+  input->SetLineText(virtualPath, false);
+  MemFree(virtualPath);
+  kept = input->GetRegiterString();
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(std::string(kept), folder / "a") << "without the virtual prefix";
+  MemFree(kept);
+  input->SetRegiterString((folder / "a/b").c_str(), 1);
+  EXPECT_EQ(input->LineText(), folder / "a/b");
+  EXPECT_EQ(std::string(input->path ? input->path : ""), folder / "a/b");
+  input->SetRegiterString("", 0);
+  EXPECT_EQ(input->path, nullptr);
+}
+
+// Alt+D reaches the path line and Alt+R the drive list; both keys go with
+// the view.
+TEST_F(FolderControlsTest, TheDirectoryViewsKeysGoToThePathLineAndTheDriveList) {
+  auto* window = dynamic_cast<DrawingComposite*>(context.GetObjectClass("Composite")->NewObject("window", nullptr));
+  ASSERT_NE(window, nullptr);
+  auto* view = new DirectoryView(ClassIdByName("DirectoryView"), "dirs", window);
+  view->dir = NewString(folder.Path().c_str());
+  view->Initialize();
+  auto target = [&](unsigned key) {
+    auto* entry = dynamic_cast<AcceleratorObject*>(window->FindAccelerator(key, kAccelAlt));
+    return entry ? entry->target : nullptr;
+  };
+  EXPECT_EQ(target('D'), view->pathLine);
+  EXPECT_EQ(target('R'), view->drives);
+  window->DeleteChild(view, 0, 1);
+  EXPECT_EQ(target('D'), nullptr);
+  EXPECT_EQ(target('R'), nullptr);
+  TreeNode::Free(window);
 }
 
 TEST_F(FolderControlsTest, FileInputStartsWithTheRecentFolderExceptForApplications) {

@@ -22,6 +22,7 @@
 #include "engine/files/thumb_maker.h"
 #include "engine/files/thumb_spec.h"
 #include "engine/platform/drawing_composite.h"
+#include "engine/script/module_registry.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/controls/buttons/icon_image.h"
 #include "tests/files/thumb_test_support.h"
@@ -271,6 +272,94 @@ TEST_F(ThumbFrameTest, ADropOnAVirtualFolderFilesTheCellUnderItsCategory) {
   // Announced only by the drop that made the pool.
   EXPECT_EQ(Text(frame_, "announced"), "Trips");
   ClearThumbSpecPool(false);
+}
+
+TEST_F(ThumbFrameTest, TheEndOfADropWritesThePooledIndexes) {
+  OpenHere();
+  const std::string other = folder / "other";
+  fs::create_directories(other);
+  EXPECT_FALSE(AddSpecToFolderIndex(other, folder / "b.jpg", nullptr, nullptr, nullptr));
+  EXPECT_FALSE(fs::exists(other + "/img_ythumb.yspc"));
+  const DropTakenHook dropTaken = RegisteredDropTakenHook();
+  ASSERT_NE(dropTaken, nullptr);
+  dropTaken();
+  EXPECT_NE(ReadFileText(other + "/img_ythumb.yspc").find("b.jpg"), std::string::npos);
+  EXPECT_EQ(GetThumbIndex(other + "/img_ythumb.yspc", false) != nullptr, true) << "read again from its file";
+  ClearThumbSpecPool(false);
+}
+
+// The values of a picture shown in an information panel and taken back.
+TEST_F(ThumbFrameTest, TheInfoPanelShowsTheCellsValuesAndTakesThemBack) {
+  OpenHere();
+  ImageThumb* cell = ImageThumbOf(frame_->MyChild("a.jpg"));
+  NamedObject* panel = NamedObjectOf(album_->MyChild("panel"));
+  ASSERT_TRUE(cell && panel);
+  // A field of the panel, or of its sub-frame "box" for "box/<name>".
+  auto field = [&](const std::string& path) {
+    const size_t slash = path.find('/');
+    NamedObject* holder = slash == std::string::npos ? panel : NamedObjectOf(panel->MyChild(path.substr(0, slash).c_str()));
+    return DrawableOf(NamedObjectOf(holder->MyChild(path.substr(slash + 1).c_str())));
+  };
+  auto shown = [&](const char* path) {
+    char* text = field(path)->GetRegiterString();
+    const std::string value = text ? text : "";
+    MemFree(text);
+    return value;
+  };
+  cell->SetDescriptionValue("Caption", "Sunset");
+  cell->SetDescriptionValue("note", "kept aside");
+  cell->FillInfoPanel(panel);
+  EXPECT_EQ(shown("Caption"), "Sunset");
+  EXPECT_EQ(shown("box/Place"), "");
+  EXPECT_EQ(shown("note"), "") << "a name without a capital is no field";
+  EXPECT_EQ(Text(NamedObjectOf(panel->MyChild("first")), "got"), folder / "a.jpg");
+
+  field("Caption")->SetRegiterString(" \tNULL", 0);
+  field("box/Place")->SetRegiterString("Rome", 0);
+  cell->CollectInfoPanel(panel);
+  EXPECT_EQ(cell->GetDescriptionValue("Caption"), "");
+  EXPECT_EQ(cell->GetDescriptionValue("Place"), "Rome");
+  EXPECT_EQ(cell->GetDescriptionValue("note"), "kept aside");
+  // A description left empty goes from the record.
+  field("box/Place")->SetRegiterString("0", 0);
+  cell->SetDescriptionValue("note", "");
+  cell->CollectInfoPanel(panel);
+  EXPECT_EQ(cell->Record()->description, nullptr);
+}
+
+TEST_F(ThumbFrameTest, ACellsMenuIsNamedByItsFrameOrItsClass) {
+  OpenHere();
+  context.workingPath = folder.Path();
+  fs::create_directories(folder / "supp/instmenu");
+  for (const char* name : {"AlbumThumb", "ImageThumb"})
+    std::ofstream(folder / ("supp/instmenu/" + std::string(name) + ".yspc")) << "object " << name << " : Menu {};";
+  ImageThumb* cell = ImageThumbOf(frame_->MyChild("a.jpg"));
+  ASSERT_NE(cell, nullptr);
+  const struct {
+    const char* menu;  // the frame's; null for none
+    uint32_t style;
+    const char* loaded;  // none when no menu
+  } cases[] = {{"Album", 0, "AlbumThumb"},
+               {nullptr, 0, "ImageThumb"},
+               {"", 0, nullptr},
+               {" Album", 0, nullptr},
+               {"Album", kThumbViewSmall, nullptr}};
+  for (const auto& c : cases) {
+    context.popupMenu = nullptr;
+    StoreFilter(*frame_, "jpg");
+    MemFree(frame_->menu);
+    frame_->menu = c.menu ? NewString(c.menu) : nullptr;
+    frame_->style = kThumbViewNoThumbing | c.style;
+    NamedDrawingObject* owner = cell->GetInstanceMenu(window_);
+    EXPECT_EQ(owner, c.loaded ? frame_ : nullptr) << (c.menu ? c.menu : "(none)");
+    if (c.loaded) {
+      ASSERT_NE(context.popupMenu, nullptr) << c.loaded;
+      EXPECT_STREQ(context.popupMenu->Name(), c.loaded);
+    } else {
+      EXPECT_EQ(context.popupMenu, nullptr) << (c.menu ? c.menu : "(none)");
+    }
+  }
+  context.popupMenu = nullptr;
 }
 
 // Files dropped from another frame: copied, or moved with Shift held, and

@@ -12,9 +12,11 @@
 #include "engine/animation/animation_module.h"
 #include "engine/app/history_memo.h"
 #include "engine/app/persistent_registry.h"
+#include "engine/core/paths.h"
 #include "engine/files/file_icon.h"
 #include "engine/files/files_module.h"
 #include "engine/files/icon_view.h"
+#include "engine/files/image_thumb.h"
 #include "engine/files/thumb_frame.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/types/obj_type.h"
@@ -64,6 +66,13 @@ object Viewers : Frame
     category = "material";
     sub_cat = "wood";
   };
+  object lost : ThumbViewer
+  {
+    width = 300p;
+    height = 300p;
+    style = (NoThumbing, NoHeadFrame, NoButtonFrame);
+    path = "gone";
+  };
   object crafted : ThumbViewer
   {
     width = 300p;
@@ -110,6 +119,16 @@ class ThumbViewerTest : public testing_support::AppTest {
     const int number = value.value.i;
     value.Clearance();
     return number;
+  }
+
+  // The tree's selected entry, at any depth.
+  static FileIcon* Selected(NamedObject* holder) {
+    for (TreeNode* n : ChildrenOf(holder)) {
+      auto* icon = dynamic_cast<FileIcon*>(n);
+      if (icon && icon->IsSelectedItem()) return icon;
+      if (FileIcon* inner = icon ? Selected(icon) : nullptr) return inner;
+    }
+    return nullptr;
   }
 
   NamedObject* viewers_ = nullptr;
@@ -195,6 +214,49 @@ TEST_F(ThumbViewerTest, ACategoryThatIsNoPlainNameKeepsNoMemos) {
   EXPECT_EQ(crafted->FavouriteMemo(), nullptr);
   EXPECT_EQ(crafted->category, nullptr) << "the crafted category is dropped";
   EXPECT_FALSE(std::filesystem::exists(folder / "outside"));
+}
+
+TEST_F(ThumbViewerTest, TheFolderTreeHoldsTheChainToTheCurrentFolderAndItsVirtualEntries) {
+  ThumbViewer* images = Viewer("images");
+  FileIcon* selected = Selected(images->FolderTree());
+  ASSERT_NE(selected, nullptr) << "the album's entry in the chain";
+  ASSERT_NE(selected->path, nullptr);
+  EXPECT_EQ(std::string(GetOSDirPath(selected->path)), folder / "album");
+  EXPECT_EQ(Names(images->FolderTree()), "@RecentVisit;@FavorDir;@SearchResult;Desktop;");
+
+  const struct {
+    const char* folder;
+    const char* entry;
+  } cases[] = {{"|Category/Trips", "@Category"},
+               {"|MyCollection", "@MyCollection"},
+               {"|SearchResult", "@SearchResult"}};
+  images->SetSearchResults({folder / "album/one.yobj", folder / "album/missing.yobj", folder / "album/inner/three.yobj"});
+  for (const auto& c : cases) {
+    images->FocusPath(c.folder, true);
+    selected = Selected(images->FolderTree());
+    ASSERT_NE(selected, nullptr) << c.folder;
+    EXPECT_STREQ(selected->Name(), c.entry);
+    EXPECT_EQ(std::string(images->path), c.folder);
+  }
+  // A folder chosen in the chain is shown by its own path.
+  Icon* inner = FindIconForPath(dynamic_cast<FileIcon*>(images->FolderTree()->MyChild("Desktop")),
+                                (folder / "album/inner").c_str());
+  ASSERT_NE(FileIconOf(inner), nullptr);
+  images->ActionNotify(images->FolderTree(), 10, inner);
+  EXPECT_EQ(std::string(images->path), folder / "album/inner");
+  EXPECT_EQ(images->MainFrame()->Cells().size(), 1u);
+  images->FocusPath("|SearchResult", true);
+  // The search's files that exist, in its order.
+  std::string cells;
+  for (ImageThumb* cell : images->MainFrame()->Cells()) cells += std::string(cell->Name()) + ";";
+  EXPECT_EQ(cells, "one.yobj;three.yobj;");
+}
+
+TEST_F(ThumbViewerTest, ACurrentFolderThatIsGoneIsDropped) {
+  ThumbViewer* lost = Viewer("lost");
+  ASSERT_NE(lost, nullptr);
+  EXPECT_EQ(lost->path, nullptr);
+  EXPECT_TRUE(lost->MainFrame()->Cells().empty());
 }
 
 }  // namespace
