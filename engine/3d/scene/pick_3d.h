@@ -4,7 +4,7 @@
 // grid. Picking works in window coordinates: the matrix maps model points to
 // window x and y and a depth z. A hit reports flags (kPickFlag*), the depth
 // of the hit (larger is nearer, kNoPickDepth when nothing was hit) and,
-// where it applies, the number of the part that was hit.
+// where it applies, the number of the corner or edge that was hit.
 #pragma once
 
 #include "engine/core/geo_types.h"

@@ -20,6 +20,7 @@ void Initialize3DClasses() {
   RegisterMaterialClass();
   RegisterGeometryClass();
   RegisterShape3DClass();
+  RegisterGroup3DClass();
   RegisterWorld3DClasses();
 }
 
