@@ -108,20 +108,24 @@ void Group3D::SetPickedChild(NamedDrawingObject* child) {
 void Group3D::SetOrientation(const XYZ& direction) {
   const float turn = VectorAngle(currentOrientation, direction);
   currentUp = up_vector;
-  if (turn != 0 && !IsHalfTurn(turn)) {
-    XYZ about;
-    CrossProduct(orientation, currentOrientation, about);
-    about.y = std::fabs(about.y);
+  XYZ about;
+  // The up vector turns with the direction: about the axis from the old
+  // direction to the new one.
+  CrossProduct(currentOrientation, direction, about);
+  about.y = std::fabs(about.y);
+  if (turn != 0 && !IsHalfTurn(turn) && !SamePoint(about, XYZ{0, 0, 0})) {
     Matrix4 r;
     rotation_arbitrary(turn, about, center, r);
     XYZ at = center;
     TransformVector(r, at, currentUp);
+  }
+  // The placement is rebuilt for the new direction, a half turn included.
+  const bool turned = !SamePoint(direction, currentOrientation);
+  currentOrientation = direction;
+  if (turned) {
     state &= ~kDrawStateMatrixValid;
     GetSelfMatrix();
   }
-  // The placement follows every new direction, a half turn included.
-  if (!SamePoint(direction, currentOrientation)) state &= ~kDrawStateMatrixValid;
-  currentOrientation = direction;
 }
 
 void Group3D::SetOrientation(KPSectionInterface* /*section*/, const XYZ& direction) { SetOrientation(direction); }

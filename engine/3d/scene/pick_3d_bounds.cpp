@@ -134,12 +134,13 @@ void Get2DBoundRect(Model3D* world, Object3D* object, XY& position, WH& size) {
   object->BoundBox(box, 0);
   Matrix4 view;
   world->GetModel3DMatrix(view);
+  const float shownHeight = world->Size().h;
   XYZ low{kNoPickDepth, kNoPickDepth, 0};
   XYZ high{-kNoPickDepth, -kNoPickDepth, 0};
   for (int k = 0; k < 8; ++k) {
     XYZ p{box.x + (k & 1 ? box.w : 0), box.y + (k & 2 ? box.h : 0), box.z + (k & 4 ? box.d : 0)};
     Transform(view, p);
-    p.y = world->height - p.y;
+    p.y = shownHeight - p.y;
     Widen(low, high, p);
   }
   position = XY{low.x, low.y};
