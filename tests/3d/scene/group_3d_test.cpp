@@ -16,6 +16,7 @@
 #include "engine/app/app_context.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/draw/v3d_context.h"
+#include "tests/3d/geometry/surface_draw_support.h"
 
 namespace {
 
@@ -46,10 +47,12 @@ class GroupMember : public Object3D {
     return this;
   }
   void Flip(unsigned short axis, float position) override { flips.push_back(XY{float(axis), position}); }
+  void DrawSelf(Model3D*, DrawStyle, ModifierStack3D*) override { ++draws; }
 
   float height = kNoPick;
   float pickValue = kNoPick;
   std::vector<XY> flips;
+  int draws = 0;
 };
 
 class Groups : public testing::Test {
@@ -287,6 +290,22 @@ TEST_F(Groups, TheWindowRectangleCoversTheGroup) {
     EXPECT_NEAR(size.w, 0.1f, 1e-4);
     EXPECT_NEAR(size.h, 0.1f, 1e-4);
   }
+}
+
+class GroupDrawing : public surface_draw_test::SurfaceDrawFixture {};
+
+TEST_F(GroupDrawing, TheGroupDrawsItsShownChildrenOnce) {
+  auto* group = dynamic_cast<Group3D*>(context_.GetObjectClass("Group3D")->NewObject("group", world_));
+  ASSERT_NE(group, nullptr);
+  const unsigned long id = context_.GetObjectClass("Object3D")->ClassID();
+  auto* shown = new GroupMember(id, group, XYZ{0, 0, 0});
+  auto* hidden = new GroupMember(id, group, XYZ{0, 0, 0});
+  hidden->draw_style |= kDrawStyleHidden;
+  auto* below = new GroupMember(id, shown, XYZ{0, 0, 0});
+  group->Draw(0, world_, 0, nullptr, 0);
+  EXPECT_EQ(shown->draws, 1);
+  EXPECT_EQ(hidden->draws, 0);
+  EXPECT_EQ(below->draws, 1);
 }
 
 }  // namespace

@@ -16,7 +16,10 @@
 #include "engine/geometry/matrix.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/outline_curves.h"
+#include "engine/platform/point_stream_spare.h"
+#include "engine/script/types/evolvement.h"
 #include "engine/script/types/type_matrix.h"
+#include "tests/3d/geometry/surface_draw_support.h"
 
 namespace {
 
@@ -238,6 +241,67 @@ TEST_F(PickBounds, AnObjectOutsideAWorldHasNoRectangle) {
   Get2DBoundRect(nullptr, loose, position, size);
   EXPECT_EQ(position, (XY{0, 0}));
   EXPECT_EQ(size, (WH{0, 0}));
+}
+
+using surface_draw_test::Batch;
+
+class OutlineDrawing : public surface_draw_test::SurfaceDrawFixture {
+ protected:
+  std::vector<Batch> Drawn(int dim, float start, float end, float width = 2, ColorEvolvement* colours = nullptr) {
+    device.EnableRenderList();
+    DrawOutline3D(points_.get(), dim, kOrange, width, 1, nullptr, colours, start, end);
+    return Recorded();
+  }
+  static constexpr RGBA kOrange{255, 128, 0, 255};
+  // Four points along x (or, read two floats a point, six).
+  OwnedGeoStream points_ = [] {
+    OwnedGeoStream s(NewGeoStream(12));
+    for (int k = 0; k < 4; ++k) {
+      s->Elements()[3 * k] = float(k);
+      s->Elements()[3 * k + 1] = 0;
+      s->Elements()[3 * k + 2] = 0;
+    }
+    return s;
+  }();
+};
+
+TEST_F(OutlineDrawing, DrawsThePointsBetweenStartAndEnd) {
+  glEnable(GL_LIGHTING);
+  std::vector<Batch> batches = Drawn(3, 0, 1);
+  ASSERT_EQ(batches.size(), 1u);
+  EXPECT_EQ(batches[0].primitive, GL_LINE_STRIP);
+  EXPECT_EQ(batches[0].points, (std::vector<XYZ>{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}));
+  EXPECT_EQ(batches[0].colours[0], kOrange);
+  EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+  GLfloat width = 0;
+  glGetFloatv(GL_LINE_WIDTH, &width);
+  EXPECT_EQ(width, 1);
+  // The second half only; nothing between equal bounds, nor without width.
+  batches = Drawn(3, 0.5f, 1);
+  ASSERT_EQ(batches.size(), 1u);
+  EXPECT_EQ(batches[0].points, (std::vector<XYZ>{{2, 0, 0}, {3, 0, 0}}));
+  EXPECT_TRUE(Drawn(3, 0.5f, 0.5f).empty());
+  EXPECT_TRUE(Drawn(3, 0, 1, 0).empty());
+  // Read two floats a point, the same floats are six points in a plane.
+  batches = Drawn(2, 0, 1);
+  ASSERT_EQ(batches.size(), 1u);
+  EXPECT_EQ(batches[0].points.size(), 6u);
+  EXPECT_EQ(batches[0].points[1], (XYZ{0, 1, 0}));
+}
+
+TEST_F(OutlineDrawing, AnEvolvingColourDrawsEachSegmentByItself) {
+  constexpr RGBA kRed{255, 0, 0, 255};
+  constexpr RGBA kBlue{0, 0, 255, 255};
+  ColorEvolvement colours;
+  const RGBA spectrum[] = {kRed, kBlue};
+  colours.SetValue(spectrum, {});
+  const std::vector<Batch> batches = Drawn(3, 0, 1, 2, &colours);
+  ASSERT_EQ(batches.size(), 3u);
+  for (const Batch& b : batches) EXPECT_EQ(b.primitive, GL_LINES);
+  EXPECT_EQ(batches[0].points, (std::vector<XYZ>{{0, 0, 0}, {1, 0, 0}}));
+  EXPECT_EQ(batches[0].colours[0], kRed);
+  EXPECT_EQ(batches[2].points, (std::vector<XYZ>{{2, 0, 0}, {3, 0, 0}}));
+  EXPECT_NE(batches[2].colours[0], kRed);
 }
 
 }  // namespace
