@@ -281,3 +281,19 @@ void Geometry3D::Explode(NamedObject* explosion) {
   copy->flags |= kObjInternal;
   effect->StartExplosion(this);
 }
+
+void PropagateTrackToChildren(Object3D* node, const XYZ& track) {
+  for (TreeNode* child : ChildrenOf(node))
+    if (Geometry3D* follower = AsGeometry3D(child); follower && (follower->style & kFaceDragonMove)) {
+      XYZ step = track;
+      follower->SetTrack(step);
+    }
+}
+
+void FollowTrack(Geometry3D* node, const XYZ& track) {
+  if (node->style & kFaceDragonMove) {
+    XYZ step = track;
+    node->SetTrack(step);
+  }
+  PropagateTrackToChildren(node, track);
+}

@@ -100,6 +100,12 @@ class Geometry3D : public Object3D {
 };
 
 Geometry3D* AsGeometry3D(TreeNode* node);
+// Hands the track step to every geometry child whose face style holds
+// "DragonMove".
+void PropagateTrackToChildren(Object3D* node, const XYZ& track);
+// A step of the node by `track`: the node follows it when its face style
+// holds "DragonMove", then its "DragonMove" children do.
+void FollowTrack(Geometry3D* node, const XYZ& track);
 // Makes the surface shapes at and below `holder` that use `material` drop
 // their internal points when the material shapes their grid (a displacement
 // map).

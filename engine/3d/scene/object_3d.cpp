@@ -194,17 +194,26 @@ Matrix4* Object3D::GetSelfRotateMatrix() {
 
 Matrix4* Object3D::GetSelfMatrix() {
   if (selfMatrix && (state & kDrawStateMatrixValid)) return selfMatrix.get();
+  ResetSelfMatrix();
+  AppendPlacement();
+  return selfMatrix.get();
+}
+
+void Object3D::ResetSelfMatrix() {
   selfMatrix.reset();
   selfRotateMatrix.reset();
+  state |= kDrawStateMatrixValid;
+}
+
+void Object3D::AppendPlacement() {
   const XYZ builtScale = scaleMatrix ? XYZ{(*scaleMatrix)[0][0], (*scaleMatrix)[1][1], (*scaleMatrix)[2][2]}
                                      : XYZ{1, 1, 1};
   scaleMatrix.reset();
-  state |= kDrawStateMatrixValid;
   XYZ q = pivot;
   if (!IsUnitScale()) {
     Matrix4 s;
     scale_3d(scale.x, scale.y, scale.z, s);
-    selfMatrix = NewOwnedMatrix(s);
+    PutBefore(s, selfMatrix);
     scaleMatrix = NewOwnedMatrix(s);
     q = Mapped(s, pivot);
   }
@@ -212,7 +221,7 @@ Matrix4* Object3D::GetSelfMatrix() {
   if (angle != 0) {
     Matrix4 r;
     TurnAbout(angle, axis, q, r);
-    selfRotateMatrix = NewOwnedMatrix(r);
+    PutBefore(r, selfRotateMatrix);
     PutBefore(r, selfMatrix);
   }
   const XYZ t{offset.x + center.x, offset.y + center.y, offset.z + center.z};
@@ -221,7 +230,6 @@ Matrix4* Object3D::GetSelfMatrix() {
     translation_3d(t.x, t.y, t.z, move);
     PutBefore(move, selfMatrix);
   }
-  return selfMatrix.get();
 }
 
 bool Object3D::GetGeometryMatrix(Matrix4& out) {

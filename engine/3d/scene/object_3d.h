@@ -160,6 +160,11 @@ class Object3D : public NamedDrawingObject {
   // The placement T(center + offset) · R(axis, angle about S·pivot) · S(scale),
   // or null for the identity.
   virtual Matrix4* GetSelfMatrix();
+  // Moves the node along a track by `track` (nodes that follow one).
+  virtual void SetTrack(XYZ& /*track*/) {}
+  // Mirrors the node on an axis (4 x, 5 y, 6 z) about `position`
+  // (kNoPick: about its own middle).
+  virtual void Flip(unsigned short /*axis*/, float /*position*/) {}
 
   // The scale matrix, or null for the unit scale.
   Matrix4* GetScaleMatrix();
@@ -212,6 +217,11 @@ class Object3D : public NamedDrawingObject {
   // Drops the normals that depend on the scale (kinds that keep them).
   virtual void DropScaledNormals() {}
   bool IsUnitScale() const { return scale.x == 1 && scale.y == 1 && scale.z == 1; }
+  // Frees the placement and rotation matrices and marks them current.
+  void ResetSelfMatrix();
+  // Puts the scale, the turn about `axis` and the move by centre + offset
+  // before the placement (and the turn before the rotation) built so far.
+  void AppendPlacement();
   Object3D* ProxyNode();
   // The 3D parent, or null at the top of the scene.
   Object3D* Parent3D();

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/3d/scene/geometry_3d.h"
 #include "engine/3d/scene/model_3d.h"
 #include "engine/3d/scene/object_3d.h"
 #include "engine/3d/scene/scene_classes.h"
@@ -71,6 +72,7 @@ NODE_NATIVE(Translate3D) {
   const std::optional<XYZ> move = natives::TripleArg(args, "translate");
   if (!node || !move) return 0;
   node->center = XYZ{node->center.x + move->x, node->center.y + move->y, node->center.z + move->z};
+  if (Geometry3D* geometry = AsGeometry3D(node)) FollowTrack(geometry, *move);
   Moved(node, args);
   return 0;
 }

@@ -22,6 +22,7 @@ void Initialize3DClasses() {
   RegisterGeometryClass();
   RegisterShape3DClass();
   RegisterFaceSetClasses();
+  RegisterGroup3DClass();
   RegisterWorld3DClasses();
 }
 

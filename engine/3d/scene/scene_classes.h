@@ -20,6 +20,8 @@ void RegisterMaterialClass();
 void RegisterGeometryClass();
 // The class "Shape3D" (on "Geometry").
 void RegisterShape3DClass();
+// The class "Group3D" (on "Geometry").
+void RegisterGroup3DClass();
 // The classes "World3D" (on "Drawable"), "Orthogonal" and "Perspective".
 void RegisterWorld3DClasses();
 // Every 3D class, once per context and only after "Drawable".

@@ -91,7 +91,7 @@ class Shape3D : public Geometry3D, public SurfaceHolder {
   // Mirrors the shape on an axis (an axis code): the centre about
   // `position` when it is set, the surface about its middle, the 3D
   // children about their own.
-  void Flip(unsigned short axis, float position);
+  void Flip(unsigned short axis, float position) override;
   // A new unnamed shape under `parent` between this shape (t = 0) and
   // `other` (t = 1); null unless both have surfaces.
   Shape3D* MakeShapeInBetween(Shape3D* other, float t, NamedObject* parent);

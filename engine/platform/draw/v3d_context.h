@@ -13,6 +13,7 @@
 class DrawDeviceInterface;
 
 enum V3dFlag : uint32_t {
+  kV3dPickInsideGroups = 0x10,        // groups styled "Group" let picks through to their nodes
   kV3dFlipNormals = 0x1000,           // V3dNormal sends and records normals negated
   kV3dRecordRenderList = 0x8000,      // V3d calls also record into the render list
   kV3dSecondShadowPass = 0x8000000,   // the second texture-shadow pass of a world
