@@ -46,6 +46,13 @@ unsigned char PickOnQuad(XY pointer, float tolerance, const XYZ* corners, unsign
   uint32_t hit = 0;
   int edge = 0;
   CommonHitTest(outline.get(), pointer.x, pointer.y, hit, GetHitSettings().interiorTest, tolerance, edge);
+  if (hit & kHitVertex) {
+    // A corner within the outline test's own tolerance.
+    index = edge < 0 || edge > 3 ? 0 : edge;
+    flags |= kPickFlagNode;
+    depth = corners[index].z;
+    return 1;
+  }
   if (hit & kHitEdge) {
     const int k = edge < 0 || edge > 3 ? 3 : edge;
     depth = EdgeDepth(pointer, corners[k], corners[(k + 1) % 4]);
