@@ -70,7 +70,12 @@ struct Wrap {
   }
 };
 
-Owned NewCoords(const XYZMatrix& grid) { return Owned(NewXYMatrix(grid.rows, grid.columns)); }
+// Zeroed, so that points a drawn-range mapping leaves out hold (0, 0).
+Owned NewCoords(const XYZMatrix& grid) {
+  Owned coords(NewXYMatrix(grid.rows, grid.columns));
+  if (coords) std::fill(coords->Points(), coords->Points() + coords->PointCount(), XY{0, 0});
+  return coords;
+}
 
 bool HasGrid(const XYZMatrix* grid) { return grid && grid->rows > 0 && grid->columns > 0; }
 
