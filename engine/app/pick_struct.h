@@ -4,6 +4,8 @@
 // impact from it.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/geo_types.h"
 
 struct PickStruct {
@@ -16,6 +18,10 @@ struct PickStruct {
   int row = -1;  // picked grid row and column; row negative: none
   int column = -1;
   XYZ impact{0, 0, 0};
+  // What a grid pick hit (1 a point, 2 an edge, 4 a cell) and the indices
+  // of the grid points that make it up.
+  unsigned long hitKind = 0;
+  std::vector<int> hitIndices;
 
   // Forgets the last pick.
   void ClearPickInfo() { *this = PickStruct{}; }

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "engine/core/geo_types.h"
+#include "engine/3d/geometry/surface_pick.h"
 #include "engine/core/memory.h"
 #include "engine/geometry/collision/collision_objects.h"
 #include "engine/geometry/geo_stream.h"
@@ -20,6 +21,7 @@
 
 class Model3D;
 class Object3D;
+class OutlineCurveLine;
 struct SurfaceRenderStruct;
 
 // An engine block freed with MemFree.
@@ -141,6 +143,25 @@ class Surface : public NamedObject, public SurfaceInterface {
   // Mirrors the control grid at `position` on the axis (an axis code);
   // kUnsetValue mirrors about the middle of the cached box.
   virtual void Flip(unsigned short axis, float position);
+  // ---- Spatial questions on the draw grid (surface_pick.cpp)
+  // The smallest positive z at which the grid, moved by the matrix, crosses
+  // the z axis; false (z untouched) when it does not.
+  virtual bool GetMinPlusZ(Matrix4* matrix, float& z);
+  // The nearest hit of the +z axis on the grid moved by the matrix, taken
+  // back into the surface's space, with its normal (turned towards the
+  // ray's side when the ray starts inside the box) and distance.
+  virtual bool GetRayHitPosition(XYMatrix* texCoords, Matrix4* matrix, XYZ& hit, XYZ& normal, XY& texCoord,
+                                 float& distance);
+  // The highest height of the grid (moved by the matrix) below the point.
+  virtual bool GetHeight(XYZ position, Matrix4* matrix, float& height);
+  // The cell, edge or point under a window point; the nearest of several
+  // wins. Notes the hit in the application's pick record and, with fill,
+  // fills info.
+  virtual bool Pick(XY point, XYMatrix* texCoords, Matrix4* matrix, EditState state, SurfacePickInfo& info,
+                    unsigned char fill);
+  // A new line along the surface from `from` to `to` (the caller owns it),
+  // or null when the walk finds none.
+  virtual OutlineCurveLine* FindPath(XYZ from, XYZ to, XYZ unused);
 
   // ---- Collision view (SurfaceInterface)
   float Radius() override { return 0; }

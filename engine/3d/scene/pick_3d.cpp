@@ -86,7 +86,15 @@ unsigned char PickOnQuad(XY pointer, float tolerance, const XYZ* corners, unsign
   uint32_t hit = 0;
   int edge = 0;
   CommonHitTest(polygon.get(), pointer.x, pointer.y, hit, GetHitSettings().interiorTest, tolerance, edge);
-  if (hit & (kHitEdge | kHitVertex)) {
+  if (hit & kHitVertex) {
+    // A corner within the outline test's own tolerance: a ray through a grid
+    // point whose coordinates are off by rounding still hits that point.
+    index = ((edge % 4) + 4) % 4;
+    depth = corners[index].z;
+    flags |= kPickFlagNode;
+    return 1;
+  }
+  if (hit & kHitEdge) {
     index = ((edge % 4) + 4) % 4;
     depth = EdgeDepth(corners[index], corners[(index + 1) % 4], pointer.x, pointer.y);
     flags |= kPickFlagEdge;

@@ -1,5 +1,6 @@
 #include "engine/3d/scene/shape_3d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -9,7 +10,12 @@
 #include "engine/3d/scene/material.h"
 #include "engine/3d/scene/model_3d.h"
 #include "engine/3d/scene/scene_members.h"
+#include "engine/3d/scene/shape_3d_texcoord.h"
+#include "engine/3d/scene/texture.h"
+#include "engine/app/app_context.h"
 #include "engine/geometry/distribution.h"
+#include "engine/geometry/matrix.h"
+#include "engine/geometry/vector_geometry.h"
 #include "engine/pixels/image_struct.h"
 #include "engine/platform/draw/modifier_stack_3d.h"
 #include "engine/platform/image/files/shared_images.h"
@@ -227,9 +233,59 @@ XYZMatrix* Shape3D::SetInternalPoints(int rows, int columns) {
 }
 
 XYMatrix* Shape3D::GetInternalTexCoord() {
-  if (!internalTexCoords_ && surface) internalTexCoords_.reset(GetTexCoord(surface->GetDrawPoints()));
+  if (!internalTexCoords_ && surface)
+    internalTexCoords_.reset(GetSurfaceTexCoord(dynamic_cast<Texture*>(GetTexture()), surface));
   return internalTexCoords_.get();
 }
+
+bool Shape3D::GetHeight(XYZ point, float& height) {
+  if (!surface) return false;
+  Matrix4 placement;
+  return surface->GetHeight(point, GetGeometryMatrix(placement) ? &placement : nullptr, height);
+}
+
+// The matrix of a pick or ray test: `matrix` times the shape's placement,
+// or either alone; false for neither.
+bool Shape3D::PickMatrix(Matrix4* matrix, Matrix4& out) {
+  Matrix4 placement;
+  const bool placed = GetGeometryMatrix(placement);
+  if (matrix && placed) array_multiplication_444(*matrix, placement, out);
+  else if (matrix) std::copy(&(*matrix)[0][0], &(*matrix)[0][0] + 16, &out[0][0]);
+  else if (placed) std::copy(&placement[0][0], &placement[0][0] + 16, &out[0][0]);
+  return matrix || placed;
+}
+
+bool Shape3D::GetRayHitPosition(Matrix4* matrix, XYZ& hit, XYZ& normal, XY& texcoord, float& distance) {
+  if (!surface) return false;
+  Matrix4 m;
+  const bool moved = PickMatrix(matrix, m);
+  return surface->GetRayHitPosition(GetInternalTexCoord(), moved ? &m : nullptr, hit, normal, texcoord, distance);
+}
+
+NamedDrawingObject* Shape3D::PickSelf(XY point, Matrix4* matrix, unsigned long, float& value, XYZ& hit, XYZ& normal,
+                                      XY& texcoord, bool flag) {
+  Model3D* world = GetOutmostModel();
+  if (!surface || !world) return nullptr;
+  Matrix4 m;
+  const bool moved = PickMatrix(matrix, m);
+  SurfacePickInfo info;
+  if (!surface->Pick(point, GetInternalTexCoord(), moved ? &m : nullptr, EditState{}, info, flag)) return nullptr;
+  if (info.depth > Distance(world->eye, world->centre) - world->viewNear) return nullptr;
+  value = info.depth;
+  hit = info.position;
+  normal = info.normal;
+  texcoord = info.texCoord;
+  if (g_appContext) {
+    g_appContext->pickInfo.row = info.row;
+    g_appContext->pickInfo.column = info.column;
+  }
+  // The surface reports world positions; the shape's own are wanted.
+  Matrix4 back;
+  if (flag && GetGeometryMatrix(back) && GetInverseMatrix(back)) Transform(back, hit);
+  return this;
+}
+
+OutlineCurveLine* Shape3D::FindPath(XYZ from, XYZ to) { return surface ? surface->FindPath(from, to, XYZ{0, 0, 0}) : nullptr; }
 
 bool Shape3D::SetNewInternalPoints(XYZMatrix* points) {
   if (!surface) return false;

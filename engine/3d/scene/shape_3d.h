@@ -49,6 +49,16 @@ class Shape3D : public Geometry3D, public SurfaceHolder {
   void SetCenter(XYZ centre) override { centreCache = centre; }
   void BoundBoxBeforeTransform(XYZWHD& box, int flag) override;
   bool IsTransparentMaterial() override;
+  // The surface's height below the point, the shape's placement applied.
+  bool GetHeight(XYZ point, float& height) override;
+  // The surface's nearest hit of the +z axis under `matrix` times the
+  // shape's placement.
+  bool GetRayHitPosition(Matrix4* matrix, XYZ& hit, XYZ& normal, XY& texcoord, float& distance) override;
+  // The shape when its surface lies under the window point nearer than the
+  // world's near side; with `flag` the hit point is handed back in the
+  // shape's own coordinates.
+  NamedDrawingObject* PickSelf(XY point, Matrix4* matrix, unsigned long mode, float& value, XYZ& hit, XYZ& normal,
+                               XY& texcoord, bool flag) override;
   void ClearTexCoord() override;
   void ClearInternalPoints() override;
 
@@ -76,6 +86,9 @@ class Shape3D : public Geometry3D, public SurfaceHolder {
   // that one shows the given one's internal points and the answer is
   // false; else the given one moves under the shape and becomes its own.
   bool SetSurface(Surface* given);
+  // A new line along the surface between the points (the caller owns it),
+  // or null.
+  OutlineCurveLine* FindPath(XYZ from, XYZ to);
   // One colour per draw point from the image and the colour matrix, blended
   // by color_delta when both are there; cached. Null without either.
   ColorMatrix* GetInternalColors();
@@ -117,6 +130,7 @@ class Shape3D : public Geometry3D, public SurfaceHolder {
   // The shape whose surface this is: the surface's encloser when that is a
   // surface shape, else this one.
   Shape3D* SurfaceOwner();
+  bool PickMatrix(Matrix4* matrix, Matrix4& out);
   void FillRender(SurfaceRenderStruct& render, Model3D* world, uint32_t drawStyle, ModifierStack3D* stack,
                   Shape3D* owner);
   void DrawBackFaces(SurfaceRenderStruct& render, NamedObject* backMaterial);
