@@ -15,11 +15,13 @@
 #include "engine/files/file_icon.h"
 #include "engine/files/files_module.h"
 #include "engine/files/icon_view.h"
+#include "engine/files/image_thumb.h"
 #include "engine/files/thumb_frame.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
 #include "engine/text/text_module.h"
+#include "engine/ui/controls/scales/scale.h"
 #include "engine/ui/ui_module.h"
 #include "engine/vector/vector_module.h"
 #include "tests/app/app_fixture.h"
@@ -54,7 +56,13 @@ object Viewers : Frame
     path = "album";
     category = "trips";
     changed : Int = 0;
+    selected : String = "";
     func OnDirChanged() { changed = changed + 1; }
+    func OnFileSelected(file : Strings)
+    {
+      foreach (f in file)
+        selected = selected + StrReplace(f, AppPath() + "/", "") + ";";
+    }
   };
   object templates : ObjectBrowser
   {
@@ -63,6 +71,14 @@ object Viewers : Frame
     style = (NoThumbing, NoHeadFrame);
     category = "material";
     sub_cat = "wood";
+  };
+  object inspected : ObjectBrowser
+  {
+    width = 900p;
+    height = 500p;
+    style = (NoThumbing);
+    category = "material";
+    sub_cat = "pine";
   };
   object crafted : ThumbViewer
   {
@@ -86,6 +102,9 @@ class ThumbViewerTest : public testing_support::AppTest {
     Write("album/sea.png", "not decoded: the browsers make no thumbnails here");
     Write("album/inner/hill.png", "not decoded");
     Write("class/templates/material/wood/oak.yobj", "object oak : Frame {};");
+    Write("class/templates/material/pine/knot.yobj", "object knot : Frame {};");
+    Write("class/templates/material/pine/cone.yobj", "object cone : Frame {};");
+    Write("supp/inspector/Material.yspc", "object grain : Frame { width = 100p; height = 50p; };");
     ASSERT_TRUE(Load(kApp));
     viewers_ = NamedObjectOf(app->MyChild("Viewers"));
     ASSERT_NE(viewers_, nullptr);
@@ -132,7 +151,7 @@ TEST_F(ThumbViewerTest, AFullPanelHasTheFavouritesStripAndTheButtonRow) {
   ASSERT_NE(images, nullptr);
   EXPECT_EQ(Names(images), "$HeadPanel;$FolderTreeView;$MainFrame;$BottomBar;");
   EXPECT_EQ(Names(images->HeadPanel()), "$Favorites;") << "no toolbox file: the favourites strip";
-  EXPECT_EQ(Names(images->BottomBar()), "$Info;$Okay;$Cancel;") << "\"@Favor\" only for the category image";
+  EXPECT_EQ(Names(images->BottomBar()), "$Info;$Okay;$Cancel;$Progress;") << "\"@Favor\" only for the category image";
   EXPECT_EQ(Names(images->FolderTree()).substr(0, 27), "@RecentVisit;@FavorDir;@Sea");
 }
 
@@ -195,6 +214,78 @@ TEST_F(ThumbViewerTest, ACategoryThatIsNoPlainNameKeepsNoMemos) {
   EXPECT_EQ(crafted->FavouriteMemo(), nullptr);
   EXPECT_EQ(crafted->category, nullptr) << "the crafted category is dropped";
   EXPECT_FALSE(std::filesystem::exists(folder / "outside"));
+}
+
+// The browser's selection reaches its script as the file view's event,
+// with the paths of the selected files.
+TEST_F(ThumbViewerTest, SelectingACellRaisesTheFileEventWithItsPath) {
+  ThumbViewer* images = Viewer("images");
+  ThumbFrame* frame = images->MainFrame();
+  ImageThumb* sea = ImageThumbOf(frame->MyChild("sea.png"));
+  ASSERT_NE(sea, nullptr);
+  frame->Select(sea, kSelectAlone, 1, 0);
+  TaggedValue selected;
+  ASSERT_TRUE(images->GetAttributeValue("selected", selected));
+  EXPECT_STREQ(selected.value.s, "album/sea.png;");
+  selected.Clearance();
+}
+
+// Thumbnailing switched off waits for the user: the indicator stands at 0
+// until it is slid past the middle, and sliding it back stops the worker.
+TEST_F(ThumbViewerTest, TheProgressIndicatorStartsAndStopsTheThumbnails) {
+  auto* waiting = ThumbViewerOf(RegisteredType("ImageBrowser")->NewObject("waiting", viewers_));
+  ASSERT_NE(waiting, nullptr);
+  waiting->SetAutomaticThumbs(false);
+  waiting->path = NewString((folder / "album").c_str());
+  waiting->SizeConfigure(600, 400, 0);
+  waiting->Initialize();
+  auto* indicator = dynamic_cast<Scale*>(waiting->ProgressIndicator());
+  ASSERT_NE(indicator, nullptr);
+  const auto running = [&] { return (waiting->MainFrame()->State() & kThumbsRunning) != 0; };
+  EXPECT_FALSE(running());
+  EXPECT_EQ(indicator->scale_value, 0.0f);
+  EXPECT_FALSE(indicator->draw_style & kDrawStyleHidden) << "shown, to be switched on";
+  const struct {
+    float slid;
+    bool runs;
+  } kSlides[] = {{0.3f, false}, {0.5f, false}, {0.9f, true}, {0.2f, false}};
+  for (const auto& slide : kSlides) {
+    indicator->scale_value = slide.slid;
+    waiting->ActionNotify(indicator, kScalePressEnded, nullptr);
+    EXPECT_EQ(running(), slide.runs) << "slid to " << slide.slid;
+    EXPECT_EQ(indicator->scale_value, slide.runs ? 1.0f : 0.0f);
+  }
+  // A browser whose thumbnails are all made hides its indicator.
+  ThumbViewer* images = Viewer("images");
+  ASSERT_NE(images->ProgressIndicator(), nullptr);
+  EXPECT_TRUE(images->ProgressIndicator()->draw_style & kDrawStyleHidden);
+  waiting->RemoveForDelete();
+  TreeNode::Free(waiting);
+}
+
+// The object browser's head panel holds its favourites, an inspector of the
+// category, loaded once for each newly selected item, and a tool strip.
+TEST_F(ThumbViewerTest, TheObjectBrowserInspectsTheSelectedItem) {
+  auto* inspected = dynamic_cast<ObjectBrowser*>(Viewer("inspected"));
+  ASSERT_NE(inspected, nullptr);
+  EXPECT_EQ(Names(inspected->HeadPanel()), "$Favorites;$Inspector;$ToolStrip;");
+  ASSERT_NE(inspected->InspectorHolder(), nullptr);
+  EXPECT_EQ(Names(inspected->InspectorHolder()), "") << "nothing selected yet";
+  ThumbFrame* frame = inspected->MainFrame();
+  ImageThumb* knot = ImageThumbOf(frame->MyChild("knot.yobj"));
+  ASSERT_NE(knot, nullptr);
+  const std::string cone = folder / "class/templates/material/pine/cone.yobj";
+  frame->Select(knot, kSelectAlone, 1, 0);
+  EXPECT_EQ(Names(inspected->InspectorHolder()), "grain;");
+  EXPECT_EQ(inspected->CurrentSelection(), knot->path);
+  NamedObject* shown = NamedObjectOf(inspected->InspectorHolder()->MyChild("grain"));
+  frame->Select(knot, kSelectAlone, 1, 0);
+  EXPECT_EQ(NamedObjectOf(inspected->InspectorHolder()->MyChild("grain")), shown) << "the same item keeps its inspector";
+  inspected->FocusFile(cone, false);
+  ImageThumb* focused = ImageThumbOf(frame->MyChild("cone.yobj"));
+  ASSERT_NE(focused, nullptr);
+  EXPECT_TRUE(focused->IsSelectedItem());
+  EXPECT_EQ(inspected->CurrentSelection(), cone);
 }
 
 }  // namespace
