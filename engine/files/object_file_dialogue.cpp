@@ -211,7 +211,12 @@ StringStream* DoObjectFileDialogue(ObjectFileDialogue* dialogue, ThumbViewer* br
                                    const char* path, const char* kind, const char* subKind, DrawingComposite* parent) {
   if (!dialogue || !browser) return nullptr;
   if (!parent) parent = ApplicationComposite();
-  if (!IsUsableKind(subKind)) subKind = nullptr;
+  if (!IsUsableKind(subKind)) {
+    if (g_scriptContext)
+      g_scriptContext->LogFault(std::string("File dialogue: the sub-category \"") + subKind +
+                                "\" is no plain name; it is not used");
+    subKind = nullptr;
+  }
   browser->LoadSettings(kind);
   PlaceDialogue(dialogue, browser->Settings());
   if (HasDialogueText(kind)) {
