@@ -175,9 +175,14 @@ ObjectFileDialogue::ObjectFileDialogue(const char* name, NamedObject* parent)
 void ObjectFileDialogue::WhenDestroy(WinObject* win) {
   const bool own = win && win == window;
   AppDialogue::WhenDestroy(win);
-  if (!own || !browser || !browser->MainFrame()) return;
-  browser->SaveThumbInfo(true);
-  browser->MainFrame()->State() &= ~uint32_t(kThumbGridChanged | kThumbIndexChanged);
+  if (!own || !browser) return;
+  // Only while the browser is still the dialogue's: a script may have
+  // deleted it.
+  for (TreeNode* child : ChildrenOf(this)) {
+    if (child != browser || !browser->MainFrame()) continue;
+    browser->SaveThumbInfo(true);
+    browser->MainFrame()->State() &= ~uint32_t(kThumbGridChanged | kThumbIndexChanged);
+  }
 }
 
 ObjectFileDialogue* OpenObjectFileDialogue(const char* kind, ThumbViewer*& browser, unsigned char automaticThumbs,
