@@ -20,6 +20,7 @@
 #include "engine/files/image_thumb.h"
 #include "engine/files/path_checks.h"
 #include "engine/files/thumb_frame.h"
+#include "engine/platform/app_dialogue.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/handler_arguments.h"
 #include "engine/script/objects/dictionary.h"
@@ -286,7 +287,19 @@ void ThumbViewer::BuildBottomBar(float width, float top) {
   const bool organizer = style & kThumbViewerAsOrganizer;
   cancelButton_ = AddButton(bottomBar_, organizer ? "$Current" : "$Cancel", organizer ? "@Current" : "@Cancel",
                             organizer ? "@CurrentInfo" : "@ThumbCancel", next);
+  JoinDialogueButtons();
   BuildProgressIndicator(width);
+}
+
+// In a dialogue the buttons are its key actors and Enter presses OK.
+void ThumbViewer::JoinDialogueButtons() {
+  for (NamedObject* up = ParentObject(); up; up = up->ParentObject()) {
+    auto* dialogue = dynamic_cast<AppDialogue*>(up);
+    if (!dialogue) continue;
+    dialogue->RegisterKeyActor(okButton_, true);
+    for (NamedDrawingObject* button : {favourButton_, cancelButton_}) dialogue->RegisterKeyActor(button, false);
+    return;
+  }
 }
 
 // The indicator at the right of the button row: full while thumbnails are

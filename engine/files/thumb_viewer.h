@@ -114,6 +114,7 @@ class ThumbViewer : public Frame {
  private:
   void BuildBottomBar(float width, float top);
   NamedDrawingObject* AddButton(NamedObject* bar, const char* name, const char* text, const char* hint, float x);
+  void JoinDialogueButtons();
   void BuildProgressIndicator(float width);
   void ShowThumbProgress();
   void SwitchThumbs(float value);

@@ -17,6 +17,7 @@
 #include "engine/files/icon_view.h"
 #include "engine/files/image_thumb.h"
 #include "engine/files/thumb_frame.h"
+#include "engine/platform/app_dialogue.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
@@ -286,6 +287,23 @@ TEST_F(ThumbViewerTest, TheObjectBrowserInspectsTheSelectedItem) {
   ASSERT_NE(focused, nullptr);
   EXPECT_TRUE(focused->IsSelectedItem());
   EXPECT_EQ(inspected->CurrentSelection(), cone);
+}
+
+// Inside a dialogue the browser's buttons are the dialogue's key actors,
+// OK the one Enter presses.
+TEST_F(ThumbViewerTest, InADialogueEnterPressesOkay) {
+  auto* dialogue = new AppDialogue(nullptr, app);
+  auto* inside = ThumbViewerOf(RegisteredType("ObjectBrowser")->NewObject("inside", dialogue));
+  ASSERT_NE(inside, nullptr);
+  inside->style = uint32_t(kThumbViewNoThumbing) | kThumbViewerNoHeadFrame;
+  inside->SizeConfigure(600, 400, 0);
+  inside->Initialize();
+  ASSERT_NE(inside->BottomBar(), nullptr);
+  EXPECT_EQ(dialogue->enterActor, DrawableOf(NamedObjectOf(inside->BottomBar()->MyChild("$Okay"))));
+  ASSERT_EQ(dialogue->keyActors.size(), 2u);
+  EXPECT_EQ(dialogue->keyActors[1], DrawableOf(NamedObjectOf(inside->BottomBar()->MyChild("$Cancel"))));
+  dialogue->RemoveForDelete();
+  TreeNode::Free(dialogue);
 }
 
 }  // namespace
