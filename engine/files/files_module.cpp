@@ -13,6 +13,7 @@
 #include "engine/files/file_icon.h"
 #include "engine/files/file_loader_classes.h"
 #include "engine/files/file_view.h"
+#include "engine/files/object_file_dialogue.h"
 #include "engine/files/file_times.h"
 #include "engine/files/font_icon.h"
 #include "engine/files/icon.h"
@@ -77,6 +78,7 @@ void RegisterFilesModule(ModuleRegistrar& registrar) {
   hooks.modifiedTime = GetFileModifiedTime;
   registrar.FileFacts(hooks);
   registrar.FileDialogue(StartFileDialogue);
+  registrar.ObjectFileDialogue(StartObjectFileDialogue);
   registrar.Thumbnails(DeliverThumbnailMessage);
   registrar.DropTaken(SaveThumbIndexesOfDrop);
 }

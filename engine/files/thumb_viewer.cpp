@@ -1,6 +1,8 @@
 #include "engine/files/thumb_viewer.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 
 #include "engine/app/app_context.h"
 #include "engine/app/history_memo.h"
@@ -13,10 +15,12 @@
 #include "engine/files/file_dialogue_settings.h"
 #include "engine/files/file_filter_registry.h"
 #include "engine/files/file_icon.h"
+#include "engine/files/file_view.h"
 #include "engine/files/icon_view.h"
 #include "engine/files/image_thumb.h"
 #include "engine/files/path_checks.h"
 #include "engine/files/thumb_frame.h"
+#include "engine/platform/app_dialogue.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/handler_arguments.h"
 #include "engine/script/objects/dictionary.h"
@@ -26,6 +30,7 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
 #include "engine/ui/controls/paint/paint_device.h"
+#include "engine/ui/controls/scales/scale.h"
 
 namespace {
 
@@ -117,7 +122,7 @@ void ThumbViewer::Initialize() {
   KeepPlainKind(sub_cat);
   SetDefaults();
   RequestMemos();
-  LoadSettings();
+  LoadSettings(category);
   startFolder_ = ViewerText(path);
   BuildLayout();
   Frame::Initialize();
@@ -138,12 +143,13 @@ void ThumbViewer::ReleaseMemos() {
   recent_ = favourite_ = nullptr;
 }
 
-void ThumbViewer::LoadSettings() {
+void ThumbViewer::LoadSettings(const char* name) {
   if (settings_) return;
-  const char* kind = KindOrNull(category);
-  const std::string name = std::string("ThumbView") + (kind ? kind : "");
+  const char* kind = KindOrNull(name);
+  if (kind && !(IsPlainDataKind(kind) && IsSafeComponent(kind))) kind = nullptr;
+  const std::string record = std::string("ThumbView") + (kind ? kind : "");
   ObjType* type = RegisteredType(SettingsClass());
-  NamedObject* loaded = type ? LoadRegistry("settings", name.c_str(), type, true) : nullptr;
+  NamedObject* loaded = type ? LoadRegistry("settings", record.c_str(), type, true) : nullptr;
   settings_ = dynamic_cast<ThumbViewSettings*>(loaded);
   if (!settings_) return;
   const float pixel = PixelLength(1);
@@ -175,6 +181,7 @@ ThumbFrame* ThumbViewer::NewThumbFrame(const char* name, NamedObject* parent) {
   frame->indexName = indexName_;
   frame->gridBase = gridBase_;
   frame->style = style & ~(kThumbViewerNoHeadFrame | kThumbViewerNoButtonFrame | kThumbViewerNoInfoFrame);
+  frame->show_style |= show_style & kShowMultiSel;
   if (!fileTypes_.empty()) StoreViewerText(frame->filter, fileTypes_.c_str());
   if (settings_) {
     frame->thumbWidth = settings_->thumb_wh.w;
@@ -191,7 +198,7 @@ void ThumbViewer::BuildLayout() {
   float top = 0;
   if (!(style & kThumbViewerNoHeadFrame)) {
     top = settings_ ? settings_->top_h : 120 * pixel;
-    BuildHeadPanel(size.w);
+    BuildHeadPanel(size.w, top);
     Place(headPanel_, 0, 0, size.w, top);
   }
   const bool bottom = !((style & kThumbViewerNoButtonFrame) && (style & kThumbViewerNoInfoFrame));
@@ -215,13 +222,34 @@ void ThumbViewer::BuildLayout() {
   BuildFolderTree();
 }
 
-void ThumbViewer::BuildHeadPanel(float width) {
+void ThumbViewer::BuildHeadPanel(float width, float height) {
   headPanel_ = NewDrawable("Frame", "$HeadPanel", this);
   if (!headPanel_) return;
   headPanel_->Initialize();
-  if (headPanel_->LoadContent(kToolboxFile, nullptr, nullptr, nullptr, nullptr)) return;
-  favStrip_ = NewThumbFrame("$Favorites", headPanel_);
-  Place(favStrip_, 0, 0, width, settings_ ? settings_->top_h : 120 * PixelLength(1));
+  // With a head-panel object the toolbox or the strip share the panel with
+  // it, in a frame of their own.
+  NamedDrawingObject* holder = headPanel_;
+  float holderWidth = width;
+  if (!headObject_.empty()) {
+    holder = NewDrawable("Frame", "$HeadTools", headPanel_);
+    if (!holder) return;
+    holder->Initialize();
+    holderWidth = std::max(0.0f, width - LoadHeadObject(headPanel_, height));
+    Place(holder, 0, 0, holderWidth, height);
+  }
+  if (holder->LoadContent(kToolboxFile, nullptr, nullptr, nullptr, nullptr)) return;
+  favStrip_ = NewThumbFrame("$Favorites", holder);
+  Place(favStrip_, 0, 0, holderWidth, height);
+}
+
+float ThumbViewer::LoadHeadObject(NamedDrawingObject* panel, float height) {
+  NamedDrawingObject* shown =
+      DrawableOf(panel->LoadContent(headObject_.c_str(), nullptr, nullptr, nullptr, nullptr));
+  if (!shown) return 0;
+  const float own = shown->MySize().w;
+  const float width = own > 0 ? own : 200 * PixelLength(1);
+  Place(shown, panel->MySize().w - width, 0, width, height);
+  return width;
 }
 
 NamedDrawingObject* ThumbViewer::AddButton(NamedObject* bar, const char* name, const char* text, const char* hint,
@@ -259,6 +287,59 @@ void ThumbViewer::BuildBottomBar(float width, float top) {
   const bool organizer = style & kThumbViewerAsOrganizer;
   cancelButton_ = AddButton(bottomBar_, organizer ? "$Current" : "$Cancel", organizer ? "@Current" : "@Cancel",
                             organizer ? "@CurrentInfo" : "@ThumbCancel", next);
+  JoinDialogueButtons();
+  BuildProgressIndicator(width);
+}
+
+// In a dialogue the buttons are its key actors and Enter presses OK.
+void ThumbViewer::JoinDialogueButtons() {
+  for (NamedObject* up = ParentObject(); up; up = up->ParentObject()) {
+    auto* dialogue = dynamic_cast<AppDialogue*>(up);
+    if (!dialogue) continue;
+    dialogue->RegisterKeyActor(okButton_, true);
+    for (NamedDrawingObject* button : {favourButton_, cancelButton_}) dialogue->RegisterKeyActor(button, false);
+    return;
+  }
+}
+
+// The indicator at the right of the button row: full while thumbnails are
+// made; the user stops them by sliding it down and resumes them by sliding
+// it up.
+void ThumbViewer::BuildProgressIndicator(float width) {
+  const float pixel = PixelLength(1);
+  progress_ = NewDrawable("Scale", "$Progress", bottomBar_);
+  if (!progress_) return;
+  progress_->AddConnect(this, 1);
+  progress_->Initialize();
+  const float w = 100 * pixel;
+  Place(progress_, std::max(0.0f, width - w - 4 * pixel),
+        (style & kThumbViewerNoInfoFrame ? 0 : 22 * pixel) + 8 * pixel, w, 12 * pixel);
+  progress_->Hide(0);
+}
+
+void ThumbViewer::ShowThumbProgress() {
+  auto* indicator = dynamic_cast<Scale*>(progress_);
+  if (!indicator || !mainFrame_) return;
+  const uint32_t state = mainFrame_->State();
+  if (state & kThumbsDone) {
+    indicator->SetThumb(0, false);
+    indicator->Hide(0);
+    return;
+  }
+  indicator->SetThumb(state & kThumbsRunning ? 1.0f : 0.0f, false);
+  indicator->Show(0);
+  indicator->UpdateSelf(0);
+}
+
+void ThumbViewer::SwitchThumbs(float value) {
+  if (!mainFrame_) return;
+  if (value > 0.5f) {
+    thumbsSwitchedOn_ = true;
+    if (!(mainFrame_->State() & kThumbsDone)) mainFrame_->StartThumbs();
+  } else {
+    mainFrame_->StopThumbs();
+  }
+  ShowThumbProgress();
 }
 
 void ThumbViewer::BuildFolderTree() {
@@ -362,7 +443,18 @@ void ThumbViewer::SetFolder(const std::string& folder, bool update) {
   if (!mainFrame_) return;
   if (recent_ && path && !mainFrame_->Cells().empty()) recent_->AddItem(path);
   StoreViewerText(path, folder.c_str());
-  mainFrame_->SetFolderAndLoad(folder.c_str(), update, folder == kSearchResultPath ? &searchResults_ : nullptr);
+  const std::vector<std::string>* searchList = folder == kSearchResultPath ? &searchResults_ : nullptr;
+  if (automaticThumbs_ || thumbsSwitchedOn_ || (mainFrame_->style & kThumbViewNoThumbing)) {
+    mainFrame_->SetFolderAndLoad(folder.c_str(), update, searchList);
+  } else {
+    // Switched off, the frame waits for the user to start its thumbnails.
+    mainFrame_->SetPath(folder.c_str());
+    mainFrame_->LoadFolder(searchList);
+    mainFrame_->State() &= ~uint32_t(kThumbStopRequested | kThumbsDone | kThumbsRunning | kThumbGridChanged |
+                                     kThumbIndexChanged);
+    if (update) mainFrame_->UpdateSelf(0);
+  }
+  ShowThumbProgress();
   ShowCurrentButton();
   if (favourButton_) mainFrame_->Cells().empty() ? favourButton_->Hide(update) : favourButton_->Show(update);
 }
@@ -371,6 +463,13 @@ void ThumbViewer::ShowCurrentButton() {
   if (!(style & kThumbViewerAsOrganizer) || !cancelButton_) return;
   const bool away = ViewerText(path) != startFolder_;
   away ? cancelButton_->Show(0) : cancelButton_->Hide(0);
+}
+
+void ThumbViewer::FocusFile(std::string file, bool update) {
+  const std::filesystem::path full(file);
+  if (!full.has_parent_path() || !full.has_filename()) return;
+  SetFolder(full.parent_path().string(), update);
+  if (mainFrame_) mainFrame_->SetFocusThumb(full.filename().c_str(), update, false);
 }
 
 ThumbFrame* ThumbViewer::GetThumbFrame() {
@@ -394,14 +493,9 @@ void ThumbViewer::SaveThumbInfo(bool saveImage) {
 
 // ---- Notifications ------------------------------------------------------------------------
 
-void ThumbViewer::RaiseFileEvent(const char* event, const std::vector<std::string>& files) {
-  DictionaryPtr args = NewHandlerArguments(this);
-  std::string joined;
-  for (const std::string& file : files) joined += (joined.empty() ? "" : ";") + file;
-  AddTextArgument(args.get(), "file", joined.c_str());
-  TaggedValue result;
-  CallScript(event, args.release(), result);
-  result.Clearance();
+void ThumbViewer::RaiseFileEvent(unsigned short code) {
+  const std::vector<std::string> files = GetSelectedFiles();
+  RaiseFileViewEvent(this, files, !files.empty(), code);
 }
 
 void ThumbViewer::Finish(unsigned short code) {
@@ -412,7 +506,7 @@ void ThumbViewer::Finish(unsigned short code) {
 
 void ThumbViewer::Accept() {
   if (HasScriptMethod(this, "OnFileActivated")) {
-    RaiseFileEvent("OnFileActivated", GetSelectedFiles());
+    RaiseFileEvent(kViewerActivated);
     return;
   }
   Finish(kViewerAccepted);
@@ -442,6 +536,11 @@ bool ThumbViewer::PressButton(NamedObject* button) {
 int ThumbViewer::ActionNotify(NamedObject* sender, unsigned short code, void* data) {
   auto* item = static_cast<NamedObject*>(data);
   if (code == kViewerButton && PressButton(sender)) return 0;
+  if (sender && sender == progress_) {
+    if (code == kScalePressEnded)
+      if (auto* indicator = dynamic_cast<Scale*>(progress_)) SwitchThumbs(indicator->scale_value);
+    return 0;
+  }
   if (sender && sender == folderTree_ && code == kViewerSelected) {
     FileIcon* icon = FileIconOf(item);
     // The chain's folders carry the listing's virtual prefix.
@@ -458,10 +557,11 @@ int ThumbViewer::ActionNotify(NamedObject* sender, unsigned short code, void* da
   const bool fromFrames = sender && (sender == mainFrame_ || (favStrip_ && sender == favStrip_));
   if (fromFrames && code == kViewerSelected) {
     currentFrame_ = ThumbFrameOf(sender);
+    ItemSelected(item);
     if (style & kThumbViewerClickToAct) {
       Accept();
     } else {
-      RaiseFileEvent("OnFileSelected", GetSelectedFiles());
+      RaiseFileEvent(kViewerSelected);
     }
     return 0;
   }
@@ -524,7 +624,7 @@ ImageBrowser::ImageBrowser(unsigned long classId, const char* name, NamedObject*
 
 void ImageBrowser::SetDefaults() {
   if (!category) StoreViewerText(category, "image");
-  fileTypes_ = ListSupportedImageFile();
+  if (fileTypes_.empty()) fileTypes_ = ListSupportedImageFile();
   if (!path) {
     // No drive letters here: the samples of the category, else the
     // documents folder.
@@ -541,10 +641,60 @@ ObjectBrowser::ObjectBrowser(unsigned long classId, const char* name, NamedObjec
   indexName_ = "obj_ythumb.yspc";
 }
 
+void ObjectBrowser::BuildHeadPanel(float width, float height) {
+  const float pixel = PixelLength(1);
+  headPanel_ = NewDrawable("Frame", "$HeadPanel", this);
+  if (!headPanel_) return;
+  headPanel_->Initialize();
+  const float stripWidth = std::min(width, settings_ ? settings_->topleft_w : 320 * pixel);
+  favStrip_ = NewThumbFrame("$Favorites", headPanel_);
+  Place(favStrip_, 0, 0, stripWidth, height);
+  inspector_ = NewDrawable("Frame", "$Inspector", headPanel_);
+  if (inspector_) inspector_->Initialize();
+  Place(inspector_, stripWidth, 0, 256 * pixel, height);
+  toolStrip_ = NewDrawable("Frame", "$ToolStrip", headPanel_);
+  if (toolStrip_) toolStrip_->Initialize();
+  Place(toolStrip_, stripWidth + 256 * pixel, 0, 28 * pixel, height);
+}
+
+void ObjectBrowser::ItemSelected(NamedObject* item) {
+  ImageThumb* cell = ImageThumbOf(item);
+  if (!cell || cell->path.empty() || cell->path == selection_) return;
+  selection_ = cell->path;
+  LoadInspector();
+}
+
+// The inspector of the category: "supp/inspector/<Category>.yspc" of the
+// working folder, loaded afresh for each newly selected item.
+void ObjectBrowser::LoadInspector() {
+  const char* kind = category && *category ? category : nullptr;
+  if (!inspector_ || !kind) return;
+  inspector_->DeleteAllChildren(0, 1, 1);
+  std::string name = kind;
+  name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
+  const std::string file = JoinPath(WorkingFolder(this), ("supp/inspector/" + name + ".yspc").c_str());
+  if (!std::filesystem::is_regular_file(file)) return;
+  if (NamedDrawingObject* shown = DrawableOf(inspector_->LoadContent(file.c_str(), nullptr, nullptr, nullptr, nullptr)))
+    Place(shown, 0, 0, inspector_->MySize().w, inspector_->MySize().h);
+  inspector_->UpdateSelf(0);
+}
+
+void ObjectBrowser::FocusFile(std::string file, bool update) {
+  ThumbViewer::FocusFile(file, update);
+  if (MainFrame())
+    for (ImageThumb* cell : MainFrame()->Cells())
+      if (cell->IsSelectedItem() && cell->path == file) selection_ = file;
+}
+
+void ObjectBrowser::SaveSettings() {
+  if (settings_ && favStrip_) settings_->topleft_w = favStrip_->MySize().w;
+  ThumbViewer::SaveSettings();
+}
+
 void ObjectBrowser::SetDefaults() {
   const char* kind = KindOrNull(category);
   const char* sub = KindOrNull(sub_cat);
-  fileTypes_ = "yobj,ycls,yspc";
+  if (fileTypes_.empty()) fileTypes_ = "yobj,ycls,yspc";
   sampleFolder_ = std::string("class/templates") + (sub ? std::string("/") + sub : kind ? std::string("/") + kind : "");
   if (path) return;
   std::string templates = JoinPath(WorkingFolder(this), "class/templates");

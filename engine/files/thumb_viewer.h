@@ -55,6 +55,12 @@ class ThumbViewer : public Frame {
   // Sets the folder, then selects its entry in the folder tree.
   void FocusPath(const std::string& folder, bool update);
   virtual void SetFolder(const std::string& folder, bool update);
+  // Shows the folder of `file` (a full path) with that file selected and
+  // focused.
+  virtual void FocusFile(std::string file, bool update);
+  // Reads the settings "ThumbView<name>" of the persistent group
+  // "settings"; once.
+  void LoadSettings(const char* name);
   // The favourites strip when it was selected last, else the main frame.
   ThumbFrame* GetThumbFrame();
   std::vector<std::string> GetSelectedFiles();
@@ -67,6 +73,14 @@ class ThumbViewer : public Frame {
   NamedDrawingObject* HeadPanel() { return headPanel_; }
   NamedDrawingObject* BottomBar() { return bottomBar_; }
   ThumbViewSettings* Settings() { return settings_; }
+  NamedDrawingObject* ProgressIndicator() { return progress_; }
+  // Whether the main frame starts making thumbnails on its own; off, the
+  // user starts them with the progress indicator.
+  void SetAutomaticThumbs(bool on) { automaticThumbs_ = on; }
+  const std::string& FileTypes() const { return fileTypes_; }
+  void SetFileTypes(const std::string& types) { fileTypes_ = types; }
+  // The object file shown beside the favourites strip.
+  void SetHeadObject(const char* file) { headObject_ = file ? file : ""; }
   VHistoryMemo* RecentMemo() { return recent_; }
   VHistoryMemo* FavouriteMemo() { return favourite_; }
   const std::string& StartFolder() const { return startFolder_; }
@@ -84,23 +98,34 @@ class ThumbViewer : public Frame {
   virtual const char* SettingsClass() { return "ThumbViewSettings"; }
   virtual void BuildLayout();
   virtual void BuildFolderTree();
-  virtual void LoadSettings();
+  virtual void BuildHeadPanel(float width, float height);
+  // What a kind of browser does when a cell of a frame becomes selected.
+  virtual void ItemSelected(NamedObject* /*item*/) {}
   virtual void SaveSettings();
+  ThumbFrame* NewThumbFrame(const char* name, NamedObject* parent);
+  // Loads the head-panel object beside the favourites strip; its width.
+  float LoadHeadObject(NamedDrawingObject* panel, float height);
 
   std::string gridBase_ = "_ythumb";
   std::string indexName_ = "_ythumb.yspc";
   std::string fileTypes_;
   std::string sampleFolder_;
+  std::string headObject_;
+  NamedDrawingObject* headPanel_ = nullptr;
+  ThumbFrame* favStrip_ = nullptr;
+  ThumbViewSettings* settings_ = nullptr;  // the registry's
 
  private:
-  void BuildHeadPanel(float width);
   void BuildBottomBar(float width, float top);
   NamedDrawingObject* AddButton(NamedObject* bar, const char* name, const char* text, const char* hint, float x);
-  ThumbFrame* NewThumbFrame(const char* name, NamedObject* parent);
+  void JoinDialogueButtons();
+  void BuildProgressIndicator(float width);
+  void ShowThumbProgress();
+  void SwitchThumbs(float value);
   void RequestMemos();
   void ReleaseMemos();
   void ShowCurrentButton();
-  void RaiseFileEvent(const char* event, const std::vector<std::string>& files);
+  void RaiseFileEvent(unsigned short code);
   bool PressButton(NamedObject* button);
   void Accept();
   void Finish(unsigned short code);
@@ -112,10 +137,9 @@ class ThumbViewer : public Frame {
 
   IconView* folderTree_ = nullptr;
   ThumbFrame* mainFrame_ = nullptr;
-  ThumbFrame* favStrip_ = nullptr;
   ThumbFrame* currentFrame_ = nullptr;
-  NamedDrawingObject* headPanel_ = nullptr;
   NamedDrawingObject* bottomBar_ = nullptr;
+  NamedDrawingObject* progress_ = nullptr;
   NamedDrawingObject* infoLabel_ = nullptr;
   NamedDrawingObject* okButton_ = nullptr;
   NamedDrawingObject* cancelButton_ = nullptr;
@@ -123,11 +147,13 @@ class ThumbViewer : public Frame {
   NamedObject* favouritesItem_ = nullptr;
   NamedObject* recentItem_ = nullptr;
   FileIcon* chainRoot_ = nullptr;  // a child of the folder tree
-  ThumbViewSettings* settings_ = nullptr;  // the registry's
   VHistoryMemo* recent_ = nullptr;
   VHistoryMemo* favourite_ = nullptr;
   std::string startFolder_;
   std::vector<std::string> searchResults_;
+  bool automaticThumbs_ = true;
+  // The user switched thumbnailing on with the indicator.
+  bool thumbsSwitchedOn_ = false;
 };
 
 class ImageBrowser : public ThumbViewer {
@@ -138,13 +164,31 @@ class ImageBrowser : public ThumbViewer {
   void SetDefaults() override;
 };
 
+// The object browser's head panel holds the favourites strip, an
+// inspector of the selected item's category and a tool strip.
 class ObjectBrowser : public ThumbViewer {
  public:
   ObjectBrowser(unsigned long classId, const char* name, NamedObject* parent);
 
+  void FocusFile(std::string file, bool update) override;
+  NamedDrawingObject* InspectorHolder() { return inspector_; }
+  NamedDrawingObject* ToolStrip() { return toolStrip_; }
+  // The file of the item selected last; empty when none.
+  const std::string& CurrentSelection() const { return selection_; }
+
  protected:
   void SetDefaults() override;
   const char* SettingsClass() override { return "ObjectBrowserSettings"; }
+  void BuildHeadPanel(float width, float height) override;
+  void ItemSelected(NamedObject* item) override;
+  void SaveSettings() override;
+
+ private:
+  void LoadInspector();
+
+  NamedDrawingObject* inspector_ = nullptr;
+  NamedDrawingObject* toolStrip_ = nullptr;
+  std::string selection_;
 };
 
 ThumbViewer* ThumbViewerOf(NamedObject* object);

@@ -2,6 +2,7 @@
 // made from a class or loaded from a file, the file browser, message boxes
 // and first-time messages; and the recording and playback of user actions.
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/eval/obj_environment.h"
 #include "engine/script/load/script_loader.h"
+#include "engine/script/module_registry.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
@@ -65,6 +67,51 @@ std::optional<std::string> ToolMessage(const char* name) {
   return name && context ? context->GetToolMessage(name) : std::nullopt;
 }
 
+// Whether `text` begins with the first `count` letters of `prefix`, in
+// either case.
+bool BeginsWithLetters(std::string_view text, std::string_view prefix, size_t count) {
+  if (text.size() < count) return false;
+  for (size_t i = 0; i < count; ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  return true;
+}
+
+// The browser of OpenBrowser: the file dialogue, or for the categories
+// "image" and "object" ("<category>/<sub-kind>") the thumbnail browser of
+// object files. The chosen paths; none when nothing was chosen.
+StringStream* RunBrowserDialogue(DrawingComposite* composite, NativeArguments* args) {
+  const char* caption = TextArg(args, "caption");
+  const char* path = TextArg(args, "path");
+  const char* filename = TextArg(args, "filename");
+  const std::string given = TextArg(args, "category") ? TextArg(args, "category") : "";
+  const size_t slash = given.find('/');
+  const std::string category = given.substr(0, slash);
+  const std::string subKind = slash == std::string::npos ? "" : given.substr(slash + 1);
+  unsigned long kind = filename ? kFileDialogueSave : kFileDialogueLoad;
+  uint32_t flags = 0;
+  if (BeginsWithLetters(subKind, "org", 3)) {
+    kind = kFileDialogueFolderOrder;
+    flags = 8;
+  } else if (BeginsWithLetters(subKind, "folder", 5)) {
+    kind = kFileDialoguePickFileOrFolder;
+  } else if (BeginsWithLetters(subKind, "dir", 3)) {
+    kind = kFileDialoguePickFolder;
+  }
+  if (category.empty())
+    return StartRegisteredFileDialogue(caption, path, nullptr, nullptr, filename, nullptr, kind, composite);
+  if (BeginsWithLetters(category, "folder", 5))
+    return StartRegisteredFileDialogue(caption, path, nullptr, category.c_str(), filename, nullptr,
+                                       kFileDialoguePickFolder, composite);
+  const bool folderKind = kind == kFileDialoguePickFileOrFolder || kind == kFileDialoguePickFolder;
+  const char* objectKind = !filename && BeginsWithLetters(category, "image", 5) && !folderKind ? "image"
+                           : !filename && BeginsWithLetters(category, "object", 6)               ? "object"
+                                                                                                  : nullptr;
+  // The data-file dialogues of the other categories are not registered yet.
+  if (!objectKind) return nullptr;
+  return StartRegisteredObjectFileDialogue(caption, path, objectKind, subKind.empty() ? nullptr : subKind.c_str(), 1,
+                                           composite, TextArg(args, "setting"), flags, ObjectArg(args, "owner"));
+}
+
 }  // namespace
 
 unsigned long CreateDialog(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env) {
@@ -105,10 +152,12 @@ unsigned long LoadDialog(NamedObject* self, NativeArguments* args, TaggedValue& 
   return 0;
 }
 
-unsigned long OpenBrowser(NamedObject*, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
-  // No file dialogue is part of the engine yet: nothing is chosen.
+unsigned long OpenBrowser(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  DrawingComposite* composite = AsComposite(self);
+  Value chosen = ZeroValue();
+  chosen.p = composite ? RunBrowserDialogue(composite, args) : nullptr;
   result.Clearance();
-  result = TaggedValue(KernelType(kKernelStrings), ZeroValue());
+  result = TaggedValue(KernelType(kKernelStrings), chosen);
   return 0;
 }
 

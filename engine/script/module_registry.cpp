@@ -17,6 +17,7 @@ struct Registry {
   FileFactHooks fileFacts;
   DialogueHooks dialogues;
   FileDialogueStarter fileDialogue = nullptr;
+  ObjectFileDialogueStarter objectFileDialogue = nullptr;
   SignalWaiter signalWaiter = nullptr;
   SoundHooks sounds;
   DownloadHooks downloads;
@@ -53,6 +54,9 @@ void ModuleRegistrar::HotspotShapes(HotspotShapeHooks hooks) { TheRegistry().hot
 void ModuleRegistrar::FileFacts(FileFactHooks hooks) { TheRegistry().fileFacts = hooks; }
 void ModuleRegistrar::Dialogues(DialogueHooks hooks) { TheRegistry().dialogues = hooks; }
 void ModuleRegistrar::FileDialogue(FileDialogueStarter starter) { TheRegistry().fileDialogue = starter; }
+void ModuleRegistrar::ObjectFileDialogue(ObjectFileDialogueStarter starter) {
+  TheRegistry().objectFileDialogue = starter;
+}
 void ModuleRegistrar::Signals(SignalWaiter waiter) { TheRegistry().signalWaiter = waiter; }
 void ModuleRegistrar::Sounds(SoundHooks hooks) { TheRegistry().sounds = hooks; }
 void ModuleRegistrar::Downloads(DownloadHooks hooks) { TheRegistry().downloads = hooks; }
@@ -105,6 +109,14 @@ StringStream* StartRegisteredFileDialogue(const char* title, const char* path, S
     return start(title, path, filters, dataKind, fileName, objectName, type, owner);
   DeleteStringStream(filters);
   return nullptr;
+}
+
+StringStream* StartRegisteredObjectFileDialogue(const char* title, const char* path, const char* kind,
+                                                const char* subKind, unsigned char automaticThumbs,
+                                                DrawingComposite* owner, const char* headObject, uint32_t style,
+                                                NamedObject* caller) {
+  const ObjectFileDialogueStarter start = TheRegistry().objectFileDialogue;
+  return start ? start(title, path, kind, subKind, automaticThumbs, owner, headObject, style, caller) : nullptr;
 }
 
 SignalWaiter RegisteredSignalWaiter() { return TheRegistry().signalWaiter; }

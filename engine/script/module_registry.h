@@ -126,6 +126,14 @@ using FileDialogueStarter = StringStream* (*)(const char* title, const char* pat
                                               const char* dataKind, const char* fileName, char* objectName,
                                               unsigned long type, DrawingComposite* owner);
 
+// The thumbnail-browser dialogue of the files module (its
+// StartObjectFileDialogue): picks files of a category ("image", "object",
+// "mesh", ...) and answers their paths, none after Cancel.
+using ObjectFileDialogueStarter = StringStream* (*)(const char* title, const char* path, const char* kind,
+                                                    const char* subKind, unsigned char automaticThumbs,
+                                                    DrawingComposite* owner, const char* headObject,
+                                                    uint32_t style, NamedObject* caller);
+
 // Puts `waiter` on the wait list of `signal` (the script method "Wait" of
 // every object); false when `signal` is no signal or takes no more.
 using SignalWaiter = bool (*)(NamedObject* signal, NamedObject* waiter);
@@ -235,6 +243,7 @@ class ModuleRegistrar {
   void FileFacts(FileFactHooks hooks);
   void Dialogues(DialogueHooks hooks);
   void FileDialogue(FileDialogueStarter starter);
+  void ObjectFileDialogue(ObjectFileDialogueStarter starter);
   void Signals(SignalWaiter waiter);
   void Sounds(SoundHooks hooks);
   void Joysticks(JoystickHooks hooks);
@@ -290,6 +299,12 @@ DialogueHooks RegisteredDialogueHooks();
 StringStream* StartRegisteredFileDialogue(const char* title, const char* path, StringStream* filters,
                                           const char* dataKind, const char* fileName, char* objectName,
                                           unsigned long type, DrawingComposite* owner);
+// Runs the registered thumbnail-browser dialogue; without the files module
+// nobody chooses (none).
+StringStream* StartRegisteredObjectFileDialogue(const char* title, const char* path, const char* kind,
+                                                const char* subKind, unsigned char automaticThumbs,
+                                                DrawingComposite* owner, const char* headObject, uint32_t style,
+                                                NamedObject* caller);
 // The registered signal waiter; none without the module of the signals.
 SignalWaiter RegisteredSignalWaiter();
 // The registered media calls; empty (nothing sounds) without the media

@@ -18,10 +18,12 @@
 #include "engine/files/icon_view.h"
 #include "engine/files/image_thumb.h"
 #include "engine/files/thumb_frame.h"
+#include "engine/platform/app_dialogue.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
 #include "engine/text/text_module.h"
+#include "engine/ui/controls/scales/scale.h"
 #include "engine/ui/ui_module.h"
 #include "engine/vector/vector_module.h"
 #include "tests/app/app_fixture.h"
@@ -56,7 +58,13 @@ object Viewers : Frame
     path = "album";
     category = "trips";
     changed : Int = 0;
+    selected : String = "";
     func OnDirChanged() { changed = changed + 1; }
+    func OnFileSelected(file : Strings)
+    {
+      foreach (f in file)
+        selected = selected + StrReplace(f, AppPath() + "/", "") + ";";
+    }
   };
   object templates : ObjectBrowser
   {
@@ -72,6 +80,14 @@ object Viewers : Frame
     height = 300p;
     style = (NoThumbing, NoHeadFrame, NoButtonFrame);
     path = "gone";
+  };
+  object inspected : ObjectBrowser
+  {
+    width = 900p;
+    height = 500p;
+    style = (NoThumbing);
+    category = "material";
+    sub_cat = "pine";
   };
   object crafted : ThumbViewer
   {
@@ -95,6 +111,9 @@ class ThumbViewerTest : public testing_support::AppTest {
     Write("album/sea.png", "not decoded: the browsers make no thumbnails here");
     Write("album/inner/hill.png", "not decoded");
     Write("class/templates/material/wood/oak.yobj", "object oak : Frame {};");
+    Write("class/templates/material/pine/knot.yobj", "object knot : Frame {};");
+    Write("class/templates/material/pine/cone.yobj", "object cone : Frame {};");
+    Write("supp/inspector/Material.yspc", "object grain : Frame { width = 100p; height = 50p; };");
     ASSERT_TRUE(Load(kApp));
     viewers_ = NamedObjectOf(app->MyChild("Viewers"));
     ASSERT_NE(viewers_, nullptr);
@@ -151,7 +170,7 @@ TEST_F(ThumbViewerTest, AFullPanelHasTheFavouritesStripAndTheButtonRow) {
   ASSERT_NE(images, nullptr);
   EXPECT_EQ(Names(images), "$HeadPanel;$FolderTreeView;$MainFrame;$BottomBar;");
   EXPECT_EQ(Names(images->HeadPanel()), "$Favorites;") << "no toolbox file: the favourites strip";
-  EXPECT_EQ(Names(images->BottomBar()), "$Info;$Okay;$Cancel;") << "\"@Favor\" only for the category image";
+  EXPECT_EQ(Names(images->BottomBar()), "$Info;$Okay;$Cancel;$Progress;") << "\"@Favor\" only for the category image";
   EXPECT_EQ(Names(images->FolderTree()).substr(0, 27), "@RecentVisit;@FavorDir;@Sea");
 }
 
@@ -257,6 +276,95 @@ TEST_F(ThumbViewerTest, ACurrentFolderThatIsGoneIsDropped) {
   ASSERT_NE(lost, nullptr);
   EXPECT_EQ(lost->path, nullptr);
   EXPECT_TRUE(lost->MainFrame()->Cells().empty());
+}
+
+// The browser's selection reaches its script as the file view's event,
+// with the paths of the selected files.
+TEST_F(ThumbViewerTest, SelectingACellRaisesTheFileEventWithItsPath) {
+  ThumbViewer* images = Viewer("images");
+  ThumbFrame* frame = images->MainFrame();
+  ImageThumb* sea = ImageThumbOf(frame->MyChild("sea.png"));
+  ASSERT_NE(sea, nullptr);
+  frame->Select(sea, kSelectAlone, 1, 0);
+  TaggedValue selected;
+  ASSERT_TRUE(images->GetAttributeValue("selected", selected));
+  EXPECT_STREQ(selected.value.s, "album/sea.png;");
+  selected.Clearance();
+}
+
+// Thumbnailing switched off waits for the user: the indicator stands at 0
+// until it is slid past the middle, and sliding it back stops the worker.
+TEST_F(ThumbViewerTest, TheProgressIndicatorStartsAndStopsTheThumbnails) {
+  auto* waiting = ThumbViewerOf(RegisteredType("ImageBrowser")->NewObject("waiting", viewers_));
+  ASSERT_NE(waiting, nullptr);
+  waiting->SetAutomaticThumbs(false);
+  waiting->path = NewString((folder / "album").c_str());
+  waiting->SizeConfigure(600, 400, 0);
+  waiting->Initialize();
+  auto* indicator = dynamic_cast<Scale*>(waiting->ProgressIndicator());
+  ASSERT_NE(indicator, nullptr);
+  const auto running = [&] { return (waiting->MainFrame()->State() & kThumbsRunning) != 0; };
+  EXPECT_FALSE(running());
+  EXPECT_EQ(indicator->scale_value, 0.0f);
+  EXPECT_FALSE(indicator->draw_style & kDrawStyleHidden) << "shown, to be switched on";
+  const struct {
+    float slid;
+    bool runs;
+  } kSlides[] = {{0.3f, false}, {0.5f, false}, {0.9f, true}, {0.2f, false}};
+  for (const auto& slide : kSlides) {
+    indicator->scale_value = slide.slid;
+    waiting->ActionNotify(indicator, kScalePressEnded, nullptr);
+    EXPECT_EQ(running(), slide.runs) << "slid to " << slide.slid;
+    EXPECT_EQ(indicator->scale_value, slide.runs ? 1.0f : 0.0f);
+  }
+  // A browser whose thumbnails are all made hides its indicator.
+  ThumbViewer* images = Viewer("images");
+  ASSERT_NE(images->ProgressIndicator(), nullptr);
+  EXPECT_TRUE(images->ProgressIndicator()->draw_style & kDrawStyleHidden);
+  waiting->RemoveForDelete();
+  TreeNode::Free(waiting);
+}
+
+// The object browser's head panel holds its favourites, an inspector of the
+// category, loaded once for each newly selected item, and a tool strip.
+TEST_F(ThumbViewerTest, TheObjectBrowserInspectsTheSelectedItem) {
+  auto* inspected = dynamic_cast<ObjectBrowser*>(Viewer("inspected"));
+  ASSERT_NE(inspected, nullptr);
+  EXPECT_EQ(Names(inspected->HeadPanel()), "$Favorites;$Inspector;$ToolStrip;");
+  ASSERT_NE(inspected->InspectorHolder(), nullptr);
+  EXPECT_EQ(Names(inspected->InspectorHolder()), "") << "nothing selected yet";
+  ThumbFrame* frame = inspected->MainFrame();
+  ImageThumb* knot = ImageThumbOf(frame->MyChild("knot.yobj"));
+  ASSERT_NE(knot, nullptr);
+  const std::string cone = folder / "class/templates/material/pine/cone.yobj";
+  frame->Select(knot, kSelectAlone, 1, 0);
+  EXPECT_EQ(Names(inspected->InspectorHolder()), "grain;");
+  EXPECT_EQ(inspected->CurrentSelection(), knot->path);
+  NamedObject* shown = NamedObjectOf(inspected->InspectorHolder()->MyChild("grain"));
+  frame->Select(knot, kSelectAlone, 1, 0);
+  EXPECT_EQ(NamedObjectOf(inspected->InspectorHolder()->MyChild("grain")), shown) << "the same item keeps its inspector";
+  inspected->FocusFile(cone, false);
+  ImageThumb* focused = ImageThumbOf(frame->MyChild("cone.yobj"));
+  ASSERT_NE(focused, nullptr);
+  EXPECT_TRUE(focused->IsSelectedItem());
+  EXPECT_EQ(inspected->CurrentSelection(), cone);
+}
+
+// Inside a dialogue the browser's buttons are the dialogue's key actors,
+// OK the one Enter presses.
+TEST_F(ThumbViewerTest, InADialogueEnterPressesOkay) {
+  auto* dialogue = new AppDialogue(nullptr, app);
+  auto* inside = ThumbViewerOf(RegisteredType("ObjectBrowser")->NewObject("inside", dialogue));
+  ASSERT_NE(inside, nullptr);
+  inside->style = uint32_t(kThumbViewNoThumbing) | kThumbViewerNoHeadFrame;
+  inside->SizeConfigure(600, 400, 0);
+  inside->Initialize();
+  ASSERT_NE(inside->BottomBar(), nullptr);
+  EXPECT_EQ(dialogue->enterActor, DrawableOf(NamedObjectOf(inside->BottomBar()->MyChild("$Okay"))));
+  ASSERT_EQ(dialogue->keyActors.size(), 2u);
+  EXPECT_EQ(dialogue->keyActors[1], DrawableOf(NamedObjectOf(inside->BottomBar()->MyChild("$Cancel"))));
+  dialogue->RemoveForDelete();
+  TreeNode::Free(dialogue);
 }
 
 }  // namespace
