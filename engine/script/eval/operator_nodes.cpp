@@ -554,7 +554,7 @@ ObjType* ObjExprMember::GetFaceType() { return member ? StaticTypeOf(member) : O
 unsigned long ObjExprMember::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
   if (CategoryOf(member) == kCategoryTupleEleName) return EvaluateElement(env, out);
   TaggedValue reference;
-  NamedObject* target = ResolveDesignator(env, object, &reference);
+  NamedObject* target = Target(env, reference);
   if (!member) return EvalFailed;
   if (!target) target = HeldObject(reference);
   if (!target) return EvalFailed;
@@ -584,6 +584,19 @@ unsigned long ObjExprMember::EvaluateElement(ObjEnvironment* env, TaggedValue& o
   }
   whole.Clearance();
   return tuple ? 0 : EvalFailed;
+}
+
+NamedObject* ObjExprMember::Target(ObjEnvironment* env, TaggedValue& held) {
+  if (object != decidedObject_) {
+    decidedObject_ = object;
+    namedObject_ = CategoryOf(object) == kCategoryDynamicName ? static_cast<ObjExprDynamicName*>(object) : nullptr;
+  }
+  if (namedObject_) {
+    held = TaggedValue();
+    NamedObject* found = namedObject_->Designated(env);
+    if (!found || CategoryOf(found) != kCategoryObjectValue) return found;
+  }
+  return ResolveDesignator(env, object, &held);
 }
 
 VariableName* ObjExprMember::VariableOf(NamedObject* target) {
@@ -658,7 +671,7 @@ NamedObject* ObjExprMember::EvaluateName(ObjEnvironment* env, NamedObject*& name
     return storage.keeper;
   }
   TaggedValue held;
-  NamedObject* target = ResolveDesignator(env, object, &held);
+  NamedObject* target = Target(env, held);
   NamedObject* answer = nullptr;
   if (!target) {
     answer = HeldObject(held);

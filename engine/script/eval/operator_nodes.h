@@ -15,6 +15,7 @@
 #include "engine/script/types/object_value.h"
 #include "engine/script/types/value.h"
 
+class ObjExprDynamicName;
 class VariableName;
 
 // The routine of a node's operator for two operands of one kernel number
@@ -219,8 +220,14 @@ class ObjExprMember : public ObjExpr {
   // search while the target, its class, the classes and the name tables
   // stay as they were when it was found.
   VariableName* VariableOf(NamedObject* target);
+  // The object the designator denotes now, as ResolveDesignator finds it;
+  // a dynamic name ("obj.x") answers its object directly, read as every
+  // other designator only when it answers a value holder.
+  NamedObject* Target(ObjEnvironment* env, TaggedValue& held);
 
   FoundAgain<VariableName*> variable_;
+  NamedObject* decidedObject_ = nullptr;
+  ObjExprDynamicName* namedObject_ = nullptr;
 };
 
 // collection[index] over arrays and streams. What one evaluation reads is
