@@ -18,6 +18,7 @@
 #include "engine/platform/handler_arguments.h"
 #include "engine/platform/message_dialogue.h"
 #include "engine/platform/tool_message_dialogues.h"
+#include "engine/script/module_registry.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"

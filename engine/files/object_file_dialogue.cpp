@@ -18,8 +18,10 @@
 #include "engine/files/thumb_frame.h"
 #include "engine/files/thumb_viewer.h"
 #include "engine/geometry/geo_scalar.h"
+#include "engine/ui/controls/paint/paint_device.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_stream.h"
 

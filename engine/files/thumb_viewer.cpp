@@ -659,7 +659,7 @@ void ObjectBrowser::BuildHeadPanel(float width, float height) {
 
 void ObjectBrowser::ItemSelected(NamedObject* item) {
   ImageThumb* cell = ImageThumbOf(item);
-  if (!cell || cell->path.empty() || cell->path == selection_) return;
+  if (!cell || !cell->path || !*cell->path || selection_ == cell->path) return;
   selection_ = cell->path;
   LoadInspector();
 }

@@ -199,12 +199,6 @@ void FaceSet::Clearance() {
   IndexedGeometry::Clearance();
 }
 
-template <class F>
-void FaceSet::ForSharingChildren(F&& f) {
-  for (TreeNode* node : ChildrenOf(this))
-    if (FaceSet* child = AsFaceSet(node); child && !child->points) f(*child);
-}
-
 FaceSet* FaceSet::ParentFaceSet() { return AsFaceSet(Encloser()); }
 
 XYZStream* FaceSet::GetPoints() {

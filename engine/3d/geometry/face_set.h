@@ -26,6 +26,7 @@
 #include "engine/3d/scene/geometry_3d.h"
 #include "engine/geometry/collision/collision_objects.h"
 #include "engine/geometry/geo_stream.h"
+#include "engine/script/objects/named_object.h"
 
 // The IndexedType of a plain face set.
 constexpr uint32_t kIndexedFaceSet = 0x10000;
@@ -194,6 +195,13 @@ class FaceSet : public IndexedGeometry, public FaceSetInterface {
 };
 
 FaceSet* AsFaceSet(TreeNode* node);
+
+// Children that draw on this face set's points (they have none of their own).
+template <class F>
+void FaceSet::ForSharingChildren(F&& f) {
+  for (TreeNode* node : ChildrenOf(this))
+    if (FaceSet* child = AsFaceSet(node); child && !child->points) f(*child);
+}
 
 // The script classes "IndexedGeometry" (on "Geometry") and "FaceSet".
 void RegisterFaceSetClasses();

@@ -22,7 +22,7 @@ class Surface;
 using ModifierList = std::vector<ModifierBase*>;
 
 // Basis kinds of CubicSurfaceInternalPoints.
-enum CubicBasis : int { kCubicCatmullRom = 0, kCubicBSpline = 1 };
+enum SurfaceCubicKind : int { kCubicCatmullRom = 0, kCubicBSpline = 1 };
 
 // ---- Colours
 // The colour of point k: with an index stream, the colour its entry k names

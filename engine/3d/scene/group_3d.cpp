@@ -11,6 +11,7 @@
 #include "engine/geometry/vector_geometry.h"
 #include "engine/platform/draw/v3d_context.h"
 #include "engine/platform/point_stream_spare.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 
 namespace {
