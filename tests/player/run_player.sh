@@ -1216,7 +1216,8 @@ case "$case" in
     cp "$fixtures"/../../data/image_objects/* "$out/"
     points="30 30 55 30 14 30 30 59"
     if [ "$mode" = x11 ]; then
-      start_player image_input.yobj
+      # The enter block's file dialogue is answered by the test hook.
+      WYM_DIALOG_ANSWER=0 start_player image_input.yobj
       wait_colour pictures 30 30 "0 128 255" >/dev/null
       seen=$(shown pictures $points | tail -n +2 | tr '\n' ' ')
       expected="0 128 255 255 255 0 192 192 192 0 0 0 "
