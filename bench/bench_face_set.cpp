@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_gl_target.h"
 #include "bench/bench_ratio.h"
 #include "engine/3d/geometry/face_set.h"
 #include "engine/3d/three_d_module.h"
@@ -103,38 +104,8 @@ std::vector<Mesh> DrawnMeshes() {
   return meshes;
 }
 
-class DeviceDrawGC : public DrawGC {
- public:
-  DrawDeviceInterface* GetDrawDevice() override { return device; }
-  DrawDeviceInterface* device = nullptr;
-};
-
-// An off-screen rendering context, current, with one light and an
-// orthographic view of the target.
-struct Target {
-  Target() {
-    gc.logicalPitchX = 96;
-    gc.logicalPitchY = 96;
-    gc.device = &device;
-    SetCurrentDrawGC(&gc);
-    device.CreateDeviceBitmap(kSide, kSide);
-    ok = device.Enable3DDevice(kSide, kSide, nullptr);
-    if (!ok) return;
-    device.BeginDraw3D();
-    glViewport(0, 0, kSide, kSide);
-    V3dOrtho(0, kSide, 0, kSide, -10, 10);
-    const float direction[4] = {0.3f, 0.3f, 1.0f, 0.0f};
-    glLightfv(GL_LIGHT0, GL_POSITION, direction);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_LIGHTING);
-  }
-  ~Target() {
-    if (ok) device.EndDraw3D();
-    SetCurrentDrawGC(nullptr);
-  }
-  DeviceDrawGC gc;
-  WinDrawDevice device;
-  bool ok = false;
+struct Target : BenchGLTarget {
+  Target() : BenchGLTarget(kSide, 10) {}
 };
 
 // The median of the frame times of the draw benchmarks, in milliseconds.

@@ -229,13 +229,17 @@ void DirectoryView::WhenAttributeChanged(void* member) {
   if (member == &dir && (flags & kObjInitialized)) SetDir(dir, true);
 }
 
+void PlaceFrameControl(NamedDrawingObject* frame, NamedDrawingObject* child, float x, float y, float w, float h) {
+  if (!child) return;
+  if (w > 0 && h > 0) child->SizeConfigure(w, h, 1);
+  const XY at = frame->ChildStartXY();
+  child->PositionConfigure(at.x + x, at.y + y, 1);
+}
+
 bool DirectoryView::ConfigureChildren(void* arg) {
   const WH client = ClientSize();
-  const XY at = ChildStartXY();
-  auto place = [&](NamedDrawingObject* child, float x, float y, float w, float h) {
-    if (!child) return;
-    if (w > 0 && h > 0) child->SizeConfigure(w, h, 1);
-    child->PositionConfigure(at.x + x, at.y + y, 1);
+  auto place = [this](NamedDrawingObject* child, float x, float y, float w, float h) {
+    PlaceFrameControl(this, child, x, y, w, h);
   };
   place(dirLabel, Pixels(2), 0, 0, 0);
   place(pathLine, 0, Pixels(18), client.w, Pixels(25));

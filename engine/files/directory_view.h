@@ -54,3 +54,7 @@ class DirectoryView : public Frame {
 };
 
 DirectoryView* DirectoryViewOf(TreeNode* node);
+
+// Places a control of a frame at (x, y) from the frame's child origin, sized
+// w × h when both are positive (else it keeps its size).
+void PlaceFrameControl(NamedDrawingObject* frame, NamedDrawingObject* child, float x, float y, float w, float h);

@@ -12,6 +12,7 @@
 #include "engine/core/listing.h"
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
+#include "engine/files/directory_view.h"
 #include "engine/files/file_view.h"
 #include "engine/files/path_checks.h"
 #include "engine/files/string_icon.h"
@@ -636,11 +637,8 @@ void FileDialogFrame::ShowRows(bool shown) {
 
 bool FileDialogFrame::ConfigureChildren(void* arg) {
   const WH client = ClientSize();
-  const XY at = ChildStartXY();
-  auto place = [&](NamedDrawingObject* child, float x, float y, float w, float h) {
-    if (!child) return;
-    if (w > 0 && h > 0) child->SizeConfigure(w, h, 1);
-    child->PositionConfigure(at.x + x, at.y + y, 1);
+  auto place = [this](NamedDrawingObject* child, float x, float y, float w, float h) {
+    PlaceFrameControl(this, child, x, y, w, h);
   };
   const float W = client.w, H = client.h;
   const float listWidth = std::max(W - Pixels(290), Pixels(80));
