@@ -34,6 +34,7 @@
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/value_blocks.h"
 
 namespace math_builtins {
 
@@ -371,8 +372,10 @@ LIBRARY_BUILTIN(GetImageBorder) {
     const RGBA* pixels = picture->GetRGBABuffer(rowBytes, true);
     margins = GetFrameHoleMargins(pixels, picture->Width(), picture->Height());
   }
-  IntegerStream* border = NewIntegerStream(4);
-  std::copy(margins.begin(), margins.end(), border->Elements());
+  // A script's stream block: the elements lie after its header.
+  ObjType* integers = KernelType(kKernelIntegers);
+  void* border = NewStreamBlock(integers->ElementType(), false, uint32_t(margins.size()));
+  if (border) std::memcpy(ViewStream(integers, border).data, margins.data(), sizeof margins);
   SetBlock(result, kKernelIntegers, border);
   return 0;
 }

@@ -2,6 +2,7 @@
 // test's own.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/platform/image/files/shared_images.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/value_blocks.h"
 #include "engine/platform/image/files/image_file_io.h"
 #include "engine/platform/image/image_create.h"
 #include "tests/app/library/builtin_value_fixture.h"
@@ -94,7 +96,9 @@ TEST_F(ImageBuiltInsTest, TheBorderOfAFramePictureSurroundsItsHole) {
   auto border = [&](const std::string& image) {
     TaggedValue list = Value("Integers", "GetImageBorder(" + image + ")");
     std::vector<int32_t> counts;
-    if (const auto* words = static_cast<const int32_t*>(list.value.p)) counts.assign(words + 1, words + 1 + words[0]);
+    const StreamView view = ViewStream(KernelType(kKernelIntegers), list.value.p);
+    counts.resize(view.data ? view.count : 0);
+    if (!counts.empty()) std::memcpy(counts.data(), view.data, counts.size() * sizeof(int32_t));
     list.Clearance();
     return counts;
   };
