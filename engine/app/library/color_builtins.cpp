@@ -20,6 +20,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_stream.h"
+#include "engine/script/types/value_blocks.h"
 
 namespace color_builtins {
 
@@ -129,8 +130,7 @@ int HexDigit(char c) {
 
 LIBRARY_BUILTIN(ColorComponents) {
   const RGBA c = ColorArg(args, "color");
-  FloatStream* parts = NewFloatStream(4);
-  float* out = parts->Elements();
+  float out[4];
   switch (IntArg(args, "mode", 0)) {
     case 1:
       for (int i = 0; i < 4; ++i) out[i] = float((&c.red)[i] * 0.003921569);
@@ -145,6 +145,10 @@ LIBRARY_BUILTIN(ColorComponents) {
     default:
       for (int i = 0; i < 4; ++i) out[i] = float((&c.red)[i]);
   }
+  // A script's stream block: the elements lie after its header.
+  ObjType* floats = KernelType(kKernelFloats);
+  void* parts = NewStreamBlock(floats->ElementType(), false, 4);
+  if (parts) std::memcpy(ViewStream(floats, parts).data, out, sizeof out);
   SetBlock(result, kKernelFloats, parts);
   return 0;
 }

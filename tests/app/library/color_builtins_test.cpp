@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/type_stream.h"
+#include "engine/script/types/value_blocks.h"
 #include "tests/app/library/builtin_value_fixture.h"
 
 namespace {
@@ -36,9 +39,12 @@ TEST_F(ColorBuiltInsTest, ColoursBlendInvertAndComeApart) {
   EXPECT_EQ(ColorOf("BlendColor(white, blue, 0.5, 9)"), 0xFFFFFFFFu);
   TaggedValue parts = Value("Floats", "ColorComponents(white, 1)");
   ASSERT_NE(parts.value.p, nullptr);
-  const auto* floats = static_cast<const int32_t*>(parts.value.p);
-  EXPECT_EQ(floats[0], 4);
-  for (int i = 0; i < 4; ++i) EXPECT_NEAR(reinterpret_cast<const float*>(floats + 1)[i], 1.0f, 1e-6f);
+  // Read as a script reads its stream blocks.
+  const StreamView view = ViewStream(KernelType(kKernelFloats), parts.value.p);
+  ASSERT_EQ(view.count, 4u);
+  float floats[4];
+  std::memcpy(floats, view.data, sizeof floats);
+  for (float part : floats) EXPECT_NEAR(part, 1.0f, 1e-6f);
   parts.Clearance();
 }
 
