@@ -63,13 +63,19 @@ start_player() {
   [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
   [ -x "${WYM_X11_PROBE:-}" ] || { echo "no x11_probe: skipped"; exit 77; }
   cp "$fixtures/$1" "$out/$1"
-  WYM_TIMEOUT_MS=60000 "$wym" "$out/$1" >"$out/stdout.txt" 2>"$out/stderr.txt" &
+  # Generous: the cases end the player themselves; a loaded machine is slow.
+  WYM_TIMEOUT_MS=180000 "$wym" "$out/$1" >"$out/stdout.txt" 2>"$out/stderr.txt" &
   player=$!
   trap 'kill $player 2>/dev/null; kill $xvfb 2>/dev/null' EXIT
 }
 probe() { ASAN_OPTIONS=detect_leaks=0 "$WYM_X11_PROBE" "$@"; }
 shown() {
-  for _ in $(seq 300); do probe window "$@" 2>/dev/null && return 0; sleep 0.1; done
+  for _ in $(seq 300); do
+    probe window "$@" 2>/dev/null && return 0
+    # A player that has ended shows nothing more: no use waiting.
+    if [ -n "${player:-}" ] && ! kill -0 "$player" 2>/dev/null; then fail "the player ended before \"$1\" could be read"; fi
+    sleep 0.1
+  done
   fail "no window \"$1\" shown"
 }
 # wait_colour <title> <x> <y> <r g b>: until that point of the window shows
