@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/3d/geometry/grid_drawers.h"
+#include "engine/3d/geometry/surface_arithmetic.h"
 #include "engine/3d/scene/scene_members.h"
 #include "engine/3d/scene/shape_3d.h"
 #include "engine/core/memory.h"
@@ -52,6 +53,7 @@ void WriteField(const S* array, int kernelType, void*& block) {
 XYZStream* MakePoints(int n) { return NewXYZStream(n); }
 ColorStream* MakeColours(int n) { return NewColorStream(n); }
 IntegerStream* MakeIntegers(int n) { return NewIntegerStream(n); }
+XYStream* MakeTexCoords(int n) { return NewXYStream(n); }
 
 }  // namespace
 
@@ -130,25 +132,15 @@ void IndexedGeometry::SetRGBAIntensity(float* f) {
 }
 
 void IndexedGeometry::BoxOfPoints(XYZWHD& out, const XYZ* p, const IntegerStream* only, int32_t count) {
-  XYZ low{0, 0, 0}, high{0, 0, 0};
-  bool any = false;
-  auto add = [&](const XYZ& q) {
-    if (!any) {
-      low = high = q;
-      any = true;
-      return;
-    }
-    low = XYZ{std::min(low.x, q.x), std::min(low.y, q.y), std::min(low.z, q.z)};
-    high = XYZ{std::max(high.x, q.x), std::max(high.y, q.y), std::max(high.z, q.z)};
-  };
+  PointExtent extent;
   if (only) {
     for (int32_t k = 0, n = ElementCount(only); k < n; ++k)
-      if ((*only)[k] >= 0 && (*only)[k] < count) add(p[(*only)[k]]);
+      if ((*only)[k] >= 0 && (*only)[k] < count) extent.Add(p[(*only)[k]]);
   } else {
-    for (int32_t k = 0; k < count; ++k) add(p[k]);
+    for (int32_t k = 0; k < count; ++k) extent.Add(p[k]);
   }
-  if (!any) return;
-  boxBeforeTransform = XYZWHD{low.x, low.y, low.z, high.x - low.x, high.y - low.y, high.z - low.z};
+  if (!extent.any) return;
+  boxBeforeTransform = extent.Box();
   out = boxBeforeTransform;
 }
 
@@ -171,6 +163,8 @@ FaceSet::FaceSet(const char* name, NamedObject* parent)
 void FaceSet::ReadScriptArrays() {
   IndexedGeometry::ReadScriptArrays();
   if (indexField) ReadField(indexField, kKernelIntegers, index, MakeIntegers);
+  if (pointTexField) ReadField(pointTexField, kKernelXYScaleStream, point_tex, MakeTexCoords);
+  if (indexTexField) ReadField(indexTexField, kKernelXYScaleStream, index_tex, MakeTexCoords);
 }
 
 void FaceSet::WriteScriptArrays() {
@@ -192,10 +186,13 @@ void FaceSet::Initialize() {
 
 void FaceSet::Clearance() {
   ClearNormals();
-  MemFree(index);
-  MemFree(indexField);
-  index = nullptr;
-  indexField = nullptr;
+  pointTexCoords_.reset();
+  cornerTexCoords_.reset();
+  for (void** field : {reinterpret_cast<void**>(&index), reinterpret_cast<void**>(&point_tex),
+                       reinterpret_cast<void**>(&index_tex), &indexField, &pointTexField, &indexTexField}) {
+    MemFree(*field);
+    *field = nullptr;
+  }
   IndexedGeometry::Clearance();
 }
 
@@ -219,6 +216,8 @@ void FaceSet::MarkBoxesStale() {
 }
 
 void FaceSet::ClearTexCoord() {
+  pointTexCoords_.reset();
+  cornerTexCoords_.reset();
   ClearDrawList();
   ForSharingChildren([](FaceSet& child) { child.ClearTexCoord(); });
 }
@@ -331,6 +330,11 @@ void FaceSet::WhenAttributeChanged(void* member) {
   if (member == &indexField) {
     ReadField(indexField, kKernelIntegers, index, MakeIntegers);
     collisionIndex_.reset();
+  }
+  if (member == &pointTexField || member == &indexTexField) {
+    ReadField(pointTexField, kKernelXYScaleStream, point_tex, MakeTexCoords);
+    ReadField(indexTexField, kKernelXYScaleStream, index_tex, MakeTexCoords);
+    ClearDrawList();
   }
   if (member == &points || member == &pointsField) {
     if (realized) {

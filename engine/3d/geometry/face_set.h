@@ -157,6 +157,17 @@ class FaceSet : public IndexedGeometry, public FaceSetInterface {
   // enclosing one is scaled, off otherwise.
   void SetNormalRescaling();
 
+  // ---- Texture coordinates (face_set_texcoord.cpp)
+  // The script's point_tex, else its index_tex, else the generated point
+  // or corner coordinates, made by the texture's wrap mode and kept until
+  // ClearTexCoord; null when none can be made.
+  virtual XYStream* GetFaceTexCoords();
+  // The wrap mode a texture saying UseDefault gets on this kind of face set.
+  virtual int32_t DefaultWrapMode();
+  // Whether coordinates GetFaceTexCoords gave hold one pair per point (not
+  // one per index entry).
+  bool IsPointTexCoords(const XYStream* coords) const;
+
   // ---- Collision face
   uint32_t IndexedType() override { return kIndexedFaceSet; }
   // The index as the collision tests walk it, where a face ends only at a
@@ -168,8 +179,15 @@ class FaceSet : public IndexedGeometry, public FaceSetInterface {
   XYZ BoxSizes() override { return XYZ{0, 0, 0}; }
 
   IntegerStream* index = nullptr;  // owned
-  // Script fields: "index" (as the other script arrays) and "crease_angle".
+  // Texture coordinates the script gives, owned: one per point, one per
+  // index entry.
+  XYStream* point_tex = nullptr;
+  XYStream* index_tex = nullptr;
+  // Script fields: "index", "point_tex" and "index_tex" (as the other
+  // script arrays) and "crease_angle".
   void* indexField = nullptr;
+  void* pointTexField = nullptr;
+  void* indexTexField = nullptr;
   double crease_angle = kFaceSetDefaultCrease;
 
  protected:
@@ -191,6 +209,8 @@ class FaceSet : public IndexedGeometry, public FaceSetInterface {
   OwnedBlock<XYZStream> smoothNormals_;
   OwnedBlock<XYZStream> scaledNormals_;
   OwnedBlock<IntegerStream> collisionIndex_;
+  OwnedBlock<XYStream> pointTexCoords_;
+  OwnedBlock<XYStream> cornerTexCoords_;
   ScaledKind scaledKind_ = ScaledKind::kNone;
 };
 

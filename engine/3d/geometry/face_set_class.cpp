@@ -18,5 +18,7 @@ void RegisterFaceSetClasses() {
   auto* faces = new MakingClass<FaceSet>("FaceSet", indexed);
   SampleFields<FaceSet> f(faces);
   f.Add("index", KernelType(kKernelIntegers), &FaceSet::indexField);
+  f.Add("point_tex", KernelType(kKernelXYScaleStream), &FaceSet::pointTexField);
+  f.Add("index_tex", KernelType(kKernelXYScaleStream), &FaceSet::indexTexField);
   f.Add("crease_angle", KernelType(kKernelAngle360), &FaceSet::crease_angle, DoubleValue(kFaceSetDefaultCrease));
 }

@@ -10,6 +10,8 @@
 #include "engine/3d/geometry/texture_surface.h"
 #include "engine/3d/scene/material.h"
 #include "engine/3d/scene/model_3d.h"
+#include "engine/3d/scene/shape_3d_texcoord.h"
+#include "engine/3d/scene/texture.h"
 #include "engine/app/app_context.h"
 #include "engine/core/memory.h"
 #include "engine/geometry/distribution.h"
@@ -19,6 +21,7 @@
 #include "engine/platform/draw/modifier_stack_3d.h"
 #include "engine/platform/draw/render_list.h"
 #include "engine/platform/draw/v3d_context.h"
+#include "engine/platform/draw/v3d_extensions.h"
 #include "engine/platform/draw/v3d_primitives.h"
 #include "engine/vector/modifiers/modifier.h"
 
@@ -55,18 +58,6 @@ RGBA AsIs(const ColorStream& c, int32_t e) {
   return c[std::clamp(e, 0, n - 1)];
 }
 
-const std::vector<ModifierBase*>* SpaceModifiers(const IndexedRenderStruct& r) {
-  return r.modifier_stack && !r.modifier_stack->Modifiers().empty() ? &r.modifier_stack->Modifiers() : nullptr;
-}
-
-const std::vector<ModifierBase*>* ColourModifiers(const IndexedRenderStruct& r) {
-  return r.color_modifiers && !r.color_modifiers->empty() ? r.color_modifiers : nullptr;
-}
-
-bool HasPassModifiers(const IndexedRenderStruct& r) { return SpaceModifiers(r) || ColourModifiers(r); }
-
-bool IsWire(uint16_t mode) { return mode >= kSurfaceWire && mode <= kSurfaceFrontWireOrtho; }
-
 // A copy of count elements, padded with `fill` past the source's end.
 template <class T>
 T* PaddedCopy(const T* source, int32_t have, int32_t count, const T& fill) {
@@ -86,15 +77,49 @@ struct IndexedDrawCall {
   int32_t pointCount;
   bool wire;
   uint8_t vertexMode = kVertexByVertex;
+  // The record as the per-vertex material pass reads it.
+  SurfaceRenderStruct head{};
 };
+
+// Whether the per-vertex pass writes a unit's coordinates, so that the
+// builder holds a copy rather than the record's own.
+bool UnitCoordsWritten(const Material* m, uint16_t mode) {
+  return IsGeneratedTexMode(mode) || mode == kTexGivenModified || mode == kTexBumpShift ||
+         (m && (m->tex_modifier || m->spec_modifier));
+}
+
+// Whether the record's coordinates hold one pair per point.
+bool PerPointTexCoords(const IndexedDrawCall& call) {
+  return ElementCount(call.render.tex_coords) == call.pointCount;
+}
+
+// One unit's coordinates for the builder. The generated modes get a work
+// array of one pair per point, starting from the given pair of the point
+// when there is one per point; coordinates that will be written a copy;
+// others the record's own (or none).
+XY* UnitTexCoords(IndexedDrawCall& call, uint16_t mode, uint32_t ownBit) {
+  const IndexedRenderStruct& r = call.render;
+  const int32_t n = call.pointCount, have = ElementCount(r.tex_coords);
+  XY* given = have > 0 ? r.tex_coords->Elements() : nullptr;
+  XY* array = given;
+  if (IsGeneratedTexMode(mode))
+    array = PaddedCopy<XY>(have == n ? given : nullptr, have == n ? n : 0, n, XY{0, 0});
+  else if (given && UnitCoordsWritten(r.material, mode))
+    array = PaddedCopy<XY>(given, have, have, XY{0, 0});
+  if (array && array != given) call.builder.ownership |= ownBit;
+  return array;
+}
 
 // Whether the per-point normals and colours allow drawing by index.
 bool AllowsIndexedArrays(const IndexedDrawCall& call) {
   const IndexedRenderStruct& r = call.render;
   const bool perPointNormals = r.smooth_normals && ElementCount(r.smooth_normals) == call.pointCount;
   const bool creased = r.crease_angle > 0 && r.crease_angle < kFaceSetSmoothCrease;
+  const bool perPointTex = !r.tex_coords || PerPointTexCoords(call);
+  const Texture* texture = r.face_set ? dynamic_cast<const Texture*>(r.face_set->GetTexture()) : nullptr;
+  const bool tiled = texture && (texture->u_number > 1 || texture->v_number > 1);
   return perPointNormals && !creased && !r.face_normals && !(r.face_style & kFaceColorPerFace) &&
-         r.tex_mode[0] != kTexGivenModified && r.texture_units <= 1 && !call.wire;
+         r.tex_mode[0] != kTexGivenModified && r.texture_units <= 1 && !call.wire && perPointTex && !tiled;
 }
 
 bool FillIndexedVertexArrays(IndexedDrawCall& call) {
@@ -106,7 +131,7 @@ bool FillIndexedVertexArrays(IndexedDrawCall& call) {
   b.gridSize[0] = n;
   b.gridSize[1] = 1;
   b.externalVertices = r.points->Elements();
-  if (SpaceModifiers(r) || (m && m->vex_modifier)) {
+  if (PassSpaceModifiers(r) || (m && m->vex_modifier)) {
     b.externalVertices = PaddedCopy<XYZ>(r.points->Elements(), n, n, XYZ{0, 0, 0});
     if (!b.externalVertices) return false;
     b.ownership |= kOwnVertices;
@@ -114,8 +139,8 @@ bool FillIndexedVertexArrays(IndexedDrawCall& call) {
   const int32_t colours = ElementCount(r.colors);
   const RGBA white{255, 255, 255, 255};
   b.externalColors = nullptr;
-  if (ColourModifiers(r) || (m && m->clr_modifier) || (colours > 0 && colours != n)) {
-    if (colours > 0 || ColourModifiers(r) || (m && m->clr_modifier)) {
+  if (PassColourModifiers(r) || (m && m->clr_modifier) || (colours > 0 && colours != n)) {
+    if (colours > 0 || PassColourModifiers(r) || (m && m->clr_modifier)) {
       b.externalColors = PaddedCopy<RGBA>(colours ? r.colors->Elements() : nullptr, colours, n, white);
       if (!b.externalColors) return false;
       b.ownership |= kOwnColors;
@@ -129,13 +154,24 @@ bool FillIndexedVertexArrays(IndexedDrawCall& call) {
   if (call.wire) r.texture_units = 0;
   b.texCoordSets = uint16_t(std::min<uint32_t>(r.texture_units, 2));
   b.texCoordMode = r.tex_mode[0];
+  if (r.texture_units >= 1) b.externalTexCoords = UnitTexCoords(call, r.tex_mode[0], kOwnTexCoords);
+  if (r.texture_units >= 2) b.secondTexCoords = UnitTexCoords(call, r.tex_mode[1], kOwnSecondTexCoords);
   call.vertexMode = AllowsIndexedArrays(call) ? kVertexByIndex : kVertexByVertex;
   b.mode = kRenderListMakeBuffers;
   if (call.vertexMode == kVertexByIndex) {
     b.externalNormals = r.smooth_normals->Elements();
     b.mode |= kRenderListIndexed;
   }
-  r.vertex_work = m && (m->vex_modifier || m->clr_modifier || m->spec_modifier || m->tex_modifier || m->bump_map);
+  auto unitWork = [&](int unit) {
+    const uint16_t mode = r.tex_mode[unit];
+    return int(r.texture_units) > unit && (IsGeneratedTexMode(mode) || (mode == kTexGiven && m && m->tex_modifier) ||
+                                           (mode == kTexSpecular && m && m->spec_modifier));
+  };
+  r.vertex_work = (m && (m->vex_modifier || m->clr_modifier || m->spec_modifier || m->tex_modifier || m->bump_map)) ||
+                  unitWork(0) || unitWork(1);
+  InitSurfaceRenderStruct(&call.head);
+  static_cast<SurfaceRenderBase&>(call.head) = r;
+  call.head.object = r.face_set;
   return true;
 }
 
@@ -145,11 +181,11 @@ void ApplyIndexedModifiers(IndexedDrawCall& call) {
   IndexedRenderStruct& r = call.render;
   RenderListBuilder& b = call.builder;
   const int32_t n = call.pointCount;
-  if (const auto* space = SpaceModifiers(r))
+  if (const auto* space = PassSpaceModifiers(r))
     for (ModifierBase* base : *space)
       if (auto* modifier = dynamic_cast<Modifier*>(base))
         for (int32_t k = 0; k < n; ++k) modifier->Modify(b.externalVertices[k]);
-  if (const auto* colour = b.externalColors ? ColourModifiers(r) : nullptr)
+  if (const auto* colour = b.externalColors ? PassColourModifiers(r) : nullptr)
     for (ModifierBase* base : *colour)
       if (auto* modifier = dynamic_cast<Modifier*>(base))
         for (int32_t k = 0; k < n; ++k) {
@@ -157,18 +193,54 @@ void ApplyIndexedModifiers(IndexedDrawCall& call) {
           modifier->Modify(point, b.externalColors[k]);
         }
   if (!r.vertex_work) return;
-  SurfaceRenderStruct head;
-  InitSurfaceRenderStruct(&head);
-  static_cast<SurfaceRenderBase&>(head) = r;
-  head.object = r.face_set;
+  // Coordinates are paired with points only when there is one per point;
+  // per-corner ones are worked out as their corners are sent.
+  const bool perPoint = PerPointTexCoords(call);
   for (int32_t k = 0; k < n; ++k) {
     SurfaceVertex v;
     v.point = &b.externalVertices[k];
     v.colour = b.externalColors ? &b.externalColors[k] : nullptr;
     v.normal = b.externalNormals ? &b.externalNormals[k] : nullptr;
+    const bool generated0 = IsGeneratedTexMode(r.tex_mode[0]), generated1 = IsGeneratedTexMode(r.tex_mode[1]);
+    if (b.externalTexCoords && (perPoint || generated0)) v.texCoord0 = &b.externalTexCoords[k];
+    if (b.secondTexCoords && (perPoint || generated1)) v.texCoord1 = &b.secondTexCoords[k];
     v.row = k;
-    ComputeVertexMaterial(head, v);
+    ComputeVertexMaterial(call.head, v);
   }
+}
+
+// Sends the texture coordinates of the active units for index entry
+// `entry`, then the vertex of `point`. Per-point coordinates come from the
+// builder's arrays, which the per-vertex pass has already worked on; a
+// corner's coordinate is worked out here from the record's pair of the
+// entry, so that each coordinate passes the material once.
+void EmitIndexedTexVertex(const IndexedDrawCall& call, int32_t entry, int32_t point) {
+  const IndexedRenderStruct& r = call.render;
+  const RenderListBuilder& b = call.builder;
+  XY c0{0, 0}, c1{0, 0};
+  if (PerPointTexCoords(call)) {
+    if (b.externalTexCoords) c0 = b.externalTexCoords[point];
+    if (b.secondTexCoords) c1 = b.secondTexCoords[point];
+  } else {
+    c0 = c1 = entry < ElementCount(r.tex_coords) ? (*r.tex_coords)[entry] : XY{0, 0};
+    if (r.vertex_work || r.tex_mode[0] != kTexGiven || (r.texture_units > 1 && r.tex_mode[1] != kTexGiven)) {
+      XYZ at = b.externalVertices[point];
+      SurfaceVertex v;
+      v.point = &at;
+      v.texCoord0 = &c0;
+      v.texCoord1 = r.texture_units > 1 ? &c1 : nullptr;
+      ComputeVertexMaterial(call.head, v);
+    }
+  }
+  if (r.texture_units >= 2) {
+    V3dMultiTexCoord(0, c0.x, c0.y);
+    V3dMultiTexCoord(1, c1.x, c1.y);
+  } else if (r.tex_mode[0] == kTexGivenModified) {
+    V3dMultiTexCoord(0, c0.x, c0.y);
+  } else {
+    V3dTexCoord(c0.x, c0.y);
+  }
+  V3dVertex(&b.externalVertices[point].x);
 }
 
 // The fan triangles (first, previous, current) of every face with three
@@ -204,7 +276,9 @@ void DrawIndexedTriangles(IndexedDrawCall& call) {
     if (!faces && !corners && r.face_set) corners = r.face_set->GetSmoothNormals();
     const bool perFace = r.face_style & kFaceColorPerFace;
     const int32_t elements = perFace ? CountFaces(r.index, n) : n;
-    const bool modifiedColours = ColourModifiers(r) || (r.material && r.material->clr_modifier);
+    const bool modifiedColours = PassColourModifiers(r) || (r.material && r.material->clr_modifier);
+    const bool textured = r.texture_units > 0 && (b.externalTexCoords || r.tex_mode[0] != kTexGiven ||
+                                                  (r.texture_units > 1 && r.tex_mode[1] != kTexGiven));
     if (corners || faces) {
       V3dStartRenderTriangle();
       ForEachTriangle(r, n, [&](int32_t face, int32_t k) {
@@ -218,7 +292,10 @@ void DrawIndexedTriangles(IndexedDrawCall& call) {
           c.alpha = uint8_t(float(c.alpha) * r.alpha);
           V3dColor(c);
         }
-        V3dVertex(&b.externalVertices[point].x);
+        if (textured)
+          EmitIndexedTexVertex(call, k, point);
+        else
+          V3dVertex(&b.externalVertices[point].x);
       });
       V3dEndRender();
     }
@@ -326,15 +403,9 @@ void RefillIndexedList(IndexedDrawCall& call, V3dVertexBuffer* buffer) {
   for (int32_t k = 0; k < call.pointCount && k < capacity; ++k) {
     uint8_t* out = data + size_t(k) * size_t(layout.stride);
     std::memcpy(out + layout.position, &b.externalVertices[k], sizeof(XYZ));
-    if (layout.color < 0 || !b.externalColors) continue;
-    const RGBA& c = b.externalColors[k];
-    if (byteColours) {
-      std::memcpy(out + layout.color, &c, sizeof(RGBA));
-    } else {
-      constexpr float kByteToUnit = 0.0039215689f;
-      const float f[4] = {c.red * kByteToUnit, c.green * kByteToUnit, c.blue * kByteToUnit, c.alpha * kByteToUnit};
-      std::memcpy(out + layout.color, f, sizeof(f));
-    }
+    if (layout.color >= 0 && b.externalColors) WriteBufferColour(out, layout, byteColours, b.externalColors[k]);
+    if (layout.texCoord >= 0 && b.externalTexCoords && PerPointTexCoords(call))
+      std::memcpy(out + layout.texCoord, &b.externalTexCoords[k], sizeof(XY));
   }
   EnableVertexBufferClientState(buffer);
 }
@@ -344,7 +415,7 @@ void DrawFilled(IndexedDrawCall& call) {
   FaceSet* owner = r.face_set;
   if (r.use_cached_list) {
     VDrawList& list = *owner->renderList;
-    if (HasPassModifiers(r) || r.vertex_work) {
+    if (PassHasModifiers(r) || r.vertex_work) {
       ApplyIndexedModifiers(call);
       list.vertexBuffers.ForEach([&](V3dVertexBuffer* buffer) { RefillIndexedList(call, buffer); });
     }
@@ -392,10 +463,13 @@ void DrawIndexed(IndexedRenderStruct* render) {
   IndexedRenderStruct& r = *render;
   const int32_t count = ElementCount(r.points);
   if (count <= 0) return;
-  const bool wire = IsWire(r.draw_mode);
+  const bool wire = IsWireDrawMode(r.draw_mode);
   r.use_cached_list = 1;
   r.record_list = 0;
-  if (!r.face_set || wire || r.face_set->renderListBlocks != 0 || r.texture_units > 1) r.use_cached_list = 0;
+  const Texture* texture = r.face_set ? dynamic_cast<const Texture*>(r.face_set->GetTexture()) : nullptr;
+  const bool tiled = texture && (texture->u_number > 1 || texture->v_number > 1);
+  if (!r.face_set || wire || r.face_set->renderListBlocks != 0 || r.texture_units > 1 || tiled)
+    r.use_cached_list = 0;
   if (r.use_cached_list && !r.face_set->renderList) {
     r.use_cached_list = 0;
     r.record_list = 1;
@@ -404,15 +478,14 @@ void DrawIndexed(IndexedRenderStruct* render) {
   if (!device || !device->GLContext()) return;
   IndexedDrawCall call{r, *device, device->renderListBuilder, count, wire};
   RenderListBuilder& b = call.builder;
-  const uint16_t savedMode = b.texCoordMode, savedSets = b.texCoordSets, savedMemory = b.plainMemory;
-  const uint32_t savedBuilderMode = b.mode;
+  const BuilderSettings saved = SaveBuilder(b);
   if (FillIndexedVertexArrays(call)) {
     b.plainMemory = 2;
     b.primitive = 2;
-    if (call.vertexMode != kVertexByIndex && (r.vertex_work || HasPassModifiers(r))) r.record_list = 0;
+    if (call.vertexMode != kVertexByIndex && (r.vertex_work || PassHasModifiers(r))) r.record_list = 0;
     // Bent vertices go back into a cached list by point number, which only
     // a list drawn by index has.
-    if (r.use_cached_list && (r.vertex_work || HasPassModifiers(r)) && r.face_set->renderList->indexBuffers.Empty())
+    if (r.use_cached_list && (r.vertex_work || PassHasModifiers(r)) && r.face_set->renderList->indexBuffers.Empty())
       r.use_cached_list = 0;
     if (wire) {
       ApplyIndexedModifiers(call);
@@ -425,13 +498,31 @@ void DrawIndexed(IndexedRenderStruct* render) {
     }
   }
   ClearRenderListBuilder(*device);
-  b.texCoordMode = savedMode;
-  b.texCoordSets = savedSets;
-  b.plainMemory = savedMemory;
-  b.mode = savedBuilderMode;
+  RestoreBuilder(b, saved);
 }
 
 // ---- The face set's drawing ----------------------------------------------------------
+
+namespace {
+
+// Whether a texture or a map of the material is laid on the faces. Only
+// then does the drawing take texture coordinates: generated ones are per
+// corner and would keep an untextured face set from drawing by index.
+bool LaysTexture(const Material* m, const NamedObject* texture) {
+  return texture || (m && (m->diffuse_map || m->specular_map || m->bump_map || m->reflectionTexture.name ||
+                           m->refractionTexture.name));
+}
+
+// A material's passes, or those of the texture shadow's blend pass;
+// otherwise the plain drawing.
+void DrawIndexedDispatch(IndexedRenderStruct* r) {
+  if (r->material || (r->world && r->world->renderMode == 8))
+    DrawIndexedMaterialPasses(r);
+  else
+    DrawIndexed(r);
+}
+
+}  // namespace
 
 void FaceSet::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack) {
   if ((drawStyle & kDrawStylePassBit) != (draw_style & kDrawStylePassBit)) return;
@@ -457,9 +548,13 @@ void FaceSet::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* sta
   r.colors = DrawColors();
   r.face_set = this;
   r.crease_angle = crease_angle;
+  Matrix4 reflect{};
   if (r.material && (r.material->style & kMaterialPlaneReflect)) {
     r.plane_mapping = 1;
     r.plane_normal = r.material->plane_normal;
+  } else if (r.material && (r.material->reflectionTexture.name || r.material->refractionTexture.name)) {
+    GetViewProjectedTextureMatrix(this, reflect);
+    r.reflect_matrix = &reflect;
   }
   if (r.face_style & kFaceDrawWire) {
     r.draw_mode = kSurfaceWire;
@@ -477,18 +572,20 @@ void FaceSet::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* sta
   } else {
     GetScaledSmoothNormals(r.smooth_normals);
   }
+  if (LaysTexture(r.material, GetTexture())) r.tex_coords = GetFaceTexCoords();
+  r.per_point_tex = r.tex_coords && IsPointTexCoords(r.tex_coords);
   Matrix4 placement{};
   if (r.material && r.material->clr_modifier && GetGeometryMatrix(placement)) r.geometry_matrix = &placement;
 
   if (r.material) r.material->EnableMaterial(this);
-  DrawIndexed(&r);
+  DrawIndexedDispatch(&r);
   if (r.material) r.material->DisableMaterial();
   if (!twoPasses) return;
   r.face_style = (r.face_style & ~uint32_t(kFaceFrontFaceOnly)) | kFaceBackFaceOnly;
   r.material = AsMaterial(backMaterial);
   CullFrontFaces();
   if (r.material) r.material->EnableMaterial(this);
-  DrawIndexed(&r);
+  DrawIndexedDispatch(&r);
   if (r.material) r.material->DisableMaterial();
   glDisable(GL_CULL_FACE);
 }

@@ -43,6 +43,15 @@ IndexedRenderStruct* InitIndexedRenderStruct(IndexedRenderStruct* render);
 // Draws the record's faces as its draw_mode says (filled, or wire for the
 // wire modes).
 void DrawIndexed(IndexedRenderStruct* render);
+// The material's passes over the face set, as a surface's textured passes
+// (texture_surface.cpp) run them, each ending in DrawIndexed. A lone
+// reflection or refraction is laid on at the material's reflection or
+// transparency. Without material the record is drawn plainly, except in the
+// blend pass of the texture shadow.
+void DrawIndexedMaterialPasses(IndexedRenderStruct* render);
+// One DrawIndexed call of a pass at `passAlpha` x the record's alpha,
+// blended as DrawSurfacePass blends.
+void DrawIndexedPass(IndexedRenderStruct* render, float passAlpha, bool additive);
 
 // One colour of the filled drawing for element e (a point, or a face under
 // ColorPerFace) of `elements`: through the colour index, as is, tiled, one

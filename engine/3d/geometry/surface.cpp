@@ -93,27 +93,6 @@ void MoveGridPoints(XYZMatrix* grid, uint32_t flags, uint32_t firstRowPole, uint
     for (int c = 0; c < C; ++c) GridAt(grid, R - 1, c) = GridAt(grid, 0, c);
 }
 
-// The minimum and maximum of a grid's points in a window of rows and
-// columns (inclusive), grown by them.
-struct GridExtent {
-  XYZ low{0, 0, 0};
-  XYZ high{0, 0, 0};
-  bool any = false;
-  void Add(const XYZ& p) {
-    if (!any) {
-      low = high = p;
-      any = true;
-      return;
-    }
-    low = XYZ{std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-    high = XYZ{std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
-  }
-  void Add(const XYZMatrix* grid, int fromRow, int toRow, int fromColumn, int toColumn) {
-    for (int r = fromRow; r <= toRow; ++r)
-      for (int c = fromColumn; c <= toColumn; ++c) Add(GridAt(grid, r, c));
-  }
-};
-
 // The last index of a range: `end`, or the last one when negative or too
 // large.
 int LastInRange(int end, int count) { return end < 0 || end >= count ? count - 1 : end; }
@@ -443,7 +422,7 @@ void Surface::BoundBox(XYZWHD& box, int kind) {
     box = boundBox;
     return;
   }
-  GridExtent extent;
+  PointExtent extent;
   const XYZMatrix* control = GetPoints();
   if (kind == kBoxControlPoints) {
     if (control) extent.Add(control, 0, control->rows - 1, 0, control->columns - 1);
@@ -456,12 +435,7 @@ void Surface::BoundBox(XYZWHD& box, int kind) {
   WidenFlatAxis(extent.low.x, extent.high.x);
   WidenFlatAxis(extent.low.y, extent.high.y);
   WidenFlatAxis(extent.low.z, extent.high.z);
-  boundBox = XYZWHD{extent.low.x,
-                    extent.low.y,
-                    extent.low.z,
-                    extent.high.x - extent.low.x,
-                    extent.high.y - extent.low.y,
-                    extent.high.z - extent.low.z};
+  boundBox = extent.Box();
   box = boundBox;
 }
 

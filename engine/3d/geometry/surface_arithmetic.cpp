@@ -565,3 +565,18 @@ void ModifyPoint(const ModifierList* modifiers, XY& point) {
   if (!modifiers) return;
   for (ModifierBase* m : *modifiers) m->Modify(point);
 }
+
+void PointExtent::Add(const XYZ& p) {
+  if (!any) {
+    low = high = p;
+    any = true;
+    return;
+  }
+  low = XYZ{std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+  high = XYZ{std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+}
+
+void PointExtent::Add(const XYZMatrix* grid, int fromRow, int toRow, int fromColumn, int toColumn) {
+  for (int r = fromRow; r <= toRow; ++r)
+    for (int c = fromColumn; c <= toColumn; ++c) Add(grid->Points()[int64_t(r) * grid->columns + c]);
+}

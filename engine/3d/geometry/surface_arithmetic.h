@@ -21,6 +21,18 @@ class Surface;
 // The modifiers of a drawing pass, applied in order (null: none).
 using ModifierList = std::vector<ModifierBase*>;
 
+// The smallest box around the points added so far; no box before the first.
+struct PointExtent {
+  XYZ low{0, 0, 0};
+  XYZ high{0, 0, 0};
+  bool any = false;
+  void Add(const XYZ& p);
+  // The points of a grid in rows and columns [from, to] (inclusive).
+  void Add(const XYZMatrix* grid, int fromRow, int toRow, int fromColumn, int toColumn);
+  XYZ Size() const { return XYZ{high.x - low.x, high.y - low.y, high.z - low.z}; }
+  XYZWHD Box() const { return XYZWHD{low.x, low.y, low.z, high.x - low.x, high.y - low.y, high.z - low.z}; }
+};
+
 // Basis kinds of CubicSurfaceInternalPoints.
 enum SurfaceCubicKind : int { kCubicCatmullRom = 0, kCubicBSpline = 1 };
 

@@ -35,6 +35,41 @@ SurfaceRenderBase* InitSurfaceRenderBase(SurfaceRenderBase* render) {
   return render;
 }
 
+const std::vector<ModifierBase*>* PassSpaceModifiers(const SurfaceRenderBase& r) {
+  return r.modifier_stack && !r.modifier_stack->Modifiers().empty() ? &r.modifier_stack->Modifiers() : nullptr;
+}
+
+const std::vector<ModifierBase*>* PassColourModifiers(const SurfaceRenderBase& r) {
+  return r.color_modifiers && !r.color_modifiers->empty() ? r.color_modifiers : nullptr;
+}
+
+bool PassHasModifiers(const SurfaceRenderBase& r) { return PassSpaceModifiers(r) || PassColourModifiers(r); }
+
+bool IsWireDrawMode(uint16_t mode) { return mode >= kSurfaceWire && mode <= kSurfaceFrontWireOrtho; }
+
+bool IsGeneratedTexMode(uint16_t mode) { return mode >= kTexReflection && mode <= kTexPlaneRefraction; }
+
+BuilderSettings SaveBuilder(const RenderListBuilder& b) {
+  return BuilderSettings{b.texCoordMode, b.texCoordSets, b.plainMemory, b.mode};
+}
+
+void RestoreBuilder(RenderListBuilder& b, const BuilderSettings& s) {
+  b.texCoordMode = s.texCoordMode;
+  b.texCoordSets = s.texCoordSets;
+  b.plainMemory = s.plainMemory;
+  b.mode = s.mode;
+}
+
+void WriteBufferColour(uint8_t* out, const V3dVertexLayout& layout, bool byteColours, const RGBA& c) {
+  if (byteColours) {
+    std::memcpy(out + layout.color, &c, sizeof(RGBA));
+    return;
+  }
+  constexpr float kByteToUnit = 0.0039215689f;
+  const float f[4] = {c.red * kByteToUnit, c.green * kByteToUnit, c.blue * kByteToUnit, c.alpha * kByteToUnit};
+  std::memcpy(out + layout.color, f, sizeof(f));
+}
+
 SurfaceRenderStruct* InitSurfaceRenderStruct(SurfaceRenderStruct* render) {
   InitSurfaceRenderBase(render);
   render->points = nullptr;
@@ -75,20 +110,6 @@ XYZ* RecordNormals(const SurfaceRenderStruct& r) {
   return r.normals && r.normals->PointCount() == RecordPointCount(r) ? r.normals->Points() : nullptr;
 }
 
-const std::vector<ModifierBase*>* PassSpaceModifiers(const SurfaceRenderStruct& r) {
-  return r.modifier_stack && !r.modifier_stack->Modifiers().empty() ? &r.modifier_stack->Modifiers() : nullptr;
-}
-
-const std::vector<ModifierBase*>* PassColourModifiers(const SurfaceRenderStruct& r) {
-  return r.color_modifiers && !r.color_modifiers->empty() ? r.color_modifiers : nullptr;
-}
-
-bool PassHasModifiers(const SurfaceRenderStruct& r) { return PassSpaceModifiers(r) || PassColourModifiers(r); }
-
-bool IsWireMode(uint16_t mode) { return mode >= kSurfaceWire && mode <= kSurfaceFrontWireOrtho; }
-
-bool IsGeneratedTexMode(uint16_t mode) { return mode >= kTexReflection && mode <= kTexPlaneRefraction; }
-
 // Whether the coordinates of a unit with this mode will be written while
 // drawing, so that the builder needs a copy. A bump-shifted unit gets one
 // too: with two units the shift moves the second unit's coordinates, which
@@ -117,23 +138,6 @@ struct SurfaceDrawCall {
   // window that overlap do not bend a point twice.
   std::vector<uint8_t> modified;
 };
-
-// The builder's settings that a surface draw changes and gives back.
-struct BuilderSettings {
-  uint16_t texCoordMode, texCoordSets, plainMemory;
-  uint32_t mode;
-};
-
-BuilderSettings SaveBuilder(const RenderListBuilder& b) {
-  return BuilderSettings{b.texCoordMode, b.texCoordSets, b.plainMemory, b.mode};
-}
-
-void RestoreBuilder(RenderListBuilder& b, const BuilderSettings& s) {
-  b.texCoordMode = s.texCoordMode;
-  b.texCoordSets = s.texCoordSets;
-  b.plainMemory = s.plainMemory;
-  b.mode = s.mode;
-}
 
 // One unit's coordinates for the builder: generated modes get a new array,
 // coordinates that will be written a copy, others the record's own.
@@ -292,17 +296,7 @@ void RefreshSurfaceRenderList(SurfaceDrawCall& call, V3dVertexBuffer* buffer) {
       if (n >= capacity) continue;
       uint8_t* out = data + size_t(n) * size_t(layout.stride);
       std::memcpy(out + layout.position, &b.externalVertices[n], sizeof(XYZ));
-      if (layout.color >= 0 && b.externalColors) {
-        const RGBA& c = b.externalColors[n];
-        if (byteColours) {
-          std::memcpy(out + layout.color, &c, sizeof(RGBA));
-        } else {
-          constexpr double kByteToUnit = 0.00392157;
-          const float f[4] = {float(c.red * kByteToUnit), float(c.green * kByteToUnit), float(c.blue * kByteToUnit),
-                              float(c.alpha * kByteToUnit)};
-          std::memcpy(out + layout.color, f, sizeof(f));
-        }
-      }
+      if (layout.color >= 0 && b.externalColors) WriteBufferColour(out, layout, byteColours, b.externalColors[n]);
       if (layout.texCoord >= 0 && b.externalTexCoords)
         std::memcpy(out + layout.texCoord, &b.externalTexCoords[n], sizeof(XY));
     }
@@ -486,7 +480,7 @@ void DrawSurface(SurfaceRenderStruct* render) {
   SurfaceRenderStruct& r = *render;
   const int64_t count = r.points->PointCount();
   if (count <= 0 || count > std::numeric_limits<int32_t>::max()) return;
-  const bool wire = IsWireMode(r.draw_mode);
+  const bool wire = IsWireDrawMode(r.draw_mode);
   r.use_cached_list = 1;
   r.record_list = 0;
   if (!r.object || wire || r.range_flags != 0 || r.object->renderListBlocks != 0 || r.texture_units > 1)

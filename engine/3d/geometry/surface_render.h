@@ -24,6 +24,8 @@ class ModifierStack3D;
 class Object3D;
 class Surface;
 struct ColorMatrix;
+struct RenderListBuilder;
+struct V3dVertexLayout;
 
 // The set "FaceStyle": how a geometry is drawn.
 enum FaceStyleBit : uint32_t {
@@ -139,6 +141,30 @@ struct SurfaceRenderStruct : SurfaceRenderBase {
 
 // The head's defaults; answers the record.
 SurfaceRenderBase* InitSurfaceRenderBase(SurfaceRenderBase* render);
+
+// What the modifiers of the pass ask of a record, the grid's or the face
+// set's: the space modifiers bending points, the colour modifiers, either.
+// Null for an empty list.
+const std::vector<ModifierBase*>* PassSpaceModifiers(const SurfaceRenderBase& render);
+const std::vector<ModifierBase*>* PassColourModifiers(const SurfaceRenderBase& render);
+bool PassHasModifiers(const SurfaceRenderBase& render);
+// Whether a draw_mode draws lines: the wire and the two front-wire modes.
+bool IsWireDrawMode(uint16_t drawMode);
+// Whether a tex_mode makes its coordinates from the vertex (reflection,
+// refraction and the two plane mappings).
+bool IsGeneratedTexMode(uint16_t texMode);
+
+// The builder settings a draw changes, saved and given back.
+struct BuilderSettings {
+  uint16_t texCoordMode, texCoordSets, plainMemory;
+  uint32_t mode;
+};
+BuilderSettings SaveBuilder(const RenderListBuilder& builder);
+void RestoreBuilder(RenderListBuilder& builder, const BuilderSettings& settings);
+
+// Writes a colour into vertex `out` of a cached list's buffer: four bytes
+// in a byte-colour format, else four floats of 0 ... 1.
+void WriteBufferColour(uint8_t* out, const V3dVertexLayout& layout, bool byteColours, const RGBA& colour);
 // The head's and the tail's defaults; answers the record.
 SurfaceRenderStruct* InitSurfaceRenderStruct(SurfaceRenderStruct* render);
 

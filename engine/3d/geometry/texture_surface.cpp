@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstring>
 #include <span>
+#include <type_traits>
 
+#include "engine/3d/geometry/face_set_draw.h"
+#include "engine/3d/geometry/surface.h"
 #include "engine/3d/geometry/surface_render.h"
 #include "engine/3d/scene/light_3d.h"
 #include "engine/3d/scene/material.h"
@@ -36,9 +39,7 @@ bool IsPlainRenderMode(int16_t mode) { return mode == 1 || mode == 2 || mode == 
 constexpr int kSpecularBasePass = 7;
 constexpr int kSpecularAddPass = 8;
 
-bool IsWireDrawMode(uint16_t mode) { return mode >= kSurfaceWire && mode <= kSurfaceFrontWireOrtho; }
-
-bool InShadowBlendPass(const SurfaceRenderStruct& r) {
+bool InShadowBlendPass(const SurfaceRenderBase& r) {
   return r.world && r.world->renderMode == kRenderModeShadowBlend;
 }
 
@@ -107,6 +108,12 @@ void PlaneCoord(const SurfaceRenderStruct& r, const SurfaceVertex& v, XY& c, boo
     WrapTexCoord(nullptr, c);
   } else if (m->worldAlignedPlane) {
     c = PlaneWorldTexCoord(*m, *v.point, r.geometry_matrix, r.repeat_shift, r.world);
+  } else if (v.rows <= 0) {
+    // No grid (a face set's vertex): the vertex's own coordinate is the
+    // point of the plane's quad.
+    c = ProjectPlaneTexCoord(*m, c, reflect);
+    ModifyCoord(c, m->ref_modifier, m->tex_modifier);
+    WrapTexCoord(nullptr, c);
   } else {
     c = PlaneGridTexCoord(*m, v.row, v.column, v.rows, v.columns, reflect);
   }
@@ -187,7 +194,7 @@ void MaterialModifiers(const SurfaceRenderStruct& r, const SurfaceVertex& v) {
 
 // The light the bump passes shade toward: the material's shadow light, the
 // world's, or the world's first directional, point or spot light.
-Light3D* BumpLight(const SurfaceRenderStruct& r, const Material& m) {
+Light3D* BumpLight(const SurfaceRenderBase& r, const Material& m) {
   if (auto* light = dynamic_cast<Light3D*>(m.shadow_light)) return light;
   if (!r.world) return nullptr;
   if (auto* light = dynamic_cast<Light3D*>(r.world->shadowLight)) return light;
@@ -206,11 +213,29 @@ Light3D* BumpLight(const SurfaceRenderStruct& r, const Material& m) {
   return nullptr;
 }
 
+// What differs between the grid's record and the face set's: the draw a
+// pass ends in and the copy of the coordinates the bump passes shift.
+void DrawRecord(SurfaceRenderStruct* r) { DrawSurface(r); }
+void DrawRecord(IndexedRenderStruct* r) { DrawIndexed(r); }
+XYMatrixCopy CopyCoords(const XYMatrix* coords) { return CopyXYMatrix(coords); }
+OwnedBlock<XYStream> CopyCoords(const XYStream* coords) {
+  return OwnedBlock<XYStream>(ElementCount(coords) > 0 ? NewXYStream(coords) : nullptr);
+}
+
+template <class Record>
+void DrawPassOf(Record* render, float passAlpha, bool additive);
+
 // Restores the texture set-up of the record and the GL switches that the
-// passes change when the draw ends.
+// passes change when the draw ends. The face set runs the grid's passes
+// over its own record.
+template <class Record>
 class TexturePasses {
+  // The grid's record: tile counts, full-strength single reflection pass,
+  // and the second unit modulating.
+  static constexpr bool kGrid = std::is_same_v<Record, SurfaceRenderStruct>;
+
  public:
-  TexturePasses(SurfaceRenderStruct& r, Material& m)
+  TexturePasses(Record& r, Material& m)
       : r_(r),
         m_(m),
         caps_(GetDeviceCapabilities()),
@@ -249,7 +274,7 @@ class TexturePasses {
   void DiffusePass(Texture* diffuse);
   void Pass(float passAlpha, bool additive = false) {
     lastAlpha_ = passAlpha;
-    DrawSurfacePass(&r_, passAlpha, additive);
+    DrawPassOf(&r_, passAlpha, additive);
   }
   void SetModes(uint16_t unit0, uint16_t unit1) {
     r_.tex_mode[0] = unit0;
@@ -261,7 +286,7 @@ class TexturePasses {
     if (unit != 0) V3dActiveTexture(0);
   }
 
-  SurfaceRenderStruct& r_;
+  Record& r_;
   Material& m_;
   const uint32_t caps_;
   const float alpha_;
@@ -274,7 +299,8 @@ class TexturePasses {
   float lastAlpha_ = 1.0f;
 };
 
-void TexturePasses::EnvironmentMap() {
+template <class Record>
+void TexturePasses<Record>::EnvironmentMap() {
   if (!CubeMaps()) return;
   if (!(m_.style & kMaterialUseCubeMap) || m_.bump_map) {
     V3dDisableEnvMap();
@@ -295,14 +321,15 @@ void TexturePasses::EnvironmentMap() {
   envMap_ = true;
 }
 
-void TexturePasses::BumpPasses(Texture& bump, Texture* diffuse) {
+template <class Record>
+void TexturePasses<Record>::BumpPasses(Texture& bump, Texture* diffuse) {
   XYZ light{0, 0, 0};
   if (Light3D* source = BumpLight(r_, m_)) source->GetLightPosition(light, r_.world);
   r_.light_position = light;
   Texture& colour = diffuse ? *diffuse : bump;
   // The shifted passes move a copy of the coordinates.
-  XYMatrix* given = r_.tex_coords;
-  XYMatrixCopy shifted = CopyXYMatrix(given);
+  auto* given = r_.tex_coords;
+  auto shifted = CopyCoords(given);
   r_.tex_coords = shifted.get();
   if (Multitexture()) {
     if (diffuse) (void)diffuse->GetImagePixels();
@@ -310,29 +337,30 @@ void TexturePasses::BumpPasses(Texture& bump, Texture* diffuse) {
     r_.texture_units = 2;
     r_.tex_mode[0] = kTexBumpShift;
     bump.EnableTexture(4, nullptr);
-    DrawSurface(&r_);
+    DrawRecord(&r_);
     r_.texture_units = 1;
     r_.tex_mode[0] = kTexGiven;
     colour.EnableTexture(5, nullptr);
-    DrawSurface(&r_);
+    DrawRecord(&r_);
     r_.tex_coords = given;
     V3dEndBumpTexture2();
   } else {
     bump.EnableTexture(1, nullptr);
-    DrawSurface(&r_);
+    DrawRecord(&r_);
     bump.EnableTexture(2, nullptr);
     r_.tex_mode[0] = kTexBumpShift;
-    DrawSurface(&r_);
+    DrawRecord(&r_);
     r_.tex_mode[0] = kTexGiven;
     colour.EnableTexture(3, nullptr);
-    DrawSurface(&r_);
+    DrawRecord(&r_);
     r_.tex_coords = given;
     V3dEndBumpTexture3();
   }
   bumped_ = true;
 }
 
-void TexturePasses::DiffusePass(Texture* diffuse) {
+template <class Record>
+void TexturePasses<Record>::DiffusePass(Texture* diffuse) {
   if (!diffuse || bumped_) return;
   r_.tex_mode[0] = kTexGiven;
   diffuse->EnableTexture(kTexturePassNormal, nullptr);
@@ -341,7 +369,8 @@ void TexturePasses::DiffusePass(Texture* diffuse) {
 
 // Neither reflection nor refraction: the diffuse map, with the specular
 // map on the second unit when there is one, or one lit pass.
-void TexturePasses::PlainPasses(Texture* diffuse, Texture* specular) {
+template <class Record>
+void TexturePasses<Record>::PlainPasses(Texture* diffuse, Texture* specular) {
   if (!diffuse || bumped_) {
     if (specular && !bumped_) {
       specular->EnableTexture(kSpecularBasePass, nullptr);
@@ -364,14 +393,17 @@ void TexturePasses::PlainPasses(Texture* diffuse, Texture* specular) {
     specularDone_ = true;
   }
   diffuse->EnableTexture(kTexturePassNormal, nullptr);
-  r_.u_tiles = diffuse->u_number > 0 ? diffuse->u_number : 1;
-  r_.v_tiles = diffuse->v_number > 0 ? diffuse->v_number : 1;
+  if constexpr (kGrid) {
+    r_.u_tiles = diffuse->u_number > 0 ? diffuse->u_number : 1;
+    r_.v_tiles = diffuse->v_number > 0 ? diffuse->v_number : 1;
+  }
   Pass(1.0f);
   if (specularUnit) UnitTexturingOff(1);
   Texture::DisableTexture();
 }
 
-void TexturePasses::ReflectionAndRefraction(Texture* diffuse) {
+template <class Record>
+void TexturePasses<Record>::ReflectionAndRefraction(Texture* diffuse) {
   const bool plane = r_.plane_mapping;
   if (envMap_ || !Multitexture()) {
     r_.texture_units = 1;
@@ -398,10 +430,14 @@ void TexturePasses::ReflectionAndRefraction(Texture* diffuse) {
   V3dEndBumpTexture3();
 }
 
-void TexturePasses::ReflectionOrRefraction(Texture* diffuse, bool reflection) {
+template <class Record>
+void TexturePasses<Record>::ReflectionOrRefraction(Texture* diffuse, bool reflection) {
   const bool plane = r_.plane_mapping;
   const V3DTexture& texture = reflection ? m_.reflectionTexture : m_.refractionTexture;
-  const float passAlpha = reflection ? 1.0f : m_.transparency;
+  // A face set lays a lone reflection on at the material's strength; on a
+  // second unit it blends toward grey of that strength.
+  const float strength = reflection ? m_.reflection : m_.transparency;
+  const float passAlpha = kGrid && reflection ? 1.0f : strength;
   const uint16_t mode = reflection ? (plane ? kTexPlaneReflection : kTexReflection)
                                    : (plane ? kTexPlaneRefraction : kTexRefraction);
   if (envMap_ || !diffuse || bumped_ || !Multitexture()) {
@@ -412,7 +448,10 @@ void TexturePasses::ReflectionOrRefraction(Texture* diffuse, bool reflection) {
     Texture::DisableTexture();
     return;
   }
-  V3dBindTexture(texture, 1, kV3dBindModulate, 0);
+  if constexpr (kGrid)
+    V3dBindTexture(texture, 1, kV3dBindModulate, 0);
+  else
+    V3dBindTexture(texture, 1, kV3dBindBlend, strength);
   V3dActiveTexture(0);
   diffuse->EnableTexture(kTexturePassNormal, nullptr);
   r_.texture_units = 2;
@@ -422,7 +461,8 @@ void TexturePasses::ReflectionOrRefraction(Texture* diffuse, bool reflection) {
   Texture::DisableTexture();
 }
 
-void TexturePasses::Draw() {
+template <class Record>
+void TexturePasses<Record>::Draw() {
   EnvironmentMap();
   Texture* diffuse = MapTexture(m_.diffuse_map);
   Texture* specular = MapTexture(m_.specular_map);
@@ -471,42 +511,16 @@ class PassDiffuseAlpha {
   GLfloat back_[4];
 };
 
-void DrawBlended(SurfaceRenderStruct* r, int32_t source, int32_t destination) {
+template <class Record>
+void DrawBlended(Record* r, int32_t source, int32_t destination) {
   int32_t oldSource = 0, oldDestination = 0;
   V3dEnableBlend(oldSource, oldDestination, source, destination);
-  DrawSurface(r);
+  DrawRecord(r);
   V3dDisableBlend(oldSource, oldDestination);
 }
 
-}  // namespace
-
-float MaterialFlashFactor(const Material& material) {
-  const auto* flash = dynamic_cast<const AnimateFlashing*>(material.flash_animate);
-  if (!flash || !(flash->maxIntensity > 0) || !std::isfinite(flash->maxIntensity) ||
-      !std::isfinite(flash->intensity))
-    return 1.0f;
-  return std::min(flash->intensity / flash->maxIntensity, 1.0f);
-}
-
-void DrawTextureSurface(SurfaceRenderStruct* render) {
-  if (!render) return;
-  Material* material = render->material;
-  if (!material || IsWireDrawMode(render->draw_mode)) {
-    DrawSurface(render);
-    return;
-  }
-  const float flash = MaterialFlashFactor(*material);
-  if (flash <= 0) return;
-  TexturePasses passes(*render, *material);
-  render->alpha *= flash;
-  if (render->world && IsPlainRenderMode(render->world->renderMode)) {
-    DrawSurface(render);
-    return;
-  }
-  passes.Draw();
-}
-
-void DrawSurfacePass(SurfaceRenderStruct* render, float passAlpha, bool additive) {
+template <class Record>
+void DrawPassOf(Record* render, float passAlpha, bool additive) {
   if (!render) return;
   const bool shadowBlend = InShadowBlendPass(*render);
   if (shadowBlend) passAlpha *= 0.5f;
@@ -523,7 +537,57 @@ void DrawSurfacePass(SurfaceRenderStruct* render, float passAlpha, bool additive
   if (additive || (render->material && (render->material->style & kMaterialAdditive)))
     DrawBlended(render, GL_SRC_COLOR, GL_ONE);
   else
-    DrawSurface(render);
+    DrawRecord(render);
+}
+
+// The material's passes over either record; without material (or as wire)
+// the record is drawn plainly.
+template <class Record>
+void DrawMaterialPasses(Record* render) {
+  if (!render) return;
+  Material* material = render->material;
+  if (!material || IsWireDrawMode(render->draw_mode)) {
+    DrawRecord(render);
+    return;
+  }
+  const float flash = MaterialFlashFactor(*material);
+  if (flash <= 0) return;
+  TexturePasses<Record> passes(*render, *material);
+  render->alpha *= flash;
+  if (render->world && IsPlainRenderMode(render->world->renderMode)) {
+    DrawRecord(render);
+    return;
+  }
+  passes.Draw();
+}
+
+}  // namespace
+
+float MaterialFlashFactor(const Material& material) {
+  const auto* flash = dynamic_cast<const AnimateFlashing*>(material.flash_animate);
+  if (!flash || !(flash->maxIntensity > 0) || !std::isfinite(flash->maxIntensity) ||
+      !std::isfinite(flash->intensity))
+    return 1.0f;
+  return std::min(flash->intensity / flash->maxIntensity, 1.0f);
+}
+
+void DrawTextureSurface(SurfaceRenderStruct* render) { DrawMaterialPasses(render); }
+
+void DrawSurfacePass(SurfaceRenderStruct* render, float passAlpha, bool additive) {
+  DrawPassOf(render, passAlpha, additive);
+}
+
+void DrawIndexedMaterialPasses(IndexedRenderStruct* render) {
+  // Without material only the blend pass of the texture shadow asks for
+  // more than the plain drawing.
+  if (render && !render->material && InShadowBlendPass(*render))
+    DrawPassOf(render, 1.0f, false);
+  else
+    DrawMaterialPasses(render);
+}
+
+void DrawIndexedPass(IndexedRenderStruct* render, float passAlpha, bool additive) {
+  DrawPassOf(render, passAlpha, additive);
 }
 
 void ComputeVertexMaterial(const SurfaceRenderStruct& render, SurfaceVertex& vertex) {
