@@ -1,14 +1,23 @@
 // Face-set drawing on an off-screen context: triangles by index into the
 // point arrays, recorded once and drawn again from the face set's render
 // list; corner normals vertex by vertex; hostile indices; wire faces; the
-// pass selector; normal rescaling by the device; and the pixels drawn.
+// pass selector; normal rescaling by the device; the material's textured
+// passes; texture coordinates in the list; and the pixels drawn.
 #include "engine/3d/geometry/face_set_draw.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/3d/geometry/face_set.h"
+#include "engine/3d/scene/material.h"
+#include "engine/3d/scene/texture.h"
 #include "engine/platform/draw/gl_context_record.h"
+#include "engine/platform/draw/modifier_stack_3d.h"
+#include "engine/platform/draw/v3d_extensions.h"
+#include "engine/platform/draw/v3d_textures.h"
+#include "engine/vector/modifiers/modifier.h"
 #include "tests/3d/geometry/face_set_test_support.h"
 #include "tests/3d/geometry/surface_draw_support.h"
 
@@ -194,6 +203,170 @@ TEST_F(FaceSetDrawing, ColoursFollowTheColourIndexOrSpreadOverThePoints) {
   EXPECT_EQ(ColorFromIndex(two, nullptr, 9), (RGBA{250, 250, 250, 255}));
   MemFree(two);
   MemFree(pick);
+}
+
+// ---- Textured passes ------------------------------------------------------------
+
+// What OpenGL held while one pass drew the face set.
+struct FacePass {
+  bool blend = false;
+  GLint source = 0;
+  GLint destination = 0;
+  float diffuseAlpha = 0;
+  GLint unit1Mode = 0;     // the second unit's texture environment
+  float unit1Grey = 0;     // and the grey it blends toward
+  bool operator==(const FacePass&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const FacePass& p) {
+  return out << "{blend " << p.blend << " 0x" << std::hex << p.source << "/0x" << p.destination << std::dec
+             << " alpha " << p.diffuseAlpha << " unit 1 0x" << std::hex << p.unit1Mode << std::dec << " grey "
+             << p.unit1Grey << "}";
+}
+
+// A space modifier that notes the GL state whenever a pass reaches the
+// face set's first point (each pass bends every point once).
+class FacePassProbe : public Modifier {
+ public:
+  using Modifier::Modifier;
+  void Modify(XYZ& p) override {
+    if (p.x != 4 || p.y != 4) return;
+    FacePass s;
+    s.blend = glIsEnabled(GL_BLEND);
+    if (s.blend) {
+      glGetIntegerv(GL_BLEND_SRC, &s.source);
+      glGetIntegerv(GL_BLEND_DST, &s.destination);
+    }
+    GLfloat diffuse[4];
+    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    // To the hundredth: the material's alpha went through a byte.
+    s.diffuseAlpha = std::round(diffuse[3] * 100) / 100;
+    V3dActiveTexture(1);
+    if (glIsEnabled(GL_TEXTURE_2D)) {
+      glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &s.unit1Mode);
+      GLfloat grey[4];
+      glGetTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, grey);
+      s.unit1Grey = grey[0];
+    }
+    V3dActiveTexture(0);
+    passes.push_back(s);
+  }
+  std::vector<FacePass> passes;
+};
+
+class FaceSetPasses : public FaceSetDrawing {
+ protected:
+  void SetUp() override {
+    FaceSetDrawing::SetUp();
+    probe_ = new FacePassProbe(KernelType(kKernelObject)->ClassID(), "probe", root_);
+    stack_.PushModifier(probe_);
+    savedCapabilities_ = device.capabilityBits;
+  }
+  void TearDown() override {
+    device.capabilityBits = savedCapabilities_;
+    for (Material* m : materials_) m->diffuse_map = m->specular_map = nullptr;
+    for (FaceSet* faces : painted_) faces->material = nullptr;
+    FaceSetDrawing::TearDown();
+  }
+  Material* NewMaterial(const std::string& body) {
+    auto* m = MakeAs<Material>(("m" + std::to_string(made_++)).c_str(), "Material { " + body + " }");
+    materials_.push_back(m);
+    return m;
+  }
+  Texture* NewTexture(RGBA colour) {
+    auto* t = MakeAs<Texture>(("t" + std::to_string(made_++)).c_str(), "Texture { }");
+    EXPECT_TRUE(t->SetTexture(texture_test::Solid(4, 4, colour), 4, 4, kV3dTextureRGBA, false));
+    return t;
+  }
+  void UseMultitexture(bool on) {
+    device.capabilityBits = on ? (device.capabilityBits | kGLCapMultitexture)
+                               : (device.capabilityBits & ~uint32_t(kGLCapMultitexture));
+  }
+  // The square drawn with the material; answers its passes.
+  std::vector<FacePass> Draw(Material* m) {
+    FaceSet* faces = Square();
+    faces->material = m;
+    painted_.push_back(faces);
+    probe_->passes.clear();
+    faces->DrawSelf(world_, 0, &stack_);
+    return probe_->passes;
+  }
+
+  FacePassProbe* probe_ = nullptr;
+  ModifierStack3D stack_;
+  std::vector<Material*> materials_;
+  std::vector<FaceSet*> painted_;
+  int made_ = 0;
+  uint32_t savedCapabilities_ = 0;
+};
+
+// A lone reflection lies on a face set at the material's reflection (a
+// surface lays it on at full strength); over a diffuse map on a second unit
+// it blends toward grey of that strength. A partly transparent face set
+// adds its specular map with GL_SRC_COLOR, GL_ONE.
+TEST_F(FaceSetPasses, ReflectionAtTheMaterialsStrengthAndTheSpecularMapAdded) {
+  const GLint srcAlpha = GL_SRC_ALPHA, oneMinus = GL_ONE_MINUS_SRC_ALPHA;
+  struct Case {
+    const char* name;
+    bool multitexture;
+    std::string body;
+    bool diffuse, specular, reflectionTexture;
+    std::vector<FacePass> passes;
+  };
+  const std::vector<Case> cases = {
+      {"lone reflection", true, "reflection = 0.4;", false, false, true, {{true, srcAlpha, oneMinus, 0.4f, 0, 0}}},
+      {"reflection over a diffuse map", true, "reflection = 0.4;", true, false, true,
+       {{false, 0, 0, 1.0f, GL_BLEND, 0.4f}}},
+      {"specular added over a translucent diffuse pass", false, "transparency = 0.5;", true, true, false,
+       {{true, srcAlpha, oneMinus, 0.25f, 0, 0}, {true, GL_SRC_COLOR, GL_ONE, 0.25f, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    UseMultitexture(c.multitexture);
+    Material* m = NewMaterial(c.body);
+    if (c.diffuse) m->diffuse_map = NewTexture({200, 0, 0, 255});
+    if (c.specular) m->specular_map = NewTexture({255, 255, 255, 255});
+    if (c.reflectionTexture) {
+      V3dCreateTextureHandle(m->reflectionTexture);
+      ASSERT_NE(m->reflectionTexture.name, 0u);
+    }
+    std::vector<FacePass> passes = Draw(m);
+    EXPECT_EQ(passes, c.passes) << c.name;
+    EXPECT_FALSE(glIsEnabled(GL_BLEND)) << c.name;
+  }
+}
+
+// A textured face set whose coordinates are per point is drawn by index,
+// its plane coordinates kept in the list beside the points; the texture
+// shows on the faces.
+TEST_F(FaceSetPasses, APerPointTexturedFaceSetKeepsItsCoordinatesInTheIndexedList) {
+  glDisable(GL_LIGHTING);
+  Material* m = NewMaterial("");
+  Texture* texture = NewTexture({0, 0, 200, 255});
+  texture->wrap_axis = kWrapDimensionZ;
+  m->diffuse_map = texture;
+  stack_.PopModifier(nullptr, nullptr);
+  FaceSet* faces = Square();
+  faces->material = m;
+  painted_.push_back(faces);
+  faces->DrawSelf(world_, 0, nullptr);
+  ASSERT_NE(faces->renderList, nullptr);
+  EXPECT_FALSE(faces->renderList->indexBuffers.Empty());
+  const std::vector<Batch> batches = ListOf(faces);
+  ASSERT_EQ(batches.size(), 1u);
+  ASSERT_EQ(batches[0].texCoords.size(), 6u);
+  // Corners 0, 1, 2 of the first triangle: (4, 4), (28, 4), (28, 28).
+  EXPECT_NEAR(batches[0].texCoords[1].x, 1, 1e-5f);
+  EXPECT_NEAR(batches[0].texCoords[1].y, 0, 1e-5f);
+  EXPECT_NEAR(batches[0].texCoords[2].y, 1, 1e-5f);
+  EXPECT_EQ(At(16, 16), os::Color32::FromRGB(0, 0, 200));
+  // Tiled, the coordinates are per corner: vertex by vertex, and kept out
+  // of the list.
+  Wipe();
+  texture->u_number = 2;
+  faces->ClearTexCoord();
+  faces->DrawSelf(world_, 0, nullptr);
+  EXPECT_EQ(faces->renderList, nullptr);
+  EXPECT_EQ(At(16, 16), os::Color32::FromRGB(0, 0, 200));
 }
 
 }  // namespace
