@@ -88,9 +88,17 @@ bool UnitCoordsWritten(const Material* m, uint16_t mode) {
          (m && (m->tex_modifier || m->spec_modifier));
 }
 
-// Whether the record's coordinates hold one pair per point.
+// Whether the record's coordinates hold one pair per point (else one per
+// index entry).
 bool PerPointTexCoords(const IndexedDrawCall& call) {
-  return ElementCount(call.render.tex_coords) == call.pointCount;
+  return call.render.per_point_tex && ElementCount(call.render.tex_coords) == call.pointCount;
+}
+
+// Whether the face set's texture repeats, which its coordinates per corner
+// and the drawing vertex by vertex carry out.
+bool TiledTexture(const IndexedRenderStruct& r) {
+  const Texture* texture = r.face_set ? dynamic_cast<const Texture*>(r.face_set->GetTexture()) : nullptr;
+  return texture && (texture->u_number > 1 || texture->v_number > 1);
 }
 
 // One unit's coordinates for the builder. The generated modes get a work
@@ -100,10 +108,11 @@ bool PerPointTexCoords(const IndexedDrawCall& call) {
 XY* UnitTexCoords(IndexedDrawCall& call, uint16_t mode, uint32_t ownBit) {
   const IndexedRenderStruct& r = call.render;
   const int32_t n = call.pointCount, have = ElementCount(r.tex_coords);
+  const bool perPoint = PerPointTexCoords(call);
   XY* given = have > 0 ? r.tex_coords->Elements() : nullptr;
   XY* array = given;
   if (IsGeneratedTexMode(mode))
-    array = PaddedCopy<XY>(have == n ? given : nullptr, have == n ? n : 0, n, XY{0, 0});
+    array = PaddedCopy<XY>(perPoint ? given : nullptr, perPoint ? n : 0, n, XY{0, 0});
   else if (given && UnitCoordsWritten(r.material, mode))
     array = PaddedCopy<XY>(given, have, have, XY{0, 0});
   if (array && array != given) call.builder.ownership |= ownBit;
@@ -116,10 +125,9 @@ bool AllowsIndexedArrays(const IndexedDrawCall& call) {
   const bool perPointNormals = r.smooth_normals && ElementCount(r.smooth_normals) == call.pointCount;
   const bool creased = r.crease_angle > 0 && r.crease_angle < kFaceSetSmoothCrease;
   const bool perPointTex = !r.tex_coords || PerPointTexCoords(call);
-  const Texture* texture = r.face_set ? dynamic_cast<const Texture*>(r.face_set->GetTexture()) : nullptr;
-  const bool tiled = texture && (texture->u_number > 1 || texture->v_number > 1);
   return perPointNormals && !creased && !r.face_normals && !(r.face_style & kFaceColorPerFace) &&
-         r.tex_mode[0] != kTexGivenModified && r.texture_units <= 1 && !call.wire && perPointTex && !tiled;
+         r.tex_mode[0] != kTexGivenModified && r.texture_units <= 1 && !call.wire && perPointTex &&
+         !TiledTexture(r);
 }
 
 bool FillIndexedVertexArrays(IndexedDrawCall& call) {
@@ -162,13 +170,9 @@ bool FillIndexedVertexArrays(IndexedDrawCall& call) {
     b.externalNormals = r.smooth_normals->Elements();
     b.mode |= kRenderListIndexed;
   }
-  auto unitWork = [&](int unit) {
-    const uint16_t mode = r.tex_mode[unit];
-    return int(r.texture_units) > unit && (IsGeneratedTexMode(mode) || (mode == kTexGiven && m && m->tex_modifier) ||
-                                           (mode == kTexSpecular && m && m->spec_modifier));
-  };
+  auto generated = [&](uint32_t unit) { return r.texture_units > unit && IsGeneratedTexMode(r.tex_mode[unit]); };
   r.vertex_work = (m && (m->vex_modifier || m->clr_modifier || m->spec_modifier || m->tex_modifier || m->bump_map)) ||
-                  unitWork(0) || unitWork(1);
+                  generated(0) || generated(1);
   InitSurfaceRenderStruct(&call.head);
   static_cast<SurfaceRenderBase&>(call.head) = r;
   call.head.object = r.face_set;
@@ -466,9 +470,7 @@ void DrawIndexed(IndexedRenderStruct* render) {
   const bool wire = IsWireDrawMode(r.draw_mode);
   r.use_cached_list = 1;
   r.record_list = 0;
-  const Texture* texture = r.face_set ? dynamic_cast<const Texture*>(r.face_set->GetTexture()) : nullptr;
-  const bool tiled = texture && (texture->u_number > 1 || texture->v_number > 1);
-  if (!r.face_set || wire || r.face_set->renderListBlocks != 0 || r.texture_units > 1 || tiled)
+  if (!r.face_set || wire || r.face_set->renderListBlocks != 0 || r.texture_units > 1 || TiledTexture(r))
     r.use_cached_list = 0;
   if (r.use_cached_list && !r.face_set->renderList) {
     r.use_cached_list = 0;
@@ -574,6 +576,8 @@ void FaceSet::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* sta
   }
   if (LaysTexture(r.material, GetTexture())) r.tex_coords = GetFaceTexCoords();
   r.per_point_tex = r.tex_coords && IsPointTexCoords(r.tex_coords);
+  // Point coordinates that do not pair with the points are left out.
+  if (r.per_point_tex && ElementCount(r.tex_coords) != ElementCount(shared)) r.tex_coords = nullptr;
   Matrix4 placement{};
   if (r.material && r.material->clr_modifier && GetGeometryMatrix(placement)) r.geometry_matrix = &placement;
 

@@ -369,4 +369,36 @@ TEST_F(FaceSetPasses, APerPointTexturedFaceSetKeepsItsCoordinatesInTheIndexedLis
   EXPECT_EQ(At(16, 16), os::Color32::FromRGB(0, 0, 200));
 }
 
+// Script coordinates pair with what they were given for: corner pairs as
+// many as the points stay per corner (vertex by vertex); pairs too few for
+// their points or entries read nothing past their end.
+TEST_F(FaceSetPasses, ScriptCoordinatesPairWithWhatTheyWereGivenFor) {
+  glDisable(GL_LIGHTING);
+  stack_.PopModifier(nullptr, nullptr);
+  Material* m = NewMaterial("");
+  m->diffuse_map = NewTexture({0, 0, 200, 255});
+  auto pairs = [](int count) {
+    XYStream* s = NewXYStream(count);
+    for (int k = 0; k < count; ++k) (*s)[k] = XY{0.5f, 0.5f};
+    return s;
+  };
+  FaceSet* triangle = NewFaceSet(world_, Points({{4, 4, 0}, {28, 4, 0}, {28, 28, 0}, {0, 0, 0}}), Index({0, 1, 2, -1}),
+                                 "triangle");
+  triangle->material = m;
+  painted_.push_back(triangle);
+  triangle->index_tex = pairs(4);
+  triangle->DrawSelf(world_, 0, nullptr);
+  ASSERT_NE(triangle->renderList, nullptr);
+  EXPECT_TRUE(triangle->renderList->indexBuffers.Empty()) << "per corner, though as many as the points";
+  for (bool perPoint : {true, false}) {
+    Wipe();
+    FaceSet* faces = Square();
+    faces->material = m;
+    painted_.push_back(faces);
+    (perPoint ? faces->point_tex : faces->index_tex) = pairs(2);
+    faces->DrawSelf(world_, 0, nullptr);
+    EXPECT_EQ(At(16, 16), os::Color32::FromRGB(0, 0, 200)) << (perPoint ? "point_tex" : "index_tex");
+  }
+}
+
 }  // namespace
