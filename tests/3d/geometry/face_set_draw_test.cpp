@@ -335,6 +335,18 @@ TEST_F(FaceSetPasses, ReflectionAtTheMaterialsStrengthAndTheSpecularMapAdded) {
   }
 }
 
+// In the blend pass of the texture shadow a face set without material
+// still blends with the colour below, at half strength.
+TEST_F(FaceSetPasses, WithoutMaterialTheShadowBlendPassBlendsWithTheDestination) {
+  const GLfloat opaque[4] = {1, 1, 1, 1};
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, opaque);
+  world_->renderMode = 8;
+  const std::vector<FacePass> passes = Draw(nullptr);
+  world_->renderMode = 0;
+  EXPECT_EQ(passes, (std::vector<FacePass>{{true, GL_DST_COLOR, GL_ONE_MINUS_DST_COLOR, 0.5f, 0, 0}}));
+  EXPECT_EQ(Draw(nullptr), (std::vector<FacePass>{{false, 0, 0, 1.0f, 0, 0}})) << "other passes draw plainly";
+}
+
 // A textured face set whose coordinates are per point is drawn by index,
 // its plane coordinates kept in the list beside the points; the texture
 // shows on the faces.
