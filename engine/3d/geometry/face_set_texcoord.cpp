@@ -23,43 +23,17 @@ constexpr float kSeamSpread = 3.455752f;
 
 using Coords = OwnedBlock<XYStream>;
 
-// The mapping settings of a texture, with those of a missing one.
-struct Wrap {
-  int axis = kWrapDimensionY;
-  uint32_t style = 0;
-  int n = 1;
-  int m = 1;
+// The face sets' own pairs round the wrap axis: the longitude round a
+// cylinder, and round a sphere the axis plane pair turned a quarter turn
+// forward.
+XY CylinderPair(const TextureWrap& wrap, const XYZ& p) {
+  return wrap.axis == kWrapDimensionZ ? XY{p.y, -p.x} : wrap.axis == kWrapDimensionX ? XY{-p.z, -p.y} : XY{-p.z, -p.x};
+}
 
-  explicit Wrap(const Texture* texture) {
-    if (!texture) return;
-    axis = texture->wrap_axis == kWrapDimensionX || texture->wrap_axis == kWrapDimensionZ ? texture->wrap_axis
-                                                                                          : kWrapDimensionY;
-    style = texture->style;
-    n = std::max(texture->u_number, 1);
-    m = std::max(texture->v_number, 1);
-  }
-  bool Mirror() const { return style & kTextureMirror; }
-  float Tile(float value, float size, int count) const {
-    return Mirror() ? GetMirroredTileFraction(value, size, count) : GetTileFraction(value, size, count);
-  }
-  float Axial(const XYZ& p) const { return axis == kWrapDimensionX ? p.x : axis == kWrapDimensionZ ? p.z : p.y; }
-  // The two coordinates a plane mapping lays along u and v.
-  XY PlanePair(const XYZ& p) const {
-    return axis == kWrapDimensionZ ? XY{p.x, p.y} : axis == kWrapDimensionX ? XY{p.y, p.z} : XY{p.z, p.x};
-  }
-  // The pair whose angle with x is the longitude round the cylinder.
-  XY CylinderPair(const XYZ& p) const {
-    return axis == kWrapDimensionZ ? XY{p.y, -p.x} : axis == kWrapDimensionX ? XY{-p.z, -p.y} : XY{-p.z, -p.x};
-  }
-  // The pair of the sphere's longitude, turned a quarter turn forward.
-  XY SpherePair(const XYZ& p) const {
-    const XY q = PlanePair(p);
-    return XY{-q.y, q.x};
-  }
-  XYZ Pole() const {
-    return axis == kWrapDimensionZ ? XYZ{0, 0, 1} : axis == kWrapDimensionX ? XYZ{1, 0, 0} : XYZ{0, 1, 0};
-  }
-};
+XY FaceSpherePair(const TextureWrap& wrap, const XYZ& p) {
+  const XY q = wrap.AxisPlanePair(p);
+  return XY{-q.y, q.x};
+}
 
 Coords Zeroed(int32_t count) {
   Coords coords(count > 0 ? NewXYStream(count) : nullptr);
@@ -108,12 +82,12 @@ Coords PlanePoints(const XYZStream& points, Texture* texture) {
     }
     return coords;
   }
-  const Wrap wrap(texture);
-  const XY extent = wrap.PlanePair(size);
+  const TextureWrap wrap(texture);
+  const XY extent = wrap.AxisPlanePair(size);
   for (int32_t k = 0; k < points.count; ++k) {
-    const XY d = wrap.PlanePair(OffsetFrom(points[k], bounds.low));
-    uv[k] = {GetTextureTileFraction(d.x, extent.x / float(wrap.n), wrap.n, wrap.style),
-             GetTextureTileFraction(d.y, extent.y / float(wrap.m), wrap.m, wrap.style)};
+    const XY d = wrap.AxisPlanePair(OffsetFrom(points[k], bounds.low));
+    uv[k] = {GetTextureTileFraction(d.x, extent.x / float(wrap.n()), wrap.n(), wrap.style),
+             GetTextureTileFraction(d.y, extent.y / float(wrap.m()), wrap.m(), wrap.style)};
   }
   if (wrap.style & (kTextureUFlip | kTextureVFlip | kTextureTranspose))
     for (int32_t k = 0; k < points.count; ++k) ApplyTextureFlips(uv + k, wrap.style);
@@ -125,10 +99,10 @@ Coords PlanePoints(const XYZStream& points, Texture* texture) {
 struct AxialRange {
   float low = 0;
   float height = 0;
-  AxialRange(const XYZStream& points, const Wrap& wrap) {
+  AxialRange(const XYZStream& points, const TextureWrap& wrap) {
     float high = 0;
     for (int32_t k = 0; k < points.count; ++k) {
-      const float a = wrap.Axial(points[k]);
+      const float a = wrap.AxisValue(points[k]);
       low = k == 0 ? a : std::min(low, a);
       high = k == 0 ? a : std::max(high, a);
     }
@@ -138,28 +112,28 @@ struct AxialRange {
 };
 
 Coords CylinderPoints(const XYZStream& points, Texture* texture) {
-  const Wrap wrap(texture);
+  const TextureWrap wrap(texture);
   const AxialRange range(points, wrap);
   if (range.Empty()) return nullptr;
   Coords coords = Zeroed(points.count);
   if (!coords) return nullptr;
   for (int32_t k = 0; k < points.count; ++k) {
-    const XY pair = wrap.CylinderPair(points[k]);
+    const XY pair = CylinderPair(wrap, points[k]);
     (*coords)[k] = pair.x == 0 && pair.y == 0
                        ? XY{0.5f, 0.5f}
-                       : XY{AngleWithX(pair) / kFullTurn, (wrap.Axial(points[k]) - range.low) / range.height};
+                       : XY{AngleWithX(pair) / kFullTurn, (wrap.AxisValue(points[k]) - range.low) / range.height};
   }
   return coords;
 }
 
 Coords SpherePoints(const XYZStream& points, Texture* texture) {
-  const Wrap wrap(texture);
+  const TextureWrap wrap(texture);
   Coords coords = Zeroed(points.count);
   if (!coords) return nullptr;
   for (int32_t k = 0; k < points.count; ++k) {
     const XYZ p = points[k];
-    const XY pair = wrap.SpherePair(p);
-    (*coords)[k] = pair.x == 0 && pair.y == 0 ? XY{0, wrap.Axial(p) > 0 ? 0.0f : 1.0f}
+    const XY pair = FaceSpherePair(wrap, p);
+    (*coords)[k] = pair.x == 0 && pair.y == 0 ? XY{0, wrap.AxisValue(p) > 0 ? 0.0f : 1.0f}
                                               : XY{AngleWithX(pair) / kFullTurn, VectorAngle(p, wrap.Pole()) / kHalfTurn};
   }
   return coords;
@@ -196,33 +170,33 @@ Coords AngularCorners(const XYZStream& points, const IntegerStream& index, Corne
 }
 
 Coords CylinderCorners(const XYZStream& points, const IntegerStream& index, Texture* texture) {
-  const Wrap wrap(texture);
+  const TextureWrap wrap(texture);
   const AxialRange range(points, wrap);
   if (range.Empty()) return nullptr;
   return AngularCorners(points, index, [&](const XYZ& p, XY& uv, float& angle) {
-    const XY pair = wrap.CylinderPair(p);
+    const XY pair = CylinderPair(wrap, p);
     if (pair.x == 0 && pair.y == 0) {
       uv = {0.5f, 0.5f};
       return false;
     }
     angle = AngleWithX(pair);
-    uv = {wrap.Tile(angle, kFullTurn / float(wrap.n), wrap.n),
-          wrap.Tile(wrap.Axial(p) - range.low, range.height / float(wrap.m), wrap.m)};
+    uv = {wrap.Tile(angle, kFullTurn / float(wrap.n()), wrap.n()),
+          wrap.Tile(wrap.AxisValue(p) - range.low, range.height / float(wrap.m()), wrap.m())};
     return true;
   });
 }
 
 Coords SphereCorners(const XYZStream& points, const IntegerStream& index, Texture* texture) {
-  const Wrap wrap(texture);
+  const TextureWrap wrap(texture);
   return AngularCorners(points, index, [&](const XYZ& p, XY& uv, float& angle) {
-    const XY pair = wrap.SpherePair(p);
+    const XY pair = FaceSpherePair(wrap, p);
     if (pair.x == 0 && pair.y == 0) {
-      uv = {0, wrap.Axial(p) > 0 ? 0.0f : 1.0f};
+      uv = {0, wrap.AxisValue(p) > 0 ? 0.0f : 1.0f};
       return false;
     }
     angle = AngleWithX(pair);
-    uv = {wrap.Tile(angle, kFullTurn / float(wrap.n), wrap.n),
-          wrap.Tile(VectorAngle(p, wrap.Pole()), kHalfTurn / float(wrap.m), wrap.m)};
+    uv = {wrap.Tile(angle, kFullTurn / float(wrap.n()), wrap.n()),
+          wrap.Tile(VectorAngle(p, wrap.Pole()), kHalfTurn / float(wrap.m()), wrap.m())};
     return true;
   });
 }
@@ -230,19 +204,19 @@ Coords SphereCorners(const XYZStream& points, const IntegerStream& index, Textur
 Coords PlaneCorners(const XYZStream& points, const IntegerStream& index, Texture* texture) {
   Coords coords = Zeroed(ElementCount(&index));
   if (!coords) return nullptr;
-  Wrap wrap(texture);
+  TextureWrap wrap(texture);
   if (!texture) wrap.axis = kWrapDimensionZ;
   const PointExtent bounds = BoundsOf(points);
-  const XY extent = wrap.PlanePair(bounds.Size());
-  const XY tile{extent.x / float(wrap.n), extent.y / float(wrap.m)};
+  const XY extent = wrap.AxisPlanePair(bounds.Size());
+  const XY tile{extent.x / float(wrap.n()), extent.y / float(wrap.m())};
   // A tile edge falls on both its tiles' sides: a corner at the far side
   // of its face takes the far edge (1), at the near side the near one (0).
   const bool evenSeams = wrap.axis == kWrapDimensionZ && !wrap.Mirror();
   ForEachIndexedFace(points, index, [&](int32_t, int32_t first, int32_t end) {
     XY low{kUnsetValue, kUnsetValue}, high{-kUnsetValue, -kUnsetValue};
     for (int32_t k = first; k < end; ++k) {
-      const XY d = wrap.PlanePair(OffsetFrom(points[index[k]], bounds.low));
-      (*coords)[k] = {wrap.Tile(d.x, tile.x, wrap.n), wrap.Tile(d.y, tile.y, wrap.m)};
+      const XY d = wrap.AxisPlanePair(OffsetFrom(points[index[k]], bounds.low));
+      (*coords)[k] = {wrap.Tile(d.x, tile.x, wrap.n()), wrap.Tile(d.y, tile.y, wrap.m())};
       low = {std::min(low.x, d.x), std::min(low.y, d.y)};
       high = {std::max(high.x, d.x), std::max(high.y, d.y)};
     }
@@ -253,10 +227,10 @@ Coords PlaneCorners(const XYZStream& points, const IntegerStream& index, Texture
       else if (std::fabs(value - 1) < 0.00001f && at <= lowest + quarter) value = 0;
     };
     for (int32_t k = first; k < end; ++k) {
-      const XY d = wrap.PlanePair(OffsetFrom(points[index[k]], bounds.low));
+      const XY d = wrap.AxisPlanePair(OffsetFrom(points[index[k]], bounds.low));
       XY& uv = (*coords)[k];
-      if (wrap.n > 1) even(uv.x, d.x, low.x, high.x);
-      if (wrap.m > 1) even(uv.y, d.y, low.y, high.y);
+      if (wrap.n() > 1) even(uv.x, d.x, low.x, high.x);
+      if (wrap.m() > 1) even(uv.y, d.y, low.y, high.y);
     }
   });
   return coords;
@@ -291,7 +265,7 @@ bool OnCubeFace(CubeSide side, const XYZ& centre, const XYZ& point, XY& out) {
 Coords BoxCorners(const XYZStream& points, const IntegerStream& index, Texture* texture, bool primitive, bool strip) {
   Coords coords = Zeroed(ElementCount(&index));
   if (!coords) return nullptr;
-  const Wrap wrap(texture);
+  const TextureWrap wrap(texture);
   XYZ centre{0, 0, 0};
   if (!primitive) {
     const PointExtent bounds = BoundsOf(points);
@@ -318,8 +292,8 @@ Coords BoxCorners(const XYZStream& points, const IntegerStream& index, Texture* 
       CubeFaceUV(side, centre, points[index[k]], uv, inside);
       uv = {std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f)};
       if (side == kPosX || side == kNegZ) uv.x = 1 - uv.x;
-      if (!strip || wrap.n > 1) uv.x = wrap.Tile(uv.x, 1.0f / float(wrap.n), wrap.n);
-      if (!strip || wrap.m > 1) uv.y = wrap.Tile(uv.y, 1.0f / float(wrap.m), wrap.m);
+      if (!strip || wrap.n() > 1) uv.x = wrap.Tile(uv.x, 1.0f / float(wrap.n()), wrap.n());
+      if (!strip || wrap.m() > 1) uv.y = wrap.Tile(uv.y, 1.0f / float(wrap.m()), wrap.m());
       if (strip) uv.y = uv.y * kStripCell + kStripOffset[side];
       (*coords)[k] = uv;
     }
@@ -332,7 +306,7 @@ Coords PerFaceCorners(const XYZStream& points, const IntegerStream& index, Textu
                       const XYZStream* normals) {
   Coords coords = Zeroed(ElementCount(&index));
   if (!coords) return nullptr;
-  const Wrap wrap(texture);
+  const TextureWrap wrap(texture);
   std::vector<XYZ> corners;
   corners.reserve(256);
   ForEachIndexedFace(points, index, [&](int32_t face, int32_t first, int32_t end) {

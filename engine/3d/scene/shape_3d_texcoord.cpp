@@ -32,43 +32,7 @@ struct Range {
   }
 };
 
-// The mapping settings of a texture, with the defaults of a missing one.
-struct Wrap {
-  int mode = kWrapUseDefault;
-  int axis = kWrapDimensionY;
-  uint32_t style = 0;
-  int uNumber = -1;
-  int vNumber = -1;
-  float startAngle = 1.5707963f;
-
-  explicit Wrap(const Texture* texture) {
-    if (!texture) return;
-    mode = texture->wrap_mode;
-    axis = texture->wrap_axis == kWrapDimensionX || texture->wrap_axis == kWrapDimensionZ ? texture->wrap_axis
-                                                                                          : kWrapDimensionY;
-    style = texture->style;
-    uNumber = texture->u_number;
-    vNumber = texture->v_number;
-    startAngle = float(texture->start_angle);
-  }
-  int n() const { return std::max(uNumber, 1); }
-  int m() const { return std::max(vNumber, 1); }
-  bool Mirror() const { return style & kTextureMirror; }
-  float Tile(float value, float size, int count) const {
-    return Mirror() ? GetMirroredTileFraction(value, size, count) : GetTileFraction(value, size, count);
-  }
-  float AxisValue(XYZ p) const { return axis == kWrapDimensionX ? p.x : axis == kWrapDimensionZ ? p.z : p.y; }
-  XYZ Pole() const {
-    return axis == kWrapDimensionZ ? XYZ{0, 0, 1} : axis == kWrapDimensionX ? XYZ{1, 0, 0} : XYZ{0, 1, 0};
-  }
-  // The pair the sphere mappings measure longitudes in, turned by the
-  // 2D rotation of -start_angle.
-  XY SpherePair(XYZ p) const {
-    const XY q = axis == kWrapDimensionZ ? XY{p.x, p.y} : axis == kWrapDimensionX ? XY{p.y, p.z} : XY{p.z, p.x};
-    const float c = std::cos(-startAngle), s = std::sin(-startAngle);
-    return {q.x * c - q.y * s, q.x * s + q.y * c};
-  }
-};
+using Wrap = TextureWrap;
 
 // Zeroed, so that points a drawn-range mapping leaves out hold (0, 0).
 Owned NewCoords(const XYZMatrix& grid) {
@@ -562,4 +526,35 @@ void GetViewProjectedTextureMatrix(Object3D* object, Matrix4& matrix) {
   translation_3d(0.5f, 0.5f, 0, step);
   array_multiplication_444(step, matrix, matrix);
   if (placed) array_multiplication_444(matrix, placement, matrix);
+}
+
+TextureWrap::TextureWrap(const Texture* texture) {
+  if (!texture) return;
+  mode = texture->wrap_mode;
+  axis = texture->wrap_axis == kWrapDimensionX || texture->wrap_axis == kWrapDimensionZ ? texture->wrap_axis
+                                                                                        : kWrapDimensionY;
+  style = texture->style;
+  uNumber = texture->u_number;
+  vNumber = texture->v_number;
+  startAngle = float(texture->start_angle);
+}
+
+float TextureWrap::Tile(float value, float size, int count) const {
+  return Mirror() ? GetMirroredTileFraction(value, size, count) : GetTileFraction(value, size, count);
+}
+
+float TextureWrap::AxisValue(XYZ p) const { return axis == kWrapDimensionX ? p.x : axis == kWrapDimensionZ ? p.z : p.y; }
+
+XYZ TextureWrap::Pole() const {
+  return axis == kWrapDimensionZ ? XYZ{0, 0, 1} : axis == kWrapDimensionX ? XYZ{1, 0, 0} : XYZ{0, 1, 0};
+}
+
+XY TextureWrap::AxisPlanePair(XYZ p) const {
+  return axis == kWrapDimensionZ ? XY{p.x, p.y} : axis == kWrapDimensionX ? XY{p.y, p.z} : XY{p.z, p.x};
+}
+
+XY TextureWrap::SpherePair(XYZ p) const {
+  const XY q = AxisPlanePair(p);
+  const float c = std::cos(-startAngle), s = std::sin(-startAngle);
+  return {q.x * c - q.y * s, q.x * s + q.y * c};
 }

@@ -11,12 +11,12 @@
 
 #include <cstdint>
 
+#include "engine/3d/scene/texture.h"
 #include "engine/core/geo_types.h"
 #include "engine/geometry/geo_stream.h"
 
 class Object3D;
 class Surface;
-class Texture;
 
 // The TextureStyle bit of coordinates that cover only the drawn range.
 constexpr uint32_t kTextureLocal = 1u << 19;
@@ -28,6 +28,34 @@ constexpr float kMinimalMappingLength = 0.001f;
 float GetTileFraction(float value, float size, int count);
 // As GetTileFraction, every odd tile running backwards.
 float GetMirroredTileFraction(float value, float size, int count);
+
+// The mapping settings of a texture, with those of a missing one: an axis
+// other than DimensionX or DimensionZ counts as DimensionY, a tile count
+// below 1 as 1.
+struct TextureWrap {
+  int mode = kWrapUseDefault;
+  int axis = kWrapDimensionY;
+  uint32_t style = 0;
+  int uNumber = -1;
+  int vNumber = -1;
+  float startAngle = 1.5707963f;
+
+  explicit TextureWrap(const Texture* texture);
+  int n() const { return uNumber > 1 ? uNumber : 1; }
+  int m() const { return vNumber > 1 ? vNumber : 1; }
+  bool Mirror() const { return style & kTextureMirror; }
+  // The tile fraction, mirrored on odd tiles under Mirror.
+  float Tile(float value, float size, int count) const;
+  // The coordinate along the axis, and the axis as a unit vector.
+  float AxisValue(XYZ p) const;
+  XYZ Pole() const;
+  // The two coordinates across the axis: (x, y) about z, (y, z) about x,
+  // (z, x) about y.
+  XY AxisPlanePair(XYZ p) const;
+  // The pair the shapes' sphere mappings measure longitudes in: the axis
+  // plane pair turned by the 2D rotation of -start_angle.
+  XY SpherePair(XYZ p) const;
+};
 
 // The coordinates of the grid by the texture's wrap mode; a null texture
 // maps by arc length without window. Null for a null grid or a failed
