@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -236,6 +237,34 @@ TEST_F(FaceSetTexCoords, HostileIndicesAndFlatCylindersGiveNoCoordinatesPastTheA
   Made corners(CornerTexCoordsByMode(faces->points, faces->index, NewTexture(kWrapCylinder, kWrapDimensionX),
                                      kWrapCylinder, nullptr, false));
   EXPECT_EQ(ElementCount(corners.get()), 8);
+}
+
+TEST_F(FaceSetTexCoords, CylinderPointsTakeTheAngleRoundTheAxisAndTheHeightAlongIt) {
+  // About y the angle is taken of (-z, -x).
+  FaceSet* faces = NewFaceSet(root_, Points({{-1, 0, 0}, {0, 0, -1}, {1, 2, 0}, {0, 1, 0}}), Index({0, 1, 2, -1}),
+                              "tube");
+  Made uv(PointTexCoordsByWrap(faces->points, NewTexture(kWrapCylinder)));
+  ASSERT_EQ(ElementCount(uv.get()), 4);
+  EXPECT_TRUE(NearXY((*uv)[0], XY{0.25f, 0})) << "(-z, -x) = (0, 1)";
+  EXPECT_TRUE(NearXY((*uv)[1], XY{0, 0})) << "(-z, -x) = (1, 0)";
+  EXPECT_TRUE(NearXY((*uv)[2], XY{0.75f, 1}));
+  EXPECT_TRUE(NearXY((*uv)[3], XY{0.5f, 0.5f})) << "on the axis";
+}
+
+TEST_F(FaceSetTexCoords, PerFaceMappingSpreadsTheTextureOverEveryFace) {
+  FaceSet* cube = Textured(NewCube(root_), NewTexture(kWrapPerFace));
+  cube->style |= kFaceSharpEdge;
+  const XYStream* uv = cube->GetFaceTexCoords();
+  ASSERT_EQ(ElementCount(uv), ElementCount(cube->index));
+  const int faces = ForEachFace(cube->index, cube->points->count, [&](int32_t face, int32_t first, int32_t end) {
+    XY low{1, 1}, high{0, 0};
+    for (int32_t k = first; k < end; ++k) {
+      low = {std::min(low.x, (*uv)[k].x), std::min(low.y, (*uv)[k].y)};
+      high = {std::max(high.x, (*uv)[k].x), std::max(high.y, (*uv)[k].y)};
+    }
+    EXPECT_TRUE(NearXY(low, XY{0, 0}) && NearXY(high, XY{1, 1})) << "face " << face;
+  });
+  EXPECT_EQ(faces, 12);
 }
 
 }  // namespace
