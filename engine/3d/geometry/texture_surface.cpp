@@ -457,6 +457,11 @@ void TexturePasses<Record>::ReflectionOrRefraction(Texture* diffuse, bool reflec
   r_.texture_units = 2;
   r_.tex_mode[1] = mode;
   Pass(1.0f);
+  if constexpr (!kGrid) {
+    // The second unit modulates again for whatever it shows next.
+    V3dActiveTexture(1);
+    V3dSetTextureEnv(kV3dEnvModulate);
+  }
   UnitTexturingOff(1);
   Texture::DisableTexture();
 }

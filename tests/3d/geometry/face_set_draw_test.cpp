@@ -332,6 +332,11 @@ TEST_F(FaceSetPasses, ReflectionAtTheMaterialsStrengthAndTheSpecularMapAdded) {
     std::vector<FacePass> passes = Draw(m);
     EXPECT_EQ(passes, c.passes) << c.name;
     EXPECT_FALSE(glIsEnabled(GL_BLEND)) << c.name;
+    GLint unit1Mode = 0;
+    V3dActiveTexture(1);
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &unit1Mode);
+    V3dActiveTexture(0);
+    EXPECT_EQ(unit1Mode, GL_MODULATE) << c.name << ": the second unit given back";
   }
 }
 
