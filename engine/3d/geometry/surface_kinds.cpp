@@ -64,6 +64,7 @@ void GeneratedSurface::WhenAttributeChanged(void* member) {
     Surface::WhenAttributeChanged(member);
     return;
   }
+  gridFaultLogged_ = false;
   if (flags & kObjInitialized) ClearPoints();
   NamedObject::WhenAttributeChanged(member);
 }
@@ -79,10 +80,12 @@ XYZMatrix* GeneratedSurface::KeepNormals(XYZMatrix* normals) {
 }
 
 XYZMatrix* GeneratedSurface::KeepGrid(XYZMatrix* grid, int rows, int columns) {
-  if (!grid && g_scriptContext)
+  if (!grid && !gridFaultLogged_ && g_scriptContext) {
+    gridFaultLogged_ = true;
     g_scriptContext->LogFault(std::string("Surface \"") + (Name() ? Name() : "") + "\": a grid of " +
                               std::to_string(rows) + " x " + std::to_string(columns) +
                               " points is too large; the surface stays empty");
+  }
   points = grid;
   return grid;
 }

@@ -43,8 +43,12 @@ class GeneratedSurface : public Surface {
   bool OwnNormalsApply();
   // Stores computed normals as the cache.
   XYZMatrix* KeepNormals(XYZMatrix* normals);
-  // The grid as the control grid; logs a grid too large to make.
+  // The grid as the control grid; a grid too large to make is logged, once
+  // until a generating attribute changes.
   XYZMatrix* KeepGrid(XYZMatrix* grid, int rows, int columns);
+
+ private:
+  bool gridFaultLogged_ = false;
 };
 
 class Cone : public GeneratedSurface {
@@ -168,6 +172,10 @@ class ElevationGrid : public GeneratedSurface {
 
  protected:
   bool GeneratesGrid(void* member) override;
+  // Whether edits of the grid are kept as heights before a count changes
+  // and before the object is written; not where the heights come from
+  // elsewhere.
+  virtual bool KeepsEditedHeights() { return true; }
   // The grid of the heights; null (nothing kept) when there are none.
   XYZMatrix* BuildHeightGrid(std::span<const float> heights);
 };

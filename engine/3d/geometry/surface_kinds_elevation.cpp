@@ -42,11 +42,7 @@ XYZMatrix* ElevationGrid::GetPoints() {
   i_num = std::max(i_num, 2);
   j_num = std::max(j_num, 2);
   const int64_t count = int64_t(i_num) * j_num;
-  if (count > kMaxMatrixElements) {
-    LogGridFault(*this, "a grid of " + std::to_string(j_num) + " x " + std::to_string(i_num) +
-                            " heights is too large; the surface stays empty");
-    return nullptr;
-  }
+  if (count > kMaxMatrixElements) return KeepGrid(nullptr, j_num, i_num);
   if (!height) height = NewFloatsBlock(std::vector<float>(size_t(count), 0.0f));
   return BuildHeightGrid(Heights());
 }
@@ -75,7 +71,7 @@ bool ElevationGrid::AllowAttrChange(void* member, TaggedValue& newValue) {
       return false;
     }
     if (!GeneratedSurface::AllowAttrChange(member, newValue)) return false;
-    if (flags & kObjInitialized) HeightsFromPoints();
+    if ((flags & kObjInitialized) && KeepsEditedHeights()) HeightsFromPoints();
     return true;
   }
   return GeneratedSurface::AllowAttrChange(member, newValue);
@@ -83,7 +79,7 @@ bool ElevationGrid::AllowAttrChange(void* member, TaggedValue& newValue) {
 
 void ElevationGrid::WriteToFileWhenEditing(const char* fileName, const char* name, NamedObject* root, FILE* f,
                                            int& lines, int indent, unsigned long options) {
-  if (flags & kObjInitialized) HeightsFromPoints();
+  if ((flags & kObjInitialized) && KeepsEditedHeights()) HeightsFromPoints();
   GeneratedSurface::WriteToFileWhenEditing(fileName, name, root, f, lines, indent, options);
 }
 

@@ -29,6 +29,10 @@ class TerrainSurface : public ElevationGrid {
   float bottom = 0;
   float top = 0.2f;
 
+ protected:
+  // The heights come from the picture: edits of the grid are not kept.
+  bool KeepsEditedHeights() override { return false; }
+
  private:
   // The heights sampled from the height map, stored as "height"; none (and
   // a logged error) for a picture that is missing or has no pixels.

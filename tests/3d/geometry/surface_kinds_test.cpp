@@ -172,6 +172,18 @@ TEST_F(SurfaceKinds, ASphereClosesItsRowsAndRepeatsItsPoles) {
   ExpectNear(At(normals, 1, 2), XYZ{At(grid, 1, 2).x / 2, At(grid, 1, 2).y / 2, At(grid, 1, 2).z / 2}, "normal");
   EXPECT_EQ(ball->Radius(), 2.0f);
 
+  // Counts that reach past the largest grid leave the sphere empty, with
+  // one error however often it is asked.
+  testing::internal::CaptureStderr();
+  Sphere* huge = Make<Sphere>("Sphere { }");
+  huge->i_num = 5000;
+  huge->j_num = 5000;
+  EXPECT_EQ(huge->GetDrawPoints(), nullptr);
+  EXPECT_EQ(huge->GetDrawPoints(), nullptr);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("too large"), std::string::npos) << log;
+  EXPECT_EQ(log.find("too large"), log.rfind("too large")) << log;
+
   Sphere* tiny = Make<Sphere>("Sphere { i_num = 1; j_num = 0; }");
   ASSERT_NE(tiny->GetDrawPoints(), nullptr);
   EXPECT_EQ(tiny->i_num, 2);
