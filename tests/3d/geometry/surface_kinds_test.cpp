@@ -252,6 +252,11 @@ TEST_F(SurfaceKinds, APlaneThatKeepsItsRatioFollowsTheShapesPicture) {
   shape->material = nullptr;
   material->diffuse_map = nullptr;
 
+  // A copy keeps the ratio, which is no attribute.
+  auto* copy = dynamic_cast<Plane*>(plane->Copy(root_, "copy", 0, 0)->AsNamedObject());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->ratio, 2.0f);
+
   Plane* flat = Make<Plane>("Plane { keep_ratio = True; y_size = 0; }");
   EXPECT_EQ(flat->GetDrawPoints(), nullptr) << "no height to keep a ratio of";
 }
