@@ -14,17 +14,6 @@
 
 #include "engine/3d/geometry/surface.h"
 
-// Bits of a kind's SurfaceType.
-enum SurfaceKindCode : uint32_t {
-  kKindSphere = 1,
-  kKindPlane = 2,
-  kKindCone = 4,
-  kKindBox = 8,
-  kKindCylinder = 16,
-  kKindBetween = 128,
-  kKindElevation = 256,
-};
-
 // A surface whose control grid is generated from its attributes: a change
 // of one of them after initialisation drops the grid, which is made again
 // when next asked for.
@@ -54,7 +43,7 @@ class GeneratedSurface : public Surface {
 class Cone : public GeneratedSurface {
  public:
   Cone(unsigned long classId, const char* name, NamedObject* parent);
-  uint32_t SurfaceType() override { return kKindCone; }
+  uint32_t SurfaceType() override { return kSurfaceCone; }
   XYZMatrix* GetNormals() override;
   XYZMatrix* GetPoints() override;
 
@@ -68,7 +57,7 @@ class Cone : public GeneratedSurface {
 class Sphere : public GeneratedSurface {
  public:
   Sphere(unsigned long classId, const char* name, NamedObject* parent);
-  uint32_t SurfaceType() override { return kKindSphere; }
+  uint32_t SurfaceType() override { return kSurfaceSphere; }
   // The nearest positive z at which the z axis meets the sphere, its centre
   // moved by the matrix.
   bool GetMinPlusZ(Matrix4* matrix, float& z) override;
@@ -88,7 +77,7 @@ class Plane : public GeneratedSurface {
   void Initialize() override;
   void WhenAttributeChanged(void* member) override;
   void TransferAttributes(Object* target, Dictionary* map) override;
-  uint32_t SurfaceType() override { return kKindPlane; }
+  uint32_t SurfaceType() override { return kSurfacePlane; }
   XYZMatrix* GetNormals() override;
   XYZMatrix* GetPoints() override;
   XYZ PlaneNormal() override { return normal; }
@@ -122,7 +111,7 @@ class Plane : public GeneratedSurface {
 class Box : public GeneratedSurface {
  public:
   Box(unsigned long classId, const char* name, NamedObject* parent);
-  uint32_t SurfaceType() override { return kKindBox; }
+  uint32_t SurfaceType() override { return kSurfaceBox; }
   XYZMatrix* GetPoints() override;
   XYZ BoxSize() override { return size; }
 
@@ -135,7 +124,7 @@ class Box : public GeneratedSurface {
 class Cylinder : public GeneratedSurface {
  public:
   Cylinder(unsigned long classId, const char* name, NamedObject* parent);
-  uint32_t SurfaceType() override { return kKindCylinder; }
+  uint32_t SurfaceType() override { return kSurfaceCylinder; }
   XYZMatrix* GetNormals() override;
   XYZMatrix* GetPoints() override;
 
@@ -155,7 +144,7 @@ class ElevationGrid : public GeneratedSurface {
   bool AllowAttrChange(void* member, TaggedValue& newValue) override;
   void WriteToFileWhenEditing(const char* fileName, const char* name, NamedObject* root, FILE* f, int& lines,
                               int indent, unsigned long options) override;
-  uint32_t SurfaceType() override { return kKindElevation; }
+  uint32_t SurfaceType() override { return kSurfaceElevationGrid; }
   bool UseMesh() override { return false; }
   // The drawn points.
   XYZMatrix* GetControlPoints() override;
@@ -212,7 +201,7 @@ class SurfaceBetween : public Surface {
   void WhenAttributeChanged(void* member) override;
   void ClearInternalPoints() override;
   void DrawSelf(SurfaceRenderStruct* render) override;
-  uint32_t SurfaceType() override { return kKindBetween; }
+  uint32_t SurfaceType() override { return kSurfaceBetween; }
   XYZMatrix* GetControlPoints() override;
   XYZMatrix* GetDrawPoints() override;
   XYZMatrix* GetPoints() override;

@@ -59,7 +59,7 @@ TEST_F(SurfaceKinds, ACountTooSmallForAConeIsRaisedInTheObject) {
     EXPECT_EQ(grid->rows, c.rows) << c.i;
     EXPECT_EQ(grid->columns, c.columns) << c.j;
     EXPECT_EQ(cone->i_num, c.rows) << "the raised count stays";
-    EXPECT_EQ(cone->SurfaceType(), uint32_t(kKindCone));
+    EXPECT_EQ(cone->SurfaceType(), kSurfaceCone);
   }
 }
 
@@ -227,7 +227,7 @@ TEST_F(SurfaceKinds, APlaneTurnsOntoItsNormal) {
   ExpectNear(side->normal, XYZ{1, 0, 0}, "the normal is kept at unit length");
   ExpectNear(At(side->GetDrawPoints(), 0, 0), XYZ{0, -1, 2}, "turned onto +x");
   ExpectNear(At(side->GetNormals(), 1, 1), XYZ{1, 0, 0}, "every normal is the plane's");
-  EXPECT_EQ(side->SurfaceType(), uint32_t(kKindPlane));
+  EXPECT_EQ(side->SurfaceType(), kSurfacePlane);
 
   // A zero normal reads as the plane's own.
   Plane* zero = Make<Plane>("Plane { normal = (0, 0, 0); }");
@@ -284,7 +284,7 @@ TEST_F(SurfaceKinds, AnElevationGridTakesItsHeightsRowByRow) {
   const XYZ expected[] = {{-0.5f, 1, -1}, {-0.5f, 2, 0}, {-0.5f, 3, 1}, {0.5f, 0, -1}, {0.5f, 0, 0}, {0.5f, 0, 1}};
   for (int k = 0; k < 6; ++k) ExpectNear(grid->Points()[k], expected[k], "point " + std::to_string(k));
   EXPECT_EQ(field->GetControlPoints(), grid);
-  EXPECT_EQ(field->SurfaceType(), uint32_t(kKindElevation));
+  EXPECT_EQ(field->SurfaceType(), kSurfaceElevationGrid);
 
   TaggedValue one(KernelType(kKernelInt), IntValue(1));
   EXPECT_FALSE(field->AllowAttrChange(&field->i_num, one)) << "a height field keeps two rows";
