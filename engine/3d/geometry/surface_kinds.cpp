@@ -97,7 +97,9 @@ Cone::Cone(unsigned long classId, const char* name, NamedObject* parent) : Gener
   j_num = 16;
 }
 
-bool Cone::GeneratesGrid(void* member) { return member == &r || member == &h || GeneratedSurface::GeneratesGrid(member); }
+bool Cone::GeneratesGrid(void* member) {
+  return member == &r || member == &h || GeneratedSurface::GeneratesGrid(member);
+}
 
 XYZMatrix* Cone::GetPoints() {
   if (points) return points;
@@ -146,8 +148,7 @@ XYZMatrix* Cone::GetNormals() {
 
 // ---- Sphere
 
-Sphere::Sphere(unsigned long classId, const char* name, NamedObject* parent)
-    : GeneratedSurface(classId, name, parent) {
+Sphere::Sphere(unsigned long classId, const char* name, NamedObject* parent) : GeneratedSurface(classId, name, parent) {
   i_num = 16;
   j_num = 16;
 }

@@ -23,8 +23,7 @@ void LogGridFault(NamedObject& surface, const std::string& what) {
 }  // namespace
 
 bool ElevationGrid::GeneratesGrid(void* member) {
-  return member == &height || member == &x_spacing || member == &z_spacing ||
-         GeneratedSurface::GeneratesGrid(member);
+  return member == &height || member == &x_spacing || member == &z_spacing || GeneratedSurface::GeneratesGrid(member);
 }
 
 void ElevationGrid::Clearance() {
@@ -58,7 +57,8 @@ XYZMatrix* ElevationGrid::BuildHeightGrid(std::span<const float> heights) {
   for (int j = 0; j < rows; ++j)
     for (int k = 0; k < columns; ++k, ++p) {
       const size_t index = size_t(j) * size_t(columns) + size_t(k);
-      *p = XYZ{left + float(j) * x_spacing, index < heights.size() ? heights[index] : 0.0f, back + float(k) * z_spacing};
+      *p =
+          XYZ{left + float(j) * x_spacing, index < heights.size() ? heights[index] : 0.0f, back + float(k) * z_spacing};
     }
   return grid;
 }

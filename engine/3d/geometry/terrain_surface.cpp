@@ -25,8 +25,8 @@ void TerrainSurface::Clearance() {
 }
 
 void TerrainSurface::WhenAttributeChanged(void* member) {
-  const bool reshapes = member == &top || member == &bottom || member == &height_map || member == &i_num ||
-                        member == &j_num;
+  const bool reshapes =
+      member == &top || member == &bottom || member == &height_map || member == &i_num || member == &j_num;
   if (reshapes && (flags & kObjInitialized)) ClearInternalPoints();
   ElevationGrid::WhenAttributeChanged(member);
 }

@@ -197,15 +197,11 @@ TEST_F(SurfaceKinds, TheNearestDepthOfASphereOnTheViewAxis) {
     bool found;
     float z;
   };
-  const Case cases[] = {
-      {{0, 0, 10}, true, 8},     // in front: the near side
-      {{0, 0, 1}, true, 3},      // around the eye: the far side
-      {{0, 0, 2.5f}, true, 0.5f},
-      {{0, 0, -1.5f}, true, 0.5f},
-      {{0, 0, -3}, false, 0},    // behind
-      {{3, 0, 10}, false, 0},    // beside the axis
-      {{1.2f, 0, 10}, true, 8.4f},
-  };
+  // In front the near side answers, around the eye the far side; behind
+  // the eye or beside the axis nothing does.
+  const Case cases[] = {{{0, 0, 10}, true, 8},       {{0, 0, 1}, true, 3},   {{0, 0, 2.5f}, true, 0.5f},
+                        {{0, 0, -1.5f}, true, 0.5f}, {{0, 0, -3}, false, 0}, {{3, 0, 10}, false, 0},
+                        {{1.2f, 0, 10}, true, 8.4f}};
   for (const Case& c : cases) {
     Matrix4 m;
     translation_3d(c.centre.x, c.centre.y, c.centre.z, m);
@@ -267,8 +263,8 @@ TEST_F(SurfaceKinds, TheLineOperationsOfAPlane) {
   EXPECT_NEAR(ground->GetPointDistance(XYZ{1, 2, -3}), 3, 1e-5);
   ExpectNear(ground->GetLineCrossing(XYZ{2, 3, 4}, XYZ{4, 5, -4}, 0), XYZ{3, 4, 0}, "crossing");
   ExpectNear(ground->GetLineCrossing(XYZ{2, 3, 4}, XYZ{2, 3, -4}, 1), XYZ{2, 3, 1}, "lifted along the line");
-  ExpectNear(ground->GetLineCrossing(XYZ{2, 3, 4}, XYZ{2, 3, 4.00001f}, 0),
-             XYZ{kUnsetValue, kUnsetValue, kUnsetValue}, "along the plane");
+  ExpectNear(ground->GetLineCrossing(XYZ{2, 3, 4}, XYZ{2, 3, 4.00001f}, 0), XYZ{kUnsetValue, kUnsetValue, kUnsetValue},
+             "along the plane");
 
   Plane* wall = Make<Plane>("Plane { normal = (1, 0, 0); }");
   ExpectNear(wall->GetLineCrossing(XYZ{4, 2, 3}, XYZ{-4, 2, 3}, 0), XYZ{0, 2, 3}, "the wall's crossing");
