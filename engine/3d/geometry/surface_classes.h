@@ -3,3 +3,9 @@
 
 // "Surface" (on "Object"), once per context.
 void InitializeSurfaceClasses();
+// "SurfaceBetween", "Cone", "Sphere", "Plane", "Box", "Cylinder" and
+// "ElevationGrid" (on "Surface"), then "ElevationBSpline" and "ElevationCR"
+// (on "ElevationGrid"); once per context, after "Surface".
+void InitializeSurfaceShapeClasses();
+// "TerrainSurface" (on "ElevationGrid"), after the surface kinds.
+void InitializeTerrainSurfaceClass();

@@ -16,6 +16,8 @@ void Initialize3DClasses() {
   if (!g_scriptContext || RegisteredType("Object3D") || !KernelType(kKernelDrawable)) return;
   RegisterView3DStyle();
   InitializeSurfaceClasses();
+  InitializeSurfaceShapeClasses();
+  InitializeTerrainSurfaceClass();
   RegisterObject3DClass();
   InitializeLightCameraClasses();
   RegisterMaterialClass();

@@ -25,16 +25,14 @@
 
 #include <GL/gl.h>
 
-namespace {
-
-// A picture of a shared-data field, read when it was registered to be read
-// on first use.
 ImageStruct* PictureOf(DataShared* shared) {
   if (!shared) return nullptr;
   if ((shared->dataFlags & kSharedReadWhenAsked) && !shared->data) ReloadShareData(shared, nullptr);
   shared->dataFlags &= ~kSharedReadWhenAsked;
   return static_cast<ImageStruct*>(shared->GetDataInType(KernelType(kKernelImageStruct)));
 }
+
+namespace {
 
 // The rows of a colour matrix reduced to `rows` by blending neighbours.
 OwnedBlock<ColorMatrix> ReducedRows(const ColorMatrix* source, int rows) {

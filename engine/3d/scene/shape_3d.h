@@ -147,3 +147,6 @@ class Shape3D : public Geometry3D, public SurfaceHolder {
 };
 
 Shape3D* AsShape3D(TreeNode* node);
+// The picture of an "ImageStruct" field, read now when it was registered to
+// be read on first use; null without one.
+ImageStruct* PictureOf(DataShared* shared);

@@ -126,6 +126,9 @@ DataShared* LoadSharedImage(const char* name, const char* folder, NamedObject* u
   if (flags & kLoadDeferred) return Register(resolved.c_str(), nullptr, PictureType(), recorded);
   List<ImageStruct*> list;
   ReadImageFile(name, list, flags, resolved.c_str(), password);
+  if (list.Empty() && g_scriptContext)
+    g_scriptContext->LogFault("The picture file \"" + resolved +
+                              "\" cannot be read: it is damaged or of a kind no reader knows");
   DataShared* entry = RegisterPictures(resolved.c_str(), list, recorded);
   MarkEnvironmentName(entry, name);
   return entry;
