@@ -19,4 +19,5 @@ void RegisterFaceSetClasses() {
   SampleFields<FaceSet> f(faces);
   f.Add("index", KernelType(kKernelIntegers), &FaceSet::indexField);
   f.Add("crease_angle", KernelType(kKernelAngle360), &FaceSet::crease_angle, DoubleValue(kFaceSetDefaultCrease));
+  f.Add("source", RegisteredTypeOrObject("Geometry"), &FaceSet::source);
 }
