@@ -82,6 +82,7 @@ void FaceSet::TakeOver(Object3D* object) {
     mesh->Reparent(this);
     mesh->flags |= kObjInternal;
   }
+  copy->RemoveForDelete();
   TreeNode::Free(copy);
 }
 

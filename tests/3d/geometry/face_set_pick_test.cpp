@@ -15,6 +15,7 @@
 #include "engine/geometry/hit_settings.h"
 #include "engine/geometry/matrix.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/script/types/obj_type.h"
 #include "tests/3d/geometry/face_set_test_support.h"
 
 namespace {
