@@ -2,12 +2,14 @@
 // the face set takes over at initialisation and whenever the source
 // changes, and the face-set copy that taking over is made from.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/3d/geometry/face_set.h"
 #include "engine/core/memory.h"
 #include "engine/geometry/collision/collision_objects.h"
 #include "engine/geometry/matrix.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/value.h"
 
 namespace {
@@ -118,8 +120,13 @@ bool FaceSet::AllowAttrChange(void* member, TaggedValue& value) {
   if (member == &source) {
     auto* now = IsObjectCode(value.Kind()) || value.Kind() == kValueRef ? static_cast<NamedObject*>(value.value.p)
                                                                         : nullptr;
-    if (now && ((IndexedType() & kIndexedBuildsOwnGeometry) || now == this || now->IsAncestorOf(this, nullptr)))
+    if (now && ((IndexedType() & kIndexedBuildsOwnGeometry) || now == this || now->IsAncestorOf(this, nullptr))) {
+      if (g_scriptContext)
+        g_scriptContext->LogFault(std::string("FaceSet \"") + (Name() ? Name() : "") +
+                                  "\": \"source\" takes no face set that builds its own geometry, nor the face set "
+                                  "itself or one of its parents; the value is refused");
       return false;
+    }
   }
   return IndexedGeometry::AllowAttrChange(member, value);
 }
