@@ -272,12 +272,16 @@ NamedDrawingObject* FaceSet::PickSelf(XY point, Matrix4* matrix, unsigned long, 
   PickStruct& record = g_appContext->pickInfo;
   const unsigned long savedKind = record.hitKind;
   record.hitKind = 0;
-  bool faceHit = false;
+  // The detail is worked out once, for the face that is kept.
+  int32_t keptFirst = -1, keptEnd = -1;
   ForEachClosedFace(*this, [&](int32_t first, int32_t end) {
-    faceHit = PickFace(point, m, first, end, position, normal, texcoord, detail) || faceHit;
+    if (PickFace(point, m, first, end, position, normal, texcoord, false)) keptFirst = first, keptEnd = end;
   });
-  if (!faceHit && PickPoint(point, m, tolerance)) record.hitKind = kPickFlagNode;
-  else if (!faceHit) {
+  FaceUnderPoint kept;
+  if (keptFirst >= 0 && detail && TestFaceUnderPoint(*this, point, m, tolerance, keptFirst, keptEnd, kept))
+    FaceHitDetail(*this, point, m, kept, position, normal, texcoord);
+  if (keptFirst < 0 && PickPoint(point, m, tolerance)) record.hitKind = kPickFlagNode;
+  else if (keptFirst < 0) {
     record.hitKind = savedKind;
     return nullptr;
   }

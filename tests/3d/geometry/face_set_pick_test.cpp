@@ -100,6 +100,20 @@ TEST_F(FaceSetPicks, TheNearerOfTwoOverlappingFacesWins) {
   EXPECT_FLOAT_EQ(Record().depth, 2);
 }
 
+TEST_F(FaceSetPicks, TheNodePickOfAGroupFindsTheNearerFaceSet) {
+  auto* group = dynamic_cast<Object3D*>(context_.GetObjectClass("Group3D")->NewObject("group", world_));
+  ASSERT_NE(group, nullptr);
+  Square(group, 1, "low");
+  FaceSet* high = Square(group, 4, "high");
+  Square(group, 2, "middle");
+  Record().ClearPickInfo();
+  float value = kNoPick;
+  EXPECT_EQ(group->Pick(XY{1.5f, 0.5f}, nullptr, 0, value, position_, normal_, texcoord_, true), high);
+  EXPECT_FLOAT_EQ(value, 4);
+  EXPECT_FLOAT_EQ(Record().depth, 4);
+  EXPECT_EQ(Record().hitIndices, (std::vector<int>{0, 1, 2}));
+}
+
 TEST_F(FaceSetPicks, APointWithinTheToleranceIsPickedWhereNoFaceIs) {
   HitToleranceScope tolerance(0.5f);
   FaceSet* square = Square(world_, 0);
