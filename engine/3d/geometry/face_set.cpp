@@ -181,7 +181,7 @@ void FaceSet::WriteScriptArrays() {
 void FaceSet::Initialize() {
   ReadScriptArrays();
   // Kinds that build their own points and index keep no source.
-  if (source && (IndexedType() & (0x20000 | 0x40000))) {
+  if (source && (IndexedType() & kIndexedBuildsOwnGeometry)) {
     source->SubRefObject(this);
     source = nullptr;
   }

@@ -30,6 +30,8 @@
 
 // The IndexedType of a plain face set.
 constexpr uint32_t kIndexedFaceSet = 0x10000;
+// IndexedType bits of the kinds that build their own points and index.
+constexpr uint32_t kIndexedBuildsOwnGeometry = 0x20000 | 0x40000;
 // The crease angle a face set starts with: every corner normal is smoothed.
 constexpr double kFaceSetDefaultCrease = 3.1415926;
 // From this crease angle on a face set is lit with vertex normals.

@@ -14,9 +14,6 @@
 
 namespace {
 
-// Kinds with these IndexedType bits build their own points and index.
-constexpr uint32_t kIndexedBuildsOwnGeometry = 0x20000 | 0x40000;
-
 template <class S>
 S* ArrayCopy(const S* array, S* (*make)(int)) {
   const int n = ElementCount(array);
