@@ -22,6 +22,8 @@ struct PickStruct {
   // of the grid points that make it up.
   unsigned long hitKind = 0;
   std::vector<int> hitIndices;
+  // Depth of the winning hit of a 3D pick (larger is nearer); kNone: none.
+  float depth = kNone;
 
   // Forgets the last pick.
   void ClearPickInfo() { *this = PickStruct{}; }

@@ -174,6 +174,12 @@ void FaceSet::WriteScriptArrays() {
 
 void FaceSet::Initialize() {
   ReadScriptArrays();
+  // Kinds that build their own points and index keep no source.
+  if (source && (IndexedType() & kIndexedBuildsOwnGeometry)) {
+    source->SubRefObject(this);
+    source = nullptr;
+  }
+  TakeOverSource();
   if (index) {
     if (IntegerStream* triangles = GetTriangleIndex(index)) {
       MemFree(index);
@@ -342,6 +348,13 @@ void FaceSet::WhenAttributeChanged(void* member) {
       ClearTexCoord();
       ResetBoxes();
     }
+  } else if (member == &source || (source && member == source)) {
+    if (realized) TakeOverSource();
+    collisionIndex_.reset();
+    ClearNormals();
+    ClearTexCoord();
+    ResetBoxes();
+    WriteScriptArrays();
   } else if (member == &colors || member == &colorsField || member == &material) {
     if (realized) ClearTexCoord();
   } else if (member == &crease_angle) {

@@ -30,6 +30,8 @@
 
 // The IndexedType of a plain face set.
 constexpr uint32_t kIndexedFaceSet = 0x10000;
+// IndexedType bits of the kinds that build their own points and index.
+constexpr uint32_t kIndexedBuildsOwnGeometry = 0x20000 | 0x40000;
 // The crease angle a face set starts with: every corner normal is smoothed.
 constexpr double kFaceSetDefaultCrease = 3.1415926;
 // From this crease angle on a face set is lit with vertex normals.
@@ -111,6 +113,15 @@ class FaceSet : public IndexedGeometry, public FaceSetInterface {
   void WhenAttributeChanged(void* member) override;
   void ReadScriptArrays() override;
   void WriteScriptArrays() override;
+  // The source (face_set_source.cpp): released before the children go,
+  // followed when replaced, dropped when deleted; a new source that is the
+  // face set or an ancestor, or any source of a kind that builds its own
+  // geometry, is refused.
+  void BeforeChildClearance() override;
+  void* RefObjectDeleted(NamedObject* gone) override;
+  void RefObjectChanged(NamedObject* old, NamedObject* now) override;
+  bool AllowAttrChange(void* member, TaggedValue& value) override;
+  bool IsAttribute(Object3D* object) override { return (object && object == source) || Geometry3D::IsAttribute(object); }
 
   // ---- Scene node
   unsigned long ObjTag3D() override { return IndexedGeometry::ObjTag3D() | kTag3DFaceSet; }
@@ -167,6 +178,44 @@ class FaceSet : public IndexedGeometry, public FaceSetInterface {
   // Whether coordinates GetFaceTexCoords gave hold one pair per point (not
   // one per index entry).
   bool IsPointTexCoords(const XYStream* coords) const;
+  // ---- Source (face_set_source.cpp)
+  // A new face set under the owner (the encloser when null) with copies of
+  // the points, placed by this one's placement, the index, colours and
+  // colour index, initialised; the matrix, when given, baked into its
+  // points. Null without points.
+  FaceSet* ToFaceSet(bool changeSource, NamedObject* owner, Matrix4* matrix);
+  // Takes over the source's geometry: a group's members one after the
+  // other, else the source itself.
+  void TakeOverSource();
+
+  // ---- Picking and heights (face_set_pick.cpp)
+  // The face, edge or point under the window point: the nearest face
+  // (largest depth) beats the pick record's, else one of the own points
+  // within the pick tolerance; the record takes the hit. Null without a hit.
+  NamedDrawingObject* PickSelf(XY point, Matrix4* matrix, unsigned long mode, float& depth, XYZ& position,
+                               XYZ& normal, XY& texcoord, bool detail) override;
+  // Tests the face of index entries [first, end): true when it lies under
+  // the point nearer than the record's hit, which it then replaces.
+  bool PickFace(XY point, Matrix4* matrix, int32_t first, int32_t end, XYZ& position, XYZ& normal, XY& texcoord,
+                bool detail);
+  // The nearest own point within the tolerance, when nearer than the
+  // record's hit.
+  bool PickPoint(XY point, Matrix4* matrix, float tolerance);
+  // The depth of the face [first, end) under the point for a hit word of
+  // CommonHitTest and its corner or edge number; kNoPick for none.
+  float GetFaceDepth(XY point, Matrix4* matrix, uint32_t code, int32_t first, int32_t end, int number);
+  // The highest face below the point (in world placement).
+  bool GetHeight(XYZ point, float& height) override;
+  // The nearest face in front along the +z axis of the ray frame `matrix`:
+  // its distance, the hit and the normal in the face set's own space.
+  bool GetRayHitPosition(Matrix4* matrix, XYZ& position, XYZ& normal, XY& texcoord, float& distance) override;
+
+  // ---- Edge-collapse ordering (face_set_collapse.cpp)
+  // Rewrites the front of the index as its triangles, three entries each
+  // without terminators, in the reverse order in which collapsing the
+  // cheapest edges removes them. False (index unchanged) when the index has
+  // no triangle or too few entries to hold them.
+  virtual bool BuildCollapseOrder();
 
   // ---- Collision face
   uint32_t IndexedType() override { return kIndexedFaceSet; }
@@ -189,6 +238,8 @@ class FaceSet : public IndexedGeometry, public FaceSetInterface {
   void* pointTexField = nullptr;
   void* indexTexField = nullptr;
   double crease_angle = kFaceSetDefaultCrease;
+  // The Geometry whose geometry the face set takes over; referenced.
+  NamedObject* source = nullptr;
 
  protected:
   void DropScaledNormals() override;
@@ -200,6 +251,8 @@ class FaceSet : public IndexedGeometry, public FaceSetInterface {
   void ResetBoxes();
   void MarkBoxesStale();
   void BakeSharedPlacement();
+  void TakeOver(Object3D* object);
+  void TakeOverMembers(Object3D* group);
   template <class F>
   void ForSharingChildren(F&& f);
 

@@ -21,4 +21,5 @@ void RegisterFaceSetClasses() {
   f.Add("point_tex", KernelType(kKernelXYScaleStream), &FaceSet::pointTexField);
   f.Add("index_tex", KernelType(kKernelXYScaleStream), &FaceSet::indexTexField);
   f.Add("crease_angle", KernelType(kKernelAngle360), &FaceSet::crease_angle, DoubleValue(kFaceSetDefaultCrease));
+  f.Add("source", RegisteredTypeOrObject("Geometry"), &FaceSet::source);
 }

@@ -93,14 +93,6 @@ XYZ MovedNormal(const Matrix4* matrix, XYZ point, XYZ normal) {
   return normal;
 }
 
-// The y of the cell's edge from a to b over (z, x), as the height test
-// reads it.
-float EdgeHeight(XYZ a, XYZ b, XYZ at) {
-  if (std::fabs(b.z - a.z) > 0.0001f) return a.y + (b.y - a.y) * (at.z - a.z) / (b.z - a.z);
-  if (std::fabs(b.x - a.x) > 0.0001f) return a.y + (b.y - a.y) * (at.x - a.x) / (b.x - a.x);
-  return std::max(a.y, b.y);
-}
-
 float PlaneHeight(const XYZ (&corner)[4], XYZ at) {
   XYZ n = GetNormal(corner[0], corner[1], corner[2], corner[3]);
   Normalization(n);
@@ -112,23 +104,29 @@ float PlaneHeight(const XYZ (&corner)[4], XYZ at) {
 // The share of `value` between a and b; 0 when they are within 0.0001.
 float ShareBetween(float value, float a, float b) { return std::fabs(b - a) > 0.0001f ? (value - a) / (b - a) : 0; }
 
-// Where a window point lies in a projected quad q0..q3: u along q0-q1, u'
-// along q2-q3 and v between those two points.
-struct QuadShares {
-  float u, u2, v;
-  QuadShares(XY point, const XYZ (&q)[4]) {
-    u = ShareBetween(point.x, q[0].x, q[1].x);
-    u2 = ShareBetween(point.x, q[2].x, q[3].x);
-    const XYZ a = Between(q[0], q[1], u), b = Between(q[2], q[3], u2);
-    v = ShareBetween(point.y, a.y, b.y);
-  }
-  template <class T>
-  T Blend(const T (&w)[4]) const {
-    return Between(Between(w[0], w[1], u), Between(w[2], w[3], u2), v);
-  }
-};
-
 }  // namespace
+
+float EdgeHeight(XYZ a, XYZ b, XYZ at) {
+  if (std::fabs(b.z - a.z) > 0.0001f) return a.y + (b.y - a.y) * (at.z - a.z) / (b.z - a.z);
+  if (std::fabs(b.x - a.x) > 0.0001f) return a.y + (b.y - a.y) * (at.x - a.x) / (b.x - a.x);
+  return std::max(a.y, b.y);
+}
+
+QuadShares::QuadShares(XY point, const XYZ (&q)[4]) {
+  u = ShareBetween(point.x, q[0].x, q[1].x);
+  u2 = ShareBetween(point.x, q[2].x, q[3].x);
+  const XYZ a = Between(q[0], q[1], u), b = Between(q[2], q[3], u2);
+  v = ShareBetween(point.y, a.y, b.y);
+}
+
+XYZ QuadShares::Blend(const XYZ (&w)[4]) const { return Between(Between(w[0], w[1], u), Between(w[2], w[3], u2), v); }
+
+XY QuadShares::Blend(const XY (&w)[4]) const { return Between(Between(w[0], w[1], u), Between(w[2], w[3], u2), v); }
+
+XY EdgeTexCoord(XY point, XYZ qa, XYZ qb, XY ta, XY tb) {
+  return {qb.x != qa.x ? ta.x + (tb.x - ta.x) * (point.x - qa.x) / (qb.x - qa.x) : ta.x,
+          qb.y != qa.y ? ta.y + (tb.y - ta.y) * (point.y - qa.y) / (qb.y - qa.y) : ta.y};
+}
 
 bool Surface::GetMinPlusZ(Matrix4* matrix, float& z) {
   const XYZMatrix* grid = GetDrawPoints();
@@ -291,11 +289,7 @@ bool Surface::Pick(XY point, XYMatrix* texCoords, Matrix4* matrix, EditState sta
       } else if (hitKind == kSurfaceHitEdge) {
         const int a = corner, b = (corner + 1) % 4;
         found.position = position;
-        if (haveTex) {
-          const XY ta = tex(a), tb = tex(b);
-          found.texCoord = {q[b].x != q[a].x ? ta.x + (tb.x - ta.x) * (point.x - q[a].x) / (q[b].x - q[a].x) : ta.x,
-                            q[b].y != q[a].y ? ta.y + (tb.y - ta.y) * (point.y - q[a].y) / (q[b].y - q[a].y) : ta.y};
-        }
+        if (haveTex) found.texCoord = EdgeTexCoord(point, q[a], q[b], tex(a), tex(b));
         normal = Plus(vertexNormal(a), vertexNormal(b));
       } else {
         found.position = position;

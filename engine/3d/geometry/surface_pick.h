@@ -27,3 +27,22 @@ struct SurfacePickInfo {
   int row = 0;           // the cell (row, column): between rows row-1 and row
   int column = 0;
 };
+
+// The y of the edge from a to b at the (z, x) of `at`: interpolated along z,
+// else along x, else the higher end.
+float EdgeHeight(XYZ a, XYZ b, XYZ at);
+
+// Where a window point lies in a projected quad q0..q3: u along q0-q1, u2
+// along q2-q3 and v between those two points; Blend spreads values given
+// at the four corners by those shares.
+struct QuadShares {
+  float u, u2, v;
+  QuadShares(XY point, const XYZ (&q)[4]);
+  XYZ Blend(const XYZ (&w)[4]) const;
+  XY Blend(const XY (&w)[4]) const;
+};
+
+// The texture coordinate at a window point on the projected edge qa-qb whose
+// ends carry ta and tb: u along x, v along y (the end's own where the edge
+// has no extent).
+XY EdgeTexCoord(XY point, XYZ qa, XYZ qb, XY ta, XY tb);

@@ -20,15 +20,13 @@ OwnedGeoStream StreamOf(std::span<const float> values) {
   return stream;
 }
 
-// The depth along the edge P-Q under (x, y): interpolated in x, else in y,
-// else the nearer end.
+}  // namespace
+
 float EdgeDepth(const XYZ& p, const XYZ& q, float x, float y) {
   if (std::fabs(q.x - p.x) > 0.0001f) return p.z + (q.z - p.z) * (x - p.x) / (q.x - p.x);
   if (std::fabs(q.y - p.y) > 0.0001f) return p.z + (q.z - p.z) * (y - p.y) / (q.y - p.y);
   return std::max(p.z, q.z);
 }
-
-}  // namespace
 
 unsigned char PickOnNode(XY pointer, float tolerance, XYZ node, unsigned long& flags, float& depth) {
   flags = 0;

@@ -40,6 +40,9 @@ unsigned char PickOnLine(XY pointer, float lineTolerance, float startTolerance, 
 // along it), then the inside (flags 4, the depth of the quad's plane).
 unsigned char PickOnQuad(XY pointer, float tolerance, const XYZ* corners, unsigned long& flags, float& depth,
                          int& index);
+// The depth along the projected edge p-q under (x, y): interpolated in x,
+// else in y, else the nearer end.
+float EdgeDepth(const XYZ& p, const XYZ& q, float x, float y);
 // Any face of the box, its corners through the matrix when given; the
 // flags are those of the first face hit.
 unsigned char PickOnBox(XY pointer, float tolerance, Matrix4* matrix, XYZWHD box, unsigned long& flags);
