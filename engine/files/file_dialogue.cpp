@@ -12,6 +12,7 @@
 #include "engine/core/listing.h"
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
+#include "engine/platform/accelerator.h"
 #include "engine/files/directory_view.h"
 #include "engine/files/file_view.h"
 #include "engine/files/path_checks.h"
@@ -181,6 +182,20 @@ std::string LastPathPart(const std::string& path) {
   return path.substr(slash + 1);
 }
 
+bool IsDeletableFolder(const std::string& folder) {
+  if (folder.empty() || GetPathType(folder.c_str()) != kPathFileSystem) return false;
+  const std::string shown = DialogueSlashes(GetOSDirPath(folder.c_str()));
+  if (IsRootFolder(shown.c_str())) return false;
+  auto bare = [](std::string text) {
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+  };
+  if (FolderSource* source = GetFolderSource())
+    for (const std::string& mount : source->MountPoints())
+      if (bare(mount) == bare(shown)) return false;
+  return true;
+}
+
 StringStream* NewPathStream(const std::vector<std::string>& texts) {
   StringStream* stream = texts.empty() ? nullptr : NewStringStream(int(texts.size()));
   for (size_t i = 0; stream && i < texts.size(); ++i) stream->Texts()[i] = NewString(texts[i].c_str());
@@ -321,8 +336,31 @@ void FileDialogFrame::BuildControls() {
     typeList = MakeDropList(this);
     FillTypeList();
   }
+  // Made before the buttons' own keys: with an object-name row, Alt+O goes
+  // to its field rather than to OK.
+  AddAccelerators();
   BuildButtons();
   FillLookIn();
+}
+
+void FileDialogFrame::AddAccelerators() {
+  auto* window = dynamic_cast<DrawingComposite*>(GetViewHolder());
+  if (!window) return;
+  const std::pair<unsigned, NamedObject*> keys[] = {
+      {'I', lookIn}, {'N', nameField}, {'O', objectField}, {'T', typeList}};
+  for (const auto& [key, target] : keys)
+    if (target) window->AddAcceleratorObject(key, kAccelAlt, target);
+}
+
+void FileDialogFrame::MarkDestroy() {
+  if (auto* window = dynamic_cast<DrawingComposite*>(GetViewHolder()))
+    for (NamedObject* target : std::initializer_list<NamedObject*>{lookIn, nameField, objectField, typeList})
+      if (target) window->DeleteAccelerator(target);
+  Frame::MarkDestroy();
+}
+
+void FileDialogFrame::EnableDelete(bool enabled) {
+  if (ButtonIcon* button = tools[2]) enabled ? button->Enable(1) : button->Disable(1);
 }
 
 void FileDialogFrame::BuildTools() {
@@ -466,8 +504,12 @@ void FileDialogFrame::ChooseFilter() {
 }
 
 void FileDialogFrame::FollowSelection() {
-  if (!view || (dialog_type == kFileDialoguePickFolder && HasText(filename))) return;
+  if (!view) return;
   const std::vector<std::string> chosen = view->GetSelectedFiles(true);
+  if (!chosen.empty())
+    EnableDelete(std::all_of(chosen.begin(), chosen.end(),
+                             [](const std::string& item) { return !IsFolder(item) || IsDeletableFolder(item); }));
+  if (dialog_type == kFileDialoguePickFolder && HasText(filename)) return;
   std::vector<std::string> files;
   for (const std::string& item : chosen)
     if (!IsFolder(item)) files.push_back(item);
@@ -599,7 +641,10 @@ void FileDialogFrame::PressTool(NamedObject* tool) {
     case 2: DeleteSelection(); break;
     case 3: view->ShowList(); break;
     case 4: view->ShowDetail(); break;
-    case 5: view->ShowColumns(); break;
+    case 5:
+      EnableDelete(IsDeletableFolder(CurrentFolder()));
+      view->ShowColumns();
+      break;
     default: return;
   }
   ConfigureChildren(nullptr);

@@ -56,6 +56,7 @@ class FileDialogFrame : public Frame {
   void Initialize() override;
   void Clearance() override;
   void BeforeChildClearance() override;
+  void MarkDestroy() override;
   void WhenAttributeChanged(void* member) override;
   bool WhenChildRemoved(NamedObject* child, unsigned char update, const os::Region* region) override;
   void* RefObjectDeleted(NamedObject* gone) override;
@@ -126,6 +127,11 @@ class FileDialogFrame : public Frame {
   void BuildButtons();
   void FillTypeList();
   void FillLookIn();
+  // Alt+I, Alt+N, Alt+O and Alt+T reach the look-in list, the name field,
+  // the object-name field and the type list of the holding window.
+  void AddAccelerators();
+  // The delete button acts on files and on folders below a mount point.
+  void EnableDelete(bool enabled);
   void ChooseLookIn();
   void ChooseFilter();
   unsigned long ViewStyle() const;
@@ -146,6 +152,8 @@ class FileDialogue : public AppDialogue {
   void Initialize() override;
   void Clearance() override;
   void BeforeChildClearance() override;
+  // The name field takes the keyboard as the window opens.
+  void OpenWindow(const char* title, unsigned char keepOnScreen) override;
   void CloseWindow() override;
   int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
 
@@ -201,6 +209,9 @@ FileDialogue* FileDialogueOf(TreeNode* node);
 std::string JoinDialoguePath(const std::string& folder, const std::string& name);
 // The last component of a path (the whole path for "/" or without '/').
 std::string LastPathPart(const std::string& path);
+// An ordinary folder that is neither the root nor a mount point: the
+// dialogue's delete button may act on it.
+bool IsDeletableFolder(const std::string& folder);
 // A new string list of the texts; none for no texts.
 StringStream* NewPathStream(const std::vector<std::string>& texts);
 

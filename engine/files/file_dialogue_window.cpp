@@ -249,6 +249,15 @@ void FileDialogue::Cancel() {
   if (Window()) CloseWindow();
 }
 
+void FileDialogue::OpenWindow(const char* shownTitle, unsigned char keepOnScreen) {
+  AppDialogue::OpenWindow(shownTitle, keepOnScreen);
+  TextLine* field = body ? body->nameField : nullptr;
+  if (!field) return;
+  ChildRequestFocus(field, 0, 1);
+  ChildRequestGrab(field, 0);
+  field->MarkText(0, -1, 1);
+}
+
 void FileDialogue::CloseWindow() {
   // The title bar's close button and Escape close without an answer.
   if (!closed_) {

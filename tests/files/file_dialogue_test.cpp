@@ -23,10 +23,13 @@
 #include "engine/files/file_dialogue_starter.h"
 #include "engine/files/file_view.h"
 #include "engine/files/files_module.h"
+#include "engine/platform/accelerator.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/module_registry.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_stream.h"
+#include "engine/ui/controls/buttons/button_icon.h"
+#include "engine/ui/controls/menus/drop_list.h"
 #include "engine/ui/controls/text/text_line.h"
 #include "engine/ui/ui_module.h"
 #include "tests/support/temp_folder.h"
@@ -241,6 +244,66 @@ TEST_F(FileDialogueTest, TheStarterPicksByTheHookAndRemembersTheFolder) {
   ASSERT_NE(recent, nullptr);
   EXPECT_STREQ(recent->FirstItem(), folder.c_str());
   ReleaseHistoryMemo(recent, nullptr);
+}
+
+// Alt+I, Alt+N, Alt+O and Alt+T reach the look-in list, the name field, the
+// object-name field and the type list; the name field has the keyboard once
+// the dialogue opens.
+TEST_F(FileDialogueTest, AltKeysReachTheFieldsAndTheNameFieldTakesTheKeyboardOnOpening) {
+  auto* dialogue = new FileDialogue(ClassIdByName("FileDialog"), nullptr, nullptr);
+  made_.push_back(dialogue);
+  dialogue->dialogType = kFileDialogueSave;
+  dialogue->path = NewString(folder_.Path().c_str());
+  dialogue->filter = NewPathStream(kTextFilters);
+  dialogue->objectName = "scene";
+  dialogue->Initialize();
+  FileDialogFrame* body = dialogue->body;
+  auto target = [&](unsigned key) {
+    auto* entry = dynamic_cast<AcceleratorObject*>(dialogue->FindAccelerator(key, kAccelAlt));
+    return entry ? entry->target : nullptr;
+  };
+  ASSERT_NE(body->objectField, nullptr);
+  EXPECT_EQ(target('I'), body->lookIn);
+  EXPECT_EQ(target('N'), body->nameField);
+  EXPECT_EQ(target('O'), body->objectField);
+  EXPECT_EQ(target('T'), body->typeList);
+  EXPECT_TRUE(dialogue->RunAccelerator('O', kAccelAlt));
+  EXPECT_EQ(dialogue->GrabChild(), body->objectField);
+
+  dialogue->OpenWindow("Save", 0);
+  EXPECT_EQ(dialogue->GrabChild(), body->nameField);
+  dialogue->CloseWindow();
+}
+
+TEST_F(FileDialogueTest, TheDeleteButtonActsOnFilesAndOnFoldersBelowAMountPoint) {
+  EXPECT_TRUE(IsDeletableFolder(folder_.Path()));
+  EXPECT_FALSE(IsDeletableFolder("/"));
+  EXPECT_FALSE(IsDeletableFolder(""));
+  EXPECT_FALSE(IsDeletableFolder("Desktop"));
+
+  FileDialogue* dialogue = Make(kFileDialogueLoad);
+  FileDialogFrame* body = dialogue->body;
+  ButtonIcon* remove = body->tools[2];
+  ASSERT_NE(remove, nullptr);
+  auto disabled = [&] { return (remove->state & kDrawStateDisabled) != 0; };
+  auto pressColumns = [&] { body->ActionNotify(body->tools[5], kFileViewButtonPressed, nullptr); };
+
+  body->ChangeFolder("/", true);
+  pressColumns();
+  EXPECT_TRUE(disabled()) << "the root";
+  body->ChangeFolder(folder_.Path(), true);
+  pressColumns();
+  EXPECT_FALSE(disabled()) << "a folder below it";
+
+  body->view->ShowList();
+  remove->Disable(0);
+  Frame* shown = body->view->ActiveContainer(true);
+  ASSERT_NE(shown, nullptr);
+  for (TreeNode* node : ChildrenOf(shown))
+    if (FileIcon* icon = FileIconOf(node); icon && std::string(icon->Name()) == "a.txt")
+      shown->Select(icon, kSelectAlone, 0, 0);
+  body->ActionNotify(body->view, kActionSelectChanged, nullptr);
+  EXPECT_FALSE(disabled()) << "a chosen file";
 }
 
 }  // namespace
