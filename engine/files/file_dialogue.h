@@ -145,6 +145,19 @@ class FileDialogFrame : public Frame {
   bool rowsShown_ = true;
 };
 
+// The left pane's list of remembered folders: file icons dropped on it
+// while it shows the favourites join them. Its entries are dragged out of
+// it to remove them.
+class FileDialogueMemoList : public Frame {
+ public:
+  FileDialogueMemoList(FileDialogue* dialogue, NamedObject* parent);
+  int TakeDroppedItem(NamedDrawingObject* object, List<NamedDrawingObject*>* list, float x, float y,
+                      unsigned char query) override;
+  void BeforeChildClearance() override;
+
+  FileDialogue* owner;
+};
+
 class FileDialogue : public AppDialogue {
  public:
   FileDialogue(unsigned long classId, const char* name, NamedObject* parent);
@@ -165,6 +178,10 @@ class FileDialogue : public AppDialogue {
   // Refills the left pane from the memo it shows.
   void FillLeftPane();
   void ToggleLeftPane();
+  // Adds the folders and files to the favourites and shows them.
+  void AddFavorites(const std::vector<std::string>& paths);
+  // An entry removed from the left pane leaves the memo it shows.
+  void ForgetLeftEntry(NamedObject* entry);
   // Keeps the settings and the recent folder (once, when closing).
   void KeepSettings();
   // The folder-order mode: OK writes the folder's order, Add copies files
@@ -192,7 +209,7 @@ class FileDialogue : public AppDialogue {
   FileDialogFrame* body = nullptr;
   Frame* leftPane = nullptr;
   ButtonText* paneButton = nullptr;
-  Frame* leftList = nullptr;
+  FileDialogueMemoList* leftList = nullptr;
 
  private:
   void BuildLeftPane(Frame* client);
@@ -200,6 +217,7 @@ class FileDialogue : public AppDialogue {
   void ChooseLeftEntry(NamedObject* entry);
   bool kept_ = false;
   bool closed_ = false;
+  bool refilling_ = false;
 };
 
 FileDialogFrame* FileDialogFrameOf(TreeNode* node);

@@ -3,6 +3,7 @@
 // folder-order mode.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -54,7 +55,53 @@ std::string FolderWithFilter(const std::string& folder, const std::string& patte
   return "(" + folder + ")" + (patterns.empty() ? ".*" : patterns);
 }
 
+// An entry of the left pane: what is dropped on it goes to the list, never
+// into the folder it names.
+class MemoEntry : public FileIcon {
+ public:
+  using FileIcon::FileIcon;
+  int TakeDroppedItem(NamedDrawingObject* object, List<NamedDrawingObject*>* list, float x, float y,
+                      unsigned char query) override {
+    Frame* holder = GetView();
+    return holder ? holder->TakeDroppedItem(object, list, x, y, query) : -1;
+  }
+};
+
 }  // namespace
+
+FileDialogueMemoList::FileDialogueMemoList(FileDialogue* dialogue, NamedObject* parent)
+    : Frame(ClassIdByName("Frame"), "FADir", parent), owner(dialogue) {
+  flags |= kObjInternal;
+  layout = kLayVertical | kLayWrap | kLayAlignCenter | kLayUseMaxW | kLayUseMaxH;
+  show_style |= unsigned(kShowHScroll) | kShowLargeIcon;
+  drag_style = kFrameDragAcceptDroppedIcon | kFrameDragAcceptDropped;
+  drag_reason = kDragRemove;
+}
+
+int FileDialogueMemoList::TakeDroppedItem(NamedDrawingObject* object, List<NamedDrawingObject*>* list, float, float,
+                                          unsigned char query) {
+  if (!owner || !owner->showFavorites) return -1;
+  std::vector<std::string> paths;
+  auto take = [&](NamedDrawingObject* dropped) {
+    FileIcon* icon = FileIconOf(dropped);
+    if (!icon || !icon->path || icon->parent == this) return;
+    std::string shown = GetOSDirPath(icon->path);
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    paths.push_back(std::move(shown));
+  };
+  if (list)
+    for (NamedDrawingObject* item = list->First(); item; item = list->Next()) take(item);
+  else
+    take(object);
+  if (paths.empty()) return -1;
+  if (!query) owner->AddFavorites(paths);
+  return 1;
+}
+
+void FileDialogueMemoList::BeforeChildClearance() {
+  owner = nullptr;
+  Frame::BeforeChildClearance();
+}
 
 FileDialogue* FileDialogueOf(TreeNode* node) { return dynamic_cast<FileDialogue*>(node); }
 
@@ -103,10 +150,7 @@ void FileDialogue::BuildLeftPane(Frame* client) {
   paneButton->height = Pixels(34);
   paneButton->Initialize();
   paneButton->AddConnect(this, 1);
-  leftList = new Frame(ClassIdByName("Frame"), "FADir", leftPane);
-  leftList->flags |= kObjInternal;
-  leftList->layout = kLayVertical | kLayWrap | kLayAlignCenter | kLayUseMaxW | kLayUseMaxH;
-  leftList->show_style |= kShowHScroll;
+  leftList = new FileDialogueMemoList(this, leftPane);
   leftList->Initialize();
   leftList->AddConnect(this, 1);
   FillLeftPane();
@@ -114,7 +158,9 @@ void FileDialogue::BuildLeftPane(Frame* client) {
 
 void FileDialogue::FillLeftPane() {
   if (!leftList) return;
+  refilling_ = true;
   leftList->DeleteAllChildren(1, 1, 1);
+  refilling_ = false;
   VHistoryMemo* memo = !memory ? nullptr : showFavorites ? memory->favorite : memory->recent;
   for (const std::string& item : MemoItems(memo)) {
     // A remembered folder that is gone leaves the history.
@@ -122,7 +168,7 @@ void FileDialogue::FillLeftPane() {
       memo->DeleteItem(item.c_str());
       continue;
     }
-    auto* entry = new FileIcon(nullptr, leftList);
+    auto* entry = new MemoEntry(nullptr, leftList);
     entry->flags |= kObjInternal;
     entry->path = NewString(item.c_str());
     entry->displayName = NewString(LastPathPart(item).c_str());
@@ -137,6 +183,19 @@ void FileDialogue::ToggleLeftPane() {
   if (paneButton) paneButton->text.SetText(showFavorites ? "@Favor" : "@History");
   FillLeftPane();
   if (leftPane) leftPane->ConfigureChildren(nullptr);
+}
+
+void FileDialogue::AddFavorites(const std::vector<std::string>& paths) {
+  if (!memory || !memory->favorite) return;
+  for (const std::string& item : paths) memory->favorite->AddItem(item.c_str());
+  FillLeftPane();
+}
+
+void FileDialogue::ForgetLeftEntry(NamedObject* entry) {
+  auto* icon = FileIconOf(entry);
+  VHistoryMemo* memo = !memory ? nullptr : showFavorites ? memory->favorite : memory->recent;
+  if (refilling_ || !icon || !icon->path || !memo) return;
+  memo->DeleteItem(icon->path);
 }
 
 void FileDialogue::ChooseLeftEntry(NamedObject* entry) {
@@ -296,6 +355,10 @@ int FileDialogue::ActionNotify(NamedObject* sender, unsigned short code, void* d
   }
   if (sender && sender == paneButton && code == kFileViewButtonPressed) {
     ToggleLeftPane();
+    return 0;
+  }
+  if (sender && sender == leftList && code == kActionChildDeleted) {
+    ForgetLeftEntry(static_cast<NamedObject*>(data));
     return 0;
   }
   if (sender && sender == leftList && (code == kFileViewActivated || code == kActionEnterOnChild)) {

@@ -20,7 +20,9 @@
 #include "engine/app/app_context.h"
 #include "engine/app/history_memo.h"
 #include "engine/core/memory.h"
+#include "engine/files/file_dialogue_settings.h"
 #include "engine/files/file_dialogue_starter.h"
+#include "engine/files/file_icon.h"
 #include "engine/files/file_view.h"
 #include "engine/files/files_module.h"
 #include "engine/platform/accelerator.h"
@@ -304,6 +306,51 @@ TEST_F(FileDialogueTest, TheDeleteButtonActsOnFilesAndOnFoldersBelowAMountPoint)
       shown->Select(icon, kSelectAlone, 0, 0);
   body->ActionNotify(body->view, kActionSelectChanged, nullptr);
   EXPECT_FALSE(disabled()) << "a chosen file";
+}
+
+// With the favourites shown, a file icon dropped on the left pane (or on one
+// of its entries) joins the favourite memo; an entry dragged out of the pane
+// leaves the memo it shows; the history takes no drops.
+TEST_F(FileDialogueTest, TheFavouritesTakeDroppedItemsAndLoseRemovedEntries) {
+  auto* dialogue = new FileDialogue(ClassIdByName("FileDialog"), nullptr, nullptr);
+  made_.push_back(dialogue);
+  dialogue->dialogType = kFileDialogueLoad;
+  dialogue->memory = std::make_unique<FileDialogueState>(dialogue, kFileDialogueLoad);
+  GetFileDialogueSetting(*dialogue->memory, "FileDialog", "notes", folder_.Path().c_str(), nullptr, 640, 480);
+  dialogue->path = NewString(folder_.Path().c_str());
+  dialogue->Initialize();
+  VHistoryMemo* favorite = dialogue->memory->favorite;
+  ASSERT_NE(favorite, nullptr);
+  favorite->DeleteAllItems();
+  FileDialogueMemoList* pane = dialogue->leftList;
+  ASSERT_NE(pane, nullptr);
+
+  auto entries = [&] {
+    std::vector<FileIcon*> icons;
+    for (TreeNode* node : ChildrenOf(pane))
+      if (FileIcon* icon = FileIconOf(node)) icons.push_back(icon);
+    return icons;
+  };
+  auto* dropped = new FileIcon(nullptr, nullptr);
+  dropped->path = NewString(In("sub").c_str());
+  EXPECT_LT(pane->TakeDroppedItem(dropped, nullptr, 0, 0, 1), 0) << "the history takes no drops";
+  dialogue->ToggleLeftPane();
+  EXPECT_GT(pane->TakeDroppedItem(dropped, nullptr, 0, 0, 1), 0);
+  EXPECT_EQ(favorite->NumberOfItems(), 0) << "a query changes nothing";
+  EXPECT_GT(pane->TakeDroppedItem(dropped, nullptr, 0, 0, 0), 0);
+  MemFree(dropped->path);
+  dropped->path = NewString(In("a.txt").c_str());
+  ASSERT_EQ(entries().size(), 1u);
+  EXPECT_GT(entries().front()->TakeDroppedItem(dropped, nullptr, 0, 0, 0), 0) << "an entry hands the drop on";
+  TreeNode::Free(dropped);
+  EXPECT_STREQ(favorite->FirstItem(), In("a.txt").c_str());
+  EXPECT_STREQ(favorite->NextItem(), In("sub").c_str());
+  ASSERT_EQ(entries().size(), 2u);
+
+  pane->DeleteChild(entries().front(), 0, 0);
+  EXPECT_EQ(favorite->NumberOfItems(), 1);
+  EXPECT_STREQ(favorite->FirstItem(), In("sub").c_str());
+  favorite->DeleteAllItems();
 }
 
 }  // namespace
