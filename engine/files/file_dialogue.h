@@ -178,6 +178,11 @@ class FileDialogue : public AppDialogue {
   // Refills the left pane from the memo it shows.
   void FillLeftPane();
   void ToggleLeftPane();
+  // The sound dialogue's Play, Pause and Rewind (0, 1, 2): Play plays the
+  // first chosen file, Pause pauses, Rewind stops.
+  void PressSoundButton(int which);
+  // The file the sound dialogue plays; empty when none is loaded.
+  const std::string& LoadedSound() const { return loadedSound_; }
   // Adds the folders and files to the favourites and shows them.
   void AddFavorites(const std::vector<std::string>& paths);
   // An entry removed from the left pane leaves the memo it shows.
@@ -210,14 +215,21 @@ class FileDialogue : public AppDialogue {
   Frame* leftPane = nullptr;
   ButtonText* paneButton = nullptr;
   FileDialogueMemoList* leftList = nullptr;
+  // The sound dialogue's bar: Play, Pause, Rewind.
+  ButtonIcon* soundButtons[3] = {};
 
  private:
   void BuildLeftPane(Frame* client);
+  // The sound dialogue's row: the button bar, then the body's place.
+  Frame* BuildSoundBar(Frame* client);
   void Close(std::vector<std::string> paths);
   void ChooseLeftEntry(NamedObject* entry);
   bool kept_ = false;
   bool closed_ = false;
   bool refilling_ = false;
+  NamedObject* sound_ = nullptr;  // a child of the dialogue, made once
+  std::string loadedSound_;
+  bool soundPaused_ = false;
 };
 
 FileDialogFrame* FileDialogFrameOf(TreeNode* node);

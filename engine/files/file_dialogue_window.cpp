@@ -28,6 +28,7 @@
 #include "engine/script/types/native_binding.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_stream.h"
+#include "engine/ui/controls/buttons/button_icon.h"
 #include "engine/ui/controls/buttons/button_text.h"
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/controls/text/text_line.h"
@@ -115,7 +116,8 @@ void FileDialogue::Initialize() {
   client->layout = kLayHorizontal | kLayUseMaxW | kLayUseMaxH;
   client->Initialize();
   if (dialogType < kFileDialogueFolderOrder) BuildLeftPane(client);
-  body = new FileDialogFrame(ClassIdByName("FileDialogFrame"), nullptr, client);
+  Frame* holder = dataKind == "sound" ? BuildSoundBar(client) : client;
+  body = new FileDialogFrame(ClassIdByName("FileDialogFrame"), nullptr, holder);
   body->flags |= kObjInternal;
   body->layout = kLayFloatingY | kLayUseMaxW | kLayUseMaxH;
   body->hmargin = body->vmargin = Pixels(8);
@@ -353,6 +355,11 @@ int FileDialogue::ActionNotify(NamedObject* sender, unsigned short code, void* d
     if (code == kFileViewButtonPressed && dialogType == kFileDialogueFolderOrder) AddFiles();
     return 0;
   }
+  for (int i = 0; i < 3; ++i)
+    if (sender && sender == soundButtons[i] && code == kFileViewButtonPressed) {
+      PressSoundButton(i);
+      return 0;
+    }
   if (sender && sender == paneButton && code == kFileViewButtonPressed) {
     ToggleLeftPane();
     return 0;
@@ -384,5 +391,7 @@ void FileDialogue::Clearance() {
   body = nullptr;
   leftPane = leftList = nullptr;
   paneButton = nullptr;
+  sound_ = nullptr;
+  for (ButtonIcon*& button : soundButtons) button = nullptr;
   AppDialogue::Clearance();
 }
