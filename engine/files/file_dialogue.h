@@ -23,7 +23,6 @@ class DropList;
 class FileDialogue;
 class FileView;
 class Label;
-class StringIcon;
 class TextLine;
 struct StringStream;
 
@@ -141,7 +140,6 @@ class FileDialogFrame : public Frame {
   void Notify(unsigned short code);
   void PressTool(NamedObject* tool);
   void ShowRows(bool shown);
-  std::vector<std::pair<StringIcon*, std::string>> lookInEntries_;
   bool rowsShown_ = true;
 };
 

@@ -23,6 +23,8 @@
 #include "engine/files/file_dialogue_settings.h"
 #include "engine/files/file_dialogue_starter.h"
 #include "engine/files/file_icon.h"
+#include "engine/files/folder_entry.h"
+#include "engine/core/paths.h"
 #include "engine/files/file_view.h"
 #include "engine/files/files_module.h"
 #include "engine/platform/accelerator.h"
@@ -351,6 +353,42 @@ TEST_F(FileDialogueTest, TheFavouritesTakeDroppedItemsAndLoseRemovedEntries) {
   EXPECT_EQ(favorite->NumberOfItems(), 1);
   EXPECT_STREQ(favorite->FirstItem(), In("sub").c_str());
   favorite->DeleteAllItems();
+}
+
+// The look-in list holds the places from the desktop down to the current
+// folder; the virtual places show language keys; choosing an entry above
+// the current folder goes there.
+TEST_F(FileDialogueTest, TheLookInListIsTheTreeFromTheDesktopDownToTheFolder) {
+  FileDialogue* dialogue = Make(kFileDialogueLoad);
+  FileDialogFrame* body = dialogue->body;
+  Frame* entries = body->lookIn->ListFrame();
+  ASSERT_NE(entries, nullptr);
+  FolderTreeItem* desktop = nullptr;
+  for (TreeNode* node : ChildrenOf(entries))
+    if (!desktop) desktop = FolderTreeItemOf(node);
+  ASSERT_NE(desktop, nullptr);
+  EXPECT_STREQ(desktop->text, "@Desktop");
+  EXPECT_TRUE(desktop->iconFlags & kIconExpanded);
+  std::vector<std::string> tops;
+  for (TreeNode* node : ChildrenOf(desktop))
+    if (auto* entry = FolderTreeItemOf(node)) tops.emplace_back(entry->text ? entry->text : "");
+  EXPECT_EQ(tops, (std::vector<std::string>{"@My Documents", "@MyCollection", "@Category", "@My Computer",
+                                            "@NetworkNeighbor"}));
+  auto* current = FolderTreeItemOf(entries->CurrentSelected());
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(std::string(GetOSDirPath(current->path.c_str())), folder_.Path());
+  for (TreeNode* node = current; node != entries; node = node->parent)
+    EXPECT_TRUE(FolderTreeItemOf(node)->iconFlags & kIconExpanded) << FolderTreeItemOf(node)->path;
+
+  auto* above = FolderTreeItemOf(current->parent);
+  ASSERT_NE(above, nullptr);
+  const std::string parent = GetOSDirPath(above->path.c_str());
+  EXPECT_EQ(parent, std::filesystem::path(folder_.Path()).parent_path().string());
+  entries->Select(above, kSelectAloneQuiet, 0, 0);
+  body->ActionNotify(body->lookIn, kActionSelectChanged, nullptr);
+  EXPECT_EQ(body->CurrentFolder(), parent);
+  EXPECT_EQ(std::string(GetOSDirPath(FolderTreeItemOf(entries->CurrentSelected())->path.c_str())), parent)
+      << "the tree follows";
 }
 
 }  // namespace
