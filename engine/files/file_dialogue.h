@@ -24,6 +24,7 @@ class FileDialogue;
 class FileView;
 class Label;
 class TextLine;
+class ThumbFrame;
 struct StringStream;
 
 // Notifications a body sends the dialogue that owns it.
@@ -213,11 +214,20 @@ class FileDialogue : public AppDialogue {
   Frame* leftPane = nullptr;
   ButtonText* paneButton = nullptr;
   FileDialogueMemoList* leftList = nullptr;
+  // The image thumbnail pane of a folder pick for images: the current
+  // folder's pictures, in place of the remembered folders.
+  ThumbFrame* thumbPane = nullptr;
   // The sound dialogue's bar: Play, Pause, Rewind.
   ButtonIcon* soundButtons[3] = {};
 
  private:
   void BuildLeftPane(Frame* client);
+  void BuildImagePane(Frame* client);
+  // The pane follows the body's folder.
+  void ShowFolderImages();
+  // Writes the pane's thumbnail index when it changed and the folder may
+  // be written.
+  void SaveImagePane();
   // The sound dialogue's row: the button bar, then the body's place.
   Frame* BuildSoundBar(Frame* client);
   void Close(std::vector<std::string> paths);

@@ -17,10 +17,13 @@
 #include "engine/files/dir_spec.h"
 #include "engine/files/file_dialogue.h"
 #include "engine/files/file_dialogue_starter.h"
+#include "engine/files/file_filter_registry.h"
 #include "engine/files/file_icon.h"
 #include "engine/files/file_transfer.h"
 #include "engine/files/file_view.h"
 #include "engine/files/path_checks.h"
+#include "engine/files/thumb_cache.h"
+#include "engine/files/thumb_frame.h"
 #include "engine/platform/message_dialogue.h"
 #include "engine/script/module_registry.h"
 #include "engine/script/objects/object_writer.h"
@@ -115,7 +118,11 @@ void FileDialogue::Initialize() {
   client->flags |= kObjInternal;
   client->layout = kLayHorizontal | kLayUseMaxW | kLayUseMaxH;
   client->Initialize();
-  if (dialogType < kFileDialogueFolderOrder) BuildLeftPane(client);
+  const bool imageFolders = dialogType == kFileDialoguePickFolder && dataKind.starts_with("image");
+  if (imageFolders)
+    BuildImagePane(client);
+  else if (dialogType < kFileDialogueFolderOrder)
+    BuildLeftPane(client);
   Frame* holder = dataKind == "sound" ? BuildSoundBar(client) : client;
   body = new FileDialogFrame(ClassIdByName("FileDialogFrame"), nullptr, holder);
   body->flags |= kObjInternal;
@@ -130,7 +137,31 @@ void FileDialogue::Initialize() {
   body->objectName = std::exchange(objectName, std::string());
   body->owner = this;
   body->Initialize();
+  ShowFolderImages();
   AppDialogue::Initialize();
+}
+
+void FileDialogue::BuildImagePane(Frame* client) {
+  thumbPane = ThumbFrameOf(CreateObject(RegisteredType("ThumbFrame"), nullptr, client));
+  if (!thumbPane) return;
+  thumbPane->flags |= kObjInternal;
+  thumbPane->layout = kLayUseMaxH | kLayAttachLeft;
+  thumbPane->width = memory && memory->settings && memory->settings->left_w > 0 ? memory->settings->left_w
+                                                                               : Pixels(kLeftPaneWidth);
+  thumbPane->filter = NewString(ListSupportedImageFile().c_str());
+  thumbPane->Initialize();
+  leftPane = thumbPane;
+}
+
+void FileDialogue::ShowFolderImages() {
+  if (thumbPane && body && body->path) thumbPane->SetFilePath(body->path, true, false);
+}
+
+void FileDialogue::SaveImagePane() {
+  if (!thumbPane || !thumbPane->path) return;
+  if (!(thumbPane->State() & (kThumbGridChanged | kThumbIndexChanged))) return;
+  const std::string index = JoinDialoguePath(GetOSDirPath(thumbPane->path), thumbPane->Cache().IndexName());
+  if (MayChangeFile(index.c_str())) thumbPane->SaveThumbInfo(false);
 }
 
 void FileDialogue::BuildLeftPane(Frame* client) {
@@ -350,6 +381,8 @@ int FileDialogue::ActionNotify(NamedObject* sender, unsigned short code, void* d
     // Enter may reach both the name field and the OK button: the first
     // answer closes.
     if (closed_) return 0;
+    if (code == kFileDialogueFolderChanged) ShowFolderImages();
+    if (code == kFileDialogueConfirmed && dialogType != kFileDialogueFolderOrder) SaveImagePane();
     if (code == kFileDialogueConfirmed) dialogType == kFileDialogueFolderOrder ? SaveOrder() : TakeConfirmed();
     if (code == kFileDialogueCancelled) Cancel();
     if (code == kFileViewButtonPressed && dialogType == kFileDialogueFolderOrder) AddFiles();
@@ -389,7 +422,9 @@ void FileDialogue::Clearance() {
   DeleteStringStream(filter);
   filter = nullptr;
   body = nullptr;
-  leftPane = leftList = nullptr;
+  leftPane = nullptr;
+  leftList = nullptr;
+  thumbPane = nullptr;
   paneButton = nullptr;
   sound_ = nullptr;
   for (ButtonIcon*& button : soundButtons) button = nullptr;

@@ -24,6 +24,8 @@
 #include "engine/files/file_dialogue_starter.h"
 #include "engine/files/file_icon.h"
 #include "engine/files/folder_entry.h"
+#include "engine/files/image_thumb.h"
+#include "engine/files/thumb_frame.h"
 #include "engine/core/paths.h"
 #include "engine/files/file_view.h"
 #include "engine/files/files_module.h"
@@ -389,6 +391,34 @@ TEST_F(FileDialogueTest, TheLookInListIsTheTreeFromTheDesktopDownToTheFolder) {
   EXPECT_EQ(body->CurrentFolder(), parent);
   EXPECT_EQ(std::string(GetOSDirPath(FolderTreeItemOf(entries->CurrentSelected())->path.c_str())), parent)
       << "the tree follows";
+}
+
+// A folder pick for images shows the current folder's pictures beside the
+// body instead of the remembered folders, and follows the body's folder.
+TEST_F(FileDialogueTest, AnImageFolderPickShowsTheFoldersPicturesBesideTheBody) {
+  const std::filesystem::path picture = std::filesystem::path(WYM_TEST_DATA) / "frame_wrap/blue.png";
+  std::filesystem::copy_file(picture, folder_ / "sub/one.png");
+  std::filesystem::copy_file(picture, folder_ / "sub/two.PNG");
+  auto names = [](ThumbFrame* pane) {
+    std::vector<std::string> shown;
+    for (ImageThumb* cell : pane->Cells()) shown.emplace_back(cell->Name());
+    return shown;
+  };
+  FileDialogue* other = Make(kFileDialoguePickFolder);
+  EXPECT_EQ(other->thumbPane, nullptr) << "no data kind";
+
+  auto* dialogue = new FileDialogue(ClassIdByName("FileDialog"), nullptr, nullptr);
+  made_.push_back(dialogue);
+  dialogue->dialogType = kFileDialoguePickFolder;
+  dialogue->dataKind = "imageframes";
+  dialogue->path = NewString(folder_.Path().c_str());
+  dialogue->Initialize();
+  ThumbFrame* pane = dialogue->thumbPane;
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(dialogue->leftList, nullptr);
+  EXPECT_EQ(names(pane), std::vector<std::string>{"b.png"});
+  dialogue->body->ChangeFolder(In("sub"), true);
+  EXPECT_EQ(names(pane), (std::vector<std::string>{"one.png", "two.PNG"}));
 }
 
 }  // namespace
