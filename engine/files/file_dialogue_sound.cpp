@@ -6,6 +6,7 @@
 #include "engine/core/memory.h"
 #include "engine/files/file_dialogue.h"
 #include "engine/script/module_registry.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_binding.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/controls/buttons/button_icon.h"

@@ -5,6 +5,8 @@
 // view; Cancel gives no list; the folder-order mode writes the folder's
 // order. The data-file filters and titles of the data kinds, the keys of
 // the information pages, and the starter's pick remembered in the memo.
+// The dialogue's keys and focus, the delete button's state, the favourites
+// pane, the look-in tree and the pictures pane of an image folder pick.
 #include "engine/files/file_dialogue.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +22,15 @@
 #include "engine/app/app_context.h"
 #include "engine/app/history_memo.h"
 #include "engine/core/memory.h"
+#include "engine/core/paths.h"
 #include "engine/files/file_dialogue_settings.h"
 #include "engine/files/file_dialogue_starter.h"
 #include "engine/files/file_icon.h"
+#include "engine/files/file_view.h"
+#include "engine/files/files_module.h"
 #include "engine/files/folder_entry.h"
 #include "engine/files/image_thumb.h"
 #include "engine/files/thumb_frame.h"
-#include "engine/core/paths.h"
-#include "engine/files/file_view.h"
-#include "engine/files/files_module.h"
 #include "engine/platform/accelerator.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/module_registry.h"
