@@ -12,8 +12,10 @@
 #include "engine/core/listing.h"
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
+#include "engine/platform/accelerator.h"
 #include "engine/files/directory_view.h"
 #include "engine/files/file_view.h"
+#include "engine/files/folder_entry.h"
 #include "engine/files/path_checks.h"
 #include "engine/files/string_icon.h"
 #include "engine/platform/handler_arguments.h"
@@ -21,6 +23,7 @@
 #include "engine/platform/tool_message_dialogues.h"
 #include "engine/script/module_registry.h"
 #include "engine/script/objects/dictionary.h"
+#include "engine/script/system/dir_tree.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/object_value.h"
@@ -181,6 +184,20 @@ std::string LastPathPart(const std::string& path) {
   return path.substr(slash + 1);
 }
 
+bool IsDeletableFolder(const std::string& folder) {
+  if (folder.empty() || GetPathType(folder.c_str()) != kPathFileSystem) return false;
+  const std::string shown = DialogueSlashes(GetOSDirPath(folder.c_str()));
+  if (IsRootFolder(shown.c_str())) return false;
+  auto bare = [](std::string text) {
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+  };
+  if (FolderSource* source = GetFolderSource())
+    for (const std::string& mount : source->MountPoints())
+      if (bare(mount) == bare(shown)) return false;
+  return true;
+}
+
 StringStream* NewPathStream(const std::vector<std::string>& texts) {
   StringStream* stream = texts.empty() ? nullptr : NewStringStream(int(texts.size()));
   for (size_t i = 0; stream && i < texts.size(); ++i) stream->Texts()[i] = NewString(texts[i].c_str());
@@ -321,8 +338,31 @@ void FileDialogFrame::BuildControls() {
     typeList = MakeDropList(this);
     FillTypeList();
   }
+  // Made before the buttons' own keys: with an object-name row, Alt+O goes
+  // to its field rather than to OK.
+  AddAccelerators();
   BuildButtons();
   FillLookIn();
+}
+
+void FileDialogFrame::AddAccelerators() {
+  auto* window = dynamic_cast<DrawingComposite*>(GetViewHolder());
+  if (!window) return;
+  const std::pair<unsigned, NamedObject*> keys[] = {
+      {'I', lookIn}, {'N', nameField}, {'O', objectField}, {'T', typeList}};
+  for (const auto& [key, target] : keys)
+    if (target) window->AddAcceleratorObject(key, kAccelAlt, target);
+}
+
+void FileDialogFrame::MarkDestroy() {
+  if (auto* window = dynamic_cast<DrawingComposite*>(GetViewHolder()))
+    for (NamedObject* target : std::initializer_list<NamedObject*>{lookIn, nameField, objectField, typeList})
+      if (target) window->DeleteAccelerator(target);
+  Frame::MarkDestroy();
+}
+
+void FileDialogFrame::EnableDelete(bool enabled) {
+  if (ButtonIcon* button = tools[2]) enabled ? button->Enable(1) : button->Disable(1);
 }
 
 void FileDialogFrame::BuildTools() {
@@ -382,30 +422,48 @@ void FileDialogFrame::FillTypeList() {
   typeList->SetHeadText(known ? filters[size_t(filterindex)].c_str() : "", false, false);
 }
 
-// The folders from the root down to the current one; the current one is
-// chosen.
+namespace {
+
+// The virtual places show their names as language keys.
+Object* MakeLookInEntry(FileDescription* entry, Object* /*owner*/, Object* parent) {
+  auto* holder = dynamic_cast<NamedObject*>(parent);
+  if (!holder || !entry->name) return nullptr;
+  std::string text = entry->name;
+  if ((entry->attributes & kAttrVirtual) && !text.starts_with("@")) text = "@" + text;
+  return new FolderTreeItem(text.c_str(), entry->path, holder);
+}
+
+void InitializeEntries(TreeNode* holder) {
+  for (TreeNode* node : ChildrenOf(holder))
+    if (auto* entry = FolderTreeItemOf(node)) {
+      if (!(entry->flags & kObjInitialized)) entry->Initialize();
+      InitializeEntries(entry);
+    }
+}
+
+}  // namespace
+
+// The tree of places from the desktop down to the current folder; the
+// current folder's entry is chosen.
 void FileDialogFrame::FillLookIn() {
   Frame* entries = lookIn ? lookIn->ListFrame() : nullptr;
   if (!entries) return;
+  entries->DeselectAll(false);
   entries->DeleteAllChildren(1, 1, 1);
-  lookInEntries_.clear();
-  const std::string current = CurrentFolder();
-  std::vector<std::string> chain;
-  for (std::string along = current; !along.empty();) {
-    chain.insert(chain.begin(), along);
-    char* up = GetUplevelPath(along.c_str());
-    along = up ? DialogueSlashes(up) : std::string();
-    MemFree(up);
-    if (!chain.empty() && along == chain.front()) break;
+  entries->show_style |= kShowTreeView;
+  auto* current = FolderTreeItemOf(dynamic_cast<NamedObject*>(ExpandDirTree(path, MakeLookInEntry, entries)));
+  InitializeEntries(entries);
+  // The desktop and every entry down to the current folder are open.
+  for (TreeNode* node = current; node && node != entries; node = node->parent)
+    if (auto* entry = FolderTreeItemOf(node)) entry->iconFlags |= kIconExpanded;
+  for (TreeNode* node : ChildrenOf(entries))
+    if (auto* desktop = FolderTreeItemOf(node)) desktop->iconFlags |= kIconExpanded;
+  if (current) {
+    entries->Select(current, kSelectAloneQuiet, 0, 0);
+    entries->FocusOnChild(current, 0, 0);
   }
-  for (const std::string& folder : chain) {
-    auto* entry = Internal(new StringIcon(nullptr, entries));
-    entry->SetIconText(LastPathPart(folder).c_str());
-    entry->Initialize();
-    lookInEntries_.emplace_back(entry, folder);
-  }
-  if (!lookInEntries_.empty()) entries->Select(lookInEntries_.back().first, kSelectAloneQuiet, 0, 0);
-  lookIn->SetHeadText(current.empty() ? "" : LastPathPart(current).c_str(), false, false);
+  const std::string shown = CurrentFolder();
+  lookIn->SetHeadText(shown.empty() ? "" : LastPathPart(shown).c_str(), false, false);
 }
 
 void FileDialogFrame::Notify(unsigned short code) {
@@ -434,13 +492,11 @@ void FileDialogFrame::UpLevel() {
 }
 
 void FileDialogFrame::ChooseLookIn() {
-  NamedDrawingObject* chosen = lookIn ? lookIn->GetCurrentSelection() : nullptr;
-  for (const auto& [entry, folder] : lookInEntries_)
-    if (entry == chosen && folder != CurrentFolder()) {
-      const std::string target = folder;
-      ChangeFolder(target, true);
-      return;
-    }
+  FolderTreeItem* chosen = FolderTreeItemOf(lookIn ? lookIn->GetCurrentSelection() : nullptr);
+  if (!chosen || chosen->path.empty()) return;
+  if (DialogueSlashes(GetOSDirPath(chosen->path.c_str())) == CurrentFolder()) return;
+  const std::string target = chosen->path;
+  ChangeFolder(target, true);
 }
 
 void FileDialogFrame::SetViewFilter(const std::string& patterns) {
@@ -466,8 +522,12 @@ void FileDialogFrame::ChooseFilter() {
 }
 
 void FileDialogFrame::FollowSelection() {
-  if (!view || (dialog_type == kFileDialoguePickFolder && HasText(filename))) return;
+  if (!view) return;
   const std::vector<std::string> chosen = view->GetSelectedFiles(true);
+  if (!chosen.empty())
+    EnableDelete(std::all_of(chosen.begin(), chosen.end(),
+                             [](const std::string& item) { return !IsFolder(item) || IsDeletableFolder(item); }));
+  if (dialog_type == kFileDialoguePickFolder && HasText(filename)) return;
   std::vector<std::string> files;
   for (const std::string& item : chosen)
     if (!IsFolder(item)) files.push_back(item);
@@ -599,7 +659,10 @@ void FileDialogFrame::PressTool(NamedObject* tool) {
     case 2: DeleteSelection(); break;
     case 3: view->ShowList(); break;
     case 4: view->ShowDetail(); break;
-    case 5: view->ShowColumns(); break;
+    case 5:
+      EnableDelete(IsDeletableFolder(CurrentFolder()));
+      view->ShowColumns();
+      break;
     default: return;
   }
   ConfigureChildren(nullptr);
@@ -750,7 +813,6 @@ void FileDialogFrame::RefObjectChanged(NamedObject* old, NamedObject* now) {
 
 void FileDialogFrame::BeforeChildClearance() {
   if (NamedObject* frame = std::exchange(custom_frame, nullptr)) frame->SubRefObject(this);
-  lookInEntries_.clear();
   Frame::BeforeChildClearance();
 }
 

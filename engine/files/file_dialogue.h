@@ -23,8 +23,8 @@ class DropList;
 class FileDialogue;
 class FileView;
 class Label;
-class StringIcon;
 class TextLine;
+class ThumbFrame;
 struct StringStream;
 
 // Notifications a body sends the dialogue that owns it.
@@ -56,6 +56,7 @@ class FileDialogFrame : public Frame {
   void Initialize() override;
   void Clearance() override;
   void BeforeChildClearance() override;
+  void MarkDestroy() override;
   void WhenAttributeChanged(void* member) override;
   bool WhenChildRemoved(NamedObject* child, unsigned char update, const os::Region* region) override;
   void* RefObjectDeleted(NamedObject* gone) override;
@@ -126,6 +127,11 @@ class FileDialogFrame : public Frame {
   void BuildButtons();
   void FillTypeList();
   void FillLookIn();
+  // Alt+I, Alt+N, Alt+O and Alt+T reach the look-in list, the name field,
+  // the object-name field and the type list of the holding window.
+  void AddAccelerators();
+  // The delete button acts on files and on folders below a mount point.
+  void EnableDelete(bool enabled);
   void ChooseLookIn();
   void ChooseFilter();
   unsigned long ViewStyle() const;
@@ -135,8 +141,20 @@ class FileDialogFrame : public Frame {
   void Notify(unsigned short code);
   void PressTool(NamedObject* tool);
   void ShowRows(bool shown);
-  std::vector<std::pair<StringIcon*, std::string>> lookInEntries_;
   bool rowsShown_ = true;
+};
+
+// The left pane's list of remembered folders: file icons dropped on it
+// while it shows the favourites join them. Its entries are dragged out of
+// it to remove them.
+class FileDialogueMemoList : public Frame {
+ public:
+  FileDialogueMemoList(FileDialogue* dialogue, NamedObject* parent);
+  int TakeDroppedItem(NamedDrawingObject* object, List<NamedDrawingObject*>* list, float x, float y,
+                      unsigned char query) override;
+  void BeforeChildClearance() override;
+
+  FileDialogue* owner;
 };
 
 class FileDialogue : public AppDialogue {
@@ -146,6 +164,8 @@ class FileDialogue : public AppDialogue {
   void Initialize() override;
   void Clearance() override;
   void BeforeChildClearance() override;
+  // The name field takes the keyboard as the window opens.
+  void OpenWindow(const char* title, unsigned char keepOnScreen) override;
   void CloseWindow() override;
   int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
 
@@ -157,6 +177,15 @@ class FileDialogue : public AppDialogue {
   // Refills the left pane from the memo it shows.
   void FillLeftPane();
   void ToggleLeftPane();
+  // The sound dialogue's Play, Pause and Rewind (0, 1, 2): Play plays the
+  // first chosen file, Pause pauses, Rewind stops.
+  void PressSoundButton(int which);
+  // The file the sound dialogue plays; empty when none is loaded.
+  const std::string& LoadedSound() const { return loadedSound_; }
+  // Adds the folders and files to the favourites and shows them.
+  void AddFavorites(const std::vector<std::string>& paths);
+  // An entry removed from the left pane leaves the memo it shows.
+  void ForgetLeftEntry(NamedObject* entry);
   // Keeps the settings and the recent folder (once, when closing).
   void KeepSettings();
   // The folder-order mode: OK writes the folder's order, Add copies files
@@ -184,14 +213,31 @@ class FileDialogue : public AppDialogue {
   FileDialogFrame* body = nullptr;
   Frame* leftPane = nullptr;
   ButtonText* paneButton = nullptr;
-  Frame* leftList = nullptr;
+  FileDialogueMemoList* leftList = nullptr;
+  // The image thumbnail pane of a folder pick for images: the current
+  // folder's pictures, in place of the remembered folders.
+  ThumbFrame* thumbPane = nullptr;
+  // The sound dialogue's bar: Play, Pause, Rewind.
+  ButtonIcon* soundButtons[3] = {};
 
  private:
   void BuildLeftPane(Frame* client);
+  void BuildImagePane(Frame* client);
+  // The pane follows the body's folder.
+  void ShowFolderImages();
+  // Writes the pane's thumbnail index when it changed and the folder may
+  // be written.
+  void SaveImagePane();
+  // The sound dialogue's row: the button bar, then the body's place.
+  Frame* BuildSoundBar(Frame* client);
   void Close(std::vector<std::string> paths);
   void ChooseLeftEntry(NamedObject* entry);
   bool kept_ = false;
   bool closed_ = false;
+  bool refilling_ = false;
+  NamedObject* sound_ = nullptr;  // a child of the dialogue, made once
+  std::string loadedSound_;
+  bool soundPaused_ = false;
 };
 
 FileDialogFrame* FileDialogFrameOf(TreeNode* node);
@@ -201,6 +247,9 @@ FileDialogue* FileDialogueOf(TreeNode* node);
 std::string JoinDialoguePath(const std::string& folder, const std::string& name);
 // The last component of a path (the whole path for "/" or without '/').
 std::string LastPathPart(const std::string& path);
+// An ordinary folder that is neither the root nor a mount point: the
+// dialogue's delete button may act on it.
+bool IsDeletableFolder(const std::string& folder);
 // A new string list of the texts; none for no texts.
 StringStream* NewPathStream(const std::vector<std::string>& texts);
 

@@ -3,6 +3,7 @@
 // folder-order mode.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -16,10 +17,13 @@
 #include "engine/files/dir_spec.h"
 #include "engine/files/file_dialogue.h"
 #include "engine/files/file_dialogue_starter.h"
+#include "engine/files/file_filter_registry.h"
 #include "engine/files/file_icon.h"
 #include "engine/files/file_transfer.h"
 #include "engine/files/file_view.h"
 #include "engine/files/path_checks.h"
+#include "engine/files/thumb_cache.h"
+#include "engine/files/thumb_frame.h"
 #include "engine/platform/message_dialogue.h"
 #include "engine/script/module_registry.h"
 #include "engine/script/objects/object_writer.h"
@@ -27,6 +31,7 @@
 #include "engine/script/types/native_binding.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_stream.h"
+#include "engine/ui/controls/buttons/button_icon.h"
 #include "engine/ui/controls/buttons/button_text.h"
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/controls/text/text_line.h"
@@ -54,7 +59,53 @@ std::string FolderWithFilter(const std::string& folder, const std::string& patte
   return "(" + folder + ")" + (patterns.empty() ? ".*" : patterns);
 }
 
+// An entry of the left pane: what is dropped on it goes to the list, never
+// into the folder it names.
+class MemoEntry : public FileIcon {
+ public:
+  using FileIcon::FileIcon;
+  int TakeDroppedItem(NamedDrawingObject* object, List<NamedDrawingObject*>* list, float x, float y,
+                      unsigned char query) override {
+    Frame* holder = GetView();
+    return holder ? holder->TakeDroppedItem(object, list, x, y, query) : -1;
+  }
+};
+
 }  // namespace
+
+FileDialogueMemoList::FileDialogueMemoList(FileDialogue* dialogue, NamedObject* parent)
+    : Frame(ClassIdByName("Frame"), "FADir", parent), owner(dialogue) {
+  flags |= kObjInternal;
+  layout = kLayVertical | kLayWrap | kLayAlignCenter | kLayUseMaxW | kLayUseMaxH;
+  show_style |= unsigned(kShowHScroll) | kShowLargeIcon;
+  drag_style = kFrameDragAcceptDroppedIcon | kFrameDragAcceptDropped;
+  drag_reason = kDragRemove;
+}
+
+int FileDialogueMemoList::TakeDroppedItem(NamedDrawingObject* object, List<NamedDrawingObject*>* list, float, float,
+                                          unsigned char query) {
+  if (!owner || !owner->showFavorites) return -1;
+  std::vector<std::string> paths;
+  auto take = [&](NamedDrawingObject* dropped) {
+    FileIcon* icon = FileIconOf(dropped);
+    if (!icon || !icon->path || icon->parent == this) return;
+    std::string shown = GetOSDirPath(icon->path);
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    paths.push_back(std::move(shown));
+  };
+  if (list)
+    for (NamedDrawingObject* item = list->First(); item; item = list->Next()) take(item);
+  else
+    take(object);
+  if (paths.empty()) return -1;
+  if (!query) owner->AddFavorites(paths);
+  return 1;
+}
+
+void FileDialogueMemoList::BeforeChildClearance() {
+  owner = nullptr;
+  Frame::BeforeChildClearance();
+}
 
 FileDialogue* FileDialogueOf(TreeNode* node) { return dynamic_cast<FileDialogue*>(node); }
 
@@ -67,8 +118,13 @@ void FileDialogue::Initialize() {
   client->flags |= kObjInternal;
   client->layout = kLayHorizontal | kLayUseMaxW | kLayUseMaxH;
   client->Initialize();
-  if (dialogType < kFileDialogueFolderOrder) BuildLeftPane(client);
-  body = new FileDialogFrame(ClassIdByName("FileDialogFrame"), nullptr, client);
+  const bool imageFolders = dialogType == kFileDialoguePickFolder && dataKind.starts_with("image");
+  if (imageFolders)
+    BuildImagePane(client);
+  else if (dialogType < kFileDialogueFolderOrder)
+    BuildLeftPane(client);
+  Frame* holder = dataKind == "sound" ? BuildSoundBar(client) : client;
+  body = new FileDialogFrame(ClassIdByName("FileDialogFrame"), nullptr, holder);
   body->flags |= kObjInternal;
   body->layout = kLayFloatingY | kLayUseMaxW | kLayUseMaxH;
   body->hmargin = body->vmargin = Pixels(8);
@@ -81,7 +137,31 @@ void FileDialogue::Initialize() {
   body->objectName = std::exchange(objectName, std::string());
   body->owner = this;
   body->Initialize();
+  ShowFolderImages();
   AppDialogue::Initialize();
+}
+
+void FileDialogue::BuildImagePane(Frame* client) {
+  thumbPane = ThumbFrameOf(CreateObject(RegisteredType("ThumbFrame"), nullptr, client));
+  if (!thumbPane) return;
+  thumbPane->flags |= kObjInternal;
+  thumbPane->layout = kLayUseMaxH | kLayAttachLeft;
+  thumbPane->width = memory && memory->settings && memory->settings->left_w > 0 ? memory->settings->left_w
+                                                                               : Pixels(kLeftPaneWidth);
+  thumbPane->filter = NewString(ListSupportedImageFile().c_str());
+  thumbPane->Initialize();
+  leftPane = thumbPane;
+}
+
+void FileDialogue::ShowFolderImages() {
+  if (thumbPane && body && body->path) thumbPane->SetFilePath(body->path, true, false);
+}
+
+void FileDialogue::SaveImagePane() {
+  if (!thumbPane || !thumbPane->path) return;
+  if (!(thumbPane->State() & (kThumbGridChanged | kThumbIndexChanged))) return;
+  const std::string index = JoinDialoguePath(GetOSDirPath(thumbPane->path), thumbPane->Cache().IndexName());
+  if (MayChangeFile(index.c_str())) thumbPane->SaveThumbInfo(false);
 }
 
 void FileDialogue::BuildLeftPane(Frame* client) {
@@ -103,10 +183,7 @@ void FileDialogue::BuildLeftPane(Frame* client) {
   paneButton->height = Pixels(34);
   paneButton->Initialize();
   paneButton->AddConnect(this, 1);
-  leftList = new Frame(ClassIdByName("Frame"), "FADir", leftPane);
-  leftList->flags |= kObjInternal;
-  leftList->layout = kLayVertical | kLayWrap | kLayAlignCenter | kLayUseMaxW | kLayUseMaxH;
-  leftList->show_style |= kShowHScroll;
+  leftList = new FileDialogueMemoList(this, leftPane);
   leftList->Initialize();
   leftList->AddConnect(this, 1);
   FillLeftPane();
@@ -114,7 +191,9 @@ void FileDialogue::BuildLeftPane(Frame* client) {
 
 void FileDialogue::FillLeftPane() {
   if (!leftList) return;
+  refilling_ = true;
   leftList->DeleteAllChildren(1, 1, 1);
+  refilling_ = false;
   VHistoryMemo* memo = !memory ? nullptr : showFavorites ? memory->favorite : memory->recent;
   for (const std::string& item : MemoItems(memo)) {
     // A remembered folder that is gone leaves the history.
@@ -122,7 +201,7 @@ void FileDialogue::FillLeftPane() {
       memo->DeleteItem(item.c_str());
       continue;
     }
-    auto* entry = new FileIcon(nullptr, leftList);
+    auto* entry = new MemoEntry(nullptr, leftList);
     entry->flags |= kObjInternal;
     entry->path = NewString(item.c_str());
     entry->displayName = NewString(LastPathPart(item).c_str());
@@ -137,6 +216,19 @@ void FileDialogue::ToggleLeftPane() {
   if (paneButton) paneButton->text.SetText(showFavorites ? "@Favor" : "@History");
   FillLeftPane();
   if (leftPane) leftPane->ConfigureChildren(nullptr);
+}
+
+void FileDialogue::AddFavorites(const std::vector<std::string>& paths) {
+  if (!memory || !memory->favorite) return;
+  for (const std::string& item : paths) memory->favorite->AddItem(item.c_str());
+  FillLeftPane();
+}
+
+void FileDialogue::ForgetLeftEntry(NamedObject* entry) {
+  auto* icon = FileIconOf(entry);
+  VHistoryMemo* memo = !memory ? nullptr : showFavorites ? memory->favorite : memory->recent;
+  if (refilling_ || !icon || !icon->path || !memo) return;
+  memo->DeleteItem(icon->path);
 }
 
 void FileDialogue::ChooseLeftEntry(NamedObject* entry) {
@@ -249,6 +341,15 @@ void FileDialogue::Cancel() {
   if (Window()) CloseWindow();
 }
 
+void FileDialogue::OpenWindow(const char* shownTitle, unsigned char keepOnScreen) {
+  AppDialogue::OpenWindow(shownTitle, keepOnScreen);
+  TextLine* field = body ? body->nameField : nullptr;
+  if (!field) return;
+  ChildRequestFocus(field, 0, 1);
+  ChildRequestGrab(field, 0);
+  field->MarkText(0, -1, 1);
+}
+
 void FileDialogue::CloseWindow() {
   // The title bar's close button and Escape close without an answer.
   if (!closed_) {
@@ -280,13 +381,24 @@ int FileDialogue::ActionNotify(NamedObject* sender, unsigned short code, void* d
     // Enter may reach both the name field and the OK button: the first
     // answer closes.
     if (closed_) return 0;
+    if (code == kFileDialogueFolderChanged) ShowFolderImages();
+    if (code == kFileDialogueConfirmed && dialogType != kFileDialogueFolderOrder) SaveImagePane();
     if (code == kFileDialogueConfirmed) dialogType == kFileDialogueFolderOrder ? SaveOrder() : TakeConfirmed();
     if (code == kFileDialogueCancelled) Cancel();
     if (code == kFileViewButtonPressed && dialogType == kFileDialogueFolderOrder) AddFiles();
     return 0;
   }
+  for (int i = 0; i < 3; ++i)
+    if (sender && sender == soundButtons[i] && code == kFileViewButtonPressed) {
+      PressSoundButton(i);
+      return 0;
+    }
   if (sender && sender == paneButton && code == kFileViewButtonPressed) {
     ToggleLeftPane();
+    return 0;
+  }
+  if (sender && sender == leftList && code == kActionChildDeleted) {
+    ForgetLeftEntry(static_cast<NamedObject*>(data));
     return 0;
   }
   if (sender && sender == leftList && (code == kFileViewActivated || code == kActionEnterOnChild)) {
@@ -310,7 +422,11 @@ void FileDialogue::Clearance() {
   DeleteStringStream(filter);
   filter = nullptr;
   body = nullptr;
-  leftPane = leftList = nullptr;
+  leftPane = nullptr;
+  leftList = nullptr;
+  thumbPane = nullptr;
   paneButton = nullptr;
+  sound_ = nullptr;
+  for (ButtonIcon*& button : soundButtons) button = nullptr;
   AppDialogue::Clearance();
 }

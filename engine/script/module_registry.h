@@ -145,6 +145,12 @@ struct SoundHooks {
   bool (*play)(NamedObject* sound, const char* name, unsigned char flags) = nullptr;
   // Stops the sound object `sound`.
   void (*stop)(NamedObject* sound) = nullptr;
+  // Loads the file `path` into the sound object `sound` and plays it from
+  // the start; false when it cannot play.
+  bool (*playFile)(NamedObject* sound, const char* path) = nullptr;
+  // Pauses the sound object `sound`, and lets a paused one play on.
+  void (*pause)(NamedObject* sound) = nullptr;
+  void (*resume)(NamedObject* sound) = nullptr;
   // Whether the sound object `sound` plays.
   bool (*playing)(NamedObject* sound) = nullptr;
   // The high or low half of the volume word of the wave output (or, with

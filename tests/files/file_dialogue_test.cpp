@@ -5,6 +5,8 @@
 // view; Cancel gives no list; the folder-order mode writes the folder's
 // order. The data-file filters and titles of the data kinds, the keys of
 // the information pages, and the starter's pick remembered in the memo.
+// The dialogue's keys and focus, the delete button's state, the favourites
+// pane, the look-in tree and the pictures pane of an image folder pick.
 #include "engine/files/file_dialogue.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +22,22 @@
 #include "engine/app/app_context.h"
 #include "engine/app/history_memo.h"
 #include "engine/core/memory.h"
+#include "engine/core/paths.h"
+#include "engine/files/file_dialogue_settings.h"
 #include "engine/files/file_dialogue_starter.h"
+#include "engine/files/file_icon.h"
 #include "engine/files/file_view.h"
 #include "engine/files/files_module.h"
+#include "engine/files/folder_entry.h"
+#include "engine/files/image_thumb.h"
+#include "engine/files/thumb_frame.h"
+#include "engine/platform/accelerator.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/module_registry.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_stream.h"
+#include "engine/ui/controls/buttons/button_icon.h"
+#include "engine/ui/controls/menus/drop_list.h"
 #include "engine/ui/controls/text/text_line.h"
 #include "engine/ui/ui_module.h"
 #include "tests/support/temp_folder.h"
@@ -241,6 +252,175 @@ TEST_F(FileDialogueTest, TheStarterPicksByTheHookAndRemembersTheFolder) {
   ASSERT_NE(recent, nullptr);
   EXPECT_STREQ(recent->FirstItem(), folder.c_str());
   ReleaseHistoryMemo(recent, nullptr);
+}
+
+// Alt+I, Alt+N, Alt+O and Alt+T reach the look-in list, the name field, the
+// object-name field and the type list; the name field has the keyboard once
+// the dialogue opens.
+TEST_F(FileDialogueTest, AltKeysReachTheFieldsAndTheNameFieldTakesTheKeyboardOnOpening) {
+  auto* dialogue = new FileDialogue(ClassIdByName("FileDialog"), nullptr, nullptr);
+  made_.push_back(dialogue);
+  dialogue->dialogType = kFileDialogueSave;
+  dialogue->path = NewString(folder_.Path().c_str());
+  dialogue->filter = NewPathStream(kTextFilters);
+  dialogue->objectName = "scene";
+  dialogue->Initialize();
+  FileDialogFrame* body = dialogue->body;
+  auto target = [&](unsigned key) {
+    auto* entry = dynamic_cast<AcceleratorObject*>(dialogue->FindAccelerator(key, kAccelAlt));
+    return entry ? entry->target : nullptr;
+  };
+  ASSERT_NE(body->objectField, nullptr);
+  EXPECT_EQ(target('I'), body->lookIn);
+  EXPECT_EQ(target('N'), body->nameField);
+  EXPECT_EQ(target('O'), body->objectField);
+  EXPECT_EQ(target('T'), body->typeList);
+  EXPECT_TRUE(dialogue->RunAccelerator('O', kAccelAlt));
+  EXPECT_EQ(dialogue->GrabChild(), body->objectField);
+
+  dialogue->OpenWindow("Save", 0);
+  EXPECT_EQ(dialogue->GrabChild(), body->nameField);
+  dialogue->CloseWindow();
+}
+
+TEST_F(FileDialogueTest, TheDeleteButtonActsOnFilesAndOnFoldersBelowAMountPoint) {
+  EXPECT_TRUE(IsDeletableFolder(folder_.Path()));
+  EXPECT_FALSE(IsDeletableFolder("/"));
+  EXPECT_FALSE(IsDeletableFolder(""));
+  EXPECT_FALSE(IsDeletableFolder("Desktop"));
+
+  FileDialogue* dialogue = Make(kFileDialogueLoad);
+  FileDialogFrame* body = dialogue->body;
+  ButtonIcon* remove = body->tools[2];
+  ASSERT_NE(remove, nullptr);
+  auto disabled = [&] { return (remove->state & kDrawStateDisabled) != 0; };
+  auto pressColumns = [&] { body->ActionNotify(body->tools[5], kFileViewButtonPressed, nullptr); };
+
+  body->ChangeFolder("/", true);
+  pressColumns();
+  EXPECT_TRUE(disabled()) << "the root";
+  body->ChangeFolder(folder_.Path(), true);
+  pressColumns();
+  EXPECT_FALSE(disabled()) << "a folder below it";
+
+  body->view->ShowList();
+  remove->Disable(0);
+  Frame* shown = body->view->ActiveContainer(true);
+  ASSERT_NE(shown, nullptr);
+  for (TreeNode* node : ChildrenOf(shown))
+    if (FileIcon* icon = FileIconOf(node); icon && std::string(icon->Name()) == "a.txt")
+      shown->Select(icon, kSelectAlone, 0, 0);
+  body->ActionNotify(body->view, kActionSelectChanged, nullptr);
+  EXPECT_FALSE(disabled()) << "a chosen file";
+}
+
+// With the favourites shown, a file icon dropped on the left pane (or on one
+// of its entries) joins the favourite memo; an entry dragged out of the pane
+// leaves the memo it shows; the history takes no drops.
+TEST_F(FileDialogueTest, TheFavouritesTakeDroppedItemsAndLoseRemovedEntries) {
+  auto* dialogue = new FileDialogue(ClassIdByName("FileDialog"), nullptr, nullptr);
+  made_.push_back(dialogue);
+  dialogue->dialogType = kFileDialogueLoad;
+  dialogue->memory = std::make_unique<FileDialogueState>(dialogue, kFileDialogueLoad);
+  GetFileDialogueSetting(*dialogue->memory, "FileDialog", "notes", folder_.Path().c_str(), nullptr, 640, 480);
+  dialogue->path = NewString(folder_.Path().c_str());
+  dialogue->Initialize();
+  VHistoryMemo* favorite = dialogue->memory->favorite;
+  ASSERT_NE(favorite, nullptr);
+  favorite->DeleteAllItems();
+  FileDialogueMemoList* pane = dialogue->leftList;
+  ASSERT_NE(pane, nullptr);
+
+  auto entries = [&] {
+    std::vector<FileIcon*> icons;
+    for (TreeNode* node : ChildrenOf(pane))
+      if (FileIcon* icon = FileIconOf(node)) icons.push_back(icon);
+    return icons;
+  };
+  auto* dropped = new FileIcon(nullptr, nullptr);
+  dropped->path = NewString(In("sub").c_str());
+  EXPECT_LT(pane->TakeDroppedItem(dropped, nullptr, 0, 0, 1), 0) << "the history takes no drops";
+  dialogue->ToggleLeftPane();
+  EXPECT_GT(pane->TakeDroppedItem(dropped, nullptr, 0, 0, 1), 0);
+  EXPECT_EQ(favorite->NumberOfItems(), 0) << "a query changes nothing";
+  EXPECT_GT(pane->TakeDroppedItem(dropped, nullptr, 0, 0, 0), 0);
+  MemFree(dropped->path);
+  dropped->path = NewString(In("a.txt").c_str());
+  ASSERT_EQ(entries().size(), 1u);
+  EXPECT_GT(entries().front()->TakeDroppedItem(dropped, nullptr, 0, 0, 0), 0) << "an entry hands the drop on";
+  TreeNode::Free(dropped);
+  EXPECT_STREQ(favorite->FirstItem(), In("a.txt").c_str());
+  EXPECT_STREQ(favorite->NextItem(), In("sub").c_str());
+  ASSERT_EQ(entries().size(), 2u);
+
+  pane->DeleteChild(entries().front(), 0, 0);
+  EXPECT_EQ(favorite->NumberOfItems(), 1);
+  EXPECT_STREQ(favorite->FirstItem(), In("sub").c_str());
+  favorite->DeleteAllItems();
+}
+
+// The look-in list holds the places from the desktop down to the current
+// folder; the virtual places show language keys; choosing an entry above
+// the current folder goes there.
+TEST_F(FileDialogueTest, TheLookInListIsTheTreeFromTheDesktopDownToTheFolder) {
+  FileDialogue* dialogue = Make(kFileDialogueLoad);
+  FileDialogFrame* body = dialogue->body;
+  Frame* entries = body->lookIn->ListFrame();
+  ASSERT_NE(entries, nullptr);
+  FolderTreeItem* desktop = nullptr;
+  for (TreeNode* node : ChildrenOf(entries))
+    if (!desktop) desktop = FolderTreeItemOf(node);
+  ASSERT_NE(desktop, nullptr);
+  EXPECT_STREQ(desktop->text, "@Desktop");
+  EXPECT_TRUE(desktop->iconFlags & kIconExpanded);
+  std::vector<std::string> tops;
+  for (TreeNode* node : ChildrenOf(desktop))
+    if (auto* entry = FolderTreeItemOf(node)) tops.emplace_back(entry->text ? entry->text : "");
+  EXPECT_EQ(tops, (std::vector<std::string>{"@My Documents", "@MyCollection", "@Category", "@My Computer",
+                                            "@NetworkNeighbor"}));
+  auto* current = FolderTreeItemOf(entries->CurrentSelected());
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(std::string(GetOSDirPath(current->path.c_str())), folder_.Path());
+  for (TreeNode* node = current; node != entries; node = node->parent)
+    EXPECT_TRUE(FolderTreeItemOf(node)->iconFlags & kIconExpanded) << FolderTreeItemOf(node)->path;
+
+  auto* above = FolderTreeItemOf(current->parent);
+  ASSERT_NE(above, nullptr);
+  const std::string parent = GetOSDirPath(above->path.c_str());
+  EXPECT_EQ(parent, std::filesystem::path(folder_.Path()).parent_path().string());
+  entries->Select(above, kSelectAloneQuiet, 0, 0);
+  body->ActionNotify(body->lookIn, kActionSelectChanged, nullptr);
+  EXPECT_EQ(body->CurrentFolder(), parent);
+  EXPECT_EQ(std::string(GetOSDirPath(FolderTreeItemOf(entries->CurrentSelected())->path.c_str())), parent)
+      << "the tree follows";
+}
+
+// A folder pick for images shows the current folder's pictures beside the
+// body instead of the remembered folders, and follows the body's folder.
+TEST_F(FileDialogueTest, AnImageFolderPickShowsTheFoldersPicturesBesideTheBody) {
+  const std::filesystem::path picture = std::filesystem::path(WYM_TEST_DATA) / "frame_wrap/blue.png";
+  std::filesystem::copy_file(picture, folder_ / "sub/one.png");
+  std::filesystem::copy_file(picture, folder_ / "sub/two.PNG");
+  auto names = [](ThumbFrame* pane) {
+    std::vector<std::string> shown;
+    for (ImageThumb* cell : pane->Cells()) shown.emplace_back(cell->Name());
+    return shown;
+  };
+  FileDialogue* other = Make(kFileDialoguePickFolder);
+  EXPECT_EQ(other->thumbPane, nullptr) << "no data kind";
+
+  auto* dialogue = new FileDialogue(ClassIdByName("FileDialog"), nullptr, nullptr);
+  made_.push_back(dialogue);
+  dialogue->dialogType = kFileDialoguePickFolder;
+  dialogue->dataKind = "imageframes";
+  dialogue->path = NewString(folder_.Path().c_str());
+  dialogue->Initialize();
+  ThumbFrame* pane = dialogue->thumbPane;
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(dialogue->leftList, nullptr);
+  EXPECT_EQ(names(pane), std::vector<std::string>{"b.png"});
+  dialogue->body->ChangeFolder(In("sub"), true);
+  EXPECT_EQ(names(pane), (std::vector<std::string>{"one.png", "two.PNG"}));
 }
 
 }  // namespace

@@ -635,6 +635,20 @@ case "$case" in
     finish 0
     expect_written picked.txt "path:String=\"$out/chosen.txt\";"
     ;;
+  file_dialogue_typed)
+    # The file dialogue opens with its name field holding the keyboard and
+    # the proposed name marked: the user types "chosen.txt" at once, without
+    # a click, and presses Return.
+    start_player file_dialogue_pick.yobj
+    wait_colour Picking 5 5 "128 128 128" >/dev/null
+    input click Picking 238 31
+    dialogue="Select Data"
+    shown "$dialogue" >/dev/null
+    for key in c h o s e n period t x t; do input key "$dialogue" "$key"; done
+    input key "$dialogue" Return
+    finish 0
+    expect_written picked.txt "path:String=\"$out/chosen.txt\";"
+    ;;
   text_input_enter)
     # The user clicks into a text input, types "hi" and presses Return:
     # the window shows the white input and then the typed letters, and the

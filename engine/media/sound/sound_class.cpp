@@ -190,6 +190,19 @@ void StopSoundHook(NamedObject* object) {
   if (SoundObject* sound = AsSound(object)) sound->Stop();
 }
 
+bool PlaySoundFileHook(NamedObject* object, const char* path) {
+  SoundObject* sound = AsSound(object);
+  return sound && path && *path && sound->Play(path, false);
+}
+
+void PauseSoundHook(NamedObject* object) {
+  if (SoundObject* sound = AsSound(object)) sound->Pause();
+}
+
+void ResumeSoundHook(NamedObject* object) {
+  if (SoundObject* sound = AsSound(object)) sound->Resume();
+}
+
 int OutputVolumeHook(bool music, bool high) { return music ? GetMidiOutVolume(high) : GetWaveOutVolume(high); }
 
 void SetOutputVolumeHook(bool music, int first, int second) {
@@ -218,6 +231,9 @@ SoundHooks SoundObjectHooks() {
   SoundHooks hooks;
   hooks.play = PlaySoundHook;
   hooks.stop = StopSoundHook;
+  hooks.playFile = PlaySoundFileHook;
+  hooks.pause = PauseSoundHook;
+  hooks.resume = ResumeSoundHook;
   hooks.playing = SoundPlayingHook;
   hooks.outputVolume = OutputVolumeHook;
   hooks.setOutputVolume = SetOutputVolumeHook;
