@@ -130,11 +130,11 @@ class StandInObject : public Object3DInterface,
       if (children[i] == after) return children[i + 1];
     return nullptr;
   }
-  Shape3DInterface* AsShape3D() override { return tag & kTag3DShape ? this : nullptr; }
-  FaceSetInterface* AsFaceSet() override { return tag & kTag3DFaceSet ? this : nullptr; }
-  ParticleSystemInterface* AsParticleSystem() override { return tag & kTag3DParticles ? this : nullptr; }
+  Shape3DInterface* AsShape3DInterface() override { return tag & kTag3DShape ? this : nullptr; }
+  FaceSetInterface* AsFaceSetInterface() override { return tag & kTag3DFaceSet ? this : nullptr; }
+  ParticleSystemInterface* AsParticleSystemInterface() override { return tag & kTag3DParticles ? this : nullptr; }
 
-  SurfaceInterface* Surface() override { return surface; }
+  SurfaceInterface* GetSurface() override { return surface; }
   const XYMatrix* GetInternalTexCoord() override { return texture; }
 
   uint32_t IndexedType() override { return indexedType; }
