@@ -1,8 +1,10 @@
 #include "engine/3d/scene/object_3d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 #include "engine/3d/scene/model_3d.h"
 #include "engine/geometry/matrix.h"
@@ -395,8 +397,15 @@ void Object3D::BoundBox(XYZWHD& out, int flag) {
 }
 
 XYZWHD Object3D::BoundBox() {
+  Object3D* node = this;
+  std::vector<Object3D*> passed{this};
+  for (Object3D* stand = ProxyNode(); stand && std::ranges::find(passed, stand) == passed.end();
+       stand = stand->ProxyNode()) {
+    passed.push_back(stand);
+    node = stand;
+  }
   XYZWHD out;
-  BoundBox(out, 0);
+  node->BoundBox(out, 0);
   return out;
 }
 

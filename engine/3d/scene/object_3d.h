@@ -193,6 +193,8 @@ class Object3D : public NamedDrawingObject, public Object3DInterface {
 
   // ---- Collision view (Object3DInterface)
   Object3DInterface* Proxy() override { return ProxyNode(); }
+  // The world box of the node, or of the proxy that stands in for it (the
+  // first proxy of a chain that loops back).
   XYZWHD BoundBox() override;
   // The placement with centre, axis and angle replaced; the node keeps its
   // own.
