@@ -20,6 +20,7 @@
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/types/kernel_types.h"
+#include "tests/3d/geometry/face_set_test_support.h"
 #include "tests/support/fake_timer_queue.h"
 
 namespace collision_3d_test {
@@ -200,6 +201,32 @@ TEST_F(ScriptedObstacles, TheDrawablesObstacleListReachesTheSceneNodes) {
   ExpectNear(record.to, {10.5f, 0.5f, 1.25f});
   record = Step({20, 0.5f, 5}, {20, 0.5f, -5}, 0.25f);
   EXPECT_FALSE(square_->CollisionDetect(square_, record, obstacles, 0));
+}
+
+// Two squares, at z = 0 and z = -2, and a face between them naming a
+// point the set does not have.
+TEST_F(ScriptedObstacles, TheFaceFirstOnTheWayIsMetAndAFaceOutsideThePointsIsSkipped) {
+  using face_set_test::Index;
+  using face_set_test::Points;
+  FaceSet* layers =
+      face_set_test::NewFaceSet(world_,
+                                Points({{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}, {-2, -2, -2}, {2, -2, -2},
+                                        {2, 2, -2}, {-2, 2, -2}}),
+                                Index({0, 1, 2, 3, -1, 4, 5, 99, -1, 4, 5, 6, 7, -1}), "layers");
+  CollisionStruct record = Step({0, 0, 5}, {0, 0, -5}, 1);
+  ASSERT_EQ(Hit(record, layers), 1);
+  ExpectNear(record.to, {0, 0, 1});
+  ExpectNear(record.normal, {0, 0, 1});
+  ExpectNear(record.contact, {0, 0, 1});
+}
+
+TEST_F(ScriptedObstacles, AContactAtTheStartOfTheStepIsNotTaken) {
+  CollisionStruct record = Step({5, 0, 1}, {5, 0, -5}, 1);
+  EXPECT_EQ(CollisionTest(record, square_, nullptr), 0);
+  square_->center = XYZ{5, 0, -1};  // placed lower, the square is met within the step
+  square_->PlacementChanged();
+  ASSERT_EQ(CollisionTest(record, square_, nullptr), 1);
+  ExpectNear(record.to, {5, 0, 0});
 }
 
 }  // namespace

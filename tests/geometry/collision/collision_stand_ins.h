@@ -1,5 +1,9 @@
-// Small stand-ins for the 3D objects, surfaces, outlines and drawables that
-// the collision tests are run against.
+// Small stand-ins for the objects the geometry layer's collision tests are
+// run against, which cannot link the 3D and drawing layers above them. The
+// 3D scene's own nodes, shapes, surfaces and face sets are tested in
+// tests/3d/collision_3d_test.cpp; the stand-ins also cover the kinds that
+// have no class yet: clones, modified copies, particle systems and the
+// "GeoSphere", "GeoPlane" and "GeoBox" face sets.
 #pragma once
 
 #include <gtest/gtest.h>
