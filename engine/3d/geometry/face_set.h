@@ -68,7 +68,7 @@ class IndexedGeometry : public Geometry3D {
   void SetRGBAIntensity(float* factors) override;
 
   // ---- Scene node
-  unsigned long ObjTag3D() override { return kTag3DGeometryHolder | kTag3DIndexed; }
+  uint32_t ObjTag3D() override { return kTag3DGeometryHolder | kTag3DIndexed; }
   // The box of all points, cached while its width is positive.
   void BoundBoxBeforeTransform(XYZWHD& box, int flag) override;
 
@@ -124,7 +124,7 @@ class FaceSet : public IndexedGeometry, public FaceSetInterface {
   bool IsAttribute(Object3D* object) override { return (object && object == source) || Geometry3D::IsAttribute(object); }
 
   // ---- Scene node
-  unsigned long ObjTag3D() override { return IndexedGeometry::ObjTag3D() | kTag3DFaceSet; }
+  uint32_t ObjTag3D() override { return IndexedGeometry::ObjTag3D() | kTag3DFaceSet; }
   // Own points as IndexedGeometry; shared points: only those the index names.
   void BoundBoxBeforeTransform(XYZWHD& box, int flag) override;
   void ClearTexCoord() override;
@@ -218,6 +218,7 @@ class FaceSet : public IndexedGeometry, public FaceSetInterface {
   virtual bool BuildCollapseOrder();
 
   // ---- Collision face
+  FaceSetInterface* AsFaceSetInterface() override { return this; }
   uint32_t IndexedType() override { return kIndexedFaceSet; }
   // The index as the collision tests walk it, where a face ends only at a
   // negative entry: entries outside the points become -1, so that the faces

@@ -205,7 +205,7 @@ Light3D* BumpLight(const SurfaceRenderBase& r, const Material& m) {
       if (!light) continue;
       // A spot light is a point light too; a point light is one without
       // the spot bit.
-      const unsigned long tag = light->ObjTag3D();
+      const uint32_t tag = light->ObjTag3D();
       const bool spot = tag & kTag3DSpotLight;
       if ((tag & kind) && (kind == kTag3DSpotLight || !spot)) return light;
     }

@@ -239,7 +239,7 @@ void Camera::SetCameraLight() {
   Light3D* headlight = AsLight(light);
   if (!headlight) return;
   const XYZ along = Minus(workingCentre, workingEye);
-  const unsigned long tag = headlight->ObjTag3D();
+  const uint32_t tag = headlight->ObjTag3D();
   if (tag & kTag3DDirectionalLight) {
     static_cast<DirectionalLight*>(headlight)->direction = along;
   } else if (tag & kTag3DSpotLight) {

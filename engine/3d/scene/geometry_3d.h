@@ -17,7 +17,7 @@
 class Geometry3D;
 
 // The kind word of a plain geometry holder: geometry and drawable geometry.
-constexpr unsigned long kTag3DGeometryHolder = kTag3DGeometry | kTag3DDrawableGeometry;
+constexpr uint32_t kTag3DGeometryHolder = kTag3DGeometry | kTag3DDrawableGeometry;
 // The class word of a modifier among the control objects.
 constexpr unsigned long kTagModifierObject = 0x20000000;
 // ActionNotify code of a modifier that changed.
@@ -49,7 +49,7 @@ class Geometry3D : public Object3D {
   void SetRGBAIntensity(float* rgba) override;
 
   // ---- Scene node
-  unsigned long ObjTag3D() override { return kTag3DGeometryHolder; }
+  uint32_t ObjTag3D() override { return kTag3DGeometryHolder; }
   // Whether the node is drawn this frame; a change raises "OnVisibleChange".
   bool VisibilityCheck(Model3D* world) override { return ReportVisibility(this, world); }
   // The own box, merged with those of the "Geometry" children under their

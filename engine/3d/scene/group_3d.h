@@ -11,7 +11,7 @@
 #include "engine/3d/scene/geometry_3d.h"
 
 // The kind word of a group: geometry, group and drawable geometry.
-constexpr unsigned long kTag3DGroupNode = kTag3DGeometry | kTag3DGroup | kTag3DDrawableGeometry;
+constexpr uint32_t kTag3DGroupNode = kTag3DGeometry | kTag3DGroup | kTag3DDrawableGeometry;
 
 class Group3D : public Geometry3D {
  public:
@@ -30,7 +30,7 @@ class Group3D : public Geometry3D {
   void SetOrientation(KPSectionInterface* section, const XYZ& direction) override;
 
   // ---- Scene node
-  unsigned long ObjTag3D() override { return kTag3DGroupNode; }
+  uint32_t ObjTag3D() override { return kTag3DGroupNode; }
   // The union of the 3D children's boxes; the empty box without children.
   void BoundBoxBeforeTransform(XYZWHD& box, int flag) override;
   // The union of the children's world boxes, cached while its width is

@@ -15,9 +15,9 @@
 #include "engine/3d/scene/object_3d.h"
 
 // Class tags of the lights (ObjTag3D).
-constexpr unsigned long kTag3DDirectionalLight = 0x200;
-constexpr unsigned long kTag3DPointLight = 0x400;
-constexpr unsigned long kTag3DSpotLight = 0x800;
+constexpr uint32_t kTag3DDirectionalLight = 0x200;
+constexpr uint32_t kTag3DPointLight = 0x400;
+constexpr uint32_t kTag3DSpotLight = 0x800;
 
 // Unset spot angles; the angles a spot light takes for them.
 constexpr double kUnsetSpotAngle = -1.0;
@@ -29,7 +29,7 @@ class Light3D : public Object3D {
  public:
   Light3D(unsigned long classId, const char* name, NamedObject* parent);
 
-  unsigned long ObjTag3D() override { return kTag3DLight; }
+  uint32_t ObjTag3D() override { return kTag3DLight; }
   void WhenAttributeChanged(void* member) override;
   bool AllowAttrChange(void* member, TaggedValue& newValue) override;
   void* RefObjectDeleted(NamedObject* gone) override;
@@ -72,7 +72,7 @@ class DirectionalLight : public Light3D {
  public:
   using Light3D::Light3D;
 
-  unsigned long ObjTag3D() override { return kTag3DLight | kTag3DDirectionalLight; }
+  uint32_t ObjTag3D() override { return kTag3DLight | kTag3DDirectionalLight; }
   void WhenAttributeChanged(void* member) override;
   void SetLight() override;
   void GetLightPosition(XYZ& position, Model3D* world) override;
@@ -84,7 +84,7 @@ class PointLight : public Light3D {
  public:
   using Light3D::Light3D;
 
-  unsigned long ObjTag3D() override { return kTag3DLight | kTag3DPointLight; }
+  uint32_t ObjTag3D() override { return kTag3DLight | kTag3DPointLight; }
   void WhenAttributeChanged(void* member) override;
   void Clearance() override;
   void SetPosition(const XYZ& p) override;
@@ -105,7 +105,7 @@ class SpotLight : public PointLight {
  public:
   using PointLight::PointLight;
 
-  unsigned long ObjTag3D() override { return kTag3DLight | kTag3DPointLight | kTag3DSpotLight; }
+  uint32_t ObjTag3D() override { return kTag3DLight | kTag3DPointLight | kTag3DSpotLight; }
   void Initialize() override;
   void WhenAttributeChanged(void* member) override;
   void SetRotation(const XYZ& axis, double angle) override;

@@ -1,8 +1,10 @@
 #include "engine/3d/scene/object_3d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 #include "engine/3d/scene/model_3d.h"
 #include "engine/geometry/matrix.h"
@@ -141,6 +143,22 @@ RGBA Object3D::GetRGBAIntensity() {
 
 Object3D* Object3D::Parent3D() { return AsObject3D(parent); }
 
+Object3DInterface* Object3D::NextChild3D(Object3DInterface* after) {
+  TreeNode* node = firstChild;
+  if (after) {
+    auto* previous = dynamic_cast<Object3D*>(after);
+    if (!previous || previous->parent != this) return nullptr;
+    node = previous->Next();
+    if (node == firstChild) return nullptr;
+  }
+  while (node) {
+    if (Object3D* child = AsObject3D(node)) return child;
+    node = node->Next();
+    if (node == firstChild) return nullptr;
+  }
+  return nullptr;
+}
+
 Object3D* Object3D::ProxyNode() {
   Object3D* node = AsObject3D(proxy);
   return node == this ? nullptr : node;
@@ -235,6 +253,30 @@ void Object3D::AppendPlacement() {
 bool Object3D::GetGeometryMatrix(Matrix4& out) {
   OwnedMatrix4 acc;
   if (Matrix4* own = GetSelfMatrix()) acc = NewOwnedMatrix(*own);
+  return PlaceUnderParents(acc, out);
+}
+
+bool Object3D::GetPlacementAt(XYZ centre, XYZ turnAxis, double turn, Matrix4& out) {
+  OwnedMatrix4 acc;
+  XYZ q = pivot;
+  if (!IsUnitScale()) {
+    Matrix4 s;
+    scale_3d(scale.x, scale.y, scale.z, s);
+    PutBefore(s, acc);
+    q = Mapped(s, pivot);
+  }
+  if (turn != 0) {
+    Matrix4 r;
+    TurnAbout(turn, turnAxis, q, r);
+    PutBefore(r, acc);
+  }
+  Matrix4 move;
+  translation_3d(centre.x + offset.x, centre.y + offset.y, centre.z + offset.z, move);
+  PutBefore(move, acc);
+  return PlaceUnderParents(acc, out);
+}
+
+bool Object3D::PlaceUnderParents(OwnedMatrix4& acc, Matrix4& out) {
   for (Object3D* up = Parent3D(); up; up = up->Parent3D())
     if (Matrix4* m = up->GetSelfMatrix()) PutBefore(*m, acc);
   if (!acc) return false;
@@ -352,6 +394,19 @@ void Object3D::BoundBox(XYZWHD& out, int flag) {
   Matrix4 placement;
   if (GetGeometryMatrix(placement)) Transform(&placement, out);
   box = out;
+}
+
+XYZWHD Object3D::BoundBox() {
+  Object3D* node = this;
+  std::vector<Object3D*> passed{this};
+  for (Object3D* stand = ProxyNode(); stand && std::ranges::find(passed, stand) == passed.end();
+       stand = stand->ProxyNode()) {
+    passed.push_back(stand);
+    node = stand;
+  }
+  XYZWHD out;
+  node->BoundBox(out, 0);
+  return out;
 }
 
 void Object3D::GetCenter(XYZ& centre) {

@@ -34,18 +34,17 @@ enum DrawStyle3DBit : unsigned long {
   kDraw3DLuminous = 0x8,
 };
 
-// Kind bits of ObjTag3D that the scene tests (the group bit comes with the
-// collision objects).
-enum Tag3DBit : unsigned long {
-  kTag3DGeometry = 0x1,
+// Kind bits of ObjTag3D that the scene tests; the collision code names the
+// drawn, shape, modified, group and face-set bits it reads.
+enum Tag3DBit : uint32_t {
+  kTag3DGeometry = kTag3DDrawn,
   kTag3DLight = 0x2,
-  kTag3DSurfaceShape = 0x20,
-  kTag3DModifiedCopy = 0x40,
+  kTag3DSurfaceShape = kTag3DShape,
+  kTag3DModifiedCopy = kTag3DModified,
   kTag3DDrawableGeometry = 0x2000,
   kTag3DDecal = 0x4000,
   kTag3DBillboard = 0x20000,
   kTag3DIndexed = 0x400000,
-  kTag3DOwnNormals = 0x800000,
 };
 
 // The class word of a 3D node: the drawable's with the 3D bit.
@@ -90,7 +89,7 @@ class SceneMaterial {
 };
 SceneMaterial* AsSceneMaterial(NamedObject* material);
 
-class Object3D : public NamedDrawingObject {
+class Object3D : public NamedDrawingObject, public Object3DInterface {
  public:
   Object3D(unsigned long classId, const char* name, NamedObject* parent);
 
@@ -119,7 +118,7 @@ class Object3D : public NamedDrawingObject {
   // ---- The node's own operations
   // The world position of the node's origin.
   void GetCenter(XYZ& centre) override;
-  virtual unsigned long ObjTag3D() { return 0; }
+  uint32_t ObjTag3D() override { return 0; }
   virtual void SetCenter(XYZ /*centre*/) {}
   // The box in the node's own space; all zero for a node without geometry.
   virtual void BoundBoxBeforeTransform(XYZWHD& box, int flag);
@@ -170,7 +169,7 @@ class Object3D : public NamedDrawingObject {
   Matrix4* GetScaleMatrix();
   // World placement: the own matrix and those of the 3D parents, the
   // nearest parent applied last; false (out untouched) for the identity.
-  bool GetGeometryMatrix(Matrix4& out);
+  bool GetGeometryMatrix(Matrix4& out) override;
   // The products of the parents' matrices (and rotations), the nearest
   // parent leftmost; false when no parent carries one.
   bool GetParentMatrix(Matrix4& out);
@@ -191,6 +190,27 @@ class Object3D : public NamedDrawingObject {
   void Draw(unsigned char pass, Model3D* world, DrawStyle style, ModifierStack3D* stack, uint32_t tag);
   // Switches the node's local lights (children of class "Light") on or off.
   void SetLocalLight(bool on);
+
+  // ---- Collision view (Object3DInterface)
+  Object3DInterface* Proxy() override { return ProxyNode(); }
+  // The world box of the node, or of the proxy that stands in for it (the
+  // first proxy of a chain that loops back).
+  XYZWHD BoundBox() override;
+  // The placement with centre, axis and angle replaced; the node keeps its
+  // own.
+  bool GetPlacementAt(XYZ centre, XYZ turnAxis, double turn, Matrix4& out) override;
+  bool IsScaled() override { return !IsUnitScale(); }
+  // The 3D parent, or null at the top of the scene.
+  Object3D* Parent3D() override;
+  // The scene has no clones or modified copies of its own nodes yet.
+  Object3DInterface* CloneSource() override { return nullptr; }
+  Object3DInterface* GetModified() override { return nullptr; }
+  Object3DInterface* ModifiedCopy() override { return nullptr; }
+  // The next 3D child in child order.
+  Object3DInterface* NextChild3D(Object3DInterface* after) override;
+  Shape3DInterface* AsShape3DInterface() override { return nullptr; }
+  FaceSetInterface* AsFaceSetInterface() override { return nullptr; }
+  ParticleSystemInterface* AsParticleSystemInterface() override { return nullptr; }
 
   unsigned long draw3d_style = 0;
   XYZ center{0, 0, 0};
@@ -223,8 +243,11 @@ class Object3D : public NamedDrawingObject {
   // before the placement (and the turn before the rotation) built so far.
   void AppendPlacement();
   Object3D* ProxyNode();
-  // The 3D parent, or null at the top of the scene.
-  Object3D* Parent3D();
+
+ private:
+  // Puts the 3D parents' placements after `acc` and hands the product to
+  // out; false (out untouched) when there is none.
+  bool PlaceUnderParents(OwnedMatrix4& acc, Matrix4& out);
 };
 
 // Pushes the node's active modifiers and colour modifiers (its control

@@ -97,7 +97,7 @@ void Object3D::SetLocalLight(bool on) {
 }
 
 void Object3D::Draw(unsigned char pass, Model3D* world, DrawStyle style, ModifierStack3D* stack, uint32_t tag) {
-  const unsigned long kind = ObjTag3D();
+  const uint32_t kind = ObjTag3D();
   ModifierBase* savedModifier = nullptr;
   ModifierBase* savedColourModifier = nullptr;
   const bool pushedModifiers = stack && Push3DModifier(this, *stack, savedModifier, savedColourModifier);

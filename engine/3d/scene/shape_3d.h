@@ -21,13 +21,13 @@ class Material;
 class ModifierStack3D;
 
 // The kind word of a shape: geometry, surface shape and drawable geometry.
-constexpr unsigned long kTag3DShapeHolder = kTag3DGeometryHolder | kTag3DSurfaceShape;
+constexpr uint32_t kTag3DShapeHolder = kTag3DGeometryHolder | kTag3DSurfaceShape;
 // The bit of a surface's combine flags that turns it inside out.
 constexpr uint32_t kSurfaceInsideOut = 0x1000;
 // The crease angle a shape starts with and falls back to.
 constexpr double kDefaultCreaseAngle = 3.1415926;
 
-class Shape3D : public Geometry3D, public SurfaceHolder {
+class Shape3D : public Geometry3D, public SurfaceHolder, public Shape3DInterface {
  public:
   Shape3D(unsigned long classId, const char* name, NamedObject* parent);
   // A shape of the registered class "Shape3D".
@@ -44,7 +44,7 @@ class Shape3D : public Geometry3D, public SurfaceHolder {
   void SetRGBAIntensity(float* rgba) override;
 
   // ---- Scene node
-  unsigned long ObjTag3D() override { return kTag3DShapeHolder; }
+  uint32_t ObjTag3D() override { return kTag3DShapeHolder; }
   void GetCenter(XYZ& centre) override;
   void SetCenter(XYZ centre) override { centreCache = centre; }
   void BoundBoxBeforeTransform(XYZWHD& box, int flag) override;
@@ -62,6 +62,10 @@ class Shape3D : public Geometry3D, public SurfaceHolder {
   void ClearTexCoord() override;
   void ClearInternalPoints() override;
 
+  // ---- Collision view (Shape3DInterface)
+  Shape3DInterface* AsShape3DInterface() override { return this; }
+  SurfaceInterface* GetSurface() override { return surface; }
+
   // ---- Surface holder
   unsigned long ShapeStyle() override { return style; }
   NamedObject* ShapeMaterial() override { return GetMaterial(); }
@@ -75,7 +79,7 @@ class Shape3D : public Geometry3D, public SurfaceHolder {
   // The surface's draw grid, with the colour cache and normals refreshed.
   virtual XYZMatrix* GetDrawPoints();
   // One texture coordinate per draw point, cached.
-  virtual XYMatrix* GetInternalTexCoord();
+  XYMatrix* GetInternalTexCoord() override;
   // A draw grid of at least rows x columns points.
   virtual XYZMatrix* SetInternalPoints(int rows, int columns);
   // The colour cache as it is.

@@ -328,8 +328,8 @@ int BoxLanding::Finish(int code) {
 }
 
 SurfaceInterface* SurfaceOf(Object3DInterface& object) {
-  Shape3DInterface* shape = object.AsShape3D();
-  return shape ? shape->Surface() : nullptr;
+  Shape3DInterface* shape = object.AsShape3DInterface();
+  return shape ? shape->GetSurface() : nullptr;
 }
 
 // The box's corners where it stands and where the step ends (with the end
@@ -391,7 +391,7 @@ bool IsBoxMover(Object3DInterface& object) {
 
 void GetBoxCorners(XYZ& halfSize, BoxCorners& corners, Object3DInterface& box) {
   SurfaceInterface* surface = SurfaceOf(box);
-  FaceSetInterface* faces = box.AsFaceSet();
+  FaceSetInterface* faces = box.AsFaceSetInterface();
   XYZ size = surface ? surface->BoxSize() : faces ? faces->BoxSizes() : zeroVector3;
   float hx = size.x / 2, hy = size.y / 2, hz = size.z / 2;
   halfSize = XYZ{hx, hy, hz};
@@ -410,7 +410,7 @@ int CollisionPlaneBox(CollisionStruct& record, Object3DInterface* plane, Object3
 
 int CollisionGeoPlaneBox(CollisionStruct& record, Object3DInterface* geoPlane, Object3DInterface* box) {
   record.box_contact = 1;
-  FaceSetInterface* faces = geoPlane ? geoPlane->AsFaceSet() : nullptr;
+  FaceSetInterface* faces = geoPlane ? geoPlane->AsFaceSetInterface() : nullptr;
   const XYZStream* points = faces ? faces->GetPoints() : nullptr;
   if (ElementCount(points) == 0 || !box) return 0;
   std::span<const XYZ> view(points->Elements(), size_t(points->count));

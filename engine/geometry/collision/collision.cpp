@@ -38,8 +38,8 @@ float BoundRange(Object3DInterface& object) {
 }
 
 SurfaceInterface* SurfaceOf(Object3DInterface& object) {
-  Shape3DInterface* shape = object.AsShape3D();
-  return shape ? shape->Surface() : nullptr;
+  Shape3DInterface* shape = object.AsShape3DInterface();
+  return shape ? shape->GetSurface() : nullptr;
 }
 
 float RangeOn(Object3DInterface* object, Path& path) {
@@ -50,14 +50,14 @@ float RangeOn(Object3DInterface* object, Path& path) {
     return surface && (surface->SurfaceType() & kSurfaceSphere) ? surface->Radius() : BoundRange(*object);
   }
   if (tag & kTag3DFaceSet) {
-    FaceSetInterface* faces = object->AsFaceSet();
+    FaceSetInterface* faces = object->AsFaceSetInterface();
     bool sphere = faces && (faces->IndexedType() & kIndexedKindMask) == kIndexedGeoSphere;
     return sphere ? faces->SphereRadius() : BoundRange(*object);
   }
   if (tag & kTag3DClone) return RangeOn(object->CloneSource(), path);
   if (tag & kTag3DModified) return RangeOn(object->GetModified(), path);
   if (tag & kTag3DParticles) {
-    ParticleSystemInterface* particles = object->AsParticleSystem();
+    ParticleSystemInterface* particles = object->AsParticleSystemInterface();
     Object3DInterface* shape = particles ? particles->ParticleShape3D() : nullptr;
     return shape ? RangeOn(shape, path) : 0.5f;
   }
@@ -107,8 +107,8 @@ bool LandOnPlane(CollisionStruct& record, Object3DInterface& plane, Object3DInte
 }
 
 uint8_t CollisionShape3D(CollisionStruct& record, Object3DInterface& obstacle, Object3DInterface* mover) {
-  Shape3DInterface* shape = obstacle.AsShape3D();
-  SurfaceInterface* surface = shape ? shape->Surface() : nullptr;
+  Shape3DInterface* shape = obstacle.AsShape3DInterface();
+  SurfaceInterface* surface = shape ? shape->GetSurface() : nullptr;
   if (!surface) return 0;
   Matrix4 placement;
   bool placed = obstacle.GetGeometryMatrix(placement);
@@ -130,7 +130,7 @@ uint8_t CollisionShape3D(CollisionStruct& record, Object3DInterface& obstacle, O
 }
 
 uint8_t CollisionFaceSetKind(CollisionStruct& record, Object3DInterface& obstacle, Object3DInterface* mover) {
-  FaceSetInterface* faces = obstacle.AsFaceSet();
+  FaceSetInterface* faces = obstacle.AsFaceSetInterface();
   if (!faces) return 0;
   uint32_t kind = faces->IndexedType();
   if ((kind & kIndexedKindMask) == kIndexedGeoSphere)

@@ -70,9 +70,9 @@ class Object3DInterface {
   // for null; null at the end.
   virtual Object3DInterface* NextChild3D(Object3DInterface* after) = 0;
   // The kind's own face, null when the object is not of that kind.
-  virtual Shape3DInterface* AsShape3D() = 0;
-  virtual FaceSetInterface* AsFaceSet() = 0;
-  virtual ParticleSystemInterface* AsParticleSystem() = 0;
+  virtual Shape3DInterface* AsShape3DInterface() = 0;
+  virtual FaceSetInterface* AsFaceSetInterface() = 0;
+  virtual ParticleSystemInterface* AsParticleSystemInterface() = 0;
 };
 
 class SurfaceInterface {
@@ -90,7 +90,7 @@ class Shape3DInterface {
  public:
   virtual ~Shape3DInterface() = default;
   // The "surface" attribute, or null.
-  virtual SurfaceInterface* Surface() = 0;
+  virtual SurfaceInterface* GetSurface() = 0;
   // The texture coordinate of each draw point, or null.
   virtual const XYMatrix* GetInternalTexCoord() = 0;
 };

@@ -302,7 +302,7 @@ PlacedFaces PlaceFaces(Object3DInterface& object, const XYZStream& points, const
 }  // namespace
 
 uint8_t CollisionFaceSet(CollisionStruct& record, Object3DInterface* faceSet) {
-  FaceSetInterface* faces = faceSet ? faceSet->AsFaceSet() : nullptr;
+  FaceSetInterface* faces = faceSet ? faceSet->AsFaceSetInterface() : nullptr;
   if (!faces) return 0;
   const XYZStream* points = faces->GetPoints();
   const XYZStream* normals = faces->GetFaceNormals();

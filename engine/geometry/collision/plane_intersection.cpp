@@ -199,8 +199,8 @@ int CollisionPlanePoints(CollisionStruct& record, const Matrix4* placement, XYZ 
 }
 
 SurfaceInterface* SurfaceOf(Object3DInterface* object) {
-  Shape3DInterface* shape = object ? object->AsShape3D() : nullptr;
-  return shape ? shape->Surface() : nullptr;
+  Shape3DInterface* shape = object ? object->AsShape3DInterface() : nullptr;
+  return shape ? shape->GetSurface() : nullptr;
 }
 
 }  // namespace
@@ -217,7 +217,7 @@ int CollisionPlane(CollisionStruct& record, Object3DInterface* shape, const XYMa
 }
 
 int CollisionGeoPlane(CollisionStruct& record, Object3DInterface* geoPlane) {
-  FaceSetInterface* faceSet = geoPlane ? geoPlane->AsFaceSet() : nullptr;
+  FaceSetInterface* faceSet = geoPlane ? geoPlane->AsFaceSetInterface() : nullptr;
   const XYZStream* points = faceSet ? faceSet->GetPoints() : nullptr;
   if (ElementCount(points) == 0) return 0;
   Matrix4 placement;

@@ -147,7 +147,7 @@ uint8_t ProjectedParticles(CollisionStruct& record, Object3DInterface& object, P
 
 uint8_t CollisionParticles(CollisionStruct& record, Object3DInterface* system, uint8_t quick,
                            const ParticleState*& particle) {
-  ParticleSystemInterface* particles = system ? system->AsParticleSystem() : nullptr;
+  ParticleSystemInterface* particles = system ? system->AsParticleSystemInterface() : nullptr;
   if (!particles) return 0;
   float R = ParticleRadius(*particles);
   if (quick) return ProjectedParticles(record, *system, *particles, R, particle);

@@ -12,22 +12,11 @@
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/types/obj_type.h"
 #include "tests/3d/geometry/face_set_test_support.h"
-#include "tests/geometry/collision/collision_stand_ins.h"
 
 namespace {
 
 using namespace face_set_test;
 using face_set_test::Points;
-
-// A collision object whose faces are a face set's.
-class FaceSetObstacle : public collision_test::StandInObject {
- public:
-  explicit FaceSetObstacle(FaceSet* faces) : faces_(faces) { tag = kTag3DFaceSet; }
-  FaceSetInterface* AsFaceSet() override { return faces_; }
-
- private:
-  FaceSet* faces_;
-};
 
 constexpr EngineModule kFaceSetTestModules[] = {kDrawingModule, k3DModule};
 
@@ -215,9 +204,11 @@ TEST_F(FaceSets, TheCollisionTestsMeetTheFaces) {
   FaceSet* square = NewFaceSet(world_, Points({{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}}), nullptr, "square");
   square->index = Index({0, 77, -1, 0, 1, 2, 3, -1});
   ASSERT_EQ(ElementCount(square->GetFaceNormals()), 3);
-  FaceSetObstacle obstacle(square);
-  CollisionStruct r = collision_test::Step({0, 0, 5}, {0, 0, -5}, 1);
-  ASSERT_EQ(CollisionFaceSet(r, &obstacle), 1);
+  CollisionStruct r;
+  r.from = XYZ{0, 0, 5};
+  r.to = XYZ{0, 0, -5};
+  r.radius = 1;
+  ASSERT_EQ(CollisionFaceSet(r, square), 1);
   EXPECT_TRUE(Near(r.to, XYZ{0, 0, 1}));
   EXPECT_TRUE(Near(r.normal, XYZ{0, 0, 1}));
   EXPECT_EQ(Entries(square->FaceIndices()), (std::vector<int32_t>{0, -1, -1, 0, 1, 2, 3, -1}));

@@ -35,7 +35,7 @@ class GroupMember : public Object3D {
   GroupMember(unsigned long classId, NamedObject* parent, XYZ at) : Object3D(classId, "member", parent) {
     center = at;
   }
-  unsigned long ObjTag3D() override { return kTag3DGeometry; }
+  uint32_t ObjTag3D() override { return kTag3DGeometry; }
   void BoundBoxBeforeTransform(XYZWHD& out, int) override { out = kUnitBox; }
   bool GetHeight(XYZ, float& h) override {
     h = height;

@@ -48,7 +48,7 @@ class NotingNode : public Object3D {
  public:
   NotingNode(unsigned long classId, const char* name, NamedObject* parent, std::vector<DrawCall>* calls)
       : Object3D(classId, name, parent), calls_(calls) {}
-  unsigned long ObjTag3D() override { return kTag3DGeometry | kTag3DDrawableGeometry; }
+  uint32_t ObjTag3D() override { return kTag3DGeometry | kTag3DDrawableGeometry; }
   bool HasTransparentMaterial() override { return transparent; }
   void DrawSelf(Model3D* world, DrawStyle, ModifierStack3D* stack) override {
     GLboolean depthWrite = GL_FALSE;
@@ -409,7 +409,7 @@ TEST_F(WorldFrame, GroupsAndBillboardsDrawTheirOwnChildren) {
   class Grouping : public NotingNode {
    public:
     using NotingNode::NotingNode;
-    unsigned long ObjTag3D() override { return kTag3DGeometry | kTag3DDrawableGeometry | kTag3DGroup; }
+    uint32_t ObjTag3D() override { return kTag3DGeometry | kTag3DDrawableGeometry | kTag3DGroup; }
   };
   auto* group = new Grouping(context_.GetObjectClass("Object3D")->ClassID(), "group", world_, &calls_);
   Node("inside", group);

@@ -35,7 +35,7 @@ class MirrorNode : public Object3D {
  public:
   MirrorNode(unsigned long classId, NamedObject* parent, Material* material, XYZWHD content)
       : Object3D(classId, "mirror", parent), material_(material), content_(content) {}
-  unsigned long ObjTag3D() override { return kTag3DGeometry; }
+  uint32_t ObjTag3D() override { return kTag3DGeometry; }
   NamedObject* GetMaterial() override { return material_; }
   void BoundBoxBeforeTransform(XYZWHD& out, int) override { out = content_; }
 

@@ -63,7 +63,7 @@ class BoxNode : public Object3D {
  public:
   BoxNode(unsigned long classId, NamedObject* parent, XYZWHD content)
       : Object3D(classId, "box", parent), content_(content) {}
-  unsigned long ObjTag3D() override { return kTag3DGeometry; }
+  uint32_t ObjTag3D() override { return kTag3DGeometry; }
   void BoundBoxBeforeTransform(XYZWHD& out, int) override { out = content_; }
 
  private:

@@ -1,5 +1,9 @@
-// Small stand-ins for the 3D objects, surfaces, outlines and drawables that
-// the collision tests are run against.
+// Small stand-ins for the objects the geometry layer's collision tests are
+// run against, which cannot link the 3D and drawing layers above them. The
+// 3D scene's own nodes, shapes, surfaces and face sets are tested in
+// tests/3d/collision_3d_test.cpp; the stand-ins also cover the kinds that
+// have no class yet: clones, modified copies, particle systems and the
+// "GeoSphere", "GeoPlane" and "GeoBox" face sets.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -130,11 +134,11 @@ class StandInObject : public Object3DInterface,
       if (children[i] == after) return children[i + 1];
     return nullptr;
   }
-  Shape3DInterface* AsShape3D() override { return tag & kTag3DShape ? this : nullptr; }
-  FaceSetInterface* AsFaceSet() override { return tag & kTag3DFaceSet ? this : nullptr; }
-  ParticleSystemInterface* AsParticleSystem() override { return tag & kTag3DParticles ? this : nullptr; }
+  Shape3DInterface* AsShape3DInterface() override { return tag & kTag3DShape ? this : nullptr; }
+  FaceSetInterface* AsFaceSetInterface() override { return tag & kTag3DFaceSet ? this : nullptr; }
+  ParticleSystemInterface* AsParticleSystemInterface() override { return tag & kTag3DParticles ? this : nullptr; }
 
-  SurfaceInterface* Surface() override { return surface; }
+  SurfaceInterface* GetSurface() override { return surface; }
   const XYMatrix* GetInternalTexCoord() override { return texture; }
 
   uint32_t IndexedType() override { return indexedType; }

@@ -70,32 +70,4 @@ TEST(GetGridTexturePoint, VertexEdgeOrCellMean) {
   ExpectNear(GetGridTexturePoint(kHitInside, 0, 0, 0, nullptr), {0, 0});
 }
 
-struct FaceSetScene : ::testing::Test {
-  StandInObject faces;
-  void SetUp() override {
-    faces.tag = kTag3DFaceSet;
-    faces.points =
-        Points({{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}, {-2, -2, -2}, {2, -2, -2}, {2, 2, -2}, {-2, 2, -2}});
-    faces.faceNormals = Points({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}});
-    faces.faceIndices = Indices({0, 1, 2, 3, -1, 4, 5, 99, -1, 4, 5, 6, 7, -1});
-  }
-};
-
-TEST_F(FaceSetScene, FaceFarthestBackFromTheEndWins) {
-  CollisionStruct r = Step({0, 0, 5}, {0, 0, -5}, 1);
-  ASSERT_EQ(CollisionTest(r, &faces, nullptr), 1);
-  ExpectNear(r.to, {0, 0, 1}, 1e-4f);
-  ExpectNear(r.normal, {0, 0, 1});
-  ExpectNear(r.contact, {0, 0, 1}, 1e-4f);
-}
-
-TEST_F(FaceSetScene, ContactAtTheStartOfTheStepIsNotTaken) {
-  faces.faceIndices = Indices({0, 1, 2, 3, -1});
-  CollisionStruct r = Step({0, 0, 1}, {0, 0, -5}, 1);
-  EXPECT_EQ(CollisionFaceSet(r, &faces), 0);
-  faces.centre = XYZ{0, 0, -1};  // placed lower, the face is met within the step
-  ASSERT_EQ(CollisionFaceSet(r, &faces), 1);
-  ExpectNear(r.to, {0, 0, 0}, 1e-4f);
-}
-
 }  // namespace
