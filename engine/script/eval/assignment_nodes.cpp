@@ -35,13 +35,13 @@ bool ObjExprAssign::StepIntLocal(VariableName* variable, TaggedValue& out) {
   Value& held = variable->stored.value;
   switch (code_) {
     case BinaryOp::kPlus:
-      held.u += out.value.u;
+      PutLowWord(held, held.u + out.value.u);
       break;
     case BinaryOp::kMinus:
-      held.u -= out.value.u;
+      PutLowWord(held, held.u - out.value.u);
       break;
     case BinaryOp::kTimes:
-      held.u *= out.value.u;
+      PutLowWord(held, held.u * out.value.u);
       break;
     default:
       held = out.value;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -354,7 +355,7 @@ bool ObjExprBinary::StepIntInPlace(ObjEnvironment* env, TaggedValue& out) {
   }
   out = variable->stored;
   // An Int steps by one with a 32-bit wrap, as its own operator does.
-  variable->stored.value.u += code == Code::kIncrement ? 1u : ~0u;
+  PutLowWord(variable->stored.value, variable->stored.value.u + (code == Code::kIncrement ? 1u : ~0u));
   return true;
 }
 
@@ -371,7 +372,7 @@ unsigned long ObjExprBinary::EvaluateSuffix(ObjEnvironment* env, TaggedValue& ou
   TaggedValue none;
   if (out.tag && out.tag == KernelTag(kKernelInt)) {
     // An Int steps by one with a 32-bit wrap, as its own operator does.
-    out.value.u += code == Code::kIncrement ? 1u : ~0u;
+    PutLowWord(out.value, out.value.u + (code == Code::kIncrement ? 1u : ~0u));
   } else if (out.BinaryEvaluate(code, none)) {
     old.Clearance();
     return EvalFailed;
@@ -400,12 +401,12 @@ struct WordLane {
 };
 struct IntLane {
   static uint32_t Get(const Value& v) { return v.u; }
-  static void Put(Value& v, uint32_t x) { v.u = x; }
+  static void Put(Value& v, uint32_t x) { PutLowWord(v, x); }
   static int32_t Ordered(const Value& v) { return v.i; }
 };
 struct FloatLane {
   static float Get(const Value& v) { return v.f; }
-  static void Put(Value& v, float x) { v.f = x; }
+  static void Put(Value& v, float x) { PutLowWord(v, std::bit_cast<uint32_t>(x)); }
   static float Ordered(const Value& v) { return v.f; }
 };
 struct DoubleLane {

@@ -34,6 +34,14 @@ struct ScalarKindMemo {
   TypeTag* truth = nullptr;
 };
 
+// Writes the low 32 bits of a value (an Int or a Float) with one
+// eight-byte store, keeping the bytes above them. A narrower store
+// that the next reader copies whole cannot be forwarded to that wider load:
+// in a tight loop the stall costs more than the arithmetic.
+inline void PutLowWord(Value& value, uint32_t word) {
+  value.raw = (value.raw & ~uint64_t{0xFFFFFFFF}) | word;
+}
+
 // How a node reads one of its operands: a local is read from its frame
 // slot and a value node's value as it is, when either is whole in its eight
 // bytes; anything else is evaluated. The operand's form is asked once: the
