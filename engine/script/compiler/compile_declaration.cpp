@@ -527,9 +527,11 @@ bool SYCompiler::EvaluateInOwner(NamedObject* node, TaggedValue& out) {
   // the class); the caller registers the failure.
   if (ObjExpr* expr = ExprOf(node); expr && expr->IsType()) return false;
   if (DataOnly() && !ReadsDataOnly(node)) return false;
-  ObjEnvironment* env = NewOwnerEnvironment(environment, currentOwner);
+  // A literal reads no name: it needs no frame, which a file of many
+  // declarations would otherwise make and free once for each.
+  ObjEnvironment* env = IsLiteral(node) ? nullptr : NewOwnerEnvironment(environment, currentOwner);
   const unsigned long result = node->Evaluate(env, out, 1);
-  FreeOwnerEnvironment(env, environment);
+  if (env) FreeOwnerEnvironment(env, environment);
   if ((result & 1) == 0 && DataValueAllowed(out)) return true;
   out.Clearance();
   out = TaggedValue();
