@@ -41,6 +41,7 @@ constexpr const char* kCollectionKey = "VirtualLink";
 MapDictionary* NewDescription(ThumbSpec& record) {
   auto* map = new MapDictionary("description", &record);
   map->Initialize();
+  map->flags |= kObjSharedReference;
   record.description = map;
   map->AddRefObject(&record);
   return map;
