@@ -332,6 +332,24 @@ void ImageThumb::CollectInfoPanel(NamedObject* panel) {
   }
 }
 
+unsigned char ImageThumb::Deselected(unsigned char update) {
+  const unsigned char was = FileIcon::Deselected(update);
+  ThumbFrame* frame = was ? Frame() : nullptr;
+  for (NamedObject* up = frame ? frame->ParentObject() : nullptr; up; up = up->ParentObject())
+    if (ThumbViewer* browser = ThumbViewerOf(up)) {
+      if (browser->MainFrame() == frame) CollectInfoPanel(browser->InfoPanel());
+      break;
+    }
+  return was;
+}
+
+void ClearInfoPanel(NamedObject* panel) {
+  if (!panel) return;
+  std::vector<NamedDrawingObject*> fields;
+  CollectValueFields(panel, fields);
+  for (NamedDrawingObject* field : fields) field->SetRegiterString(nullptr, 1);
+}
+
 NamedDrawingObject* ImageThumb::GetInstanceMenu(DrawingComposite* requester) {
   ThumbFrame* frame = Frame();
   if (!frame || !g_platformContext) return FileIcon::GetInstanceMenu(requester);
