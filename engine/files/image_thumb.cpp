@@ -286,7 +286,7 @@ bool ImageThumb::AddToCategory(const char* target, bool announce) {
   const std::string changed = list.empty() ? name : list + "|" + name;
   SetDescriptionValue(key, changed.c_str());
   ThumbFrame* frame = Frame();
-  if (frame) frame->state |= kThumbIndexChanged;
+  if (frame) frame->State() |= kThumbIndexChanged;
   if (frame && announce && key == kCategoryKey) frame->AnnounceCategory(changed);
   return true;
 }
@@ -316,11 +316,16 @@ void ImageThumb::CollectInfoPanel(NamedObject* panel) {
   if (!panel) return;
   std::vector<NamedDrawingObject*> fields;
   CollectValueFields(panel, fields);
+  bool changed = false;
   for (NamedDrawingObject* field : fields) {
     char* text = field->GetRegiterString();
+    const std::string before = GetDescriptionValue(field->Name());
     SetDescriptionValue(field->Name(), IsRealValue(text) ? text : nullptr);
+    changed = changed || GetDescriptionValue(field->Name()) != before;
     MemFree(text);
   }
+  // A changed value is written with the folder's index.
+  if (ThumbFrame* frame = changed ? Frame() : nullptr) frame->State() |= kThumbIndexChanged;
   // A description left without values goes.
   ThumbSpec* record = Record();
   MapDictionary* description = record ? record->description : nullptr;

@@ -18,6 +18,7 @@
 #include "engine/files/files_module.h"
 #include "engine/files/icon_view.h"
 #include "engine/files/image_thumb.h"
+#include "engine/files/thumb_cache.h"
 #include "engine/files/thumb_frame.h"
 #include "engine/platform/app_dialogue.h"
 #include "engine/platform/draw/drawing_module.h"
@@ -394,9 +395,11 @@ TEST_F(ThumbViewerTest, TheInspectorShowsTheSelectedCellsValuesAndTakesThemBack)
 
   field("Caption")->SetRegiterString("Pine knot", 0);
   field("Wood")->SetRegiterString(" null", 0);
+  frame->State() &= ~uint32_t(kThumbIndexChanged);
   frame->Select(cone, kSelectAlone, 1, 0);
   EXPECT_EQ(knot->GetDescriptionValue("Caption"), "Pine knot");
   EXPECT_EQ(knot->GetDescriptionValue("Wood"), "") << "\"null\" removes the value";
+  EXPECT_TRUE(frame->State() & kThumbIndexChanged) << "the changed values are written with the index";
   EXPECT_EQ(shown("Caption"), "");
   EXPECT_EQ(shown("Wood"), "fir");
 
