@@ -23,6 +23,7 @@
 #include "engine/platform/app_dialogue.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/handler_arguments.h"
+#include "engine/platform/platform_context.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
@@ -216,6 +217,8 @@ void ThumbViewer::BuildLayout() {
     Place(folderTree_, 0, top, left, bodyHeight);
   }
   mainFrame_ = NewThumbFrame("$MainFrame", this);
+  // Items dragged out of a browser that allows it may stay on the desktop.
+  if ((style & kThumbViewAllowDragDrop) && g_platformContext) g_platformContext->drag.desktopDrops = true;
   Place(mainFrame_, left, top, std::max(0.0f, size.w - left), bodyHeight);
   currentFrame_ = mainFrame_;
   if (bottom) BuildBottomBar(size.w, top + bodyHeight);

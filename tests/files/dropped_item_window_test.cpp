@@ -1,0 +1,99 @@
+// An item dragged out of a thumbnail frame onto no window stays on the
+// desktop in a dropped-item window, which another thumbnail frame takes as
+// it takes a file icon.
+#include "engine/files/dropped_item_window.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/memory.h"
+#include "engine/files/image_thumb.h"
+#include "engine/files/thumb_frame.h"
+#include "engine/platform/drawing_composite.h"
+#include "engine/script/module_registry.h"
+#include "engine/script/types/obj_type.h"
+#include "tests/files/thumb_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using thumb_testing::ThumbTest;
+using thumb_testing::WritePicture;
+
+class DroppedItemWindowTest : public ThumbTest {
+ protected:
+  void SetUp() override {
+    from_ = folder / "from";
+    to_ = folder / "to";
+    fs::create_directories(from_);
+    fs::create_directories(to_);
+    ASSERT_TRUE(WritePicture(from_ + "/f.jpg", 90, 60, RGBA{9, 99, 9, 255}));
+    main_ = dynamic_cast<DrawingComposite*>(context.GetObjectClass("Composite")->NewObject("main", nullptr));
+    ASSERT_NE(main_, nullptr);
+    context.appModel = main_;
+    source_ = Frame(from_, "source");
+    target_ = Frame(to_, "target");
+    cell_ = ImageThumbOf(source_->MyChild("f.jpg"));
+    ASSERT_NE(cell_, nullptr);
+  }
+  void TearDown() override {
+    context.appModel = nullptr;
+    TreeNode::Free(main_);
+  }
+  ThumbFrame* Frame(const std::string& path, const char* name) {
+    ThumbFrame* frame = ThumbFrameOf(context.GetObjectClass("ThumbFrame")->NewObject(name, main_));
+    EXPECT_NE(frame, nullptr);
+    frame->style = kThumbViewNoThumbing;
+    MemFree(frame->filter);
+    frame->filter = NewString("jpg");
+    frame->SetFilePath(path.c_str(), false, true);
+    return frame;
+  }
+  DroppedItemWindow* DropOnDesktop(NamedObject* item, float x, float y) {
+    const DesktopDropHook drop = RegisteredDesktopDropHook();
+    EXPECT_NE(drop, nullptr) << "the files module shows items dropped on the desktop";
+    if (!drop) return nullptr;
+    drop(item, x, y);
+    return DroppedItemWindowOf(main_->floatingWindows.Size() ? main_->floatingWindows.Last() : nullptr);
+  }
+
+  std::string from_, to_;
+  DrawingComposite* main_ = nullptr;
+  ThumbFrame* source_ = nullptr;
+  ThumbFrame* target_ = nullptr;
+  ImageThumb* cell_ = nullptr;
+};
+
+TEST_F(DroppedItemWindowTest, ACellDroppedOnTheDesktopStaysInAWindowOfItsSizeThatKeepsItsPathWhenTheCellGoes) {
+  DroppedItemWindow* window = DropOnDesktop(cell_, 30, 40);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->ObjTag2(), 58u);
+  EXPECT_EQ(window->Path(), from_ + "/f.jpg");
+  EXPECT_EQ(window->Item(), cell_);
+  EXPECT_EQ(window->win_width, cell_->MySize().w);
+  EXPECT_EQ(window->win_height, cell_->MySize().h);
+  // The cell goes; the window keeps the path it stands for.
+  source_->DeleteChild(cell_, 1, 0);
+  context.DeleteObjectInQueue();
+  EXPECT_EQ(window->Item(), nullptr);
+  EXPECT_EQ(window->Path(), from_ + "/f.jpg");
+}
+
+TEST_F(DroppedItemWindowTest, AThumbnailFrameTakesTheDroppedItemWindowAsItTakesAFile) {
+  DroppedItemWindow* window = DropOnDesktop(cell_, 0, 0);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(target_->TakeDroppedItem(window, nullptr, 0, 0, 0), -1) << "a frame without a drag style takes nothing";
+  EXPECT_TRUE(target_->Cells().empty());
+  target_->drag_style = kFrameDragAcceptDropped;
+  EXPECT_EQ(target_->TakeDroppedItem(window, nullptr, 0, 0, 1), 1) << "the query";
+  EXPECT_TRUE(target_->Cells().empty()) << "a query changes nothing";
+  EXPECT_EQ(target_->TakeDroppedItem(window, nullptr, 0, 0, 0), 1);
+  ASSERT_EQ(target_->Cells().size(), 1u);
+  EXPECT_STREQ(target_->Cells()[0]->Name(), "f.jpg");
+  EXPECT_TRUE(fs::exists(to_ + "/f.jpg"));
+  EXPECT_TRUE(fs::exists(from_ + "/f.jpg")) << "copied, not moved, without Shift";
+}
+
+}  // namespace
