@@ -15,12 +15,15 @@
 #include "engine/script/module_registry.h"
 #include "engine/script/types/obj_type.h"
 #include "tests/files/thumb_test_support.h"
+#include "tests/platform/stub_event.h"
+#include "tests/support/compile_body.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using thumb_testing::ThumbTest;
 using thumb_testing::WritePicture;
+using testing_support::StubEvent;
 
 class DroppedItemWindowTest : public ThumbTest {
  protected:
@@ -59,7 +62,19 @@ class DroppedItemWindowTest : public ThumbTest {
     return DroppedItemWindowOf(main_->floatingWindows.Size() ? main_->floatingWindows.Last() : nullptr);
   }
 
-  std::string from_, to_;
+  bool Shown(DroppedItemWindow* window) {
+    for (DrawingComposite* floating = main_->floatingWindows.First(); floating;
+         floating = main_->floatingWindows.Next())
+      if (floating == window) return true;
+    return false;
+  }
+  void Click(DroppedItemWindow* window, XY at) {
+    StubEvent press(kEventButtonPress, at), release(kEventButtonRelease, at);
+    window->WhenEvent(nullptr, kEventButtonPress, &press);
+    window->WhenEvent(nullptr, kEventButtonRelease, &release);
+  }
+
+  std::string from_, to_, text_;
   DrawingComposite* main_ = nullptr;
   ThumbFrame* source_ = nullptr;
   ThumbFrame* target_ = nullptr;
@@ -94,6 +109,41 @@ TEST_F(DroppedItemWindowTest, AThumbnailFrameTakesTheDroppedItemWindowAsItTakesA
   EXPECT_STREQ(target_->Cells()[0]->Name(), "f.jpg");
   EXPECT_TRUE(fs::exists(to_ + "/f.jpg"));
   EXPECT_TRUE(fs::exists(from_ + "/f.jpg")) << "copied, not moved, without Shift";
+}
+
+TEST_F(DroppedItemWindowTest, ADoubleClickOpensTheFileAndTheCloseButtonClosesTheWindow) {
+  ASSERT_EQ(CompileBodyInto(main_,
+                            "opened : String = \"\";\n"
+                            "func OnFileActivate(file : String, hint : String) { opened = file; }\n",
+                            text_),
+            0);
+  DroppedItemWindow* window = DropOnDesktop(cell_, 0, 0);
+  ASSERT_NE(window, nullptr);
+  const XY inside{window->win_width * 0.1f, window->win_height * 0.9f};
+  StubEvent twice(kEventDoubleClick, inside);
+  window->WhenEvent(nullptr, kEventDoubleClick, &twice);
+  TaggedValue opened;
+  ASSERT_TRUE(main_->GetAttributeValue("opened", opened));
+  EXPECT_STREQ(opened.value.s, (from_ + "/f.jpg").c_str());
+  opened.Clearance();
+  Click(window, inside);
+  context.DeleteObjectInQueue();
+  EXPECT_TRUE(Shown(window)) << "a click beside the close button leaves the window";
+  Click(window, XY{window->win_width * 0.99f, window->win_height * 0.01f});
+  context.DeleteObjectInQueue();
+  EXPECT_FALSE(Shown(window));
+}
+
+TEST_F(DroppedItemWindowTest, AWindowOfAnItemWithoutAPathClosesWhenTheItemGoes) {
+  NamedObject* shape = context.GetObjectClass("Frame")->NewObject("shape", main_);
+  ASSERT_NE(shape, nullptr);
+  DroppedItemWindow* window = DropOnDesktop(shape, 0, 0);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->Path().empty());
+  main_->DeleteChild(shape, 1, 0);
+  context.DeleteObjectInQueue();
+  context.DeleteObjectInQueue();
+  EXPECT_FALSE(Shown(window));
 }
 
 }  // namespace
