@@ -4,7 +4,7 @@
 
 #include "engine/files/thumb_frame.h"
 #include "engine/platform/draw/image_drawing.h"
-#include "engine/platform/drawable_clip_support.h"
+#include "engine/ui/controls/paint/paint_device.h"
 #include "engine/platform/handler_arguments.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"

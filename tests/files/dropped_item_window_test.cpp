@@ -5,16 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/core/memory.h"
 #include "engine/files/image_thumb.h"
 #include "engine/files/thumb_frame.h"
+#include "engine/os/display.h"
+#include "engine/ui/controls/paint/paint_device.h"
+#include "engine/platform/win_object.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/script/module_registry.h"
 #include "engine/script/types/obj_type.h"
 #include "tests/files/thumb_test_support.h"
+#include "tests/os/x11_test_lock.h"
 #include "tests/platform/stub_event.h"
 #include "tests/support/compile_body.h"
 
@@ -144,6 +150,45 @@ TEST_F(DroppedItemWindowTest, AWindowOfAnItemWithoutAPathClosesWhenTheItemGoes) 
   context.DeleteObjectInQueue();
   context.DeleteObjectInQueue();
   EXPECT_FALSE(Shown(window));
+}
+
+// On the X server: the window is a window of its own at the drop point; a
+// drag of it that ends on no window drops nothing.
+class DroppedItemWindowX11 : public DroppedItemWindowTest {
+ protected:
+  static float Px(int n) { return PixelLength(1) * float(n); }
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    lock_ = std::make_unique<os::X11TestLock>();
+    display_ = os::Display::OpenX11(nullptr);
+    ASSERT_NE(display_, nullptr);
+    context.display = display_.get();
+    DroppedItemWindowTest::SetUp();
+    main_->win_x = main_->win_y = 0;
+    main_->win_width = main_->win_height = Px(300);
+    main_->Initialize();
+    main_->OpenWindow("main", 0);
+  }
+  void TearDown() override {
+    if (!display_) return;
+    DroppedItemWindowTest::TearDown();
+    context.display = nullptr;
+    display_.reset();
+  }
+  std::unique_ptr<os::X11TestLock> lock_;
+  std::unique_ptr<os::Display> display_;
+};
+
+TEST_F(DroppedItemWindowX11, TheWindowOpensOfItsOwnAtTheDropPointAndADragOntoNoWindowDropsNothing) {
+  ASSERT_NE(main_->Window(), nullptr);
+  DroppedItemWindow* window = DropOnDesktop(cell_, Px(500), Px(400));
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->Window(), nullptr) << "a window of its own";
+  XYWH rect{0, 0, 0, 0};
+  window->Window()->Rect(&rect);
+  EXPECT_GT(rect.x, Px(300)) << "beside the application's window, where it was dropped";
+  EXPECT_FALSE(window->DropOnWindowAt(XY{rect.x + rect.w + Px(400), rect.y})) << "no window there";
+  EXPECT_TRUE(target_->Cells().empty());
 }
 
 }  // namespace
