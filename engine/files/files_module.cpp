@@ -13,6 +13,7 @@
 #include "engine/files/file_icon.h"
 #include "engine/files/file_loader_classes.h"
 #include "engine/files/file_view.h"
+#include "engine/files/dropped_item_window.h"
 #include "engine/files/object_file_dialogue.h"
 #include "engine/files/file_times.h"
 #include "engine/files/font_icon.h"
@@ -78,6 +79,7 @@ void RegisterFilesModule(ModuleRegistrar& registrar) {
   hooks.modifiedTime = GetFileModifiedTime;
   registrar.FileFacts(hooks);
   registrar.FileDialogue(StartFileDialogue);
+  registrar.DesktopDrop(ShowDroppedItemWindow);
   registrar.ObjectFileDialogue(StartObjectFileDialogue);
   registrar.Thumbnails(DeliverThumbnailMessage);
   registrar.DropTaken(SaveThumbIndexesOfDrop);

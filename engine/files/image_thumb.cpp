@@ -41,6 +41,7 @@ constexpr const char* kCollectionKey = "VirtualLink";
 MapDictionary* NewDescription(ThumbSpec& record) {
   auto* map = new MapDictionary("description", &record);
   map->Initialize();
+  map->flags |= kObjSharedReference;
   record.description = map;
   map->AddRefObject(&record);
   return map;
@@ -285,7 +286,7 @@ bool ImageThumb::AddToCategory(const char* target, bool announce) {
   const std::string changed = list.empty() ? name : list + "|" + name;
   SetDescriptionValue(key, changed.c_str());
   ThumbFrame* frame = Frame();
-  if (frame) frame->state |= kThumbIndexChanged;
+  if (frame) frame->State() |= kThumbIndexChanged;
   if (frame && announce && key == kCategoryKey) frame->AnnounceCategory(changed);
   return true;
 }
@@ -315,11 +316,16 @@ void ImageThumb::CollectInfoPanel(NamedObject* panel) {
   if (!panel) return;
   std::vector<NamedDrawingObject*> fields;
   CollectValueFields(panel, fields);
+  bool changed = false;
   for (NamedDrawingObject* field : fields) {
     char* text = field->GetRegiterString();
+    const std::string before = GetDescriptionValue(field->Name());
     SetDescriptionValue(field->Name(), IsRealValue(text) ? text : nullptr);
+    changed = changed || GetDescriptionValue(field->Name()) != before;
     MemFree(text);
   }
+  // A changed value is written with the folder's index.
+  if (ThumbFrame* frame = changed ? Frame() : nullptr) frame->State() |= kThumbIndexChanged;
   // A description left without values goes.
   ThumbSpec* record = Record();
   MapDictionary* description = record ? record->description : nullptr;
@@ -329,6 +335,24 @@ void ImageThumb::CollectInfoPanel(NamedObject* panel) {
     description->RemoveForDelete();
     TreeNode::Free(description);
   }
+}
+
+unsigned char ImageThumb::Deselected(unsigned char update) {
+  const unsigned char was = FileIcon::Deselected(update);
+  ThumbFrame* frame = was ? Frame() : nullptr;
+  for (NamedObject* up = frame ? frame->ParentObject() : nullptr; up; up = up->ParentObject())
+    if (ThumbViewer* browser = ThumbViewerOf(up)) {
+      if (browser->MainFrame() == frame) CollectInfoPanel(browser->InfoPanel());
+      break;
+    }
+  return was;
+}
+
+void ClearInfoPanel(NamedObject* panel) {
+  if (!panel) return;
+  std::vector<NamedDrawingObject*> fields;
+  CollectValueFields(panel, fields);
+  for (NamedDrawingObject* field : fields) field->SetRegiterString(nullptr, 1);
 }
 
 NamedDrawingObject* ImageThumb::GetInstanceMenu(DrawingComposite* requester) {

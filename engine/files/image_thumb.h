@@ -66,6 +66,9 @@ class ImageThumb : public FileIcon {
   // Takes the panel's values back into the description: a blank, "0" or
   // "null" removes the value.
   void CollectInfoPanel(NamedObject* panel);
+  // Losing the selection in a browser's main frame takes the browser's
+  // info panel back into the cell.
+  unsigned char Deselected(unsigned char update) override;
   // The menu of a cell in a frame: "<menu>Thumb" of the frame's or its
   // browser's `menu` (the class's name without one), from the
   // application's instance menus; none in the Small style. Its commands go
@@ -99,3 +102,6 @@ std::string ThumbInfoLine(ImageThumb& thumb);
 
 // Registers "ImageThumb" (on "FileIcon"); once.
 void InitializeImageThumbClass();
+
+// Empties the value fields of an information panel.
+void ClearInfoPanel(NamedObject* panel);

@@ -8,6 +8,8 @@
 
 #include "engine/core/files.h"
 #include "engine/core/memory.h"
+#include "engine/files/dropped_item_window.h"
+#include "engine/files/file_icon.h"
 #include "engine/files/file_times.h"
 #include "engine/files/image_thumb.h"
 #include "engine/files/path_checks.h"
@@ -286,17 +288,24 @@ int AskScriptToDrop(ThumbFrame& frame, const std::string& source, const char* fo
   return answer;
 }
 
+// The file that a dropped file icon or dropped-item window stands for.
+std::string DropSourcePath(NamedObject* item) {
+  if (DroppedItemWindow* window = DroppedItemWindowOf(item)) return window->Path();
+  FileIcon* icon = FileIconOf(item);
+  return icon && icon->path ? icon->path : "";
+}
+
 }  // namespace
 
 bool ThumbFrame::DropFile(NamedObject* item, XY at, bool query, int& result) {
   ImageThumb* source = ImageThumbOf(item);
   std::error_code error;
   result = -1;
-  const std::string sourcePath = source && source->path ? source->path : "";
+  const std::string sourcePath = DropSourcePath(item);
   if (sourcePath.empty() || !path || !fs::exists(sourcePath, error) || fs::is_directory(sourcePath, error))
     return false;
   result = 0;
-  if (source->Parent() == this) return false;
+  if (item->Parent() == this) return false;
   const std::string name = fs::path(sourcePath).filename().string();
   const bool here = SameFolder(fs::path(sourcePath).parent_path().c_str(), path);
   if (here)
@@ -325,19 +334,38 @@ bool ThumbFrame::DropFile(NamedObject* item, XY at, bool query, int& result) {
     result = done ? (moved ? 0 : 1) : -1;
     if (!done) return false;
   }
-  AddDroppedCell(*source, name, target, at);
-  if (moved) StoreText(source->path, target.c_str());
+  AddDroppedCell(source, name, target, at);
+  if (moved && source) StoreText(source->path, target.c_str());
   return true;
 }
 
-void ThumbFrame::AddDroppedCell(ImageThumb& source, const std::string& name, const std::string& target, XY at) {
+int ThumbFrame::TakeDroppedItem(NamedDrawingObject* object, List<NamedDrawingObject*>* list, float x, float y,
+                                unsigned char query) {
+  if (!drag_style || !path || !object) return -1;
+  const XY offset = g_platformContext ? g_platformContext->drag.hotOffset : XY{0, 0};
+  const XY at{x - offset.x, y - offset.y};
+  std::vector<NamedDrawingObject*> items;
+  if (list)
+    for (NamedDrawingObject* item = list->First(); item; item = list->Next()) items.push_back(item);
+  else
+    items.push_back(object);
+  bool taken = false;
+  for (NamedDrawingObject* item : items) {
+    int result = -1;
+    taken = DropFile(item, at, query, result) || (query && result == 1) || taken;
+  }
+  // Only files come into the frame: what it does not take stays where it was.
+  return taken ? 1 : -1;
+}
+
+void ThumbFrame::AddDroppedCell(ImageThumb* source, const std::string& name, const std::string& target, XY at) {
   cache_->state |= kThumbGridChanged | kThumbIndexChanged;
   ImageThumb* cell = ImageThumbOf(MyChild(name.c_str()));
   ThumbCacheEntry entry;
   entry.name = name;
   entry.path = target;
   GetFileModifiedTime(target.c_str(), entry.date, entry.time);
-  if (ThumbSpec* from = source.Record()) {
+  if (ThumbSpec* from = source ? source->Record() : nullptr) {
     entry.record = CopyThumbSpec(*from, this, IsVirtualFolder(path) ? target.c_str() : name.c_str());
     MemFree(entry.record->fullPath);
     entry.record->fullPath = NewString(target.c_str());

@@ -81,12 +81,17 @@ class ThumbFrame : public Frame {
   void MoveCellTo(ImageThumb* cell, int to);
   // Calls "OnCategoryChange" with "cat" the new category list.
   void AnnounceCategory(const std::string& list);
-  // Takes a dropped file (an ImageThumb of another frame): `result` -1
+  // Takes a dropped file (a file icon of another frame or a dropped-item
+  // window): `result` -1
   // refused, 0 moved or already here, 1 copied (or, with `query`, could be
   // taken), another number what the script's "OnFileDrop" answered. The file
   // is moved with Shift held, else copied; into a virtual folder only the
   // cell is added. True when a cell was added.
   bool DropFile(NamedObject* item, XY at, bool query, int& result);
+  // Runs DropFile for each dropped item when the frame has a drag style and
+  // a folder: 1 when any was taken (or, with `query`, could be), else -1.
+  int TakeDroppedItem(NamedDrawingObject* object, List<NamedDrawingObject*>* list, float x, float y,
+                      unsigned char query) override;
   // Deletes the cell's file after asking; on success the cell goes too.
   // False when refused or when the file could not be deleted.
   bool DeleteThumbFile(ImageThumb* cell);
@@ -111,7 +116,7 @@ class ThumbFrame : public Frame {
   void ThumbsDone();
   void ReleaseBorders();
   ImageThumb* NewCell(const ThumbCacheEntry& entry);
-  void AddDroppedCell(ImageThumb& source, const std::string& name, const std::string& target, XY at);
+  void AddDroppedCell(ImageThumb* source, const std::string& name, const std::string& target, XY at);
 
   std::unique_ptr<ThumbCache> cache_;
   float scale_ = 1.0f;

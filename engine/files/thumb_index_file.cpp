@@ -18,6 +18,7 @@
 #include "engine/script/load/script_loader.h"
 #include "engine/script/obj_script.h"
 #include "engine/script/objects/data_pool.h"
+#include "engine/script/objects/map_dictionary.h"
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
@@ -388,6 +389,51 @@ class ReplacingFile {
   FILE* file_ = nullptr;
 };
 
+// A record's named values are written as its child block "description",
+// which the loader binds to the field; a reference line naming them would
+// not load. A record copied into another folder's index shares the values
+// of the record it came from, which lies outside the index: the writer
+// would leave them out, losing the categories of a virtual folder. While
+// such a record is written it holds a copy of them as its own.
+class OwnValuesWhileWriting {
+ public:
+  explicit OwnValuesWhileWriting(ThumbSpec& record) : record_(record) {
+    MapDictionary* values = record.description;
+    if (!values) return;
+    if (record.IsAncestorOf(values, nullptr)) {
+      values->flags |= kObjSharedReference;
+      return;
+    }
+    shared_ = values;
+    own_ = new MapDictionary("description", &record);
+    own_->Initialize();
+    own_->flags |= kObjSharedReference;
+    for (TreeNode* node : ChildrenOf(values)) {
+      auto* entry = dynamic_cast<MapNode*>(NamedObjectOf(node));
+      if (!entry || entry->IsAnonymous()) continue;
+      auto* copy = new MapNode(entry->Name(), own_);
+      copy->Initialize();
+      copy->value = entry->value ? NewString(entry->value) : nullptr;
+    }
+    record.description = own_;
+    own_->AddRefObject(&record);
+  }
+  ~OwnValuesWhileWriting() {
+    if (!own_) return;
+    own_->SubRefObject(&record_);
+    record_.description = shared_;
+    own_->RemoveForDelete();
+    TreeNode::Free(own_);
+  }
+  OwnValuesWhileWriting(const OwnValuesWhileWriting&) = delete;
+  OwnValuesWhileWriting& operator=(const OwnValuesWhileWriting&) = delete;
+
+ private:
+  ThumbSpec& record_;
+  MapDictionary* shared_ = nullptr;
+  MapDictionary* own_ = nullptr;
+};
+
 }  // namespace
 
 void WriteThumbIndex(const std::string& path, const std::string& grid, const std::vector<ThumbSpec*>& records) {
@@ -407,6 +453,7 @@ void WriteThumbIndex(const std::string& path, const std::string& grid, const std
     // Records are written as shown, whatever their cells hide.
     const unsigned long hidden = record->draw_style & kDrawStyleHidden;
     record->draw_style &= ~hidden;
+    const OwnValuesWhileWriting values(*record);
     record->WriteToFileWhenEditing(path.c_str(), nullptr, nullptr, f, lines, 1, kRecordWriteOptions);
     record->draw_style |= hidden;
   }

@@ -17,6 +17,7 @@
 #include "engine/files/thumb_spec.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/objects/dictionary.h"
+#include "engine/script/objects/map_dictionary.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/controls/buttons/icon_image.h"
@@ -106,6 +107,9 @@ bool AddSpecToFolderIndex(const std::string& folder, const std::string& file, Th
   if (!index || !g_appContext) return false;
   // A virtual folder names its files by their full paths.
   const bool isVirtual = !folder.empty() && folder[0] == '|';
+  // The dropped cell takes the category first, so that the record filed
+  // here shares it even when the cell had no values before.
+  const bool added = cell && cell->AddToCategory(folder.c_str(), !poolExisted);
   const char* name = source && source->filename && !isVirtual ? source->filename : file.c_str();
   bool known = false;
   for (ThumbSpec* record : ThumbIndexRecords(index)) known = known || SameFile(record->filename, name);
@@ -119,6 +123,10 @@ bool AddSpecToFolderIndex(const std::string& folder, const std::string& file, Th
       record->fullPath = NewString(file.c_str());
       GetFileModifiedTime(file.c_str(), record->date, record->time);
       record->cell = -1;
+      if (ThumbSpec* own = cell ? cell->Record() : nullptr; own && own->description) {
+        record->description = own->description;
+        record->description->AddRefObject(record);
+      }
     }
     // One with a cell goes next to the first record, one without at the end.
     TreeNode* first = index->firstChild;
@@ -128,5 +136,5 @@ bool AddSpecToFolderIndex(const std::string& folder, const std::string& file, Th
     }
     std::fill(std::begin(record->rect), std::end(record->rect), -1);
   }
-  return cell && cell->AddToCategory(folder.c_str(), !poolExisted);
+  return added;
 }

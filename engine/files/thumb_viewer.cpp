@@ -23,6 +23,7 @@
 #include "engine/platform/app_dialogue.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/handler_arguments.h"
+#include "engine/platform/platform_context.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
@@ -216,6 +217,8 @@ void ThumbViewer::BuildLayout() {
     Place(folderTree_, 0, top, left, bodyHeight);
   }
   mainFrame_ = NewThumbFrame("$MainFrame", this);
+  // Items dragged out of a browser that allows it may stay on the desktop.
+  if ((style & kThumbViewAllowDragDrop) && g_platformContext) g_platformContext->drag.desktopDrops = true;
   Place(mainFrame_, left, top, std::max(0.0f, size.w - left), bodyHeight);
   currentFrame_ = mainFrame_;
   if (bottom) BuildBottomBar(size.w, top + bodyHeight);
@@ -246,6 +249,7 @@ float ThumbViewer::LoadHeadObject(NamedDrawingObject* panel, float height) {
   NamedDrawingObject* shown =
       DrawableOf(panel->LoadContent(headObject_.c_str(), nullptr, nullptr, nullptr, nullptr));
   if (!shown) return 0;
+  headShown_ = shown;
   const float own = shown->MySize().w;
   const float width = own > 0 ? own : 200 * PixelLength(1);
   Place(shown, panel->MySize().w - width, 0, width, height);
@@ -533,6 +537,26 @@ bool ThumbViewer::PressButton(NamedObject* button) {
   return true;
 }
 
+NamedDrawingObject* ThumbViewer::InfoPanel() {
+  // A script may have deleted the object since it was loaded.
+  if (headPanel_ && headShown_)
+    for (TreeNode* node : ChildrenOf(headPanel_))
+      if (DrawableOf(NamedObjectOf(node)) == headShown_) return headShown_;
+  return nullptr;
+}
+
+void ThumbViewer::FrameSelected(ThumbFrame* frame, NamedObject* item) {
+  if (currentFrame_ && currentFrame_ != frame) currentFrame_->Select(nullptr, kSelectRemove, 0, 1);
+  currentFrame_ = frame;
+  ItemSelected(item);
+  ImageThumb* cell = frame == mainFrame_ ? ImageThumbOf(item) : nullptr;
+  NamedDrawingObject* panel = InfoPanel();
+  if (cell && cell->IsSelectedItem())
+    cell->FillInfoPanel(panel);
+  else
+    ClearInfoPanel(panel);
+}
+
 int ThumbViewer::ActionNotify(NamedObject* sender, unsigned short code, void* data) {
   auto* item = static_cast<NamedObject*>(data);
   if (code == kViewerButton && PressButton(sender)) return 0;
@@ -556,8 +580,7 @@ int ThumbViewer::ActionNotify(NamedObject* sender, unsigned short code, void* da
   }
   const bool fromFrames = sender && (sender == mainFrame_ || (favStrip_ && sender == favStrip_));
   if (fromFrames && code == kViewerSelected) {
-    currentFrame_ = ThumbFrameOf(sender);
-    ItemSelected(item);
+    FrameSelected(ThumbFrameOf(sender), item);
     if (style & kThumbViewerClickToAct) {
       Accept();
     } else {
@@ -604,6 +627,7 @@ void ThumbViewer::BeforeChildClearance() {
     if (auto* icon = dynamic_cast<FileLinkIcon*>(link)) icon->memo = nullptr;
   favouritesItem_ = recentItem_ = nullptr;
   chainRoot_ = nullptr;
+  headShown_ = nullptr;
   ReleaseMemos();
   Frame::BeforeChildClearance();
 }
@@ -677,6 +701,11 @@ void ObjectBrowser::LoadInspector() {
   if (NamedDrawingObject* shown = DrawableOf(inspector_->LoadContent(file.c_str(), nullptr, nullptr, nullptr, nullptr)))
     Place(shown, 0, 0, inspector_->MySize().w, inspector_->MySize().h);
   inspector_->UpdateSelf(0);
+}
+
+void ObjectBrowser::BeforeChildClearance() {
+  inspector_ = toolStrip_ = nullptr;
+  ThumbViewer::BeforeChildClearance();
 }
 
 void ObjectBrowser::FocusFile(std::string file, bool update) {

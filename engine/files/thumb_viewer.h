@@ -68,6 +68,10 @@ class ThumbViewer : public Frame {
   // What a search found: the files "|SearchResult" shows.
   void SetSearchResults(std::vector<std::string> files) { searchResults_ = std::move(files); }
 
+  // The panel that shows the named values of the main frame's selected
+  // cell: the head-panel object when one is shown.
+  virtual NamedDrawingObject* InfoPanel();
+
   ThumbFrame* MainFrame() { return mainFrame_; }
   IconView* FolderTree() { return folderTree_; }
   NamedDrawingObject* HeadPanel() { return headPanel_; }
@@ -112,6 +116,7 @@ class ThumbViewer : public Frame {
   std::string sampleFolder_;
   std::string headObject_;
   NamedDrawingObject* headPanel_ = nullptr;
+  NamedDrawingObject* headShown_ = nullptr;  // the head-panel object, a child
   ThumbFrame* favStrip_ = nullptr;
   ThumbViewSettings* settings_ = nullptr;  // the registry's
 
@@ -126,6 +131,9 @@ class ThumbViewer : public Frame {
   void ReleaseMemos();
   void ShowCurrentButton();
   void RaiseFileEvent(unsigned short code);
+  // A frame's selection changed: the other frame drops its selection and
+  // the info panel shows the main frame's selected cell, else nothing.
+  void FrameSelected(ThumbFrame* frame, NamedObject* item);
   bool PressButton(NamedObject* button);
   void Accept();
   void Finish(unsigned short code);
@@ -172,6 +180,9 @@ class ObjectBrowser : public ThumbViewer {
 
   void FocusFile(std::string file, bool update) override;
   NamedDrawingObject* InspectorHolder() { return inspector_; }
+  // The inspector of the selected item's category.
+  NamedDrawingObject* InfoPanel() override { return inspector_; }
+  void BeforeChildClearance() override;
   NamedDrawingObject* ToolStrip() { return toolStrip_; }
   // The file of the item selected last; empty when none.
   const std::string& CurrentSelection() const { return selection_; }

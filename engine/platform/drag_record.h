@@ -85,6 +85,8 @@ struct DragRecord {
   uint16_t reason = 0;
   uint16_t styleBits = 0;
   uint16_t outlineState = 0;
+  // The application lets items dropped on no window stay on the desktop.
+  bool desktopDrops = false;
   uint32_t pickFlags = 0;
   uint32_t savedPickFlags = 0;
   int button = 0;

@@ -64,6 +64,18 @@ void NotifyItemDropped(NamedDrawingObject* target, NamedDrawingObject* object, X
   result.Clearance();
 }
 
+bool Inside(const XYWH& rect, XY point) {
+  return point.x >= rect.x && point.y >= rect.y && point.x < rect.x + rect.w && point.y < rect.y + rect.h;
+}
+
+// An item dropped on no window stays on the desktop when the application
+// allows it and the files module shows it there; removals and connections
+// never do.
+bool LeftOnDesktop(const DragRecord& drag) {
+  return drag.desktopDrops && !drag.multi && drag.reason != kDragRemove && drag.reason != kDragConnect &&
+         RegisteredDesktopDropHook() != nullptr;
+}
+
 bool HasChildNamed(NamedDrawingObject* parent, NamedDrawingObject* object) {
   if (object->IsAnonymous() || !object->Name()) return false;
   NamedNode* found = parent->MyChild(object->Name());
@@ -309,6 +321,7 @@ NamedDrawingObject* NamedDrawingObject::CheckDropped(unsigned char query) {
   XYWH ownRect{0, 0, 0, 0};
   ownWindow->Rect(&ownRect);
   const XY screen{point.x + ownRect.x, point.y + ownRect.y};
+  bool onWindow = false;
   // Asks one window at the pointer; the window answering itself counts as
   // taken without a target object.
   auto ask = [&](NamedDrawingObject* holder, bool& taken) -> NamedDrawingObject* {
@@ -316,6 +329,7 @@ NamedDrawingObject* NamedDrawingObject::CheckDropped(unsigned char query) {
     if (!win) return nullptr;
     XYWH rect{0, 0, 0, 0};
     win->Rect(&rect);
+    onWindow = onWindow || Inside(rect, screen);
     const XY client = win->ClientStartXY();
     NamedDrawingObject* answer = holder->TakeDropped(screen.x - rect.x - client.x, screen.y - rect.y - client.y, query);
     taken = answer != nullptr;
@@ -331,8 +345,7 @@ NamedDrawingObject* NamedDrawingObject::CheckDropped(unsigned char query) {
         DrawingComposite* floating = link->item;
         XYWH rect{0, 0, 0, 0};
         if (floating && floating->window) floating->window->Rect(&rect);
-        const bool inside = floating && floating->window && screen.x >= rect.x && screen.y >= rect.y &&
-                            screen.x < rect.x + rect.w && screen.y < rect.y + rect.h;
+        const bool inside = floating && floating->window && Inside(rect, screen);
         if (inside) found = ask(floating, taken);
         if (link == composite->floatingWindows.Head()) break;
       }
@@ -351,6 +364,8 @@ NamedDrawingObject* NamedDrawingObject::CheckDropped(unsigned char query) {
   }
   drag.lastTime = 0;
   NamedDrawingObject* dragged = context->draggedObject;
+  if (dragged && !onWindow && LeftOnDesktop(drag))
+    RegisteredDesktopDropHook()(dragged, screen.x - drag.hotOffset.x, screen.y - drag.hotOffset.y);
   if (dragged) {
     if (drag.reason == kDragRemove) {
       RemoveDragged(dragged, 1);

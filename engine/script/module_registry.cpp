@@ -26,6 +26,7 @@ struct Registry {
   MediaNotifyDelivery mediaNotify = nullptr;
   ThumbnailDelivery thumbnails = nullptr;
   DropTakenHook dropTaken = nullptr;
+  DesktopDropHook desktopDrop = nullptr;
   SpecToTextureHook specToTexture = nullptr;
   FileFilterHooks fileFilters;
   MediaPreviewHooks mediaPreviews;
@@ -65,6 +66,7 @@ void ModuleRegistrar::NetworkPlay(NetworkPlayDelivery delivery) { TheRegistry().
 void ModuleRegistrar::MediaNotify(MediaNotifyDelivery delivery) { TheRegistry().mediaNotify = delivery; }
 void ModuleRegistrar::Thumbnails(ThumbnailDelivery delivery) { TheRegistry().thumbnails = delivery; }
 void ModuleRegistrar::DropTaken(DropTakenHook hook) { TheRegistry().dropTaken = hook; }
+void ModuleRegistrar::DesktopDrop(DesktopDropHook hook) { TheRegistry().desktopDrop = hook; }
 void ModuleRegistrar::SpecToTexture(SpecToTextureHook hook) { TheRegistry().specToTexture = hook; }
 void ModuleRegistrar::FileFilters(FileFilterHooks hooks) { TheRegistry().fileFilters = hooks; }
 void ModuleRegistrar::MediaPreviews(MediaPreviewHooks hooks) { TheRegistry().mediaPreviews = hooks; }
@@ -129,4 +131,5 @@ NetworkPlayDelivery RegisteredNetworkPlayDelivery() { return TheRegistry().netwo
 MediaNotifyDelivery RegisteredMediaNotifyDelivery() { return TheRegistry().mediaNotify; }
 ThumbnailDelivery RegisteredThumbnailDelivery() { return TheRegistry().thumbnails; }
 DropTakenHook RegisteredDropTakenHook() { return TheRegistry().dropTaken; }
+DesktopDropHook RegisteredDesktopDropHook() { return TheRegistry().desktopDrop; }
 SpecToTextureHook RegisteredSpecToTextureHook() { return TheRegistry().specToTexture; }

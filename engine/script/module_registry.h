@@ -187,6 +187,9 @@ using ThumbnailDelivery = void (*)(uint32_t message, int64_t worker);
 // Ends a drag and drop: after the drop target took the drop (the files
 // module writes the thumbnail indexes the drop changed).
 using DropTakenHook = void (*)();
+// Shows an item that a drag left on no window on the desktop, its top left
+// at the screen point (x, y) (the files module's dropped-item window).
+using DesktopDropHook = void (*)(NamedObject* item, float x, float y);
 // Hands a copy of the picture record `record` to the texture picture reached
 // from `target` (a picture, a 3D node or material, a texture), for the
 // layers below the 3D module.
@@ -257,6 +260,7 @@ class ModuleRegistrar {
   void MediaNotify(MediaNotifyDelivery delivery);
   void Thumbnails(ThumbnailDelivery delivery);
   void DropTaken(DropTakenHook hook);
+  void DesktopDrop(DesktopDropHook hook);
   void SpecToTexture(SpecToTextureHook hook);
   void Downloads(DownloadHooks hooks);
   void FileFilters(FileFilterHooks hooks);
@@ -326,6 +330,9 @@ MediaNotifyDelivery RegisteredMediaNotifyDelivery();
 ThumbnailDelivery RegisteredThumbnailDelivery();
 // The registered end of a drop; none without the files module.
 DropTakenHook RegisteredDropTakenHook();
+// The registered desktop drop; none (an item dropped on no window stays
+// where it was) without the files module.
+DesktopDropHook RegisteredDesktopDropHook();
 // The registered record-to-texture hand-over; none without the 3D module.
 SpecToTextureHook RegisteredSpecToTextureHook();
 // The registered network transfers; empty (internet paths name no file)

@@ -22,13 +22,17 @@
 #include "engine/files/files_module.h"
 #include "engine/files/icon_view.h"
 #include "engine/files/image_thumb.h"
+#include "engine/files/thumb_index_file.h"
+#include "engine/files/thumb_spec.h"
 #include "engine/os/file_moves.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/drawing_composite.h"
+#include "engine/platform/image/image_attached_object.h"
 #include "engine/platform/platform_context.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/text/text_module.h"
 #include "engine/ui/containers/frame/frame.h"
+#include "engine/ui/controls/buttons/icon_image.h"
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/ui_module.h"
 #include "engine/vector/vector_module.h"
@@ -436,6 +440,58 @@ TEST_F(FileDropTest, AThumbnailCellDroppedOnACategoryFilesItsOwnRecord) {
   EXPECT_NE(index.find(app_ + "/drop/one.txt"), std::string::npos) << index;
   EXPECT_NE(index.find("dpi=300;"), std::string::npos) << "the cell's own record: " << index;
   EXPECT_EQ(Read(app_ + "/drop/one.txt"), "new one.txt");
+}
+
+// A virtual folder's index keeps the values of the cells filed in it, the
+// category among them, whether or not a cell had values before; read back,
+// every record carries them.
+TEST_F(FileDropTest, ACategorysIndexReadsBackWithTheCellsCategoryValues) {
+  ObjType* thumbClass = context_.GetObjectClass("ImageThumb");
+  auto makeCell = [&](const char* name) {
+    auto* cell = dynamic_cast<ImageThumb*>(thumbClass->NewObject(name, source_));
+    cell->path = NewString((app_ + "/drop/" + name).c_str());
+    cell->Initialize();
+    return cell;
+  };
+  ImageThumb* captioned = makeCell("one.txt");
+  captioned->SetDescriptionValue("Caption", "kept");
+  ImageThumb* bare = makeCell("two.txt");
+  ASSERT_EQ(bare->Record(), nullptr);
+
+  FileIcon* trips = MakeIcon("|Category/Trips", target_);
+  trips->attributes |= kAttrFolder;
+  FileIcon* family = MakeIcon("|Category/Family", target_);
+  family->attributes |= kAttrFolder;
+  for (ImageThumb* cell : {captioned, bare}) EXPECT_EQ(trips->TakeDroppedItem(cell, nullptr, 0, 0, 0), 1);
+  EXPECT_EQ(family->TakeDroppedItem(captioned, nullptr, 0, 0, 0), 1);
+
+  struct Expected {
+    const char* category;
+    const char* file;
+    const char* categories;
+    const char* caption;
+  };
+  const Expected cases[] = {
+      {"Trips", "one.txt", "Trips", "kept"},
+      {"Trips", "two.txt", "Trips", nullptr},
+      {"Family", "one.txt", "Trips|Family", "kept"},
+  };
+  const fs::path root = temp_ / "data/Corlund/VirtualPath/Category";
+  for (const Expected& c : cases) {
+    const std::string folder = (root / c.category).string();
+    ThumbIndexRead read = LoadThumbIndex(folder + "/img_ythumb.yspc", folder, source_);
+    ASSERT_NE(read.index, nullptr) << c.category;
+    ThumbSpec* found = nullptr;
+    for (ThumbSpec* record : ThumbIndexRecords(read.index))
+      if (record->filename && app_ + "/drop/" + c.file == record->filename) found = record;
+    ASSERT_NE(found, nullptr) << c.category << " " << c.file;
+    const char* categories = GetImageNamedValue(found, "ImgCategory");
+    const char* caption = GetImageNamedValue(found, "Caption");
+    EXPECT_STREQ(categories, c.categories) << c.category << " " << c.file;
+    EXPECT_EQ(caption ? std::string(caption) : "-", c.caption ? c.caption : "-") << c.category << " " << c.file;
+    read.index->RemoveForDelete();
+    TreeNode::Free(read.index);
+  }
 }
 
 // ---- Deleting ---------------------------------------------------------------------------------

@@ -172,8 +172,12 @@ TEST_F(ThumbFrameTest, ACategoryIsKeptOnceAndASecondOneIsAppended) {
       {"/tmp/elsewhere", false, "ImgCategory", "Trips/2026|Family"},
   };
   for (const auto& c : cases) {
+    frame_->State() &= ~uint32_t(kThumbIndexChanged);
+    const unsigned long drawState = frame_->state;
     EXPECT_EQ(cell->AddToCategory(c.target, true), c.added) << c.target;
     EXPECT_EQ(cell->GetDescriptionValue(c.key), c.value) << c.target;
+    EXPECT_EQ((frame_->State() & kThumbIndexChanged) != 0, c.added) << "the index is written again: " << c.target;
+    EXPECT_EQ(frame_->state, drawState) << c.target;
   }
   EXPECT_EQ(Text(frame_, "announced"), "Trips/2026|Family");
   cell->SetDescriptionValue("VirtualLink", "");

@@ -12,11 +12,13 @@
 #include "engine/animation/animation_module.h"
 #include "engine/app/history_memo.h"
 #include "engine/app/persistent_registry.h"
+#include "engine/core/memory.h"
 #include "engine/core/paths.h"
 #include "engine/files/file_icon.h"
 #include "engine/files/files_module.h"
 #include "engine/files/icon_view.h"
 #include "engine/files/image_thumb.h"
+#include "engine/files/thumb_cache.h"
 #include "engine/files/thumb_frame.h"
 #include "engine/platform/app_dialogue.h"
 #include "engine/platform/draw/drawing_module.h"
@@ -113,7 +115,10 @@ class ThumbViewerTest : public testing_support::AppTest {
     Write("class/templates/material/wood/oak.yobj", "object oak : Frame {};");
     Write("class/templates/material/pine/knot.yobj", "object knot : Frame {};");
     Write("class/templates/material/pine/cone.yobj", "object cone : Frame {};");
-    Write("supp/inspector/Material.yspc", "object grain : Frame { width = 100p; height = 50p; };");
+    Write("supp/inspector/Material.yspc",
+          "object grain : Frame { width = 100p; height = 50p; got : String = \"\";"
+          " func OnFileSelected(path : String) { got = path; }"
+          " object Caption : TextInput {}; object box : Frame { object Wood : TextInput {}; }; };");
     ASSERT_TRUE(Load(kApp));
     viewers_ = NamedObjectOf(app->MyChild("Viewers"));
     ASSERT_NE(viewers_, nullptr);
@@ -348,6 +353,68 @@ TEST_F(ThumbViewerTest, TheObjectBrowserInspectsTheSelectedItem) {
   ASSERT_NE(focused, nullptr);
   EXPECT_TRUE(focused->IsSelectedItem());
   EXPECT_EQ(inspected->CurrentSelection(), cone);
+}
+
+// The inspector shows the selected cell's values and hears of its file; a
+// cell that loses the selection takes the values back, a blank or "null"
+// removing one. Choosing in the favourites strip empties the panel.
+TEST_F(ThumbViewerTest, TheInspectorShowsTheSelectedCellsValuesAndTakesThemBack) {
+  auto* inspected = dynamic_cast<ObjectBrowser*>(Viewer("inspected"));
+  ASSERT_NE(inspected, nullptr);
+  ThumbFrame* frame = inspected->MainFrame();
+  ImageThumb* knot = ImageThumbOf(frame->MyChild("knot.yobj"));
+  ImageThumb* cone = ImageThumbOf(frame->MyChild("cone.yobj"));
+  ASSERT_TRUE(knot && cone);
+  knot->SetDescriptionValue("Caption", "Knotty");
+  knot->SetDescriptionValue("Wood", "pine");
+  cone->SetDescriptionValue("Wood", "fir");
+  auto field = [&](const char* name) -> NamedDrawingObject* {
+    NamedObject* grain = NamedObjectOf(inspected->InspectorHolder()->MyChild("grain"));
+    if (!grain) return nullptr;
+    if (std::string(name) == "Caption") return DrawableOf(NamedObjectOf(grain->MyChild("Caption")));
+    NamedObject* box = NamedObjectOf(grain->MyChild("box"));
+    return box ? DrawableOf(NamedObjectOf(box->MyChild(name))) : nullptr;
+  };
+  auto shown = [&](const char* name) {
+    NamedDrawingObject* input = field(name);
+    char* text = input ? input->GetRegiterString() : nullptr;
+    const std::string value = text ? text : "";
+    MemFree(text);
+    return value;
+  };
+
+  frame->Select(knot, kSelectAlone, 1, 0);
+  EXPECT_EQ(shown("Caption"), "Knotty");
+  EXPECT_EQ(shown("Wood"), "pine");
+  NamedObject* grain = NamedObjectOf(inspected->InspectorHolder()->MyChild("grain"));
+  ASSERT_NE(grain, nullptr);
+  TaggedValue got;
+  ASSERT_TRUE(grain->GetAttributeValue("got", got));
+  EXPECT_EQ(std::string(got.value.s ? got.value.s : ""), knot->path);
+  got.Clearance();
+
+  field("Caption")->SetRegiterString("Pine knot", 0);
+  field("Wood")->SetRegiterString(" null", 0);
+  frame->State() &= ~uint32_t(kThumbIndexChanged);
+  frame->Select(cone, kSelectAlone, 1, 0);
+  EXPECT_EQ(knot->GetDescriptionValue("Caption"), "Pine knot");
+  EXPECT_EQ(knot->GetDescriptionValue("Wood"), "") << "\"null\" removes the value";
+  EXPECT_TRUE(frame->State() & kThumbIndexChanged) << "the changed values are written with the index";
+  EXPECT_EQ(shown("Caption"), "");
+  EXPECT_EQ(shown("Wood"), "fir");
+
+  // The selection moves to the favourites strip: the main frame drops its
+  // selection, whose values go back, and the panel is emptied.
+  field("Wood")->SetRegiterString("spruce", 0);
+  ThumbFrame* strip = nullptr;
+  for (TreeNode* n : ChildrenOf(inspected->HeadPanel()))
+    if (auto* f = dynamic_cast<ThumbFrame*>(NamedObjectOf(n))) strip = f;
+  ASSERT_NE(strip, nullptr);
+  inspected->ActionNotify(strip, 10, nullptr);
+  EXPECT_FALSE(cone->IsSelectedItem());
+  EXPECT_EQ(cone->GetDescriptionValue("Wood"), "spruce");
+  EXPECT_EQ(shown("Wood"), "");
+  EXPECT_EQ(inspected->GetThumbFrame(), strip);
 }
 
 // Inside a dialogue the browser's buttons are the dialogue's key actors,

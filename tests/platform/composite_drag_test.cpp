@@ -5,6 +5,7 @@
 #include "engine/platform/drag_record.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
+#include "engine/script/module_registry.h"
 #include "tests/platform/composite_fixture.h"
 
 namespace {
@@ -65,6 +66,63 @@ TEST_F(CompositeDragTest, WithoutADragStyleAPressStartsNoDrag) {
   Send(kWmLButtonUp, 0, 45, 25);
   EXPECT_FALSE(context.drag.armed);
   EXPECT_NEAR(item->x, Px(10), 1e-4);
+}
+
+// The item and top left that the desktop drop was handed.
+struct DesktopDrop {
+  NamedObject* item = nullptr;
+  XY at{0, 0};
+  int calls = 0;
+};
+DesktopDrop g_desktopDrop;
+
+void RegisterDesktopDropRecorder(ModuleRegistrar& registrar) {
+  registrar.DesktopDrop([](NamedObject* item, float x, float y) {
+    g_desktopDrop.item = item;
+    g_desktopDrop.at = XY{x, y};
+    ++g_desktopDrop.calls;
+  });
+}
+
+class DesktopDropTest : public CompositeDragTest {
+ protected:
+  static void SetUpTestSuite() {
+    static constexpr EngineModule kRecorder[] = {{"recorder", RegisterDesktopDropRecorder}};
+    RegisterModules(kRecorder);
+  }
+  static void TearDownTestSuite() { RegisterModules({}); }
+  void SetUp() override {
+    CompositeDragTest::SetUp();
+    panel->style = kDragInDesktop;
+    g_desktopDrop = {};
+  }
+  void DragItemTo(int x, int y) {
+    Send(kWmLButtonDown, kMkLButton, 15, 15);
+    Send(kWmMouseMove, kMkLButton, 30, 20);
+    Send(kWmMouseMove, kMkLButton, x, y);
+    Send(kWmLButtonUp, 0, x, y);
+  }
+};
+
+TEST_F(DesktopDropTest, AnItemDroppedOnNoWindowGoesToTheDesktopOnlyWhenTheApplicationAllowsIt) {
+  DragItemTo(400, 250);
+  EXPECT_EQ(g_desktopDrop.calls, 0) << "drops on the desktop are off by default";
+  context.drag.desktopDrops = true;
+  DragItemTo(400, 250);
+  ASSERT_EQ(g_desktopDrop.calls, 1);
+  EXPECT_EQ(g_desktopDrop.item, item);
+  // The press was 5 pixels into the item: its top left keeps that offset.
+  EXPECT_NEAR(g_desktopDrop.at.x, Px(395), 1e-3);
+  EXPECT_NEAR(g_desktopDrop.at.y, Px(245), 1e-3);
+  EXPECT_EQ(item->parent, panel) << "the item itself stays where it was";
+  EXPECT_EQ(context.draggedObject, nullptr);
+}
+
+TEST_F(DesktopDropTest, AnItemDroppedOnAnEmptyPartOfItsOwnWindowStaysThere) {
+  context.drag.desktopDrops = true;
+  DragItemTo(250, 180);
+  EXPECT_EQ(g_desktopDrop.calls, 0);
+  EXPECT_EQ(item->parent, panel);
 }
 
 }  // namespace
