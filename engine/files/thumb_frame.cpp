@@ -110,12 +110,23 @@ NamedObject* ThumbFrame::WhenChildAdded(NamedObject* child, unsigned char update
   return Frame::WhenChildAdded(child, update);
 }
 
-bool ThumbFrame::WhenChildRemoved(NamedObject* child, unsigned char update, const os::Region* region) {
+void ThumbFrame::ForgetCellRecord(NamedObject* child) {
   if (ImageThumb* cell = ImageThumbOf(child); cell && cache_) {
     if (ThumbSpec* record = cell->Record()) cache_->ForgetRecord(record);
     cache_->state |= kThumbIndexChanged;
   }
+}
+
+bool ThumbFrame::WhenChildRemoved(NamedObject* child, unsigned char update, const os::Region* region) {
+  ForgetCellRecord(child);
   return Frame::WhenChildRemoved(child, update, region);
+}
+
+// A cell deleted at once is gone before the removal is announced, so the
+// cache lets go of its record first.
+bool ThumbFrame::DeleteChild(NamedObject* child, unsigned char update, unsigned char now) {
+  if (now && child && child->ParentObject() == this) ForgetCellRecord(child);
+  return Frame::DeleteChild(child, update, now);
 }
 
 std::vector<ImageThumb*> ThumbFrame::Cells() {

@@ -47,6 +47,7 @@ class ThumbFrame : public Frame {
   void WhenAttributeChanged(void* member) override;
   NamedObject* WhenChildAdded(NamedObject* child, unsigned char update) override;
   bool WhenChildRemoved(NamedObject* child, unsigned char update, const os::Region* region) override;
+  bool DeleteChild(NamedObject* child, unsigned char update, unsigned char now) override;
   // Numbers the cells 1, 2, 3 ... into their `order`, then lays them out.
   bool ConfigureChildren(void* arg) override;
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
@@ -113,6 +114,8 @@ class ThumbFrame : public Frame {
   std::string indexName, gridBase;
 
  private:
+  // Drops the record of a cell leaving the frame from the cache.
+  void ForgetCellRecord(NamedObject* child);
   void ThumbsDone();
   void ReleaseBorders();
   ImageThumb* NewCell(const ThumbCacheEntry& entry);

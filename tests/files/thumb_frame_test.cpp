@@ -219,6 +219,18 @@ TEST_F(ThumbFrameTest, DeletingTakesTheFileAndItsCellOrWarnsAndKeepsBoth) {
   EXPECT_TRUE(frame_->State() & kThumbIndexChanged);
 }
 
+// A cell deleted at once leaves no record of its own behind in the cache: the
+// cache is cleared when the frame goes and must not reach the freed cell's.
+TEST_F(ThumbFrameTest, ACellDeletedAtOnceTakesItsRecordOutOfTheCache) {
+  OpenHere();
+  ImageThumb* cell = ImageThumbOf(frame_->MyChild("a.jpg"));
+  ASSERT_NE(cell, nullptr);
+  const size_t before = frame_->Cells().size();
+  ASSERT_TRUE(frame_->DeleteChild(cell, 1, 1));
+  EXPECT_EQ(frame_->Cells().size(), before - 1);
+  EXPECT_TRUE(frame_->State() & kThumbIndexChanged);
+}
+
 // Files recorded in the index of a folder that is not shown: a new record
 // per file, never two for one file, a copy of the source's record keeping
 // its values; the pool is written when it is cleared.
