@@ -56,20 +56,7 @@ TEST(FaceSetCollapse, EveryTriangleAppearsOnceAndRepeatsAreLeftOut) {
   EXPECT_TRUE(CollapseOrder(outside.get(), p.get()).empty());
 }
 
-constexpr EngineModule kCollapseTestModules[] = {kDrawingModule, k3DModule};
-
-class FaceSetCollapseOrder : public testing::Test {
- protected:
-  static void SetUpTestSuite() { RegisterModules(kCollapseTestModules); }
-  void SetUp() override {
-    world_ = dynamic_cast<Model3D*>(context_.GetObjectClass("World3D")->NewObject("world", nullptr));
-    ASSERT_NE(world_, nullptr);
-  }
-  void TearDown() override { TreeNode::Free(world_); }
-
-  AppContext context_;
-  Model3D* world_ = nullptr;
-};
+class FaceSetCollapseOrder : public FaceSetWorld {};
 
 TEST_F(FaceSetCollapseOrder, TheIndexFrontTakesTheOrder) {
   FaceSet* faces = NewFaceSet(world_, Points({{20, 0, 0}, {20.1f, 0, 0}, {20, 0.1f, 0}, {0, 0, 0}, {10, 0, 0}, {0, 10, 0}}),

@@ -18,17 +18,8 @@ namespace {
 
 using namespace face_set_test;
 
-constexpr EngineModule kNormalsTestModules[] = {kDrawingModule, k3DModule};
-
-class FaceSetNormals : public testing::Test {
+class FaceSetNormals : public FaceSetWorld {
  protected:
-  static void SetUpTestSuite() { RegisterModules(kNormalsTestModules); }
-  void SetUp() override {
-    world_ = dynamic_cast<Model3D*>(context_.GetObjectClass("World3D")->NewObject("world", nullptr));
-    ASSERT_NE(world_, nullptr);
-  }
-  void TearDown() override { TreeNode::Free(world_); }
-
   FaceSet* Triangle(uint32_t style = 0) {
     auto* faces = new FaceSet("triangle", world_);
     faces->points = Points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
@@ -48,8 +39,6 @@ class FaceSetNormals : public testing::Test {
     return faces;
   }
 
-  AppContext context_;
-  Model3D* world_ = nullptr;
 };
 
 TEST_F(FaceSetNormals, ATriangleFacesItsWindingOrTheOtherWayWhenClockwise) {

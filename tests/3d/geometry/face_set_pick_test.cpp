@@ -23,17 +23,8 @@ namespace {
 using namespace face_set_test;
 using face_set_test::Points;
 
-constexpr EngineModule kPickTestModules[] = {kDrawingModule, k3DModule};
-
-class FaceSetPicks : public testing::Test {
+class FaceSetPicks : public FaceSetWorld {
  protected:
-  static void SetUpTestSuite() { RegisterModules(kPickTestModules); }
-  void SetUp() override {
-    world_ = dynamic_cast<Model3D*>(context_.GetObjectClass("World3D")->NewObject("world", nullptr));
-    ASSERT_NE(world_, nullptr);
-  }
-  void TearDown() override { TreeNode::Free(world_); }
-
   PickStruct& Record() { return context_.pickInfo; }
   // A fresh pick of the face set at the point, without a matrix.
   FaceSet* PickAt(FaceSet* faces, XY point) {
@@ -42,8 +33,6 @@ class FaceSetPicks : public testing::Test {
     return dynamic_cast<FaceSet*>(faces->PickSelf(point, nullptr, 0, depth_, position_, normal_, texcoord_, true));
   }
 
-  AppContext context_;
-  Model3D* world_ = nullptr;
   float depth_ = kNoPick;
   XYZ position_{}, normal_{};
   XY texcoord_{};

@@ -19,8 +19,6 @@ namespace {
 using namespace face_set_test;
 using face_set_test::Points;
 
-constexpr EngineModule kSourceTestModules[] = {kDrawingModule, k3DModule};
-
 // A kind that builds its own points and index.
 class BuildingKind : public FaceSet {
  public:
@@ -28,15 +26,8 @@ class BuildingKind : public FaceSet {
   uint32_t IndexedType() override { return 0x30000; }
 };
 
-class FaceSetSources : public testing::Test {
+class FaceSetSources : public FaceSetWorld {
  protected:
-  static void SetUpTestSuite() { RegisterModules(kSourceTestModules); }
-  void SetUp() override {
-    world_ = dynamic_cast<Model3D*>(context_.GetObjectClass("World3D")->NewObject("world", nullptr));
-    ASSERT_NE(world_, nullptr);
-  }
-  void TearDown() override { TreeNode::Free(world_); }
-
   // A face set that takes its geometry from `source`, initialised.
   FaceSet* Taking(NamedObject* source, const char* name = "taker") {
     auto* faces = new FaceSet(name, world_);
@@ -55,8 +46,6 @@ class FaceSetSources : public testing::Test {
     return TaggedValue(object ? object->MyClass() : nullptr, v);
   }
 
-  AppContext context_;
-  Model3D* world_ = nullptr;
 };
 
 TEST_F(FaceSetSources, TheSourceGeometryIsTakenOverPlacedOnce) {

@@ -18,20 +18,7 @@ namespace {
 using namespace face_set_test;
 using face_set_test::Points;
 
-constexpr EngineModule kFaceSetTestModules[] = {kDrawingModule, k3DModule};
-
-class FaceSets : public testing::Test {
- protected:
-  static void SetUpTestSuite() { RegisterModules(kFaceSetTestModules); }
-  void SetUp() override {
-    world_ = dynamic_cast<Model3D*>(context_.GetObjectClass("World3D")->NewObject("world", nullptr));
-    ASSERT_NE(world_, nullptr);
-  }
-  void TearDown() override { TreeNode::Free(world_); }
-
-  AppContext context_;
-  Model3D* world_ = nullptr;
-};
+class FaceSets : public FaceSetWorld {};
 
 TEST_F(FaceSets, TheClassesAreRegisteredOnGeometry) {
   ObjType* faces = RegisteredType("FaceSet");

@@ -10,7 +10,10 @@
 
 #include "engine/3d/geometry/face_set.h"
 #include "engine/3d/scene/model_3d.h"
+#include "engine/3d/three_d_module.h"
+#include "engine/app/app_context.h"
 #include "engine/core/memory.h"
+#include "engine/platform/draw/drawing_module.h"
 
 namespace face_set_test {
 
@@ -68,5 +71,23 @@ inline FaceSet* NewCube(NamedObject* parent) {
                                 0, 4, 7, 3, -1});
   return NewFaceSet(parent, p, faces, "cube");
 }
+
+// A world of an application context with the drawing and 3D classes, for
+// the face sets of a test.
+class FaceSetWorld : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static constexpr EngineModule modules[] = {kDrawingModule, k3DModule};
+    RegisterModules(modules);
+  }
+  void SetUp() override {
+    world_ = dynamic_cast<Model3D*>(context_.GetObjectClass("World3D")->NewObject("world", nullptr));
+    ASSERT_NE(world_, nullptr);
+  }
+  void TearDown() override { TreeNode::Free(world_); }
+
+  AppContext context_;
+  Model3D* world_ = nullptr;
+};
 
 }  // namespace face_set_test
