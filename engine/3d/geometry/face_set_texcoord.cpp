@@ -6,6 +6,7 @@
 
 #include "engine/3d/geometry/face_set.h"
 #include "engine/3d/geometry/surface_arithmetic.h"
+#include "engine/3d/geometry/surface_render.h"
 #include "engine/3d/scene/material.h"
 #include "engine/3d/scene/model_3d.h"
 #include "engine/3d/scene/shape_3d_texcoord.h"
