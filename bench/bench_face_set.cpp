@@ -1,19 +1,21 @@
-// Face sets. Drawing: 20 lit face sets of 10,000 triangles each over a
-// 512 x 512 off-screen target, drawn by the engine from their cached render
-// lists (FaceSet::DrawSelf), beside a plain program that draws the same
-// point, normal and index arrays with glDrawElements in the same kind of
-// context; each frame ends in glFinish and the median frame of 300 stands
-// for each. Normals: the crease-angle corner normals (crease 0.5 radians) of
-// a 256 x 256 grid and of a closed torus, beside Assimp's smooth-normal step
-// with the same angle. The report ends with the lines
+// Face sets and surfaces. Drawing: 20 lit face sets of 10,000 triangles
+// each over a 512 x 512 off-screen target, drawn by the engine from their
+// cached render lists (FaceSet::DrawSelf), beside a plain program that draws
+// the same point, normal and index arrays with glDrawElements in the same
+// kind of context; likewise 200 lit grids of 32 x 32 points with their
+// normals, drawn by the engine through DrawSurface from the cached render
+// list of a node of a world, beside glDrawElements of the grids' triangles.
+// Each frame ends in glFinish and the median frame of 300 stands for each. Normals: the crease-angle corner normals
+// (crease 0.5 radians) of a 256 x 256 grid and of a closed torus, beside Assimp's smooth-normal step with the same
+// angle. The report ends with the lines
 // "<work>: engine / <anchor> ratio = <x>".
 #include <GL/gl.h>
-#include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <assimp/Importer.hpp>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -24,19 +26,28 @@
 #include "bench/bench_gl_target.h"
 #include "bench/bench_ratio.h"
 #include "engine/3d/geometry/face_set.h"
+#include "engine/3d/geometry/surface.h"
+#include "engine/3d/geometry/surface_render.h"
+#include "engine/3d/scene/model_3d.h"
+#include "engine/3d/scene/object_3d.h"
 #include "engine/3d/three_d_module.h"
 #include "engine/app/app_context.h"
 #include "engine/core/memory.h"
+#include "engine/geometry/grid_normals.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/draw/v3d_context.h"
 #include "engine/platform/draw/v3d_primitives.h"
 #include "engine/platform/draw/win_draw_device.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/type_matrix.h"
 
 namespace {
 
 constexpr int kSide = 512;
 constexpr int kFaceSets = 20;
+constexpr int kSurfaces = 200;
+constexpr int kSurfaceSide = 32;  // points along each side of a surface grid
 constexpr int kFrames = 300;
 constexpr double kCrease = 0.5;
 
@@ -104,6 +115,31 @@ std::vector<Mesh> DrawnMeshes() {
   return meshes;
 }
 
+// 200 grids of 32 x 32 points, 20 across and 10 down the target.
+std::vector<Mesh> SurfaceMeshes() {
+  std::vector<Mesh> meshes;
+  for (int k = 0; k < kSurfaces; ++k)
+    meshes.push_back(
+        GridMesh(kSurfaceSide, kSurfaceSide, float(k % 20) * 25.6f + 0.5f, float(k / 20) * 51.2f + 0.5f, 24.6f, 50.2f));
+  return meshes;
+}
+
+// A surface grid of the mesh's points and its smooth normals, as a surface
+// hands them to DrawSurface.
+struct SurfaceGrid {
+  OwnedBlock<XYZMatrix> points, normals;
+};
+
+SurfaceGrid NewSurfaceGrid(const Mesh& m) {
+  SurfaceGrid grid;
+  grid.points.reset(NewXYZMatrix(kSurfaceSide, kSurfaceSide, 0, 0));
+  std::copy(m.points.begin(), m.points.end(), grid.points->Points());
+  XYZMatrix* normals = nullptr;
+  CalculateNormals(grid.points.get(), normals);
+  grid.normals.reset(normals);
+  return grid;
+}
+
 struct Target : BenchGLTarget {
   Target() : BenchGLTarget(kSide, 10) {}
 };
@@ -148,32 +184,90 @@ void EngineFaceSets(benchmark::State& state) {
   }
 }
 
+// The point, normal and triangle arrays of one mesh for glDrawElements.
+struct Arrays {
+  std::vector<XYZ> points, normals;
+  std::vector<uint32_t> indices;
+};
+
+void DrawArrays(const std::vector<Arrays>& arrays) {
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  for (const Arrays& a : arrays) {
+    glVertexPointer(3, GL_FLOAT, 0, a.points.data());
+    glNormalPointer(GL_FLOAT, 0, a.normals.data());
+    glDrawElements(GL_TRIANGLES, GLsizei(a.indices.size()), GL_UNSIGNED_INT, a.indices.data());
+  }
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+}
+
 void PlainDrawElements(benchmark::State& state) {
   Target t;
   if (!t.ok) return state.SkipWithError("no rendering context");
-  struct Arrays {
-    std::vector<XYZ> points, normals;
-    std::vector<uint32_t> indices;
-  };
   std::vector<Arrays> arrays;
   for (const Mesh& m : DrawnMeshes()) {
     FaceSet* faces = NewFaceSet(m);
     const XYZStream* normals = faces->GetVertexNormals();
-    arrays.push_back({m.points, {normals->Elements(), normals->Elements() + normals->count},
+    arrays.push_back({m.points,
+                      {normals->Elements(), normals->Elements() + normals->count},
                       {m.triangles.begin(), m.triangles.end()}});
     TreeNode::Free(faces);
   }
-  TimeFrames(state, "plain", [&] {
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    for (const Arrays& a : arrays) {
-      glVertexPointer(3, GL_FLOAT, 0, a.points.data());
-      glNormalPointer(GL_FLOAT, 0, a.normals.data());
-      glDrawElements(GL_TRIANGLES, GLsizei(a.indices.size()), GL_UNSIGNED_INT, a.indices.data());
-    }
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
-  });
+  TimeFrames(state, "plain", [&] { DrawArrays(arrays); });
+}
+
+// Each grid is drawn for its own node of one world, so that the node keeps
+// the grid's render list: the first frame records it, the others replay it.
+void EngineSurfaces(benchmark::State& state, AppContext& context) {
+  Target t;
+  if (!t.ok) return state.SkipWithError("no rendering context");
+  auto* root = new NamedObject(KernelType(kKernelObject)->ClassID(), "Main", context.NameTable);
+  context.appModel = root;
+  ObjType* worldClass = context.GetObjectClass("World3D");
+  ObjType* nodeClass = context.GetObjectClass("Object3D");
+  auto* world = worldClass ? dynamic_cast<Model3D*>(worldClass->NewObject("world", root)) : nullptr;
+  struct Drawn {
+    SurfaceGrid grid;
+    Object3D* node;
+  };
+  std::vector<Drawn> drawn;
+  for (const Mesh& m : SurfaceMeshes()) {
+    auto* node = world && nodeClass ? dynamic_cast<Object3D*>(nodeClass->NewObject("node", world)) : nullptr;
+    if (node) drawn.push_back({NewSurfaceGrid(m), node});
+  }
+  if (drawn.size() == size_t(kSurfaces)) {
+    TimeFrames(state, "engine_surfaces", [&] {
+      for (Drawn& d : drawn) {
+        SurfaceRenderStruct r;
+        InitSurfaceRenderStruct(&r);
+        r.points = d.grid.points.get();
+        r.normals = d.grid.normals.get();
+        r.world = world;
+        r.object = d.node;
+        DrawSurface(&r);
+      }
+    });
+    if (!drawn[0].node->renderList || drawn[0].node->renderList->indexBuffers.Empty())
+      state.SkipWithError("the surfaces were not drawn from indexed lists");
+  } else {
+    state.SkipWithError("no world with a node for every surface");
+  }
+  context.appModel = nullptr;
+  TreeNode::Free(root);
+  context.DeleteObjectInQueue();
+}
+
+void PlainSurfaceElements(benchmark::State& state) {
+  Target t;
+  if (!t.ok) return state.SkipWithError("no rendering context");
+  std::vector<Arrays> arrays;
+  for (const Mesh& m : SurfaceMeshes()) {
+    const SurfaceGrid grid = NewSurfaceGrid(m);
+    const XYZ* normals = grid.normals->Points();
+    arrays.push_back({m.points, {normals, normals + m.points.size()}, {m.triangles.begin(), m.triangles.end()}});
+  }
+  TimeFrames(state, "plain_surfaces", [&] { DrawArrays(arrays); });
 }
 
 void EngineCreaseNormals(benchmark::State& state, const Mesh& m) {
@@ -234,6 +328,9 @@ class FaceSetReporter : public bench::RatioReporter {
     const auto& frames = FrameMedians();
     if (frames.count("engine") && frames.count("plain") && frames.at("plain") > 0)
       PrintRatio("20 face sets of 10^4 triangles", "glDrawElements", frames.at("engine"), frames.at("plain"), 2);
+    if (frames.count("engine_surfaces") && frames.count("plain_surfaces") && frames.at("plain_surfaces") > 0)
+      PrintRatio("200 surfaces of 32 x 32 points", "glDrawElements", frames.at("engine_surfaces"),
+                 frames.at("plain_surfaces"), 2);
     Print("crease normals of a 256 x 256 grid", "Normals/engine_grid", "Normals/assimp_grid");
     Print("crease normals of a closed torus", "Normals/engine_torus", "Normals/assimp_torus");
   }
@@ -260,14 +357,26 @@ int main(int argc, char** argv) {
       ->Iterations(kFrames)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
-  benchmark::RegisterBenchmark("Normals/engine_grid", [](benchmark::State& s) { EngineCreaseNormals(s, Grid256()); })
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Normals/assimp_grid", [](benchmark::State& s) { AssimpSmoothNormals(s, Grid256()); })
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Normals/engine_torus", [](benchmark::State& s) { EngineCreaseNormals(s, Torus()); })
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Normals/assimp_torus", [](benchmark::State& s) { AssimpSmoothNormals(s, Torus()); })
-      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Draw/engine_surfaces", [&context](benchmark::State& s) { EngineSurfaces(s, context); })
+      ->Iterations(kFrames)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("Draw/plain_surface_elements", PlainSurfaceElements)
+      ->Iterations(kFrames)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("Normals/engine_grid", [](benchmark::State& s) {
+    EngineCreaseNormals(s, Grid256());
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Normals/assimp_grid", [](benchmark::State& s) {
+    AssimpSmoothNormals(s, Grid256());
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Normals/engine_torus", [](benchmark::State& s) {
+    EngineCreaseNormals(s, Torus());
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Normals/assimp_torus", [](benchmark::State& s) {
+    AssimpSmoothNormals(s, Torus());
+  })->Unit(benchmark::kMillisecond);
   FaceSetReporter reporter;
   return bench::RunBenchmarks(argc, argv, reporter);
 }

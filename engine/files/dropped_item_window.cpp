@@ -11,6 +11,7 @@
 #include "engine/platform/win_event_struct.h"
 #include "engine/platform/win_object.h"
 #include "engine/script/objects/dictionary.h"
+#include "engine/script/types/value.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/value.h"
 #include "engine/ui/controls/buttons/bitmap_spec.h"
