@@ -4,17 +4,16 @@
 
 #include "engine/files/thumb_frame.h"
 #include "engine/platform/draw/image_drawing.h"
-#include "engine/ui/controls/paint/paint_device.h"
 #include "engine/platform/handler_arguments.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
 #include "engine/platform/win_object.h"
 #include "engine/script/objects/dictionary.h"
-#include "engine/script/types/value.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/value.h"
 #include "engine/ui/controls/buttons/bitmap_spec.h"
+#include "engine/ui/controls/paint/paint_device.h"
 
 namespace {
 
