@@ -1,7 +1,8 @@
 // Collisions with the objects of a scripted 3D world: a mover meets the
 // floor shape where the script moved it, the face set under its placement
-// and scale, the cube inside a placed group and the face set a proxy names,
-// directly and through the drawable's obstacle list.
+// and scale, the cube inside a placed group, a sphere shape at its radius
+// and the face set a proxy names, directly and through the drawable's
+// obstacle list.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -70,6 +71,8 @@ class ScriptedObstacles : public testing::Test {
     ASSERT_TRUE(floor_ && square_ && crate_ && ghost_);
     cube_ = AsFaceSet(Child(crate_, "cube"));
     ASSERT_NE(cube_, nullptr);
+    ball_ = AsShape3D(Child(world_, "ball"));
+    ASSERT_NE(ball_, nullptr);
   }
   // The child of that name.
   static NamedObject* Child(NamedObject* parent, const std::string& name) {
@@ -90,6 +93,7 @@ class ScriptedObstacles : public testing::Test {
   Group3D* crate_ = nullptr;
   FaceSet* cube_ = nullptr;
   Object3D* ghost_ = nullptr;
+  Shape3D* ball_ = nullptr;
 };
 
 TEST_F(ScriptedObstacles, EachNodeShowsTheCollisionCodeItsOwnKind) {
@@ -156,6 +160,27 @@ TEST_F(ScriptedObstacles, AGroupIsMetThroughItsChildUnderTheGroupsPlacement) {
   crate_->center = XYZ{0, 0, 0};
   crate_->PlacementChanged();
   EXPECT_EQ(CollisionTest(record, crate_, nullptr), 1) << "after the group moved there";
+}
+
+// A sphere shape is met at its radius around its centre.
+TEST_F(ScriptedObstacles, ASphereShapeIsMetAtItsRadiusAroundItsCentre) {
+  ASSERT_NE(ball_->GetSurface(), nullptr);
+  EXPECT_EQ(ball_->GetSurface()->SurfaceType() & kSurfaceSphere, kSurfaceSphere);
+  EXPECT_EQ(ball_->GetSurface()->Radius(), 2);
+  const struct {
+    XYZ from, to, stop;
+  } cases[] = {
+      {{20, 0, 10}, {20, 0, 0}, {20, 0, 3}},
+      {{10, 0, 0}, {20, 0, 0}, {17, 0, 0}},
+      {{20, 10, 0}, {20, 0, 0}, {20, 3, 0}},
+  };
+  for (const auto& c : cases) {
+    CollisionStruct record = Step(c.from, c.to, 1);
+    ASSERT_EQ(Hit(record, ball_), 1) << c.from.x << ", " << c.from.y << ", " << c.from.z;
+    ExpectNear(record.to, c.stop);
+  }
+  CollisionStruct record = Step({23.5f, 0, 10}, {23.5f, 0, -10}, 1);
+  EXPECT_EQ(Hit(record, ball_), 0) << "passes beside it";
 }
 
 TEST_F(ScriptedObstacles, ANodeWithAProxyIsMetAsTheProxy) {
