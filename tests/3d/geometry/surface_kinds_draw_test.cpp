@@ -3,67 +3,24 @@
 // outwards and its faces turn the right side to the eye.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "engine/3d/geometry/surface_kinds.h"
 #include "engine/3d/scene/light_3d.h"
 #include "engine/3d/scene/material.h"
-#include "engine/3d/scene/model_3d.h"
 #include "engine/3d/scene/shape_3d.h"
-#include "engine/3d/three_d_module.h"
-#include "engine/app/app_context.h"
-#include "engine/geometry/geo_scalar.h"
-#include "engine/os/headless_display.h"
-#include "engine/platform/draw/drawing_module.h"
-#include "engine/platform/draw/gl_context_record.h"
-#include "engine/platform/draw/win_draw_device.h"
-#include "engine/platform/draw/win_draw_gc.h"
 #include "engine/script/types/obj_type.h"
+#include "tests/3d/scene/world_frame_support.h"
 
 namespace {
 
-constexpr EngineModule kKindDrawModules[] = {kDrawingModule, k3DModule};
-constexpr int kSide = 128;
+constexpr int kSide = world_frame_test::kFrameSide;
 
-class SurfaceKindFrame : public testing::Test {
+// The world frame on a blue background.
+class SurfaceKindFrame : public world_frame_test::OffscreenWorldFrame {
  protected:
-  static void SetUpTestSuite() { RegisterModules(kKindDrawModules); }
   void SetUp() override {
-    gc_.logicalPitchX = 96;
-    gc_.logicalPitchY = 96;
-    SetCurrentDrawGC(&gc_);
-    os::WindowParams params;
-    params.rect = {0, 0, kSide, kSide};
-    window_ = display_.CreateWindow(params);
-    gc_.ConnectDrawable(window_.get());
-    ASSERT_TRUE(gc_.BeginBuffer(kSide / 96.0f, kSide / 96.0f, true, nullptr));
-    world_ = dynamic_cast<Model3D*>(context_.GetObjectClass("Perspective")->NewObject("world", nullptr));
-    ASSERT_NE(world_, nullptr);
-    world_->width = PixelCode(kSide);
-    world_->height = PixelCode(kSide);
-    world_->style &= ~kView3DUse3DAcc;
-    world_->eye = XYZ{0, 0, 100};
-    world_->bkgColor = RGBA{0, 0, 255, 255};
-    world_->Initialize();
+    OffscreenWorldFrame::SetUp();
+    if (world_) world_->bkgColor = RGBA{0, 0, 255, 255};
   }
-  void TearDown() override {
-    if (world_) TreeNode::Free(world_);
-    gc_.EndBuffer();
-    gc_.DisconnectDrawable();
-    SetCurrentDrawGC(nullptr);
-  }
-  os::Color32 At(int x, int y) { return gc_.Device()->DeviceBitmap()->GetPixel(x, y); }
-  void DrawFrame() {
-    XY at{0, 0};
-    WH size = world_->Size();
-    world_->DrawSelf(at, size);
-  }
-
-  AppContext context_;
-  os::HeadlessDisplay display_;
-  std::unique_ptr<os::Window> window_;
-  WinDrawGC gc_;
-  Model3D* world_ = nullptr;
 };
 
 TEST_F(SurfaceKindFrame, ASphereLitHeadOnShadesFromItsMiddleToItsOutline) {

@@ -26,11 +26,11 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/vector/modifiers/modifier.h"
 #include "tests/3d/scene/texture_test_support.h"
+#include "tests/3d/scene/world_frame_support.h"
 
 namespace world_draw_test {
 
-constexpr EngineModule kWorldDrawModules[] = {kDrawingModule, k3DModule};
-constexpr int kSide = 128;
+constexpr int kSide = world_frame_test::kFrameSide;
 
 // What a node saw when it was asked to draw itself.
 struct DrawCall {
@@ -107,46 +107,9 @@ class PlainModifier : public Modifier {
   using Modifier::Modifier;
 };
 
-// A world drawn the way a drawable is drawn into a raster image: on an
-// off-screen buffer of kSide x kSide pixels with a rendering context.
-class WorldFrame : public testing::Test {
+// The world frame with nodes that note their drawing and lights.
+class WorldFrame : public world_frame_test::OffscreenWorldFrame {
  protected:
-  static void SetUpTestSuite() { RegisterModules(kWorldDrawModules); }
-  void SetUp() override {
-    gc_.logicalPitchX = 96;
-    gc_.logicalPitchY = 96;
-    SetCurrentDrawGC(&gc_);
-    os::WindowParams params;
-    params.rect = {0, 0, kSide, kSide};
-    window_ = display_.CreateWindow(params);
-    gc_.ConnectDrawable(window_.get());
-    ASSERT_TRUE(gc_.BeginBuffer(kSide / 96.0f, kSide / 96.0f, true, nullptr));
-    ASSERT_NE(Device().GLContext(), nullptr);
-    FillPicture(kWhite);
-    world_ = dynamic_cast<Model3D*>(context_.GetObjectClass("Perspective")->NewObject("world", nullptr));
-    ASSERT_NE(world_, nullptr);
-    world_->width = PixelCode(kSide);
-    world_->height = PixelCode(kSide);
-    world_->style &= ~kView3DUse3DAcc;
-    world_->eye = XYZ{0, 0, 100};
-    world_->Initialize();
-  }
-  void TearDown() override {
-    if (world_) TreeNode::Free(world_);
-    gc_.EndBuffer();
-    gc_.DisconnectDrawable();
-    SetCurrentDrawGC(nullptr);
-  }
-
-  WinDrawDevice& Device() { return *gc_.Device(); }
-  os::Surface& Picture() { return *Device().DeviceBitmap(); }
-  // What lies under the world before it draws.
-  void FillPicture(os::Color32 colour) {
-    os::GLContext& context = *Device().GLContext()->Context();
-    context.AcquireForCPU();
-    Picture().Fill(colour);
-    context.MarkCpuDirty(Picture().Bounds());
-  }
   NotingNode* Node(const char* name, NamedObject* parent = nullptr) {
     return new NotingNode(context_.GetObjectClass("Object3D")->ClassID(), name, parent ? parent : world_, &calls_);
   }
@@ -154,28 +117,6 @@ class WorldFrame : public testing::Test {
   L* Light(const char* name, NamedObject* parent) {
     return dynamic_cast<L*>(context_.GetObjectClass("DirectionalLight")->NewObject(name, parent));
   }
-  // One frame through the drawable entry; the picture is the CPU's after.
-  void DrawFrame() {
-    XY at{0, 0};
-    WH size = world_->Size();
-    world_->DrawSelf(at, size);
-  }
-  // The pixel at (x, y) from the top-left corner.
-  os::Color32 At(int x, int y) { return Picture().GetPixel(x, y); }
-  // Runs `body` with the device's rendering context current.
-  template <class Body>
-  void InGL(Body body) {
-    Device().BeginDraw3D();
-    body();
-    Device().EndDraw3D();
-  }
-
-  static constexpr os::Color32 kWhite = os::Color32::FromRGB(255, 255, 255);
-  AppContext context_;
-  os::HeadlessDisplay display_;
-  std::unique_ptr<os::Window> window_;
-  WinDrawGC gc_;
-  Model3D* world_ = nullptr;
   std::vector<DrawCall> calls_;
 };
 
