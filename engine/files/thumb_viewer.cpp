@@ -176,7 +176,7 @@ void ThumbViewer::SaveSettings() {
   SavePersistentObject(settings_);
 }
 
-ThumbFrame* ThumbViewer::NewThumbFrame(const char* name, NamedObject* parent) {
+ThumbFrame* ThumbViewer::NewThumbFrame(const char* name, NamedObject* parent, bool acceptsDrops) {
   auto* frame = ThumbFrameOf(NewDrawable("ThumbFrame", name, parent));
   if (!frame) return nullptr;
   frame->indexName = indexName_;
@@ -189,6 +189,7 @@ ThumbFrame* ThumbViewer::NewThumbFrame(const char* name, NamedObject* parent) {
     frame->thumbHeight = settings_->thumb_wh.h;
   }
   frame->AddConnect(this, 1);
+  if (acceptsDrops) frame->drag_style |= kFrameDragAcceptDroppedFile;
   frame->Initialize();
   return frame;
 }
@@ -210,15 +211,19 @@ void ThumbViewer::BuildLayout() {
   const float left = settings_ ? settings_->left_w : 240 * pixel;
   const std::string treeName = menu && *menu ? std::string(menu) + "Dir" : "$FolderTreeView";
   folderTree_ = IconViewOf(NewDrawable("IconView", treeName.c_str(), this));
+  // A browser that allows drag and drop takes dropped files in its tree and
+  // its main frame.
+  const bool acceptsDrops = style & kThumbViewAllowDragDrop;
   if (folderTree_) {
     folderTree_->show_style |= kShowTreeView;
     folderTree_->AddConnect(this, 1);
+    if (acceptsDrops) folderTree_->drag_style |= kFrameDragAcceptDroppedFile;
     folderTree_->Initialize();
     Place(folderTree_, 0, top, left, bodyHeight);
   }
-  mainFrame_ = NewThumbFrame("$MainFrame", this);
+  mainFrame_ = NewThumbFrame("$MainFrame", this, acceptsDrops);
   // Items dragged out of a browser that allows it may stay on the desktop.
-  if ((style & kThumbViewAllowDragDrop) && g_platformContext) g_platformContext->drag.desktopDrops = true;
+  if (acceptsDrops && g_platformContext) g_platformContext->drag.desktopDrops = true;
   Place(mainFrame_, left, top, std::max(0.0f, size.w - left), bodyHeight);
   currentFrame_ = mainFrame_;
   if (bottom) BuildBottomBar(size.w, top + bodyHeight);

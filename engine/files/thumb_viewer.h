@@ -106,7 +106,7 @@ class ThumbViewer : public Frame {
   // What a kind of browser does when a cell of a frame becomes selected.
   virtual void ItemSelected(NamedObject* /*item*/) {}
   virtual void SaveSettings();
-  ThumbFrame* NewThumbFrame(const char* name, NamedObject* parent);
+  ThumbFrame* NewThumbFrame(const char* name, NamedObject* parent, bool acceptsDrops = false);
   // Loads the head-panel object beside the favourites strip; its width.
   float LoadHeadObject(NamedDrawingObject* panel, float height);
 

@@ -91,6 +91,13 @@ object Viewers : Frame
     category = "material";
     sub_cat = "pine";
   };
+  object dropping : ThumbViewer
+  {
+    width = 300p;
+    height = 300p;
+    style = (NoThumbing, NoHeadFrame, NoButtonFrame, AllowDragDrop);
+    path = "album";
+  };
   object crafted : ThumbViewer
   {
     width = 300p;
@@ -168,6 +175,18 @@ TEST_F(ThumbViewerTest, WithoutHeadButtonsAndInfoOnlyTheTreeAndTheMainFrameAreBu
   EXPECT_EQ(bare->MainFrame()->Cells().size(), 2u) << "the album's two object files";
   ASSERT_TRUE(testing_support::RunScriptMethod(bare, "Check"));
   EXPECT_TRUE(Truth(bare, "same")) << "GetDirFrame and GetThumbFrame give the same frame";
+}
+
+TEST_F(ThumbViewerTest, ABrowserAllowingDragAndDropTakesDroppedFilesInItsTreeAndMainFrame) {
+  ThumbViewer* dropping = Viewer("dropping");
+  ThumbViewer* bare = Viewer("bare");
+  ASSERT_TRUE(dropping && bare);
+  ASSERT_TRUE(dropping->MainFrame() && dropping->FolderTree());
+  EXPECT_TRUE(dropping->MainFrame()->drag_style & kFrameDragAcceptDroppedFile);
+  EXPECT_TRUE(dropping->FolderTree()->drag_style & kFrameDragAcceptDroppedFile);
+  EXPECT_FALSE(bare->MainFrame()->drag_style & kFrameDragAcceptDroppedFile);
+  EXPECT_FALSE(bare->FolderTree()->drag_style & kFrameDragAcceptDroppedFile);
+  EXPECT_TRUE(g_platformContext->drag.desktopDrops) << "items dragged out may stay on the desktop";
 }
 
 TEST_F(ThumbViewerTest, AFullPanelHasTheFavouritesStripAndTheButtonRow) {
