@@ -89,14 +89,21 @@ void Material::DisableMaterial() {
   }
   if (restoreMask_ & kRestoreDepthWrite) glDepthMask(GL_TRUE);
   restoreMask_ = 0;
+  // The colours end with the node too: a node drawn next without a material
+  // would otherwise show this one's colours.
+  SetDefaultColours();
 }
 
-void Material::ResetMaterial() {
+void Material::SetDefaultColours() {
   const float ambientDefault[4] = {0.2f, 0.2f, 0.2f, 1.0f};
   const float diffuseDefault[4] = {0.8f, 0.8f, 0.8f, 1.0f};
   const float black[4] = {0, 0, 0, 1.0f};
-  glPushMatrix();
   V3dMaterial(0, ambientDefault, diffuseDefault, black, black, 0);
+}
+
+void Material::ResetMaterial() {
+  glPushMatrix();
+  SetDefaultColours();
   glPopMatrix();
   V3dFlush();
 }

@@ -3,7 +3,7 @@
 // reflection and refraction strengths and the modifiers the renderer reads.
 // The drawers call EnableMaterial before a face set and DisableMaterial
 // after it; the material sets the OpenGL material and undoes exactly the
-// switches it changed.
+// switches it changed, leaving OpenGL's default colours behind.
 //
 // Main thread only; EnableMaterial, DisableMaterial and ResetMaterial need
 // the current rendering context.
@@ -77,10 +77,12 @@ class Material : public NamedObject, public SceneMaterial {
   // ---- Drawing
   // Programs the material for drawing `object` (may be null).
   void EnableMaterial(Object3D* object);
-  // Undoes what the last EnableMaterial switched.
+  // Undoes what the last EnableMaterial switched and puts back OpenGL's
+  // default colours.
   void DisableMaterial();
   // OpenGL's default material.
   static void ResetMaterial();
+  static void SetDefaultColours();
   // A new unnamed material under `parent` between this one and `other`;
   // null unless the parent is a "Geometry" or a "World3D".
   Material* MakeInBetween(Material* other, float t, NamedObject* parent);

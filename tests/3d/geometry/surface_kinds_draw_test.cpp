@@ -21,26 +21,38 @@ class SurfaceKindFrame : public world_frame_test::OffscreenWorldFrame {
     OffscreenWorldFrame::SetUp();
     if (world_) world_->bkgColor = RGBA{0, 0, 255, 255};
   }
+  void AddSun() {
+    auto* sun = dynamic_cast<DirectionalLight*>(context_.GetObjectClass("DirectionalLight")->NewObject("sun", world_));
+    ASSERT_NE(sun, nullptr);
+    sun->direction = XYZ{0, 0, -1};
+  }
+  // A sphere shape of radius r at `centre`, painted `colour` when one is given.
+  Shape3D* AddBall(const char* name, float r, XYZ centre, const RGBA* colour) {
+    auto* ball = dynamic_cast<Sphere*>(context_.GetObjectClass("Sphere")->NewObject("ball", nullptr));
+    if (!ball) return nullptr;
+    ball->r = r;
+    ball->i_num = 24;
+    ball->j_num = 32;
+    ball->Initialize();
+    auto* shape = new Shape3D(name, world_);
+    shape->center = centre;
+    if (colour) {
+      auto* paint = new Material("paint", shape);
+      paint->diffuse = *colour;
+      paint->ambient = RGBA{0, 0, 0, 255};
+      paint->AddRefObject(shape);
+      shape->material = paint;
+    }
+    shape->SetSurface(ball);
+    shape->Initialize();
+    return shape;
+  }
 };
 
 TEST_F(SurfaceKindFrame, ASphereLitHeadOnShadesFromItsMiddleToItsOutline) {
-  auto* sun = dynamic_cast<DirectionalLight*>(context_.GetObjectClass("DirectionalLight")->NewObject("sun", world_));
-  ASSERT_NE(sun, nullptr);
-  sun->direction = XYZ{0, 0, -1};
-  auto* ball = dynamic_cast<Sphere*>(context_.GetObjectClass("Sphere")->NewObject("ball", nullptr));
-  ASSERT_NE(ball, nullptr);
-  ball->r = 20;
-  ball->i_num = 24;
-  ball->j_num = 32;
-  ball->Initialize();
-  auto* shape = new Shape3D("body", world_);
-  auto* paint = new Material("paint", shape);
-  paint->diffuse = RGBA{255, 0, 0, 255};
-  paint->ambient = RGBA{0, 0, 0, 255};
-  paint->AddRefObject(shape);
-  shape->material = paint;
-  shape->SetSurface(ball);
-  shape->Initialize();
+  AddSun();
+  const RGBA red{255, 0, 0, 255};
+  ASSERT_NE(AddBall("body", 20, XYZ{0, 0, 0}, &red), nullptr);
   DrawFrame();
 
   const os::Color32 middle = At(kSide / 2, kSide / 2);
@@ -55,6 +67,30 @@ TEST_F(SurfaceKindFrame, ASphereLitHeadOnShadesFromItsMiddleToItsOutline) {
   EXPECT_LT(edge.r, middle.r - 60) << "the rim is darker";
   EXPECT_LT(edge.b, 40) << "still the sphere";
   EXPECT_EQ(At(2, 2), os::Color32::FromRGB(0, 0, 255)) << "the background around it";
+}
+
+// A material's colours end with the shape it paints: a plain shape drawn
+// after a red one is grey, not red.
+TEST_F(SurfaceKindFrame, AShapeWithoutMaterialDoesNotTakeThePreviousShapesColour) {
+  AddSun();
+  const RGBA red{255, 0, 0, 255};
+  Shape3D* painted = AddBall("painted", 12, XYZ{-20, 0, 0}, &red);
+  ASSERT_NE(painted, nullptr);
+  AsMaterial(painted->material)->ambient = red;
+  ASSERT_NE(AddBall("plain", 12, XYZ{20, 0, 0}, nullptr), nullptr);
+  DrawFrame();
+
+  const auto middleOf = [this](XYZ centre) {
+    const XY at = world_->Get2DPos(centre);
+    return At(int(gc_.PixelX(at.x)), int(gc_.PixelY(at.y)));
+  };
+  const os::Color32 red_middle = middleOf(XYZ{-20, 0, 0});
+  EXPECT_GT(red_middle.r, 200);
+  EXPECT_LT(red_middle.g, 40);
+  const os::Color32 plain = middleOf(XYZ{20, 0, 0});
+  EXPECT_LT(plain.b, 200) << "drawn over the blue background";
+  EXPECT_NEAR(plain.r, plain.g, 8) << "no red left over";
+  EXPECT_NEAR(plain.b, plain.g, 8);
 }
 
 }  // namespace
