@@ -173,7 +173,8 @@ void ObjectModified::ClearModified() {
 Object3D* ObjectModified::GetModified(Object3D* object, Object3D* owner) {
   if (!object) return nullptr;
   Object3D* result = object->CreateModified(modifier, owner);
-  if (!(object->ObjTag3D() & kTag3DModifiedCopy)) {
+  // A group's copy holds its children's copies already.
+  if (result && !(object->ObjTag3D() & (kTag3DModifiedCopy | kTag3DGroup))) {
     for (TreeNode* node : ChildrenOf(object)) {
       Object3D* child = AsObject3D(node);
       if (child && !(child->flags & (kObjSharedReference | kObjInternal))) GetModified(child, result);

@@ -77,7 +77,8 @@ class ObjectModified : public Geometry3D {
   // source builds none.
   Object3D* GetModified() override;
   // `object`'s modified copy (its children's below it) made with the
-  // node's modifier under `owner`; null without object.
+  // node's modifier under `owner`; null without object or when the object
+  // makes none. The node takes the copy's face style and drawing style.
   Object3D* GetModified(Object3D* object, Object3D* owner);
   // Deletes the cached copy and empties the cached boxes.
   void ClearModified();

@@ -11,6 +11,8 @@
 #include "engine/3d/scene/light_3d.h"
 #include "engine/3d/scene/object_modified.h"
 #include "engine/3d/scene/shape_3d.h"
+#include "engine/animation/animation_module.h"
+#include "engine/animation/motion/animation.h"
 #include "engine/geometry/matrix.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_matrix.h"
@@ -23,6 +25,11 @@ using namespace face_set_test;
 
 class FaceSetConversion : public FaceSetWorld {
  protected:
+  // The animation classes too, for the control nodes the face sets copy.
+  static void SetUpTestSuite() {
+    static constexpr EngineModule modules[] = {kDrawingModule, kAnimationModule, k3DModule};
+    RegisterModules(modules);
+  }
   Surface* NewSurface(const char* kind) {
     return dynamic_cast<Surface*>(context_.GetObjectClass(kind)->NewObject("surface", nullptr));
   }
@@ -231,6 +238,36 @@ TEST_F(FaceSetConversion, ModifiedCopyAddsItsPlacement) {
   EXPECT_EQ(faces->ParentObject(), world_);
   EXPECT_FALSE(faces->flags & kObjInternal);
   EXPECT_STREQ(faces->Name(), "copy");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace face_set_test;
+
+TEST_F(FaceSetConversion, AnimationsOfTheShapeAnimateTheFaceSet) {
+  ObjType* animationClass = context_.GetObjectClass("Animation");
+  ASSERT_NE(animationClass, nullptr);
+  Shape3D* shape = NewShape("Plane", world_);
+  auto* spin = dynamic_cast<Animation*>(animationClass->NewObject("spin", nullptr));
+  ASSERT_NE(spin, nullptr);
+  spin->actor = shape;
+  shape->AddRefObject(spin);
+  shape->AddControlNode(spin);
+  auto* kept = dynamic_cast<Animation*>(animationClass->NewObject("kept", nullptr));
+  kept->flags |= kObjSharedReference;
+  shape->AddControlNode(kept);
+  Owned faces(shape->ToFaceSet(false, nullptr, nullptr));
+  ASSERT_TRUE(faces);
+  ASSERT_NE(faces->controlNodes, nullptr);
+  std::vector<Animation*> copies;
+  for (TreeNode* node : ChildrenOf(faces->controlNodes))
+    if (auto* copy = dynamic_cast<Animation*>(NamedObjectOf(node))) copies.push_back(copy);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_STREQ(copies[0]->Name(), "spin");
+  EXPECT_EQ(copies[0]->actor, faces.get());
+  EXPECT_EQ(spin->actor, shape);
 }
 
 }  // namespace

@@ -167,9 +167,23 @@ TEST_F(ModifiedCopies, GroupCopiesItsChildren) {
   auto* copy = dynamic_cast<Group3D*>(node->GetModified());
   ASSERT_NE(copy, nullptr);
   EXPECT_TRUE(Near(copy->center, XYZ{0, 0, 5}));
-  int shapes = 0;
-  for (TreeNode* child : ChildrenOf(copy)) shapes += AsShape3D(child) ? 1 : 0;
-  EXPECT_EQ(shapes, 2);
+  auto shapesBelow = [](Object3D* node) {
+    int shapes = 0;
+    for (TreeNode* child : ChildrenOf(node)) shapes += AsShape3D(child) ? 1 : 0;
+    return shapes;
+  };
+  EXPECT_EQ(shapesBelow(copy), 2);
+  // Asked for a tree: a shape's children are copied below its copy, a
+  // group's once.
+  Shape3D* outer = NewSphere(world_, "outer", XYZ{0, 0, 0});
+  NewSphere(outer, "inner", XYZ{1, 0, 0});
+  auto* holder = new Group3D("holder", world_);
+  Object3D* tree = node->GetModified(outer, holder);
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(shapesBelow(tree), 1);
+  Object3D* groupCopy = node->GetModified(group, holder);
+  ASSERT_NE(groupCopy, nullptr);
+  EXPECT_EQ(shapesBelow(groupCopy), 2);
 }
 
 TEST_F(ModifiedCopies, FlipAboutAPositionMovesTheCentre) {
