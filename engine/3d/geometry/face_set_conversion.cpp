@@ -1,7 +1,9 @@
 #include "engine/3d/geometry/face_set_conversion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/3d/geometry/combine_indexed_geometry.h"
 #include "engine/3d/geometry/face_set.h"

@@ -102,9 +102,7 @@ void ObjectModified::WhenAttributeChanged(void* member) {
       ClearModified();
     }
     if (member == &source && modifier) modifier->ClearTempSettings();
-    return;
-  }
-  if (member == &style && Realized()) {
+  } else if (member == &style && Realized()) {
     if (Geometry3D* copy = AsGeometry3D(modified)) copy->style = style;
   }
   Geometry3D::WhenAttributeChanged(member);
@@ -336,12 +334,9 @@ void GroupModified::BeforeChildClearance() {
 }
 
 void GroupModified::WhenAttributeChanged(void* member) {
-  if (member == &source1) {
-    if (Realized() && LiesBelow(source1, this)) {
-      HideBelow(source1);
-      ClearModified();
-    }
-    return;
+  if (member == &source1 && Realized() && LiesBelow(source1, this)) {
+    HideBelow(source1);
+    ClearModified();
   }
   ObjectModified::WhenAttributeChanged(member);
 }

@@ -1,7 +1,7 @@
 // The script classes "ObjectModified" (on "Geometry") and "GroupModified"
 // (on "ObjectModified").
 #include "engine/3d/scene/object_modified.h"
-#include "engine/3d/scene/scene_classes.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
 

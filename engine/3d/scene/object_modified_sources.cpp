@@ -1,5 +1,7 @@
 // The modified copies shapes and groups make of themselves for the modified
 // copy nodes that show them.
+#include <utility>
+
 #include "engine/3d/scene/group_3d.h"
 #include "engine/3d/scene/object_modified.h"
 #include "engine/3d/scene/shape_3d.h"
