@@ -6,6 +6,7 @@
 #include "engine/3d/geometry/surface_kinds.h"
 #include "engine/3d/scene/group_3d.h"
 #include "engine/3d/scene/shape_3d.h"
+#include "engine/geometry/collision/collision.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/vector/modifiers/in_between.h"
 #include "engine/vector/modifiers/modifier.h"
@@ -210,6 +211,38 @@ TEST_F(ModifiedCopies, TargetMaterialFollowsTheChainOfSources) {
   EXPECT_EQ(outer->GetMaterial(), paint);
   ball->material = nullptr;
   EXPECT_EQ(outer->GetTargetMat(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace face_set_test;
+
+TEST_F(ModifiedCopies, CollisionsMeetTheCopyWhereItIsDrawn) {
+  auto* node = new ObjectModified("copy", world_);
+  // A flat grid 0.9 x 0.9 in the z = 0 plane.
+  auto* sheet = new Shape3D("sheet", node);
+  sheet->SetSurface(new Surface("grid", nullptr));
+  sheet->Initialize();
+  node->modifier = NewLift(node);
+  node->center = XYZ{10, 0, 0};
+  node->Initialize();
+  ASSERT_NE(node->GetModified(), nullptr);
+  // The copy lies lifted by 1 and placed by the node: x 10..10.9, y 1..1.9.
+  auto step = [&](float x, float y) {
+    CollisionStruct record;
+    record.from = XYZ{x, y, 5};
+    record.to = XYZ{x, y, -5};
+    record.radius = 0.5f;
+    const uint8_t hit = CollisionTest(record, node, nullptr);
+    return std::pair{hit, record.to.z};
+  };
+  const auto [hit, stop] = step(10.45f, 1.45f);
+  ASSERT_EQ(hit, 1);
+  EXPECT_NEAR(stop, 0.5f, 1e-3);
+  EXPECT_EQ(step(10.45f, 0.45f).first, 0) << "where the unlifted source would be";
+  EXPECT_EQ(step(0.45f, 1.45f).first, 0) << "without the node's placement";
 }
 
 }  // namespace
