@@ -37,6 +37,15 @@ constexpr double kFaceSetDefaultCrease = 3.1415926;
 // From this crease angle on a face set is lit with vertex normals.
 constexpr double kFaceSetSmoothCrease = 3.1414926;
 
+// The shape family a face set records (the enumeration "ShapeHint").
+enum ShapeHint : uint16_t {
+  kShapeHintDefault = 0,
+  kShapeHintCylinder = 1,
+  kShapeHintSphere = 2,
+  kShapeHintBox = 3,
+  kShapeHintPlane = 4,
+};
+
 // Walks the faces of an index: calls visit(face, first, end) for each face,
 // the face's entries being [first, end) and the entry at end (when within
 // the list) the one that ended it. Returns the number of faces.
@@ -183,7 +192,7 @@ class FaceSet : public IndexedGeometry, public FaceSetInterface {
   // the points, placed by this one's placement, the index, colours and
   // colour index, initialised; the matrix, when given, baked into its
   // points. Null without points.
-  FaceSet* ToFaceSet(bool changeSource, NamedObject* owner, Matrix4* matrix);
+  FaceSet* ToFaceSet(bool changeSource, NamedObject* owner, Matrix4* matrix) override;
   // Takes over the source's geometry: a group's members one after the
   // other, else the source itself.
   void TakeOverSource();
@@ -241,6 +250,7 @@ class FaceSet : public IndexedGeometry, public FaceSetInterface {
   double crease_angle = kFaceSetDefaultCrease;
   // The Geometry whose geometry the face set takes over; referenced.
   NamedObject* source = nullptr;
+  uint16_t shape_hint = kShapeHintDefault;  // ShapeHint
 
  protected:
   void DropScaledNormals() override;

@@ -3,7 +3,22 @@
 #include "engine/3d/geometry/face_set.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/type_enum.h"
 #include "engine/script/types/value.h"
+
+namespace {
+
+// The enumeration "ShapeHint", made once.
+ObjType* ShapeHintType() {
+  if (ObjType* known = RegisteredType("ShapeHint")) return known;
+  auto* hint = new TypeEnum("ShapeHint");
+  const char* const names[] = {"Default", "Cylinder", "Sphere", "Box", "Plane"};
+  unsigned short value = 0;
+  for (const char* name : names) hint->AddName(name, value++);
+  return hint;
+}
+
+}  // namespace
 
 void RegisterFaceSetClasses() {
   ObjType* base = RegisteredType("Geometry");
@@ -22,4 +37,5 @@ void RegisterFaceSetClasses() {
   f.Add("index_tex", KernelType(kKernelXYScaleStream), &FaceSet::indexTexField);
   f.Add("crease_angle", KernelType(kKernelAngle360), &FaceSet::crease_angle, DoubleValue(kFaceSetDefaultCrease));
   f.Add("source", RegisteredTypeOrObject("Geometry"), &FaceSet::source);
+  f.Add("shape_hint", ShapeHintType(), &FaceSet::shape_hint, IntValue(kShapeHintDefault));
 }

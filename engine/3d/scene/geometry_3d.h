@@ -69,6 +69,9 @@ class Geometry3D : public Object3D {
   virtual void ClearInternalPoints() {}
   // Frees the cached render list.
   virtual void ClearDrawList() { renderList.reset(); }
+  // The children conversion; the result without a material of its own gets
+  // a private copy of this node's material.
+  FaceSet* ConvertChildToFaceSet(FaceSet* set, Matrix4* matrix) override;
   // The own material's diffuse texture reloads its picture.
   void SetTextureImage();
   // A copy of the explosion in the node's world starts with this node as

@@ -53,6 +53,12 @@ class Group3D : public Geometry3D {
   Matrix4* GetSelfMatrix() override;
   void Flip(unsigned short axis, float position) override;
   void ClearTexCoord() override;
+  // A new generated group under `owner` holding the children's modified
+  // copies; null without a modifier.
+  Object3D* CreateModified(Modifier* modifier, Object3D* owner) override;
+  // The children's face sets joined into one under `owner` (the encloser
+  // when null), placed as the group; null when no child gives one.
+  FaceSet* ToFaceSet(bool retarget, NamedObject* owner, Matrix4* matrix) override;
 
   // Script fields.
   XYZ orientation{0, 0, 1};

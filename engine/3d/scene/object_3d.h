@@ -14,10 +14,13 @@
 #include "engine/platform/draw/render_list.h"
 #include "engine/platform/named_drawing_object.h"
 
+class FaceSet;
 class Model3D;
+class Modifier;
 class ModifierBase;
 class ModifierStack3D;
 class ObjType;
+class ObjectModified;
 
 // The drawing word handed unchanged down every 3D drawing call: the world's
 // own draw_style. Bit 0 selects the pass a geometry draws in, bit 31 asks
@@ -164,6 +167,19 @@ class Object3D : public NamedDrawingObject, public Object3DInterface {
   // Mirrors the node on an axis (4 x, 5 y, 6 z) about `position`
   // (kNoPick: about its own middle).
   virtual void Flip(unsigned short /*axis*/, float /*position*/) {}
+  // A new modified copy of the node made with `modifier` under `owner`, or
+  // null (a plain node makes none).
+  virtual Object3D* CreateModified(Modifier* /*modifier*/, Object3D* /*owner*/) { return nullptr; }
+  // The node turned into one face set, which the caller owns, or null when
+  // there is nothing to convert. `retarget` makes the modified copy that
+  // shows this node show the face set instead; `matrix`, when given, is
+  // baked into the points. A plain node converts its children under its
+  // encloser.
+  virtual FaceSet* ToFaceSet(bool retarget, NamedObject* owner, Matrix4* matrix);
+  // Folds the node's 3D children (generated ones and attributes apart) into
+  // `set`, made under the encloser when null; answers the face set that
+  // holds them, or `set` itself when there is no child to convert.
+  virtual FaceSet* ConvertChildToFaceSet(FaceSet* set, Matrix4* matrix);
 
   // The scale matrix, or null for the unit scale.
   Matrix4* GetScaleMatrix();
@@ -184,6 +200,12 @@ class Object3D : public NamedDrawingObject, public Object3DInterface {
   void Rotate(double turn, XYZ about, XYZ point);
   // Marks the placement changed: matrices and box are rebuilt when asked.
   void PlacementChanged();
+  // Drops the cached copies of the consecutive modified copies above the
+  // node; answers the nearest of them, or null.
+  ObjectModified* ClearParModified();
+  // The nearest modified copy above that shows this node (as its source or
+  // second source) shows `replacement` from now on.
+  void ChangeModifiedSource(Object3D* replacement);
   // Draws the node and its subtree for one pass: its modifiers and
   // placement pushed, its local lights on, itself when visible, then its
   // children; `tag` is noted for the drawing code before the node draws.
@@ -202,7 +224,8 @@ class Object3D : public NamedDrawingObject, public Object3DInterface {
   bool IsScaled() override { return !IsUnitScale(); }
   // The 3D parent, or null at the top of the scene.
   Object3D* Parent3D() override;
-  // The scene has no clones or modified copies of its own nodes yet.
+  // A plain node is neither a clone nor a modified copy (ObjectModified
+  // answers its copy).
   Object3DInterface* CloneSource() override { return nullptr; }
   Object3DInterface* GetModified() override { return nullptr; }
   Object3DInterface* ModifiedCopy() override { return nullptr; }

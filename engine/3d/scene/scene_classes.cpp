@@ -4,6 +4,7 @@
 
 #include "engine/3d/geometry/face_set.h"
 #include "engine/3d/geometry/surface_classes.h"
+#include "engine/3d/scene/object_modified.h"
 #include "engine/core/geo_types.h"
 #include "engine/core/memory.h"
 #include "engine/script/script_context.h"
@@ -25,6 +26,7 @@ void Initialize3DClasses() {
   RegisterShape3DClass();
   RegisterFaceSetClasses();
   RegisterGroup3DClass();
+  RegisterObjectModifiedClasses();
   RegisterWorld3DClasses();
 }
 

@@ -112,6 +112,16 @@ class Shape3D : public Geometry3D, public SurfaceHolder, public Shape3DInterface
   // A new unnamed shape under `parent` between this shape (t = 0) and
   // `other` (t = 1); null unless both have surfaces.
   Shape3D* MakeShapeInBetween(Shape3D* other, float t, NamedObject* parent);
+  // A new generated shape under `owner` whose surface holds a copy of this
+  // shape's draw grid changed by `modifier`; null without a modifier or a
+  // draw grid.
+  Object3D* CreateModified(Modifier* modifier, Object3D* owner) override;
+  // Lets the modifier change the surface's draw grid in place.
+  virtual void Modify(Modifier* modifier);
+  // The draw grid's drawn range as a face set under the shape's parent,
+  // seams and poles joined, with one colour per point when the shape has
+  // colours; the owner is not used.
+  FaceSet* ToFaceSet(bool retarget, NamedObject* owner, Matrix4* matrix) override;
 
   // Script fields.
   Surface* surface = nullptr;  // owned child, referenced
