@@ -72,6 +72,30 @@ double KPRotate::AngleAt(KPSectionInterface* sectionView) {
   return pick.to < 0 ? from : from + (angles[size_t(pick.to)] - from) * double(pick.fraction);
 }
 
+XYZ KPRotate::PointAt(KPSectionInterface* sectionView, XYZ&) {
+  auto* section = dynamic_cast<KPSection*>(sectionView);
+  const std::span<const double> angles = StreamElements<double>(rotate);
+  const std::span<const float> axisFloats = StreamElements<float>(axis);
+  const int axes = int(axisFloats.size() / 3);
+  auto axisKey = [&](int i) {
+    return i >= 0 && i < axes ? XYZ{axisFloats[size_t(3 * i)], axisFloats[size_t(3 * i + 1)], axisFloats[size_t(3 * i + 2)]}
+                              : XYZ{0, 0, 1};
+  };
+  auto blend = [&](const KeyPick& pick) {
+    const XYZ from = axisKey(pick.from);
+    if (pick.to < 0) return from;
+    const XYZ to = axisKey(pick.to);
+    return XYZ{Blend(from.x, to.x, pick.fraction), Blend(from.y, to.y, pick.fraction), Blend(from.z, to.z, pick.fraction)};
+  };
+  KeyPick pick;
+  if (angles.empty() || !PickKey(section, int(angles.size()), pick))
+    return mode == kKeyframeMode ? XYZ{0, 0, 0} : Unset();
+  if (mode == kKeyframeMode) return blend(pick);
+  if (axes == 0) return XYZ{0, 0, 1};
+  if (axes != int(angles.size()) && !PickKey(section, axes, pick)) return XYZ{0, 0, 1};
+  return blend(pick);
+}
+
 // ---- KPMotion -----------------------------------------------------------------------------------
 
 KPMotion::KPMotion(unsigned long classID, const char* name, NamedObject* parent)
