@@ -1,12 +1,16 @@
 #include "engine/animation/keyframe/kp_drawable_kinds.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/animation/keyframe/kp_section.h"
 #include "engine/core/memory.h"
 #include "engine/geometry/path_measure.h"
 #include "engine/platform/outline.h"
 #include "engine/platform/outline_curves.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/value_blocks.h"
 
 namespace {
 
@@ -75,11 +79,12 @@ double KPRotate::AngleAt(KPSectionInterface* sectionView) {
 XYZ KPRotate::PointAt(KPSectionInterface* sectionView, XYZ&) {
   auto* section = dynamic_cast<KPSection*>(sectionView);
   const std::span<const double> angles = StreamElements<double>(rotate);
-  const std::span<const float> axisFloats = StreamElements<float>(axis);
-  const int axes = int(axisFloats.size() / 3);
+  const StreamView axisView = axis ? ViewStream(KernelType(kKernelXYZScaleStream), axis) : StreamView{};
+  const int axes = ElementSize(axisView.element) == sizeof(XYZ) ? int(std::min<uint32_t>(axisView.count, INT32_MAX)) : 0;
   auto axisKey = [&](int i) {
-    return i >= 0 && i < axes ? XYZ{axisFloats[size_t(3 * i)], axisFloats[size_t(3 * i + 1)], axisFloats[size_t(3 * i + 2)]}
-                              : XYZ{0, 0, 1};
+    XYZ key{0, 0, 1};
+    if (i >= 0 && i < axes) std::memcpy(&key, axisView.data + size_t(i) * sizeof(XYZ), sizeof(XYZ));
+    return key;
   };
   auto blend = [&](const KeyPick& pick) {
     const XYZ from = axisKey(pick.from);
