@@ -1,6 +1,6 @@
 // Moving scene nodes from native code: translation in world units, scaling
-// by factors and by a pointer drag, turns about a point and by a drag, and
-// the orientation toward a direction.
+// by factors and by a pointer drag, turns about a point and by a drag, the
+// orientation toward a direction, and key-frame steps.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +15,7 @@
 #include "engine/geometry/vector_geometry.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/types/obj_type.h"
+#include "tests/platform/key_point_stand_ins.h"
 
 namespace moving_nodes_testing {
 
@@ -248,6 +249,61 @@ TEST_F(MovingNodes, ResettingTheScaleFreesItsMatrices) {
   node->ResetScale();
   EXPECT_EQ(node->GetScaleMatrix(), nullptr);
   ExpectPoint(Placed(node, XYZ{1, 1, 1}), XYZ{1, 1, 1});
+}
+
+TEST_F(MovingNodes, KeyFrameMotionSteps) {
+  using testing_support::StandInInterpolator;
+  using testing_support::StandInSection;
+  StandInSection section;
+  Object3D* node = Node(world_);
+  node->center = XYZ{1, 1, 1};
+  // An unset coordinate makes the step do nothing at all.
+  StandInInterpolator unset(kInterpolatePosition, XYZ{5, kNoPick, 5});
+  const unsigned long state = node->state;
+  node->StepKPAnimation(&section, &unset);
+  ExpectPoint(node->center, XYZ{1, 1, 1});
+  EXPECT_EQ(node->state, state);
+  StandInInterpolator to(kInterpolatePosition, XYZ{4, 5, 6});
+  node->StepKPAnimation(&section, &to);
+  ExpectPoint(node->center, XYZ{4, 5, 6});
+  EXPECT_TRUE(node->state & kDrawStateChanged);
+  section.style = kInterpolatePositionRelative;
+  node->StepKPAnimation(&section, &to);
+  ExpectPoint(node->center, XYZ{8, 10, 12});
+
+  // Below a "DragonMove" group the group takes the step instead.
+  auto* snake = dynamic_cast<Group3D*>(context_.GetObjectClass("Group3D")->NewObject("snake", world_));
+  ASSERT_NE(snake, nullptr);
+  snake->style |= kFaceDragonMove;
+  Object3D* head = Node(snake, "head");
+  head->StepKPAnimation(&section, &to);
+  ExpectPoint(snake->center, XYZ{4, 5, 6});
+}
+
+TEST_F(MovingNodes, KeyFrameScaleAndRotationSteps) {
+  using testing_support::StandInInterpolator;
+  using testing_support::StandInSection;
+  StandInSection section;
+  Object3D* node = Node(world_);
+  node->center = XYZ{3, 0, 0};
+  StandInInterpolator grow(kInterpolateScale, XYZ{2, 2, 2});
+  node->StepKPAnimation(&section, &grow);
+  ExpectPoint(node->scale, XYZ{2, 2, 2});
+  section.style = kInterpolateScaleRelative;
+  node->StepKPAnimation(&section, &grow);
+  ExpectPoint(node->scale, XYZ{4, 4, 4});
+  // A relative scale keeps the node's centre where it is.
+  ExpectPoint(Placed(node, XYZ{0, 0, 0}), XYZ{3, 0, 0});
+
+  section.style = 0;
+  StandInInterpolator turn(kInterpolateRotation, XYZ{0, 0, 1});
+  node->StepKPAnimation(&section, &turn);
+  ExpectPoint(node->axis, XYZ{0, 0, 1});
+  // Without angle keys the axis stays.
+  StandInInterpolator bare(kInterpolateRotation, XYZ{kNoPick, kNoPick, kNoPick});
+  node->StepKPAnimation(&section, &bare);
+  ExpectPoint(node->axis, XYZ{0, 0, 1});
+  EXPECT_EQ(node->angle, 0);
 }
 
 }  // namespace moving_nodes_testing
