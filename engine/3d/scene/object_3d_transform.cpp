@@ -1,7 +1,6 @@
 // The moving operations of a scene node: translation in world units,
 // scaling by factors or by a pointer drag, turns about a point or by a
 // drag, orientation toward a direction, and the reset of the scale.
-#include <algorithm>
 #include <cmath>
 
 #include "engine/3d/geometry/surface_render.h"
@@ -10,7 +9,6 @@
 #include "engine/3d/scene/object_3d.h"
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/vector_geometry.h"
-#include "engine/script/types/obj_type.h"
 
 namespace {
 
