@@ -94,8 +94,12 @@ class InterpolatorInterface {
   virtual void SetToGroup(bool toGroup) = 0;
   // Whether a step applies the interpolator (it is active and not held).
   virtual bool Steps() = 0;
-  // Scale or position (with the orientation) of the section's current step.
+  // Scale or position (with the orientation) of the section's current step;
+  // the axis of a rotation.
   virtual XYZ PointAt(KPSectionInterface* section, XYZ& orientation) = 0;
+  // The point a scale or a rotation keeps in place; unset (100000 each)
+  // where the interpolator leaves it to the object.
+  virtual XYZ CentreOfChange() { return XYZ{100000.0f, 100000.0f, 100000.0f}; }
   virtual double AngleAt(KPSectionInterface* section) = 0;
   // A new outline or colour object for the step (owned by the caller).
   virtual NamedObject* MakeValueObject(KPSectionInterface* section) = 0;

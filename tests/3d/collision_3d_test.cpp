@@ -1,8 +1,8 @@
 // Collisions with the objects of a scripted 3D world: a mover meets the
 // floor shape where the script moved it, the face set under its placement
 // and scale, the cube inside a placed group, a sphere shape at its radius
-// and the face set a proxy names, directly and through the drawable's
-// obstacle list.
+// and the face set a proxy names, directly, through the drawable's obstacle
+// list and as the obstacle of a thrown 3D actor.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,12 +13,16 @@
 #include "engine/3d/scene/model_3d.h"
 #include "engine/3d/scene/shape_3d.h"
 #include "engine/3d/three_d_module.h"
+#include "engine/animation/animation_module.h"
+#include "engine/animation/motion/animation.h"
 #include "engine/app/app_context.h"
+#include "engine/app/library/object_groups.h"
 #include "engine/core/list.h"
 #include "engine/files/files_module.h"
 #include "engine/geometry/collision/collision.h"
 #include "engine/geometry/matrix.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/platform/image/objects/animate_image.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/types/kernel_types.h"
 #include "tests/3d/geometry/face_set_test_support.h"
@@ -27,7 +31,7 @@
 namespace collision_3d_test {
 namespace {
 
-constexpr EngineModule kCollisionTestModules[] = {kDrawingModule, kFilesModule, k3DModule};
+constexpr EngineModule kCollisionTestModules[] = {kDrawingModule, kAnimationModule, kFilesModule, k3DModule};
 
 const std::string kFixtures = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/')) + "/fixtures";
 
@@ -252,6 +256,34 @@ TEST_F(ScriptedObstacles, AContactAtTheStartOfTheStepIsNotTaken) {
   square_->PlacementChanged();
   ASSERT_EQ(CollisionTest(record, square_, nullptr), 1);
   ExpectNear(record.to, {5, 0, 0});
+}
+
+// A ball of range 1 thrown along +x at the sphere of radius 2 at x 20
+// turns where they touch, 3 before the sphere's centre.
+TEST_F(ScriptedObstacles, AThrown3DActorBouncesOffTheSphereOfItsObstacleGroup) {
+  NamedObject* stone = CreateObjectFromDynamicSpec(R"(Shape3D {
+      object round : Sphere { r = 1; };
+      surface = round;
+      center = (10.5, 0, 0);
+    })", world_, "stone", 3);
+  ASSERT_NE(stone, nullptr);
+  auto* motion = dynamic_cast<Animation*>(CreateObjectFromDynamicSpec(
+      R"(Animation { actor = stone; initial_speed = 1.0; attraction = 0; life = 2000; collision = "balls"; })", world_,
+      "throw", 3));
+  ASSERT_NE(motion, nullptr);
+  new GroupItem(GetObjectGroup("balls", true), ball_);
+  motion->ExecuteAnimation(kAnimatePlay);
+  float furthest = 10.5f;
+  int steps = 1;
+  while (!(motion->State() & kMotionEnded) && context_.Fire()) {
+    furthest = std::max(furthest, motion->CurrentPosition().x);
+    ++steps;
+  }
+  EXPECT_EQ(steps, 40);
+  EXPECT_LE(furthest, 17.0f + 1e-4f);
+  EXPECT_GT(furthest, 16.0f);
+  EXPECT_LT(motion->CurrentDirection().x, -0.99f);
+  EXPECT_LT(motion->CurrentPosition().x, 0.0f);
 }
 
 }  // namespace

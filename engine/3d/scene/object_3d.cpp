@@ -37,23 +37,18 @@ XYZ Mapped(const Matrix4& m, XYZ p) {
   return p;
 }
 
-namespace {
-
-// R · p = Rot · (p − q) + q, the right-handed turn about `axis` through q.
+// R · p = Rot · (p − q) + q.
 void TurnAbout(double turn, XYZ about, XYZ q, Matrix4& out) {
   Normalization(about);
   rotation_arbitrary(float(turn), about, q, out);
 }
 
-// acc := step × acc, or a copy of step when there is none.
 void PutBefore(const Matrix4& step, OwnedMatrix4& acc) {
   if (acc)
     Multiply4(step, *acc, *acc);
   else
     acc = NewOwnedMatrix(step);
 }
-
-}  // namespace
 
 Object3D::Object3D(unsigned long classId, const char* name, NamedObject* parent)
     : NamedDrawingObject(classId, name, parent) {}
@@ -86,8 +81,12 @@ void Object3D::WhenAttributeChanged(void* member) {
   if (within(&center, sizeof center) || within(&scale, sizeof scale) || within(&axis, sizeof axis) ||
       within(&offset, sizeof offset) || member == &angle) {
     PlacementChanged();
+    if (flags & kObjInitialized) ClearParModified();
   } else if (within(&pivot, sizeof pivot)) {
-    if (flags & kObjInitialized) SetPivot(lastPivot, pivot);
+    if (flags & kObjInitialized) {
+      SetPivot(lastPivot, pivot);
+      ClearParModified();
+    }
     lastPivot = pivot;
   }
   NamedDrawingObject::WhenAttributeChanged(member);

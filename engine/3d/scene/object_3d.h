@@ -181,6 +181,45 @@ class Object3D : public NamedDrawingObject, public Object3DInterface {
   // holds them, or `set` itself when there is no child to convert.
   virtual FaceSet* ConvertChildToFaceSet(FaceSet* set, Matrix4* matrix);
 
+  // ---- Moving the node (object_3d_transform.cpp): each keeps the fields
+  // authoritative, updating or dropping the cached matrices, and drops the
+  // world box and the modified copies above the node.
+  // Moves the node by a world-space vector; a "DragonMove" parent moves
+  // first and "DragonMove" nodes pass the step on as a track.
+  virtual void Translate(float dx, float dy, float dz);
+  // Scales by factors about a point (the node's world centre when null).
+  virtual void Scale(float sx, float sy, float sz, XYZ* centre);
+  // Scales by a pointer drag from `from` to `to` about `centre`: `mode`
+  // keeps axes of the drag (1 x and y, 2 y and z, 3 x and z, 4 x, 5 y, 6 z,
+  // else all), `uniform` scales all axes by their mean factor, `ownSpace`
+  // reads the points in the node's own space and keeps its centre.
+  // `spare` is not read.
+  virtual void Scale(XYZ from, XYZ to, XYZ centre, unsigned short mode, XYZ spare, bool uniform, bool ownSpace);
+  // Turns by `turn` about `about` through `point`: with `keepPivot` the
+  // node turns in place, else its position orbits the point as well.
+  virtual void RotateSimple(double turn, XYZ about, XYZ point, bool keepPivot);
+  // Turns by a pointer drag from `from` to `to` about the line of sight
+  // through `centre`; `mode` does not change the turn.
+  virtual void Rotate(XYZ from, XYZ to, unsigned long mode, XYZ centre, bool keepPivot);
+  void SetRotation(const XYZ& turnAxis, double turn) override;
+  // Back to the unit scale.
+  void ResetScale();
+  using NamedDrawingObject::SetOrientation;
+  // Turns the node's x axis (its negative x axis for a direction with a
+  // negative x) onto the direction's line.
+  void SetOrientation(const XYZ& direction) override;
+  // The move from `center` to `newPosition` against `other` (a node of the
+  // same world, or a 2D drawable shown in the world's window), answered in
+  // `hit` by `response` (BounceStyle) on contact.
+  void CollisionTest(const XYZ& newPosition, NamedDrawingObject* other, unsigned short response,
+                     HitStruct* hit) override;
+  // One key-frame step: scale, motion and rotation move the node in 3D;
+  // the other kinds are the drawable's.
+  void StepKPAnimation(KPSectionInterface* section, InterpolatorInterface* interpolator) override;
+  // Drops the cached copy of a modified copy (the modified-copy class
+  // keeps one; a plain node has none).
+  virtual void ClearModified() {}
+
   // The scale matrix, or null for the unit scale.
   Matrix4* GetScaleMatrix();
   // World placement: the own matrix and those of the 3D parents, the
@@ -297,3 +336,7 @@ void Multiply4(const Matrix4& a, const Matrix4& b, Matrix4& out);
 bool SamePoint(const XYZ& a, const XYZ& b);
 // The point through the matrix (3D rule of Transform).
 XYZ Mapped(const Matrix4& m, XYZ p);
+// The right-handed turn by `turn` about `about` (normalised here) through q.
+void TurnAbout(double turn, XYZ about, XYZ q, Matrix4& out);
+// acc := step × acc, or a copy of step when there is none.
+void PutBefore(const Matrix4& step, OwnedMatrix4& acc);

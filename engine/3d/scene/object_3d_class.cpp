@@ -48,6 +48,15 @@ NODE_NATIVE(GetCenterPoint) {
   return 0;
 }
 
+NODE_NATIVE(SetOrientation) {
+  Object3D* node = AsNode(self);
+  const std::optional<XYZ> direction = natives::TripleArg(args, "orientation");
+  if (!node || !direction) return 0;
+  node->SetOrientation(*direction);
+  natives::RedrawOrMark(node, natives::UpdateArg(args));
+  return 0;
+}
+
 NODE_NATIVE(Rotate3D) {
   Object3D* node = AsNode(self);
   const std::optional<double> turn = natives::NumberArg(args, "angle");
@@ -118,6 +127,7 @@ void AddObject3DMethods(ObjClass* cls) {
                    {
                        {"GetBoundBox", "XYZWHD", GetBoundBox, {}},
                        {"GetCenterPoint", "XYZScale", GetCenterPoint, {}},
+                       {"SetOrientation", nullptr, SetOrientation, {{"orientation", "XYZScale"}, {"update", "Bool"}}},
                        {"Rotate3D", nullptr, Rotate3D, {{"angle", "Angle"}, {"axis", "XYZScale"}, {"update", "Bool"}}},
                        {"Scale3D", nullptr, Scale3D, {{"scale", "XYZScale"}, {"update", "Bool"}}},
                        {"Translate3D", nullptr, Translate3D, {{"translate", "XYZScale"}, {"update", "Bool"}}},

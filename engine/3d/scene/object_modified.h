@@ -81,7 +81,7 @@ class ObjectModified : public Geometry3D {
   // makes none. The node takes the copy's face style and drawing style.
   Object3D* GetModified(Object3D* object, Object3D* owner);
   // Deletes the cached copy and empties the cached boxes.
-  void ClearModified();
+  void ClearModified() override;
   void Reset() { ClearModified(); }
   // The material the copy shows: the own, else down the chain of sources
   // the first geometry's.

@@ -1,12 +1,16 @@
 #include "engine/animation/keyframe/kp_drawable_kinds.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/animation/keyframe/kp_section.h"
 #include "engine/core/memory.h"
 #include "engine/geometry/path_measure.h"
 #include "engine/platform/outline.h"
 #include "engine/platform/outline_curves.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/value_blocks.h"
 
 namespace {
 
@@ -70,6 +74,31 @@ double KPRotate::AngleAt(KPSectionInterface* sectionView) {
   if (angles.empty() || !PickKey(section, int(angles.size()), pick)) return 0;
   const double from = angles[size_t(pick.from)];
   return pick.to < 0 ? from : from + (angles[size_t(pick.to)] - from) * double(pick.fraction);
+}
+
+XYZ KPRotate::PointAt(KPSectionInterface* sectionView, XYZ&) {
+  auto* section = dynamic_cast<KPSection*>(sectionView);
+  const std::span<const double> angles = StreamElements<double>(rotate);
+  const StreamView axisView = axis ? ViewStream(KernelType(kKernelXYZScaleStream), axis) : StreamView{};
+  const int axes = ElementSize(axisView.element) == sizeof(XYZ) ? int(std::min<uint32_t>(axisView.count, INT32_MAX)) : 0;
+  auto axisKey = [&](int i) {
+    XYZ key{0, 0, 1};
+    if (i >= 0 && i < axes) std::memcpy(&key, axisView.data + size_t(i) * sizeof(XYZ), sizeof(XYZ));
+    return key;
+  };
+  auto blend = [&](const KeyPick& pick) {
+    const XYZ from = axisKey(pick.from);
+    if (pick.to < 0) return from;
+    const XYZ to = axisKey(pick.to);
+    return XYZ{Blend(from.x, to.x, pick.fraction), Blend(from.y, to.y, pick.fraction), Blend(from.z, to.z, pick.fraction)};
+  };
+  KeyPick pick;
+  if (angles.empty() || !PickKey(section, int(angles.size()), pick))
+    return mode == kKeyframeMode ? XYZ{0, 0, 0} : Unset();
+  if (mode == kKeyframeMode) return blend(pick);
+  if (axes == 0) return XYZ{0, 0, 1};
+  if (axes != int(angles.size()) && !PickKey(section, axes, pick)) return XYZ{0, 0, 1};
+  return blend(pick);
 }
 
 // ---- KPMotion -----------------------------------------------------------------------------------

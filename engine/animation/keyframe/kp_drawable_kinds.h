@@ -19,6 +19,7 @@ class KPScale : public Interpolator {
   unsigned ValueKind() override { return kInterpolateScale; }
   // The scale of the step; unset (100000 each) without keys.
   XYZ PointAt(KPSectionInterface* section, XYZ& orientation) override;
+  XYZ CentreOfChange() override { return center; }
 
   void* scale = nullptr;  // script "scale": a Floats block, owned
   XYZ center{100000.0f, 100000.0f, 100000.0f};
@@ -31,6 +32,11 @@ class KPRotate : public Interpolator {
   void Clearance() override;
   unsigned ValueKind() override { return kInterpolateRotation; }
   double AngleAt(KPSectionInterface* section) override;
+  // The axis of the step: blended between the axis keys that go with the
+  // angle keys ((0, 0, 1) for a missing one); (0, 0, 0) in keyframe mode
+  // without keys, unset in distribution mode without angle keys.
+  XYZ PointAt(KPSectionInterface* section, XYZ& orientation) override;
+  XYZ CentreOfChange() override { return center; }
 
   void* axis = nullptr;    // script "axis": an XYZScaleStream block, owned
   void* rotate = nullptr;  // script "rotate": an AngleStream block, owned

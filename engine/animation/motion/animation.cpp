@@ -503,9 +503,38 @@ void Animation::Collision(const XYZ& from, const XYZ& to) {
   for (TreeNode* node : ChildrenOf(group)) {
     auto* item = dynamic_cast<GroupItem*>(NamedObjectOf(node));
     NamedDrawingObject* obstacle = item ? DrawableOf(item->object) : nullptr;
-    if (!obstacle || obstacle == drawable || (obstacle->ObjTag() & kTag3DObject)) continue;
+    if (!obstacle || obstacle == drawable) continue;
+    // The 3D members are met in the world's coordinates, by 3D actors only.
+    if (obstacle->ObjTag() & kTag3DObject) {
+      if (Is3DActor() && Bounce3D(drawable, obstacle, from, to)) return;
+      continue;
+    }
     if (Bounce(drawable, obstacle, from, to)) return;
   }
+}
+
+// The actor, a ball of its collision range, runs from `from` to `to`; the
+// bounce gives the new place and way, and the contact's energy factor
+// scales the speed.
+bool Animation::Bounce3D(NamedDrawingObject* drawable, NamedDrawingObject* obstacle, const XYZ& from,
+                         const XYZ& to) {
+  CollisionStruct record;
+  record.from = from;
+  record.to = to;
+  record.radius = Get3DRange(dynamic_cast<Object3DInterface*>(drawable));
+  record.direction = currentDirection_;
+  record.speed = speed_;
+  List<NamedObject*> obstacles;
+  obstacles.Append(obstacle);
+  if (!IsFiniteStep(record) || !drawable->CollisionDetect(drawable, record, obstacles, 0)) return false;
+  XYZ newPosition = record.to;
+  XYZ newDirection = currentDirection_;
+  GetNewBouncePos(record, newPosition, newDirection);
+  if (Finite(newPosition)) position_ = newPosition;
+  if (Finite(newDirection) && Distance(newDirection) > 0) currentDirection_ = Unit(newDirection);
+  if (std::isfinite(record.factor)) speed_ *= record.factor;
+  HitObstacle(obstacle, record, from, to);
+  return true;
 }
 
 // The step is tested in drawing-window coordinates, the actor's parent

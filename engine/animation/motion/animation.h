@@ -4,8 +4,8 @@
 // places a 2D actor by its centre and turns it to face its way, advances the
 // actor's frame, bounces it off the members of a named obstacle group and
 // ends when the actor stops or its life is over ("OnAnimationEnd" on the
-// actor). 3D actors take the motion but are not yet placed. Main thread
-// only.
+// actor). 3D actors take the motion and bounce off the 3D members of their
+// obstacle group but are not yet placed. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -132,6 +132,7 @@ class Animation : public NamedObject {
   void StartTurn(const XYZ& goal);
   void Collision(const XYZ& from, const XYZ& to);
   bool Bounce(NamedDrawingObject* drawable, NamedDrawingObject* obstacle, const XYZ& from, const XYZ& to);
+  bool Bounce3D(NamedDrawingObject* drawable, NamedDrawingObject* obstacle, const XYZ& from, const XYZ& to);
   // The struck obstacle plays its hit animation and sound, and its sensor
   // hears of the impact.
   void HitObstacle(NamedDrawingObject* obstacle, const CollisionStruct& record, const XYZ& from, const XYZ& to);

@@ -1,5 +1,6 @@
 #include "engine/geometry/collision/collision_2d.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/geometry/collision/collision_frame.h"
@@ -109,30 +110,27 @@ uint8_t CoreTest(CollisionStruct& record, OutlineInterface& outline) {
   return Contact(record, Ray(outline, end, from), end);
 }
 
-// The outline of a drawable that has none: its untransformed rectangle.
-class RectOutline : public OutlineInterface {
- public:
-  explicit RectOutline(WH size) : points_(NewGeoStream(10)), size_(size) {
-    if (!points_) return;
-    const float corners[10] = {0, 0, size.w, 0, size.w, size.h, 0, size.h, 0, 0};
-    std::copy(corners, corners + 10, points_->Elements());
-  }
-  XYWH BoundRect() override { return XYWH{0, 0, size_.w, size_.h}; }
-  const GeoStream* GetDrawPoints() override { return points_.get(); }
-  int DrawPointStep() override { return 2; }
-  uint32_t HitTest(float x, float y, uint32_t interior) override {
-    uint32_t hit = 0;
-    int index = 0;
-    CommonHitTest(points_.get(), x, y, hit, interior, GetHitSettings().hitTolerance, index);
-    return hit;
-  }
-
- private:
-  OwnedGeoStream points_;
-  WH size_;
-};
-
 }  // namespace
+
+PolylineOutline::PolylineOutline(std::span<const XY> points) : points_(NewGeoStream(int(2 * points.size()))) {
+  if (!points_ || points.empty()) return;
+  float* f = points_->Elements();
+  XY low = points[0], high = points[0];
+  for (size_t i = 0; i < points.size(); ++i) {
+    f[2 * i] = points[i].x;
+    f[2 * i + 1] = points[i].y;
+    low = XY{std::min(low.x, points[i].x), std::min(low.y, points[i].y)};
+    high = XY{std::max(high.x, points[i].x), std::max(high.y, points[i].y)};
+  }
+  bounds_ = XYWH{low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+uint32_t PolylineOutline::HitTest(float x, float y, uint32_t interior) {
+  uint32_t hit = 0;
+  int index = 0;
+  CommonHitTest(points_.get(), x, y, hit, interior, GetHitSettings().hitTolerance, index);
+  return hit;
+}
 
 uint8_t CollisionOutline(CollisionStruct& record, OutlineInterface* outline) {
   if (!outline || !IsFiniteStep(record) || !PassesBounds(record, *outline)) return 0;
@@ -153,7 +151,10 @@ uint8_t Collision2D(CollisionStruct& record, Drawable2DInterface* obstacle) {
   if (!obstacle || !(obstacle->ObjTag() & kTagDrawable2D) || !IsFiniteStep(record)) return 0;
   OutlineInterface* outline = obstacle->GetOutline();
   if (!outline) {
-    RectOutline rect(obstacle->SizeBeforeTransform());
+    // A drawable without an outline collides as its untransformed rectangle.
+    const WH size = obstacle->SizeBeforeTransform();
+    const XY corners[5] = {{0, 0}, {size.w, 0}, {size.w, size.h}, {0, size.h}, {0, 0}};
+    PolylineOutline rect(corners);
     return CoreTest(record, rect);
   }
   WH scale = obstacle->OutlineBoundSize();

@@ -66,6 +66,46 @@ TEST_F(KPDrawableKindTest, ARotationFromNoneToAHalfTurnTurnsEvenlyOverTheSection
   EXPECT_EQ(section->FinalInterpolator(), static_cast<InterpolatorInterface*>(rotation));
 }
 
+TEST_F(KPDrawableKindTest, TheAxisOfARotationFollowsItsKeys) {
+  KPSection* section = nullptr;
+  XYZ unused{};
+  auto expectAxis = [&](KPRotate* rotation, int step, XYZ want) {
+    section->counter = step;
+    const XYZ got = rotation->PointAt(section, unused);
+    EXPECT_NEAR(got.x, want.x, 1e-6) << step;
+    EXPECT_NEAR(got.y, want.y, 1e-6) << step;
+    EXPECT_NEAR(got.z, want.z, 1e-6) << step;
+  };
+  // Two axis keys spread like the two angle keys: halfway at the middle.
+  auto* blended = MakeKind<KPRotate>("KPRotate { rotate = (0, 90); axis = (1, 0, 0, 0, 1, 0); }", 3, section);
+  ASSERT_NE(blended, nullptr);
+  expectAxis(blended, 0, XYZ{1, 0, 0});
+  expectAxis(blended, 1, XYZ{0.5f, 0.5f, 0});
+  expectAxis(blended, 2, XYZ{0, 1, 0});
+  // Three axis keys against two angle keys are spread over their own count.
+  auto* more = MakeKind<KPRotate>("KPRotate { rotate = (0, 90); axis = (1, 0, 0, 0, 1, 0, 0, 0, 1); }", 5, section);
+  ASSERT_NE(more, nullptr);
+  expectAxis(more, 2, XYZ{0, 1, 0});
+  // Without axis keys the turn is about z; without angle keys the axis is
+  // left to the object (unset), and keyframes without keys give none.
+  auto* plain = MakeKind<KPRotate>("KPRotate { rotate = (0, 90); }", 3, section);
+  ASSERT_NE(plain, nullptr);
+  expectAxis(plain, 1, XYZ{0, 0, 1});
+  auto* bare = MakeKind<KPRotate>("KPRotate { }", 3, section);
+  ASSERT_NE(bare, nullptr);
+  expectAxis(bare, 1, XYZ{100000.0f, 100000.0f, 100000.0f});
+  auto* keyed = MakeKind<KPRotate>("KPRotate { keyframes = (1, 3); }", 3, section);
+  ASSERT_NE(keyed, nullptr);
+  expectAxis(keyed, 1, XYZ{0, 0, 0});
+  // A keyframe's own axis, and past the last keyframe the last axis.
+  auto* framed =
+      MakeKind<KPRotate>("KPRotate { keyframes = (1, 3); rotate = (0, 90); axis = (1, 0, 0, 0, 1, 0); }", 5, section);
+  ASSERT_NE(framed, nullptr);
+  expectAxis(framed, 0, XYZ{1, 0, 0});
+  expectAxis(framed, 1, XYZ{0.5f, 0.5f, 0});
+  expectAxis(framed, 4, XYZ{0, 1, 0});
+}
+
 TEST_F(KPDrawableKindTest, DirectionsTurnOverAtMostSixStepsBeforeACorner) {
   // A run of ten, then a change: the last six turn in sevenths.
   std::vector<XYZ> ways(10, XYZ{1, 0, 0});
