@@ -182,6 +182,11 @@ class Object3D : public NamedDrawingObject, public Object3DInterface {
   void MatToQuat(const Matrix4& m);
   // Adds a rotation to the current placement.
   void Rotate(double turn, XYZ about, XYZ point);
+  // Turns the node by `angle` about `axis` through `point`; with keepPivot
+  // the centre stays where it is.
+  virtual void RotateSimple(double angle, XYZ axis, XYZ point, bool keepPivot);
+  // Turns the node by a pointer drag from `from` to `to` about `centre`.
+  virtual void Rotate(XYZ from, XYZ to, unsigned long mode, XYZ centre, bool keepPivot);
   // Marks the placement changed: matrices and box are rebuilt when asked.
   void PlacementChanged();
   // Draws the node and its subtree for one pass: its modifiers and
