@@ -12,6 +12,7 @@
 
 #include "engine/3d/scene/depth_mesh_grid.h"
 #include "engine/3d/scene/object_3d.h"
+#include "engine/app/pick_struct.h"
 #include "engine/os/region.h"
 #include "engine/platform/draw/v3d_textures.h"
 
@@ -387,6 +388,9 @@ class Model3D : public NamedDrawingObject {
 
   // The lights SetLights switched on.
   int litLights_ = 0;
+  // The pick record as the nearest node so far left it (kept between picks
+  // so that its lists keep their room).
+  PickStruct pickWinner_;
 };
 
 class Orthogonal : public Model3D {

@@ -84,13 +84,20 @@ NamedDrawingObject* Model3D::Pick(XY point, const char* filter, unsigned long ma
     if (!hit || !(best == kNoPick || best < depth)) continue;
     result = hit;
     best = depth;
-    if (record) {
-      record->point = position;
-      record->normal = normal;
-      record->u = texCoord.x;
-      record->v = texCoord.y;
-      record->depth = depth;
-    }
+    if (!record) continue;
+    record->point = position;
+    record->normal = normal;
+    record->u = texCoord.x;
+    record->v = texCoord.y;
+    record->depth = depth;
+    // The geometry picks of the nodes asked later rewrite the record.
+    pickWinner_ = *record;
+  }
+  if (record) {
+    if (result)
+      *record = pickWinner_;
+    else
+      record->ClearPickInfo();
   }
   return result;
 }
