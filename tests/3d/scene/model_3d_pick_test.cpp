@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "engine/ui/ui_module.h"
 #include "engine/vector/hotspots.h"
 #include "engine/vector/vector_module.h"
+#include "tests/platform/stub_event.h"
 #include "tests/vector/hotspot_test_support.h"
 
 namespace model_3d_pick_test {
@@ -31,6 +33,33 @@ namespace {
 constexpr EngineModule kPickTestModules[] = {kDrawingModule, kUiModule, kVectorModule, kFilesModule, k3DModule};
 
 const std::string kFixtures = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/')) + "/fixtures";
+
+// A context with object groups that the test fills in.
+class GroupContext : public hotspot_testing::LinkRecordingContext {
+ public:
+  std::vector<NamedDrawingObject*> ObjectGroupMembers(const char* name) override { return groups[name]; }
+  std::map<std::string, std::vector<NamedDrawingObject*>> groups;
+};
+
+// A 2D child of the world over part of it that takes every press there.
+class Panel : public NamedDrawingObject {
+ public:
+  Panel(unsigned long classId, NamedObject* parent, XYWH area)
+      : NamedDrawingObject(classId, "panel", parent), area_(area) {}
+  NamedDrawingObject* HitTest(float px, float py, unsigned long& code, unsigned long) override {
+    const bool inside = px >= area_.x && py >= area_.y && px <= area_.x + area_.w && py <= area_.y + area_.h;
+    code = inside ? static_cast<unsigned long>(kHitCodeHit) : 0ul;
+    return inside ? this : nullptr;
+  }
+  int WhenEvent(WinObject*, int code, WinEventStruct*) override {
+    codes.push_back(code);
+    return 0;
+  }
+  std::vector<int> codes;
+
+ private:
+  XYWH area_;
+};
 
 class WorldPick : public testing::Test {
  protected:
@@ -64,12 +93,13 @@ class WorldPick : public testing::Test {
     value.Clearance();
     return text;
   }
-  void MoveTo(XY point) {
-    hotspot_testing::PointEvent move(kEventPointerMove, point);
-    world_->WhenEvent(nullptr, kEventPointerMove, &move);
+  void MoveTo(XY point) { Send(kEventPointerMove, point); }
+  void Send(int code, XY point) {
+    testing_support::StubEvent event(code, point);
+    world_->WhenEvent(nullptr, code, &event);
   }
 
-  hotspot_testing::LinkRecordingContext context_;
+  GroupContext context_;
   NamedObject* root_ = nullptr;
   NamedObject* scene_ = nullptr;
   Model3D* world_ = nullptr;
@@ -173,6 +203,49 @@ TEST_F(WorldPick, APictureLinkOnANodeShowsThePointingHandUntilThePointerLeaves) 
   EXPECT_NE(world_->GetCursor(), hand);
 }
 
+TEST_F(WorldPick, APressGoesToTheNodeUnderThePointerAndAGrabbingNodeHearsItsRelease) {
+  Send(kEventButtonPress, Shown({-5, 5, 0}));
+  Send(kEventButtonRelease, Shown({-5, 5, 0}));
+  EXPECT_EQ(world_->pressedObject, nullptr);
+  // The near wall grabs the mouse: its release reaches it off the wall.
+  Send(kEventButtonPress, Shown({5, 5, 10}));
+  EXPECT_EQ(world_->pressedObject, Node("near"));
+  Send(kEventButtonRelease, Shown({-5, 5, 0}));
+  EXPECT_EQ(world_->pressedObject, nullptr);
+  EXPECT_EQ(Log(), "press twin_a;release twin_a;press near;release near;");
+}
+
+TEST_F(WorldPick, APressOnA2DChildReachesItAndNotTheNodeBehind) {
+  const XY over = Shown({-5, 5, 0});
+  auto* panel = new Panel(context_.GetObjectClass("Drawable")->ClassID(), world_, XYWH{over.x - 5, over.y - 5, 10, 10});
+  Send(kEventButtonPress, over);
+  EXPECT_EQ(panel->codes, std::vector<int>{kEventButtonPress});
+  EXPECT_EQ(Log(), "");
+  // Moving over the panel makes it the hover object.
+  MoveTo(over);
+  EXPECT_EQ(world_->hoverObject, panel);
+  EXPECT_EQ(panel->codes.back(), kEventCursorEnter);
+}
+
+TEST_F(WorldPick, GroupQueriesCountOnlyMembersInsideTheWorld) {
+  auto* outsider = AsObject3D(context_.GetObjectClass("Shape3D")->NewObject("outsider", root_));
+  ASSERT_NE(outsider, nullptr);
+  outsider->center = XYZ{5, 5, 40};
+  outsider->PlacementChanged();
+  context_.groups["walls"] = {outsider, Node("far"), Node("near"), Node("twin_a")};
+  // Down the z axis through the right-hand walls: the near one is met first.
+  const std::array<float, 6> down{5, 5, 50, 0, 0, -1};
+  EXPECT_EQ(world_->GetRayHit(down, "walls"), Node("near"));
+  EXPECT_EQ(world_->GetRayHit(std::array<float, 6>{5, 5, 50, 0, 0, 0}, "walls"), nullptr) << "no direction";
+  EXPECT_EQ(world_->GetRayHit(down, "none_such"), nullptr);
+  EXPECT_FALSE(world_->GetRayHitPosition(std::array<float, 6>{5, 5, 50, 0, 0, 0}, Node("near")));
+  // The outsider's centre is nearest, but it lies outside the world.
+  EXPECT_EQ(world_->GetNearestObject(XYZ{5, 5, 40}, "walls"), Node("near"));
+  // The first member hit, without comparing depths.
+  EXPECT_EQ(world_->PickInGroup(world_->RectanglePoint(Shown({5, 5, 10})), "walls"), Node("far"));
+  EXPECT_EQ(world_->PickInGroup(world_->RectanglePoint(Shown({-9, -9, 0})), "walls"), nullptr);
+}
+
 // ---- Navigation
 
 TEST_F(WorldPick, ZoomingMovesThePerspectiveEyeAlongItsLineOfSight) {
@@ -211,6 +284,23 @@ TEST_F(WorldPick, RotatingTurnsTheEyeAndUpVectorAboutTheCentre) {
   world_->RotateWorld(0, 1);
   EXPECT_EQ(world_->eye.x, before.x);
   EXPECT_EQ(world_->eye.y, before.y);
+}
+
+TEST_F(WorldPick, DragsTurnTheViewerByTwiceTheirLengthOrAboutTheMiddle) {
+  XY from{0, 0};
+  XY to{0, 0.7853981f};
+  world_->RotateWorld(from, to, 4);
+  EXPECT_NEAR(std::fabs(world_->eye.y), 100, 1e-3) << "a quarter turn about the side axis";
+  world_->eye = XYZ{0, 0, 100};
+  world_->up = XYZ{0, 1, 0};
+  // Half way round the middle of the rectangle: a half turn about the line
+  // of sight turns the up vector over.
+  const WH size = world_->Size();
+  XY left{0, size.h / 2};
+  XY right{size.w, size.h / 2 + 0.001f};
+  world_->RotateWorld(left, right, 6);
+  EXPECT_NEAR(world_->up.y, -1, 1e-3);
+  EXPECT_NEAR(world_->eye.z, 100, 1e-3);
 }
 
 TEST_F(WorldPick, MovingByADragShiftsCentreAndEyeAlongTheChosenAxes) {
