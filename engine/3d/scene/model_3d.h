@@ -265,6 +265,10 @@ class Model3D : public NamedDrawingObject {
   NamedObject* FindPath(XYZ start, XYZ destination, Object3D* node);
 
   // ---- Pointer events (model_3d_pick_events.cpp)
+  // Hit on the world's box, within its view clip's area when it has one;
+  // never while the world is being deleted.
+  float CheckHitState(float px, float py, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                      unsigned char boxOnly) override;
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
   // A pointer move: the node under the pointer becomes the hover object
   // (leave to the old one, then enter to the new one).

@@ -13,7 +13,9 @@
 #include "engine/geometry/matrix.h"
 #include "engine/platform/cursor_stock.h"
 #include "engine/platform/drawable_clip_support.h"
+#include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/image/objects/image_object_hotspots.h"
+#include "engine/platform/outline.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
 #include "engine/platform/win_object.h"
@@ -21,11 +23,6 @@
 #include "engine/vector/hotspots.h"
 
 namespace {
-
-// Object flag: the world passes no release on to its own handlers.
-constexpr unsigned long kObjNoReleaseHandler = 0x4000;
-// Object flag: the hover object hears "OnCursorMove" from the world.
-constexpr unsigned long kObjCursorMoveHandler = 0x800;
 
 XY EventPoint(WinEventStruct* event) {
   if (event) return event->Position();
@@ -121,6 +118,21 @@ void ForwardClientWindowEvent(Model3D& world, int code, WinEventStruct* event) {
 
 }  // namespace
 
+float Model3D::CheckHitState(float px, float py, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                             unsigned char boxOnly) {
+  code = 0;
+  child = nullptr;
+  if ((flags & kObjMarkedDestroy) || !HitBox(px, py, local, boxOnly)) return kHitMissDistance;
+  if (auto* clip = dynamic_cast<Outline*>(viewClip)) {
+    const XY at = ActualDrawPosition();
+    const std::optional<os::Region> area = clip->GetClipRegion(at.x, at.y, Size());
+    const DrawGC& gc = CurrentDrawGC();
+    if (!area || !area->Contains(int(gc.PixelX(px)), int(gc.PixelY(py)))) return kHitMissDistance;
+  }
+  code = kHitCodeBox;
+  return 0;
+}
+
 NamedDrawingObject* Model3D::GetTextureDrawable(NamedDrawingObject* node) {
   auto* object3D = AsObject3D(node);
   auto* texture = object3D ? dynamic_cast<TextureObject*>(object3D->GetTexture()) : nullptr;
@@ -192,7 +204,7 @@ int Model3D::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
       } else if (NamedDrawingObject* target = targetAt()) {
         target->WhenEvent(window, code, event);
       }
-      if (!(flags & kObjNoReleaseHandler)) NamedDrawingObject::WhenEvent(window, code, event);
+      if (!(flags & kObjMarkedDestroy)) NamedDrawingObject::WhenEvent(window, code, event);
       return 0;
     case kEventCursorEnter:
     case kEventCursorLeave:
@@ -268,7 +280,7 @@ void Model3D::UpdateCursor(WinEventStruct* event) {
   const XY p = EventPoint(event);
   NamedObject* cursor = GetCursor();
   if (NamedDrawingObject* over = AsDrawing(hoverObject)) {
-    if (over->flags & kObjCursorMoveHandler) over->CallCursorHandler("OnCursorMove", event);
+    if (over->flags & kObjStatementRun) over->CallCursorHandler("OnCursorMove", event);
     over->TellSensor(nullptr, kEventPointerMove, event);
     if (over->user_cursor) cursor = over->user_cursor;
   } else if (draw_style & kDrawStyleCursorSensitive) {
