@@ -303,6 +303,25 @@ TEST_F(WorldPick, DragsTurnTheViewerByTwiceTheirLengthOrAboutTheMiddle) {
   EXPECT_NEAR(world_->eye.z, 100, 1e-3);
 }
 
+TEST_F(WorldPick, ADragTurnsANodeAboutTheChosenAxisThroughItsCentre) {
+  Shape3D* node = Node("twin_a");
+  const XYZ before = [&] {
+    XYZ c{};
+    node->GetCenter(c);
+    return c;
+  }();
+  // Across the node at its height: a turn about the vertical axis.
+  const XY left = world_->RectanglePoint(Shown({-7, 5, 0}));
+  const XY right = world_->RectanglePoint(Shown({-3, 5, 0}));
+  world_->DragRotateObject(node, left.x, left.y, right.x, right.y, 5);
+  EXPECT_NEAR(std::fabs(node->axis.y), 1, 1e-4);
+  EXPECT_GT(std::fabs(node->angle), 0.01);
+  XYZ after{};
+  node->GetCenter(after);
+  EXPECT_NEAR(after.x, before.x, 1e-4) << "the node turns in place";
+  EXPECT_NEAR(after.y, before.y, 1e-4);
+}
+
 TEST_F(WorldPick, MovingByADragShiftsCentreAndEyeAlongTheChosenAxes) {
   // The scene follows the pointer: a drag toward (-5, 5) moves the viewer
   // the other way.
