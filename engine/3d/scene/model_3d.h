@@ -264,6 +264,17 @@ class Model3D : public NamedDrawingObject {
   // world until it goes; null for other nodes or without a path.
   NamedObject* FindPath(XYZ start, XYZ destination, Object3D* node);
 
+  // The node's own pick at a window point of its world, with "Group" and
+  // "GrabMouse" set aside meanwhile; the pick record takes the hit. Null
+  // outside a world or without a hit.
+  static NamedDrawingObject* PickObjectInFrame(Object3D* node, XY& point);
+  // Whether the window point falls on the node's object texture: the point
+  // becomes the place on the drawing the texture shows.
+  static bool MapPointToObjectTexture(Object3D* node, XY& point);
+  // Mirrors every 3D child about its own centre.
+  void HFlip(float x, bool unused) override;
+  void VFlip(float y, bool unused) override;
+
   // ---- Pointer events (model_3d_pick_events.cpp)
   // Hit on the world's box, within its view clip's area when it has one;
   // never while the world is being deleted.

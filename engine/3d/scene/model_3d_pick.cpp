@@ -6,6 +6,7 @@
 
 #include "engine/3d/scene/model_3d.h"
 #include "engine/3d/scene/shape_3d.h"
+#include "engine/3d/scene/texture_object.h"
 #include "engine/app/app_context.h"
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/vector_geometry.h"
@@ -188,3 +189,68 @@ NamedObject* Model3D::FindPath(XYZ start, XYZ destination, Object3D* node) {
   path->Attach(this);
   return path;
 }
+
+NamedDrawingObject* Model3D::PickObjectInFrame(Object3D* node, XY& point) {
+  Model3D* world = node ? node->GetOutmostModel() : nullptr;
+  if (!world) return nullptr;
+  const XY origin = world->clientWindow ? XY{0, 0} : world->ActualDrawPosition();
+  const XY p{point.x - origin.x, world->Size().h - (point.y - origin.y)};
+  Matrix4 m;
+  world->GetModel3DMatrix(m);
+  const unsigned long setAside = node->draw_style & (kDrawStyleGroup | kDrawStyleGrabMouse);
+  node->draw_style &= ~setAside;
+  float depth = kNoPick;
+  XYZ position{};
+  XYZ normal{};
+  XY texCoord{kNoPick, kNoPick};
+  NamedDrawingObject* hit = node->Pick(p, &m, 0, depth, position, normal, texCoord, kOwnCoordinates);
+  node->draw_style |= setAside;
+  if (hit && g_appContext) {
+    PickStruct& record = g_appContext->pickInfo;
+    record.point = position;
+    record.normal = normal;
+    record.u = texCoord.x;
+    record.v = texCoord.y;
+    record.depth = depth;
+  }
+  return hit;
+}
+
+bool Model3D::MapPointToObjectTexture(Object3D* node, XY& point) {
+  Model3D* world = node ? node->GetOutmostModel() : nullptr;
+  if (!world || !(node->ObjTag3D() & kTag3DGeometry)) return false;
+  auto* texture = dynamic_cast<TextureObject*>(node->GetTexture());
+  auto* shown = texture ? dynamic_cast<NamedDrawingObject*>(texture->obj) : nullptr;
+  if (!shown) return false;
+  Matrix4 m;
+  world->GetModel3DMatrix(m);
+  float depth = kNoPick;
+  XYZ position{};
+  XYZ normal{};
+  XY texCoord{kNoPick, kNoPick};
+  if (node->Pick(world->RectanglePoint(point), &m, 0, depth, position, normal, texCoord, kOwnCoordinates) != node)
+    return false;
+  const WH size = shown->SizeBeforeTransform();
+  point = XY{texCoord.x * size.w, (1 - texCoord.y) * size.h};
+  return true;
+}
+
+namespace {
+
+// The mirror position of a child: unset stays unset, else the negated
+// coordinate of the child's centre.
+void FlipChildren(Model3D& world, unsigned short axis, float at) {
+  for (TreeNode* node : ChildrenOf(&world)) {
+    Object3D* child = AsObject3D(node);
+    if (!child) continue;
+    XYZ centre{};
+    child->GetCenter(centre);
+    child->Flip(axis, at == kNoPick ? kNoPick : -(axis == 4 ? centre.x : centre.y));
+  }
+}
+
+}  // namespace
+
+void Model3D::HFlip(float x, bool) { FlipChildren(*this, 4, x); }
+
+void Model3D::VFlip(float y, bool) { FlipChildren(*this, 5, y); }

@@ -99,6 +99,15 @@ void ForwardClientWindowEvent(Model3D& world, int code, WinEventStruct* event) {
     case kEventDrag:
     case kEventPointerMove:
     case kEventWheel: {
+      // Hosted, a move off the client window's area is the pointer leaving.
+      if (code == kEventPointerMove && g_platformContext && g_platformContext->IsHosted() && world.clientWindow) {
+        const XY at = event->Position();
+        const WH client = world.clientWindow->ClientSize();
+        if (at.x < 0 || at.y < 0 || at.x > client.w || at.y > client.h) {
+          code = kEventCursorLeave;
+          while (ShowCursorCount(true) < 0) continue;
+        }
+      }
       if (code == kEventCursorEnter && ObjectCursor(world.GetCursor())) HideCursorCompletely();
       event->SetPosition(world.ActualDrawPosition(), true);
       holder->WhenEvent(holder->Window(), code, event);

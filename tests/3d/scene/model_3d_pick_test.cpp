@@ -99,6 +99,24 @@ class WorldPick : public testing::Test {
     world_->WhenEvent(nullptr, code, &event);
   }
 
+  // A drawing shown on the node through its material's object texture.
+  NamedDrawingObject* ShowDrawingOn(Shape3D* node) {
+    auto* paint = dynamic_cast<Material*>(context_.GetObjectClass("Material")->NewObject("paint", node));
+    if (!paint) return nullptr;
+    node->material = paint;
+    paint->AddRefObject(node);
+    auto* texture = dynamic_cast<TextureObject*>(context_.GetObjectClass("TextureObject")->NewObject("shown", paint));
+    if (!texture) return nullptr;
+    paint->diffuse_map = texture;
+    texture->AddRefObject(paint);
+    auto* drawing =
+        dynamic_cast<NamedDrawingObject*>(context_.GetObjectClass("Sizable")->NewObject("picture", texture));
+    if (!drawing) return nullptr;
+    texture->obj = drawing;
+    drawing->AddRefObject(texture);
+    return drawing;
+  }
+
   GroupContext context_;
   NamedObject* root_ = nullptr;
   NamedObject* scene_ = nullptr;
@@ -165,19 +183,8 @@ TEST_F(WorldPick, TheHoverObjectIsLetGoWhenItIsDeleted) {
 // covers the whole drawing.
 TEST_F(WorldPick, APictureLinkOnANodeShowsThePointingHandUntilThePointerLeaves) {
   context_.LoadAppCursors();
-  Shape3D* node = Node("near");
-  auto* paint = dynamic_cast<Material*>(context_.GetObjectClass("Material")->NewObject("paint", node));
-  ASSERT_NE(paint, nullptr);
-  node->material = paint;
-  paint->AddRefObject(node);
-  auto* texture = dynamic_cast<TextureObject*>(context_.GetObjectClass("TextureObject")->NewObject("shown", paint));
-  ASSERT_NE(texture, nullptr);
-  paint->diffuse_map = texture;
-  texture->AddRefObject(paint);
-  auto* drawing = dynamic_cast<NamedDrawingObject*>(context_.GetObjectClass("Sizable")->NewObject("picture", texture));
+  NamedDrawingObject* drawing = ShowDrawingOn(Node("near"));
   ASSERT_NE(drawing, nullptr);
-  texture->obj = drawing;
-  drawing->AddRefObject(texture);
   NamedObject* record = context_.GetObjectClass("Object")->NewObject("record", root_);
   auto* hotspot = dynamic_cast<HotSpot*>(context_.GetObjectClass("HotSpot")->NewObject("area", record));
   ASSERT_NE(hotspot, nullptr);
@@ -244,6 +251,27 @@ TEST_F(WorldPick, GroupQueriesCountOnlyMembersInsideTheWorld) {
   // The first member hit, without comparing depths.
   EXPECT_EQ(world_->PickInGroup(world_->RectanglePoint(Shown({5, 5, 10})), "walls"), Node("far"));
   EXPECT_EQ(world_->PickInGroup(world_->RectanglePoint(Shown({-9, -9, 0})), "walls"), nullptr);
+}
+
+TEST_F(WorldPick, APointOnANodeMapsOntoTheDrawingItsTextureShows) {
+  NamedDrawingObject* drawing = ShowDrawingOn(Node("near"));
+  ASSERT_NE(drawing, nullptr);
+  const WH size = drawing->SizeBeforeTransform();
+  // The upper right quarter of the wall is the drawing's upper right.
+  XY point = Shown({6, 6, 10});
+  ASSERT_TRUE(Model3D::MapPointToObjectTexture(Node("near"), point));
+  EXPECT_NEAR(point.x, 0.75f * size.w, 0.02f * size.w);
+  EXPECT_NEAR(point.y, 0.25f * size.h, 0.02f * size.h);
+  // Beside the wall, and on a node without such a texture, nothing maps.
+  XY beside = Shown({9, -9, 0});
+  EXPECT_FALSE(Model3D::MapPointToObjectTexture(Node("near"), beside));
+  XY onTwin = Shown({-5, 5, 0});
+  EXPECT_FALSE(Model3D::MapPointToObjectTexture(Node("twin_a"), onTwin));
+  // The node's own pick in its world ignores its grab of the mouse.
+  XY centre = Shown({5, 5, 10});
+  EXPECT_EQ(Model3D::PickObjectInFrame(Node("near"), centre), Node("near"));
+  EXPECT_TRUE(Node("near")->draw_style & kDrawStyleGrabMouse);
+  EXPECT_NEAR(context_.pickInfo.u, 0.5f, 0.02f);
 }
 
 // ---- Navigation
