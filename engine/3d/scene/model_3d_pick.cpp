@@ -25,7 +25,6 @@ bool NameBeginsWith(NamedObject* node, const char* filter) {
 
 // Whether an unfiltered pick asks the child.
 bool PickReaches(Object3D* child) {
-  if (child->flags & kObjInternal) return false;
   if (child->state & kDrawStateInCursor) return false;
   return !(child->draw_style & (kDrawStylePickDisable | kDrawStyleHidden));
 }
@@ -75,7 +74,7 @@ NamedDrawingObject* Model3D::Pick(XY point, const char* filter, unsigned long ma
   NamedDrawingObject* result = nullptr;
   for (TreeNode* node : ChildrenOf(this)) {
     Object3D* child = AsObject3D(node);
-    if (!child) continue;
+    if (!child || (child->flags & kObjInternal)) continue;
     if (filtered ? !NameBeginsWith(child, filter) : !PickReaches(child)) continue;
     float depth = kNoPick;
     XYZ position{kNoPick, 0, 0};
