@@ -5,12 +5,14 @@
 // them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "engine/3d/scene/depth_mesh_grid.h"
 #include "engine/3d/scene/object_3d.h"
+#include "engine/app/pick_struct.h"
 #include "engine/os/region.h"
 #include "engine/platform/draw/v3d_textures.h"
 
@@ -237,6 +239,71 @@ class Model3D : public NamedDrawingObject {
   // (up (0, -1, 0) with Lefthand).
   void SetViewPort();
 
+  // ---- Picking and ray queries (model_3d_pick.cpp)
+  // A window point in the world's rectangle: x to the right, y up from the
+  // bottom-left corner.
+  XY RectanglePoint(XY windowPoint);
+  // The node under the window point: with a filter, every named 3D child
+  // whose name begins with it (case-sensitive); without one, every shown
+  // child that picking may reach. The nearest hit wins, the first in child
+  // order on equal depth; the application's pick record keeps the winner.
+  // `mask` 1 asks only cursor-sensitive nodes (pointer moves).
+  NamedDrawingObject* Pick(XY point, const char* filter, unsigned long mask);
+  // The first member of the object group that the rectangle point hits,
+  // without a depth comparison; the pick record is not reset.
+  Object3D* PickInGroup(XY point, const char* groupName);
+  // The node's hit at the rectangle point as (position, direction).
+  std::optional<std::array<float, 6>> GetHitPosition(XY point, Object3D* node);
+  // Along the ray (position, direction): the group member whose box lies
+  // nearest, and the node's hit as (position, direction).
+  Object3D* GetRayHit(const std::array<float, 6>& ray, const char* groupName);
+  std::optional<std::array<float, 6>> GetRayHitPosition(const std::array<float, 6>& ray, Object3D* node);
+  // The group member whose centre lies nearest to the point.
+  Object3D* GetNearestObject(XYZ point, const char* groupName);
+  // The path over a surface shape between the two points, held by the
+  // world until it goes; null for other nodes or without a path.
+  NamedObject* FindPath(XYZ start, XYZ destination, Object3D* node);
+
+  // The node's own pick at a window point of its world, with "Group" and
+  // "GrabMouse" set aside meanwhile; the pick record takes the hit. Null
+  // outside a world or without a hit.
+  static NamedDrawingObject* PickObjectInFrame(Object3D* node, XY& point);
+  // Whether the window point falls on the node's object texture: the point
+  // becomes the place on the drawing the texture shows.
+  static bool MapPointToObjectTexture(Object3D* node, XY& point);
+  // Mirrors every 3D child about its own centre.
+  void HFlip(float x, bool unused) override;
+  void VFlip(float y, bool unused) override;
+
+  // ---- Pointer events (model_3d_pick_events.cpp)
+  // Hit on the world's box, within its view clip's area when it has one;
+  // never while the world is being deleted.
+  float CheckHitState(float px, float py, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                      unsigned char boxOnly) override;
+  int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
+  // A pointer move: the node under the pointer becomes the hover object
+  // (leave to the old one, then enter to the new one).
+  void WhenPointerMove(WinObject* window, WinEventStruct* event);
+  // The cursor for the pointer over the hover object (or the world), set
+  // in the world's window; an object cursor follows the pointer.
+  void UpdateCursor(WinEventStruct* event);
+  // The hotspot shape with a link on the picture the node's texture shows,
+  // under the last picked texture point; null when none.
+  NamedDrawingObject* GetTextureDrawable(NamedDrawingObject* node);
+
+  // ---- Pointer navigation (model_3d_navigation.cpp)
+  // Turns eye and up vector about the centre: axisKind 0 about up x (eye -
+  // centre), 1 about up, 2 about the line of sight.
+  void RotateWorld(float angle, unsigned short axisKind);
+  // A drag from `from` to `to`: kinds 4, 5 and 6 turn about one axis, any
+  // other about the two screen axes.
+  void RotateWorld(XY& from, XY& to, unsigned short kind);
+  void ZoomWorld(float amount);
+  // Moves centre and eye by the drag between two window points (kinds 4, 5,
+  // 6 along x, y or z only).
+  void MoveWorld(XY& from, XY& to, unsigned short kind);
+  void DragRotateObject(Object3D* node, float x0, float y0, float x1, float y1, unsigned short kind);
+
   unsigned long style = kView3DUse3DAcc;
   int32_t lightCount = 0;
   WH sizeSetting{2, 2};
@@ -336,6 +403,9 @@ class Model3D : public NamedDrawingObject {
 
   // The lights SetLights switched on.
   int litLights_ = 0;
+  // The pick record as the nearest node so far left it (kept between picks
+  // so that its lists keep their room).
+  PickStruct pickWinner_;
 };
 
 class Orthogonal : public Model3D {

@@ -1,5 +1,7 @@
 // The script classes "World3D" (on "Drawable"), "Orthogonal" and
 // "Perspective" with the set "View3DStyle".
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 
@@ -111,6 +113,94 @@ WORLD_NATIVE(ResetWorld) {
   return 0;
 }
 
+// ---- Picks and ray queries
+
+// A "Vector" argument: position and direction.
+std::optional<std::array<float, 6>> VectorArg(NativeArguments* args, const char* name) {
+  TaggedValue* value = natives::ValueArg(args, name);
+  if (!value || !value->tag || value->Kind() != kValueTuple || !value->value.p) return std::nullopt;
+  ObjType* type = value->Type();
+  if (!type || type->StaticSize() < 6 * sizeof(float)) return std::nullopt;
+  std::array<float, 6> ray{};
+  const auto* block = static_cast<const float*>(value->value.p);
+  std::copy(block, block + 6, ray.begin());
+  return ray;
+}
+
+// A new "Vector" of the six values, or none typed "Vector".
+void SetVector(TaggedValue& result, const std::optional<std::array<float, 6>>& values) {
+  ObjType* type = RegisteredType("Vector");
+  auto* block = values && type ? static_cast<float*>(MemAlloc(6 * sizeof(float))) : nullptr;
+  if (!block) {
+    natives::SetEmpty(result, "Vector");
+    return;
+  }
+  std::copy(values->begin(), values->end(), block);
+  result.Clearance();
+  Value v = ZeroValue();
+  v.p = block;
+  result = TaggedValue(type, v);
+}
+
+Object3D* NodeArg(NativeArguments* args) { return AsObject3D(natives::ObjectArg(args, "obj")); }
+
+WORLD_NATIVE(PickNode) {
+  Model3D* world = AsWorld(self);
+  const std::optional<XY> position = natives::PairArg(args, kPosition);
+  NamedDrawingObject* hit = world && position ? world->Pick(*position, natives::TextArg(args, "filter"), 0) : nullptr;
+  natives::SetTypedObject(result, hit, "Object3D");
+  return 0;
+}
+
+WORLD_NATIVE(PickInGroup) {
+  Model3D* world = AsWorld(self);
+  const std::optional<XY> position = natives::PairArg(args, kPosition);
+  const char* group = natives::TextArg(args, "group");
+  natives::SetTypedObject(result, world && position && group ? world->PickInGroup(*position, group) : nullptr,
+                          "Object3D");
+  return 0;
+}
+
+WORLD_NATIVE(HitPosition) {
+  Model3D* world = AsWorld(self);
+  const std::optional<XY> position = natives::PairArg(args, kPosition);
+  SetVector(result, world && position ? world->GetHitPosition(*position, NodeArg(args)) : std::nullopt);
+  return 0;
+}
+
+WORLD_NATIVE(NearestObject) {
+  Model3D* world = AsWorld(self);
+  const std::optional<XYZ> position = natives::TripleArg(args, kPosition);
+  const char* group = natives::TextArg(args, "group");
+  natives::SetTypedObject(result, world && position ? world->GetNearestObject(*position, group) : nullptr,
+                          "Object3D");
+  return 0;
+}
+
+WORLD_NATIVE(RayHit) {
+  Model3D* world = AsWorld(self);
+  const std::optional<std::array<float, 6>> ray = VectorArg(args, "ray");
+  const char* group = natives::TextArg(args, "group");
+  natives::SetTypedObject(result, world && ray ? world->GetRayHit(*ray, group) : nullptr, "Object3D");
+  return 0;
+}
+
+WORLD_NATIVE(RayHitPosition) {
+  Model3D* world = AsWorld(self);
+  const std::optional<std::array<float, 6>> ray = VectorArg(args, "ray");
+  SetVector(result, world && ray ? world->GetRayHitPosition(*ray, NodeArg(args)) : std::nullopt);
+  return 0;
+}
+
+WORLD_NATIVE(FindPath) {
+  Model3D* world = AsWorld(self);
+  const std::optional<XYZ> start = natives::TripleArg(args, "start");
+  const std::optional<XYZ> destination = natives::TripleArg(args, "dest");
+  NamedObject* path = world && start && destination ? world->FindPath(*start, *destination, NodeArg(args)) : nullptr;
+  natives::SetTypedObject(result, path, "OutlineCurve");
+  return 0;
+}
+
 // The result class of the scene node's "GetWorld".
 void SetGetWorldResult(ObjType* result) {
   ObjType* node = RegisteredType("Object3D");
@@ -197,6 +287,13 @@ void AddWorldMethods(ObjClass* cls) {
           {"Get2DPos", "XY", WindowPosition, {{kPosition, "XYZScale"}}},
           {"Get3DPos", "XYZScale", WorldPosition, {{"x", "GeoScalar"}, {"y", "GeoScalar"}, {"z", "Float"}}},
           {"ResetWorld", nullptr, ResetWorld, {}},
+          {"Pick", "Object3D", PickNode, {{kPosition, "XY"}, {"filter", "String"}}},
+          {"PickInGroup", "Object3D", PickInGroup, {{kPosition, "XY"}, {"group", "String"}}},
+          {"GetHitPosition", "Vector", HitPosition, {{kPosition, "XY"}, {"obj", "Object3D"}}},
+          {"GetNearestObject", "Object3D", NearestObject, {{kPosition, "XYZScale"}, {"group", "String"}}},
+          {"GetRayHit", "Object3D", RayHit, {{"ray", "Vector"}, {"group", "String"}}},
+          {"GetRayHitPosition", "Vector", RayHitPosition, {{"ray", "Vector"}, {"obj", "Object3D"}}},
+          {"FindPath", "OutlineCurve", FindPath, {{"start", "XYZScale"}, {"dest", "XYZScale"}, {"obj", "Object3D"}}},
       },
       1, RegisteredTypeOrObject);
 }
