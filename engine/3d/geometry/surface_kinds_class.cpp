@@ -1,6 +1,8 @@
 // The script classes of the surface kinds and of the terrain surface.
+#include "engine/3d/geometry/extrusion_surface.h"
 #include "engine/3d/geometry/surface_classes.h"
 #include "engine/3d/geometry/surface_kinds.h"
+#include "engine/3d/geometry/sweep_surface.h"
 #include "engine/3d/geometry/terrain_surface.h"
 #include "engine/3d/scene/scene_classes.h"
 #include "engine/script/types/kernel_types.h"
@@ -69,6 +71,8 @@ void InitializeSurfaceShapeClasses() {
   }
   RegisterSolids(surface);
   RegisterHeightFields(surface);
+  RegisterExtrusionSurface(surface);
+  RegisterSweepSurface(surface);
 }
 
 void InitializeTerrainSurfaceClass() {
