@@ -20,12 +20,13 @@ ObjClass* GeneratedKind(const char* name, ObjType* base) {
   return cls;
 }
 
+// "r" and "h" of a solid turned about y.
 template <class Kind>
 void AddRadiusAndHeight(ObjClass* cls) {
   SampleFields<Kind> f(cls);
   ObjType* number = KernelType(kKernelFloat);
-  f.Add("r", number, &Kind::r, FloatValue(5));
-  f.Add("h", number, &Kind::h, FloatValue(10));
+  f.Add("r", number, &RoundSolid::r, FloatValue(5));
+  f.Add("h", number, &RoundSolid::h, FloatValue(10));
 }
 
 void RegisterSolids(ObjType* surface) {
