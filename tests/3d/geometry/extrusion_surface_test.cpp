@@ -175,6 +175,44 @@ TEST_F(ExtrusionSurfaces, ASectionThatChangesShapeOrGoesAwayRemakesTheGrid) {
   EXPECT_EQ(s->GetDrawPoints(), nullptr);
 }
 
+TEST_F(ExtrusionSurfaces, SeveralSectionsAreBlendedAlongTheSpine) {
+  // A square of half side 1 and one of half side 3, the second with more
+  // points: each row has as many points as the larger.
+  ExtrusionSurface* s = Extrude(
+      "OutlineGroup { object small : Line { points = (-1, -1, 1, -1, 1, 1, -1, 1); }; "
+      "object large : Line { points = (-3, -3, 0, -3, 3, -3, 3, 3, -3, 3, -3, 0); }; }",
+      "Line { points = (0, 0, 10, 0); }", "ex_style = (SimpleExtrusion, MultiCrossSection); spine_step = 2;");
+  const XYZMatrix* grid = s->GetDrawPoints();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->rows, 3);
+  EXPECT_EQ(grid->columns, 6);
+  EXPECT_EQ(grid->closedRows, 0);
+  EXPECT_EQ(grid->closedColumns, 0);
+  const float reach[] = {1, 2, 3};
+  for (int i = 0; i < 3; ++i) {
+    const XYZ centre{5.0f * float(i), 0, 0};
+    EXPECT_NEAR(Reach(grid, i, centre, XYZ{0, 1, 0}), reach[i], 1e-4) << i;
+    EXPECT_NEAR(Reach(grid, i, centre, XYZ{1, 0, 0}), reach[i], 1e-4) << i;
+  }
+}
+
+TEST_F(ExtrusionSurfaces, EvolvingValuesAtTheirDefaultsAreNotWritten) {
+  ExtrusionSurface* s = Extrude(kSquare, "Line { points = (0, 0, 10, 0); }");
+  ExtrusionRecord& r = s->record;
+  for (FloatEvolvement* e : {&r.xcenter, &r.ycenter, &r.scale, &r.flatness, &r.xscale_center, &r.yscale_center}) {
+    unsigned char isDefault = 0;
+    EXPECT_TRUE(s->IsDefaultAttrValue(&e->base.style, nullptr, isDefault));
+    EXPECT_EQ(isDefault, 1);
+    e->constValue += 1;
+    EXPECT_TRUE(s->IsDefaultAttrValue(&e->base.style, nullptr, isDefault));
+    EXPECT_EQ(isDefault, 0);
+  }
+  unsigned char isDefault = 0;
+  EXPECT_TRUE(s->IsDefaultAttrValue(&r.rotation.base.style, nullptr, isDefault));
+  EXPECT_EQ(isDefault, 1);
+  EXPECT_FALSE(s->IsDefaultAttrValue(&r.spine_step, nullptr, isDefault));
+}
+
 TEST(PickOnCurve, ReportsAnEdgeAsSixtyFourAVertexAsOneAndAMissAsNoIndex) {
   const float line[] = {0, 0, 10, 0};
   GeoStream* curve = NewGeoStream(4);
