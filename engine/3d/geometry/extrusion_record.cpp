@@ -57,17 +57,12 @@ void ExAfter(const Matrix4& before, Matrix4& m) { array_multiplication_444(befor
 
 void ExTranslate(XYZ by, Matrix4& m) { translation_3d(by.x, by.y, by.z, m); }
 
-// A stretch by `factor` along the unit direction, about the point.
-void StretchAlong(XYZ direction, float factor, XYZ point, Matrix4& m) {
+// A stretch by `factor` along the unit direction, about the origin.
+void StretchAlong(XYZ direction, float factor, Matrix4& m) {
   const float d[3] = {direction.x, direction.y, direction.z};
-  const float p[3] = {point.x, point.y, point.z};
   ExIdentity(m);
-  for (int r = 0; r < 3; ++r) {
+  for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) m[r][c] += (factor - 1) * d[r] * d[c];
-    float moved = 0;
-    for (int c = 0; c < 3; ++c) moved += m[r][c] * p[c];
-    m[r][3] = p[r] - moved;
-  }
 }
 
 bool ExHasCurve(Evolvement& e) { return !FloatsOfBlock(e.curvePoints).empty(); }
@@ -110,7 +105,6 @@ void ExSetEvolve(FloatEvolvement& e, uint32_t style, float constant, float max, 
   e.maxValue = max;
   e.minValue = min;
 }
-
 
 XYZ& ExAt(XYZMatrix* grid, int row, int column) { return grid->Points()[int64_t(row) * grid->columns + column]; }
 
@@ -387,7 +381,7 @@ void ExtrusionRecord::GetCrossMatrix(int i, int n, const SpineRow& row, XYZ& pre
     const float cosine = ExDot(before, d);
     const float stretch = cosine > 1 / kMaxStretch ? 1 / cosine : kMaxStretch;
     if (ExLength(across) > kExtrusionNoTurn) {
-      StretchAlong(ExUnit(across), stretch, XYZ{0, 0, 0}, step);
+      StretchAlong(ExUnit(across), stretch, step);
       ExAfter(step, matrix);
     }
   }
