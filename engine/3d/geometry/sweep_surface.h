@@ -23,6 +23,9 @@ class SweepSurface : public GeneratedSurface {
   NamedObject* WhenChildAdded(NamedObject* child, unsigned char flag) override;
   void* RefObjectDeleted(NamedObject* gone) override;
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
+  // The sweep keeps no grid apart from its points (whose pole rows follow
+  // the shape's style): they go too.
+  void ClearInternalPoints() override { ClearPoints(); }
   uint32_t SurfaceType() override { return kSurfaceSweep; }
   // The draw grid; made afresh when the contour changed shape since.
   XYZMatrix* GetDrawPoints() override;

@@ -88,6 +88,14 @@ TEST_F(SweepSurfaces, AnOpenContourGetsThePoleRowsTheShapeKeeps) {
       for (int j = 0; j < 9; ++j) ExpectNear(SweptAt(grid, 0, j), XYZ{0, 0, 0}, "top pole");
     if (c.poles & kGridBottomPole) ExpectNear(SweptAt(grid, c.rows - 1, 4), XYZ{0, 4, 0}, "bottom pole");
   }
+  // A shape whose style changes asks again, and gets the poles it keeps now.
+  SweepSurface* s = Sweep("Line { points = (2, 0, 1, 4); }", "division = 9;");
+  Shape3D* shape = HoldIn(s, 0);
+  ASSERT_EQ(s->GetDrawPoints()->rows, 4);
+  shape->style = kFaceNoTop;
+  shape->ClearInternalPoints();
+  ASSERT_NE(s->GetDrawPoints(), nullptr);
+  EXPECT_EQ(s->GetDrawPoints()->rows, 3);
 }
 
 TEST_F(SweepSurfaces, RadiusAndHeightEvolveAroundTheTurn) {
