@@ -5,7 +5,9 @@
 void InitializeSurfaceClasses();
 // "SurfaceBetween", "Cone", "Sphere", "Plane", "Box", "Cylinder" and
 // "ElevationGrid" (on "Surface"), then "ElevationBSpline" and "ElevationCR"
-// (on "ElevationGrid"); once per context, after "Surface".
+// (on "ElevationGrid"), then "ExtrusionSurface" with its set
+// "ExtrusionStyle" and "SweepSurface" (on "Surface"); once per context,
+// after "Surface".
 void InitializeSurfaceShapeClasses();
 // "TerrainSurface" (on "ElevationGrid"), after the surface kinds.
 void InitializeTerrainSurfaceClass();

@@ -90,15 +90,41 @@ XYZMatrix* GeneratedSurface::KeepGrid(XYZMatrix* grid, int rows, int columns) {
   return grid;
 }
 
-// ---- Cone
+// ---- Solids turned about y
 
-Cone::Cone(unsigned long classId, const char* name, NamedObject* parent) : GeneratedSurface(classId, name, parent) {
+RoundSolid::RoundSolid(unsigned long classId, const char* name, NamedObject* parent)
+    : GeneratedSurface(classId, name, parent) {
   i_num = 4;
   j_num = 16;
 }
 
-bool Cone::GeneratesGrid(void* member) {
+bool RoundSolid::GeneratesGrid(void* member) {
   return member == &r || member == &h || GeneratedSurface::GeneratesGrid(member);
+}
+
+void RoundSolid::FillRows(XYZMatrix* grid, int first, int last, int n) {
+  const int c = grid->columns;
+  for (int i = first; i <= last; ++i) {
+    XYZ* row = &At(grid, i - first, 0);
+    if (i == 0 || i == n - 1) {
+      std::fill_n(row, c, XYZ{0, i == 0 ? -h / 2 : h / 2, 0});
+      continue;
+    }
+    const Ring ring = RingAt(i, n);
+    for (int j = 0; j < c; ++j) {
+      const float turn = float(j) * kTwoPi / float(c - 1) + FirstTurn();
+      row[j] = XYZ{ring.radius * std::sin(turn), ring.y, ring.radius * std::cos(turn)};
+    }
+  }
+  CloseColumns(grid);
+}
+
+// ---- Cone
+
+RoundSolid::Ring Cone::RingAt(int i, int n) {
+  const float e = h / float(n - 2);
+  const float a = std::fabs(h) <= 0.0001f ? r : r * (1 - float(i - 1) * e / h);
+  return Ring{a, float(i - 1) * e - h / 2};
 }
 
 XYZMatrix* Cone::GetPoints() {
@@ -110,19 +136,7 @@ XYZMatrix* Cone::GetPoints() {
   const int first = noBottom ? 1 : 0;
   XYZMatrix* grid = KeepGrid(NewXYZMatrix(n - first, c, 0, 1), n - first, c);
   if (!grid) return nullptr;
-  const float e = h / float(n - 2);
-  for (int i = first; i < n; ++i)
-    for (int j = 0; j < c; ++j) {
-      XYZ& p = At(grid, i - first, j);
-      if (i == 0 || i == n - 1) {
-        p = XYZ{0, i == 0 ? -h / 2 : h / 2, 0};
-        continue;
-      }
-      const float a = std::fabs(h) <= 0.0001f ? r : r * (1 - float(i - 1) * e / h);
-      const float turn = float(j) * kTwoPi / float(c - 1);
-      p = XYZ{a * std::sin(turn), float(i - 1) * e - h / 2, a * std::cos(turn)};
-    }
-  CloseColumns(grid);
+  FillRows(grid, first, n - 1, n);
   grid_flags = (grid_flags | kGridColumnsClosed) & ~uint32_t(kGridTopPole);
   grid_flags = noBottom ? grid_flags & ~uint32_t(kGridBottomPole) : grid_flags | kGridBottomPole;
   return grid;
@@ -397,15 +411,9 @@ XYZMatrix* Box::GetPoints() {
 
 // ---- Cylinder
 
-Cylinder::Cylinder(unsigned long classId, const char* name, NamedObject* parent)
-    : GeneratedSurface(classId, name, parent) {
-  i_num = 4;
-  j_num = 16;
-}
+RoundSolid::Ring Cylinder::RingAt(int i, int n) { return Ring{r, float(i - 1) * h / float(n - 3) - h / 2}; }
 
-bool Cylinder::GeneratesGrid(void* member) {
-  return member == &r || member == &h || GeneratedSurface::GeneratesGrid(member);
-}
+float Cylinder::FirstTurn() { return kHalfPi; }
 
 XYZMatrix* Cylinder::GetPoints() {
   if (points) return points;
@@ -416,17 +424,7 @@ XYZMatrix* Cylinder::GetPoints() {
   const int rows = caps.last - caps.first + 1;
   XYZMatrix* grid = KeepGrid(NewXYZMatrix(rows, c, 0, 1), rows, c);
   if (!grid) return nullptr;
-  for (int i = caps.first; i <= caps.last; ++i)
-    for (int j = 0; j < c; ++j) {
-      XYZ& p = At(grid, i - caps.first, j);
-      if (i == 0 || i == n - 1) {
-        p = XYZ{0, i == 0 ? -h / 2 : h / 2, 0};
-        continue;
-      }
-      const float turn = float(j) * kTwoPi / float(c - 1) + kHalfPi;
-      p = XYZ{std::sin(turn) * r, float(i - 1) * h / float(n - 3) - h / 2, std::cos(turn) * r};
-    }
-  CloseColumns(grid);
+  FillRows(grid, caps.first, caps.last, n);
   grid_flags = (grid_flags & ~uint32_t(kGridTopPole | kGridBottomPole)) | kGridColumnsClosed | caps.poles;
   return grid;
 }

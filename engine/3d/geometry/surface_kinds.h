@@ -40,18 +40,39 @@ class GeneratedSurface : public Surface {
   bool gridFaultLogged_ = false;
 };
 
-class Cone : public GeneratedSurface {
+// A solid turned about the y axis from "r" and "h": a bottom pole row, the
+// rings between, and a top pole row.
+class RoundSolid : public GeneratedSurface {
  public:
-  Cone(unsigned long classId, const char* name, NamedObject* parent);
-  uint32_t SurfaceType() override { return kSurfaceCone; }
-  XYZMatrix* GetNormals() override;
-  XYZMatrix* GetPoints() override;
+  RoundSolid(unsigned long classId, const char* name, NamedObject* parent);
 
   float r = 5;
   float h = 10;
 
  protected:
+  struct Ring {
+    float radius;
+    float y;
+  };
   bool GeneratesGrid(void* member) override;
+  // The ring of row i of n (0 < i < n - 1).
+  virtual Ring RingAt(int i, int n) = 0;
+  // The turn of the first column about y.
+  virtual float FirstTurn() { return 0; }
+  // Rows first to last of the n rows, into the grid from its first row; the
+  // last column repeats the first.
+  void FillRows(XYZMatrix* grid, int first, int last, int n);
+};
+
+class Cone : public RoundSolid {
+ public:
+  using RoundSolid::RoundSolid;
+  uint32_t SurfaceType() override { return kSurfaceCone; }
+  XYZMatrix* GetNormals() override;
+  XYZMatrix* GetPoints() override;
+
+ protected:
+  Ring RingAt(int i, int n) override;
 };
 
 class Sphere : public GeneratedSurface {
@@ -121,18 +142,16 @@ class Box : public GeneratedSurface {
   bool GeneratesGrid(void* member) override;
 };
 
-class Cylinder : public GeneratedSurface {
+class Cylinder : public RoundSolid {
  public:
-  Cylinder(unsigned long classId, const char* name, NamedObject* parent);
+  using RoundSolid::RoundSolid;
   uint32_t SurfaceType() override { return kSurfaceCylinder; }
   XYZMatrix* GetNormals() override;
   XYZMatrix* GetPoints() override;
 
-  float r = 5;
-  float h = 10;
-
  protected:
-  bool GeneratesGrid(void* member) override;
+  Ring RingAt(int i, int n) override;
+  float FirstTurn() override;
 };
 
 // A height field: "j_num" rows along x and "i_num" columns along z, centred

@@ -1,6 +1,8 @@
 // The script classes of the surface kinds and of the terrain surface.
+#include "engine/3d/geometry/extrusion_surface.h"
 #include "engine/3d/geometry/surface_classes.h"
 #include "engine/3d/geometry/surface_kinds.h"
+#include "engine/3d/geometry/sweep_surface.h"
 #include "engine/3d/geometry/terrain_surface.h"
 #include "engine/3d/scene/scene_classes.h"
 #include "engine/script/types/kernel_types.h"
@@ -18,12 +20,13 @@ ObjClass* GeneratedKind(const char* name, ObjType* base) {
   return cls;
 }
 
+// "r" and "h" of a solid turned about y.
 template <class Kind>
 void AddRadiusAndHeight(ObjClass* cls) {
   SampleFields<Kind> f(cls);
   ObjType* number = KernelType(kKernelFloat);
-  f.Add("r", number, &Kind::r, FloatValue(5));
-  f.Add("h", number, &Kind::h, FloatValue(10));
+  f.Add("r", number, &RoundSolid::r, FloatValue(5));
+  f.Add("h", number, &RoundSolid::h, FloatValue(10));
 }
 
 void RegisterSolids(ObjType* surface) {
@@ -69,6 +72,8 @@ void InitializeSurfaceShapeClasses() {
   }
   RegisterSolids(surface);
   RegisterHeightFields(surface);
+  RegisterExtrusionSurface(surface);
+  RegisterSweepSurface(surface);
 }
 
 void InitializeTerrainSurfaceClass() {
