@@ -1,6 +1,7 @@
 // The script class "Surface" (on "Object") and its natives.
 #include <optional>
 
+#include "engine/3d/geometry/cubic_surface.h"
 #include "engine/3d/geometry/surface.h"
 #include "engine/3d/geometry/surface_arithmetic.h"
 #include "engine/3d/geometry/surface_classes.h"
@@ -82,4 +83,5 @@ void InitializeSurfaceClasses() {
   auto* cls = new MakingClass<Surface>("Surface", KernelType(kKernelObject));
   AddSurfaceFields(cls);
   AddSurfaceMethods(cls);
+  RegisterCubicSurfaceClasses();
 }

@@ -14,6 +14,7 @@
 #include "engine/3d/scene/material.h"
 #include "engine/3d/scene/shape_3d.h"
 #include "engine/3d/scene/texture.h"
+#include "engine/geometry/matrix.h"
 #include "engine/platform/draw/v3d_textures.h"
 #include "engine/platform/outline.h"
 #include "tests/3d/geometry/surface_test_support.h"
