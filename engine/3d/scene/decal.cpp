@@ -67,6 +67,10 @@ bool PlaceAxis(float start, float span, int first, int last, int lines, int& lin
   if (endFrac > 1.0001f) {
     ++count;
     endFrac -= 1;
+  } else if (std::abs(endFrac) < 1e-4f) {
+    // A patch that ends on a grid line stops there.
+    --count;
+    endFrac = 0;
   }
   // A last line beyond the grid is the grid's last line.
   const int lastLine = last >= 1 ? std::min(last, lines - 1) : lines - 1;
