@@ -2,6 +2,8 @@
 #include <optional>
 
 #include "engine/3d/geometry/cubic_surface.h"
+#include "engine/3d/geometry/keyframe_surface.h"
+#include "engine/3d/geometry/modified_surface.h"
 #include "engine/3d/geometry/surface.h"
 #include "engine/3d/geometry/surface_arithmetic.h"
 #include "engine/3d/geometry/surface_classes.h"
@@ -84,4 +86,6 @@ void InitializeSurfaceClasses() {
   AddSurfaceFields(cls);
   AddSurfaceMethods(cls);
   RegisterCubicSurfaceClasses();
+  RegisterKPSurfaceClass();
+  RegisterModifiedSurfaceClass();
 }

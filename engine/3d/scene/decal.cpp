@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.2831852;
+constexpr double kOneTurn = 6.2831852;
 // The decal's patch is drawn a hair in front of its parent.
 constexpr double kDecalFarDepth = 0.9999;
 
@@ -135,8 +135,8 @@ void Decal::Initialize() {
 
 void Decal::CheckInput() {
   if (!std::isfinite(angle)) angle = 0;
-  angle = std::fmod(angle, kTwoPi);
-  if (angle < 0) angle += kTwoPi;
+  angle = std::fmod(angle, kOneTurn);
+  if (angle < 0) angle += kOneTurn;
   size.w = std::max(size.w, 0.0f);
   size.h = std::max(size.h, 0.0f);
   workingSize_.w = std::max(workingSize_.w, 0.0f);
