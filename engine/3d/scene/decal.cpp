@@ -13,6 +13,8 @@
 #include "engine/3d/scene/model_3d.h"
 #include "engine/3d/scene/texture.h"
 #include "engine/3d/scene/texture_image.h"
+#include "engine/3d/scene/texture_object.h"
+#include "engine/platform/platform_context.h"
 #include "engine/core/core_context.h"
 #include "engine/platform/image/files/shared_images.h"
 #include "engine/platform/image/image_types.h"
@@ -290,6 +292,10 @@ void Decal::StoreFitted(std::vector<uint8_t> pixels, int width, int height) {
     width = fittedW;
     height = fittedH;
   }
+  StorePixels(std::move(pixels), width, height);
+}
+
+void Decal::StorePixels(std::vector<uint8_t> pixels, int width, int height) {
   V3dClearTexture(texture_);
   pixels_ = std::move(pixels);
   textureWidth_ = width;
@@ -302,10 +308,7 @@ void Decal::SetTexture(std::vector<uint8_t> pixels, int width, int height, bool 
     StoreFitted(std::move(pixels), width, height);
     return;
   }
-  V3dClearTexture(texture_);
-  pixels_ = std::move(pixels);
-  textureWidth_ = width;
-  textureHeight_ = height;
+  StorePixels(std::move(pixels), width, height);
 }
 
 bool Decal::EnableDecal() {
@@ -325,6 +328,8 @@ void Decal::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack
     return;
   // The patch has its parent's winding: it takes the sides the parent takes.
   if (!SetDrawSide(world, style)) return;
+  // The picture first: a drawn object's picture sets the size of the patch.
+  if (GetImagePixels().empty()) return;
   XYZMatrix* patch = GetDrawPoints();
   if (!patch) return;
   XYMatrix* coords = GetTextureCoord();
@@ -460,4 +465,116 @@ bool DecalImage::EnvironmentChanged(unsigned short kind) {
     if (!pixmapName.empty() || !maskName.empty()) SetImage(pixmapName.c_str(), maskName.c_str());
   }
   return Decal::EnvironmentChanged(kind);
+}
+
+// ---- DecalObject
+
+namespace {
+
+constexpr double kHalfTurn = 3.1415926;
+constexpr double kQuarterTurn = 1.5707963;
+constexpr double kThreeQuarterTurns = 4.7123889;
+
+// The box around a w x h rectangle turned by the angle (in [0, 2 pi)).
+WH TurnedBox(WH size, double angle) {
+  double c = 0, s = 0;
+  if (angle < kQuarterTurn) {
+    c = std::cos(angle);
+    s = std::sin(angle);
+  } else if (angle < kHalfTurn) {
+    c = std::sin(angle - kQuarterTurn);
+    s = std::cos(angle - kQuarterTurn);
+  } else if (angle < kThreeQuarterTurns) {
+    c = std::cos(angle - kHalfTurn);
+    s = std::sin(angle - kHalfTurn);
+  } else {
+    c = std::sin(angle - kThreeQuarterTurns);
+    s = std::cos(angle - kThreeQuarterTurns);
+  }
+  return WH{float(c * size.w + s * size.h), float(s * size.w + c * size.h)};
+}
+
+}  // namespace
+
+NamedDrawingObject* DecalObject::Drawing() const { return dynamic_cast<NamedDrawingObject*>(obj); }
+
+void DecalObject::Initialize() {
+  Decal::Initialize();
+  NamedDrawingObject* drawing = Drawing();
+  if (!drawing || !IsAncestorOf(drawing, nullptr)) return;
+  drawing->PositionConfigure(0, 0, true);
+  drawing->ConfigureChildren(nullptr);
+  drawing->SetSelfDrawFlag(false);
+  drawing->draw_style |= kDrawStyleHidden;
+  SetTextureDrawFlag(drawing, true);
+}
+
+void DecalObject::WhenAttributeChanged(void* member) {
+  // A new size is turned again with the next picture.
+  if (member == &obj || (obj && member == obj) || member == &size) DropPixels();
+  Decal::WhenAttributeChanged(member);
+}
+
+void DecalObject::BeforeChildClearance() {
+  if (obj) obj->SubRefObject(this);
+  obj = nullptr;
+  Decal::BeforeChildClearance();
+}
+
+void* DecalObject::RefObjectDeleted(NamedObject* gone) {
+  if (gone && gone == obj) {
+    obj = nullptr;
+    DropPixels();
+    return &obj;
+  }
+  return Decal::RefObjectDeleted(gone);
+}
+
+void DecalObject::RefObjectChanged(NamedObject* old, NamedObject* now) {
+  if (old && old == obj) {
+    obj = now;
+    DropPixels();
+  }
+  Decal::RefObjectChanged(old, now);
+}
+
+int DecalObject::ActionNotify(NamedObject* sender, unsigned short code, void* data) {
+  if (code != kTextureObjectChanged && code != kTextureObjectChangedAll) return Decal::ActionNotify(sender, code, data);
+  DropPixels();
+  if (code == kTextureObjectChangedAll) {
+    EraseEnclosingWorld(this);
+  } else if (Model3D* world = GetOutmostModel(); world && g_platformContext) {
+    g_platformContext->RequestUpdate(world, std::nullopt);
+  }
+  return 0;
+}
+
+bool DecalObject::SetText(const char* text, unsigned char update) {
+  if (!obj || !obj->SetText(text, update)) return false;
+  DropPixels();
+  if (update) UpdateSelf(false);
+  return true;
+}
+
+bool DecalObject::IsTransparentMaterial() {
+  if (Decal::IsTransparentMaterial()) return true;
+  NamedDrawingObject* drawing = Drawing();
+  return drawing && drawing->IsTransparent();
+}
+
+std::span<const uint8_t> DecalObject::GetImagePixels() {
+  if (HasPixels()) return Pixels();
+  NamedDrawingObject* drawing = Drawing();
+  if (!drawing) return {};
+  int width = 0, height = 0;
+  bool opaque = true;
+  std::vector<uint8_t> pixels = drawing->GetRGBAPixels(width, height, angle, true, opaque, nullptr, false);
+  if (pixels.empty() || width <= 0 || height <= 0 || pixels.size() < size_t(width) * size_t(height) * 4) return {};
+  StorePixels(std::move(pixels), width, height);
+  const WH turned = TurnedBox(size, angle);
+  if (turned.w != WorkingSize().w || turned.h != WorkingSize().h) {
+    SetWorkingSize(turned);
+    ClearInternalPoints();
+  }
+  return Pixels();
 }

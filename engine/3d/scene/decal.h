@@ -5,7 +5,8 @@
 // hair in front of the parent so that it wins the depth test.
 //
 // "Decal" shows pixels handed in by other code (SetTexture); "DecalImage" a
-// picture file with an optional mask. A decal outside a shape, over a
+// picture file with an optional mask; "DecalObject" a 2D drawing object it
+// holds as a hidden child. A decal outside a shape, over a
 // parent without a draw grid or outside the parent's drawn range draws
 // nothing. Main thread only; DrawSelf needs the world's rendering context.
 #pragma once
@@ -82,6 +83,9 @@ class Decal : public Shape3D {
   // Turns the pixels by the angle and fits them to texture size; they
   // become the decal's.
   void StoreFitted(std::vector<uint8_t> pixels, int width, int height);
+  // Takes pixels already at texture size.
+  void StorePixels(std::vector<uint8_t> pixels, int width, int height);
+  void SetWorkingSize(WH working) { workingSize_ = working; }
   bool HasPixels() const { return !pixels_.empty(); }
   std::span<const uint8_t> Pixels() const { return pixels_; }
 
@@ -131,6 +135,33 @@ class DecalImage : public Decal {
   bool faultLogged_ = false;
 };
 
-// The set "DecalStyle" and the classes "Decal" (on "Shape3D") and
-// "DecalImage" (on "Decal").
+class DecalObject : public Decal {
+ public:
+  using Decal::Decal;
+
+  void Initialize() override;
+  void WhenAttributeChanged(void* member) override;
+  void BeforeChildClearance() override;
+  void* RefObjectDeleted(NamedObject* gone) override;
+  void RefObjectChanged(NamedObject* old, NamedObject* now) override;
+  // 38: the object changed (the world is asked for an update); 39: it
+  // changed all over (the world redraws at once).
+  int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
+  // Passes the text to the object; whether it took it.
+  bool SetText(const char* text, unsigned char update) override;
+  bool ChildDrawOutside(NamedDrawingObject* /*child*/) override { return true; }
+  bool IsTransparentMaterial() override;
+  // The object drawn at texture size, turned by the angle; the working size
+  // becomes the box around the turned size.
+  std::span<const uint8_t> GetImagePixels() override;
+
+  // Script field: the 2D drawing object shown.
+  NamedObject* obj = nullptr;
+
+ private:
+  NamedDrawingObject* Drawing() const;
+};
+
+// The set "DecalStyle" and the classes "Decal" (on "Shape3D"),
+// "DecalImage" and "DecalObject" (on "Decal").
 void RegisterDecalClasses();

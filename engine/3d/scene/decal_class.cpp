@@ -53,11 +53,18 @@ void RegisterDecalImage(ObjType* decal) {
                    RegisteredTypeOrObject);
 }
 
+void RegisterDecalObject(ObjType* decal) {
+  SampleFields<DecalObject> f(new MakingClass<DecalObject>("DecalObject", decal));
+  MarkField(f.Add("obj", KernelType(kKernelDrawable), &DecalObject::obj), 0x400);
+}
+
 }  // namespace
 
 void RegisterDecalClasses() {
   ObjType* shape = RegisteredType("Shape3D");
   if (!shape || RegisteredType("Decal")) return;
   RegisterDecalStyle();
-  RegisterDecalImage(RegisterDecal(shape));
+  ObjClass* decal = RegisterDecal(shape);
+  RegisterDecalImage(decal);
+  RegisterDecalObject(decal);
 }

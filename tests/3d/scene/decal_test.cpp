@@ -16,6 +16,7 @@
 #include "engine/pixels/image_struct.h"
 #include "engine/platform/image/image_create.h"
 #include "engine/platform/image/image_types.h"
+#include "engine/platform/image/objects/image_object.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/types/kernel_types.h"
 #include "tests/3d/scene/world_frame_support.h"
@@ -245,6 +246,34 @@ TEST_F(Decals, APictureIsTurnedByTheAngleAndFittedToTextureSize) {
   decal->WhenAttributeChanged(&decal->transparency);
   EXPECT_TRUE(decal->IsTransparentMaterial());
   ASSERT_FALSE(decal->GetImagePixels().empty());
+  Drop(shape);
+  TreeNode::Free(picture);
+}
+
+TEST_F(Decals, ADrawingObjectIsTheTurnedPictureOfItsDecal) {
+  Shape3D* shape = GridShape(11);
+  auto* decal = dynamic_cast<DecalObject*>(context_.GetObjectClass("DecalObject")->NewObject("decal", shape));
+  ASSERT_NE(decal, nullptr);
+  EXPECT_TRUE(decal->GetImagePixels().empty()) << "no object, no picture";
+  auto* picture = new DataShared("picture", nullptr);
+  picture->SetData(KernelType(kKernelImageStruct), CreateImage(nullptr, 40, 20, true, RGBA{200, 0, 0, 255}, false));
+  auto* image = dynamic_cast<ImageObject*>(context_.GetObjectClass("Image")->NewObject("obj", decal));
+  ASSERT_NE(image, nullptr);
+  picture->Register(image);
+  image->pixmap = picture;
+  image->Initialize();
+  decal->obj = image;
+  image->AddRefObject(decal);
+  decal->size = WH{0.4f, 0.2f};
+  decal->angle = 1.5707963;
+  decal->Initialize();
+  EXPECT_TRUE(image->draw_style & kDrawStyleHidden) << "the object shows only in the decal";
+  ASSERT_FALSE(decal->GetImagePixels().empty());
+  EXPECT_NEAR(decal->WorkingSize().w, 0.2f, 1e-4) << "a quarter turn swaps the sides";
+  EXPECT_NEAR(decal->WorkingSize().h, 0.4f, 1e-4);
+  const XYZMatrix* patch = decal->GetDrawPoints();
+  ASSERT_NE(patch, nullptr);
+  EXPECT_NEAR(PointAt(patch, patch->rows - 1, 0).y - PointAt(patch, 0, 0).y, 4, 1e-4) << "the patch is cut upright";
   Drop(shape);
   TreeNode::Free(picture);
 }
