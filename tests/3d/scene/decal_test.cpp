@@ -17,6 +17,7 @@
 #include "engine/platform/image/image_create.h"
 #include "engine/platform/image/image_types.h"
 #include "engine/platform/image/objects/image_object.h"
+#include "engine/script/load/script_loader.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/types/kernel_types.h"
 #include "tests/3d/scene/world_frame_support.h"
@@ -152,6 +153,25 @@ TEST_F(Decals, TheAngleIsBroughtIntoOneTurnAndANegativeSizeToZero) {
   decal->angle = -1;
   decal->WhenAttributeChanged(&decal->angle);
   EXPECT_DOUBLE_EQ(decal->angle, 6.2831852 - 1);
+}
+
+TEST_F(Decals, AScriptGivesTheDecalsOwnAttributes) {
+  Shape3D* shape = GridShape(11);
+  auto* plain = dynamic_cast<Decal*>(CreateObjectFromDynamicSpec("Decal { }", shape, "plain", 3));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->center.x, 0.5f);
+  EXPECT_EQ(plain->size.h, 1.0f);
+  auto* given = dynamic_cast<DecalImage*>(CreateObjectFromDynamicSpec(
+      "DecalImage { center = (0.25, 0.75); size = (0.5, 0.25); style = VFlip; transparency = 0.5; }", shape, "given",
+      3));
+  ASSERT_NE(given, nullptr);
+  EXPECT_EQ(given->center.x, 0.25f);
+  EXPECT_EQ(given->center.y, 0.75f);
+  EXPECT_EQ(given->size.w, 0.5f);
+  EXPECT_EQ(given->size.h, 0.25f);
+  EXPECT_EQ(given->decal_style, uint32_t(kDecalVFlip));
+  EXPECT_TRUE(given->IsTransparentMaterial());
+  EXPECT_EQ(given->Object3D::center.x, 0) << "the node's own centre stays";
 }
 
 TEST_F(Decals, FlipsMirrorTheTextureCoordinates) {
