@@ -1,5 +1,11 @@
 // The set "DecalStyle" and the script classes "Decal" and "DecalImage".
 #include "engine/3d/scene/decal.h"
+
+#include <cstring>
+#include <utility>
+
+#include "engine/platform/image/objects/image_object.h"
+#include "engine/vector/fill_and_stroke_classes.h"
 #include "engine/3d/scene/scene_classes.h"
 #include "engine/core/memory.h"
 #include "engine/platform/drawable_natives.h"
@@ -18,6 +24,54 @@ unsigned long LoadImageNative(NamedObject* self, NativeArguments* args, TaggedVa
   return 0;
 }
 
+// A decal takes what a script assigns where a decal is expected: a picture
+// object becomes a picture decal sharing its picture and mask, any other
+// 2D drawing object the picture of a decal that holds it.
+class DecalClass : public MakingClass<Decal> {
+ public:
+  using MakingClass::MakingClass;
+
+  bool AcceptType(ObjType* from) override {
+    ObjType* drawable = KernelType(kKernelDrawable);
+    return ObjClass::AcceptType(from) || (from && drawable && from->IsSubtypeOf(drawable));
+  }
+  long InstanceConvertFrom(TaggedValue& out, TaggedValue& in, NamedObject* holder) override {
+    return ConvertAssignedObject(*this, out, in, holder);
+  }
+  NamedObject* ConvertObject(const char* name, NamedObject* parent, NamedObject* existing, bool& reused,
+                             unsigned char flag) override {
+    if (!existing || dynamic_cast<Decal*>(existing)) return ObjClass::ConvertObject(name, parent, existing, reused, flag);
+    reused = false;
+    if (auto* image = dynamic_cast<ImageObject*>(existing)) return PictureDecal(name, parent, *image, reused);
+    auto* drawing = dynamic_cast<NamedDrawingObject*>(existing);
+    if (!drawing || AsObject3D(drawing)) return nullptr;
+    return ObjectDecal(name, parent, drawing, reused);
+  }
+
+ private:
+  static NamedObject* PictureDecal(const char* name, NamedObject* parent, ImageObject& image, bool& reused) {
+    auto* decal = new DecalImage(RegisteredType("DecalImage")->ClassID(), name, parent);
+    for (auto [from, to] : {std::pair{image.pixmap, &decal->pixmap}, std::pair{image.mask, &decal->mask}}) {
+      if (!from) continue;
+      from->Register(decal);
+      *to = from;
+    }
+    decal->Initialize();
+    reused = true;
+    return decal;
+  }
+  static NamedObject* ObjectDecal(const char* name, NamedObject* parent, NamedDrawingObject* drawing, bool& reused) {
+    auto* decal = new DecalObject(RegisteredType("DecalObject")->ClassID(), name, parent);
+    drawing->Reparent(decal);
+    if (!drawing->Name() || std::strcmp(drawing->Name(), "obj") != 0) drawing->Rename("obj");
+    drawing->AddRefObject(decal);
+    decal->obj = drawing;
+    decal->Initialize();
+    reused = true;
+    return decal;
+  }
+};
+
 void RegisterDecalStyle() {
   auto* style = new TypeSet("DecalStyle");
   style->AddName("UFlip", 1);
@@ -25,7 +79,7 @@ void RegisterDecalStyle() {
 }
 
 ObjClass* RegisterDecal(ObjType* shape) {
-  auto* cls = new MakingClass<Decal>("Decal", shape);
+  auto* cls = new DecalClass("Decal", shape);
   for (const char* hidden :
        {"center", "scale", "angle", "axis", "material", "back_material", "surface", "style", "colors"})
     cls->DisableMember(hidden);

@@ -298,4 +298,34 @@ TEST_F(Decals, ADrawingObjectIsTheTurnedPictureOfItsDecal) {
   TreeNode::Free(picture);
 }
 
+TEST_F(Decals, PictureAndDrawingObjectsBecomeDecals) {
+  Shape3D* shape = GridShape(5);
+  auto* decalClass = static_cast<ObjClass*>(context_.GetObjectClass("Decal"));
+  auto* picture = new DataShared("picture", nullptr);
+  picture->SetData(KernelType(kKernelImageStruct), CreateImage(nullptr, 4, 4, true, RGBA{1, 2, 3, 255}, false));
+  auto* image = dynamic_cast<ImageObject*>(context_.GetObjectClass("Image")->NewObject("pic", world_));
+  picture->Register(image);
+  image->pixmap = picture;
+  bool reused = false;
+  auto* fromImage = dynamic_cast<DecalImage*>(decalClass->ConvertObject("a", shape, image, reused, 0));
+  ASSERT_NE(fromImage, nullptr);
+  EXPECT_TRUE(reused);
+  EXPECT_EQ(fromImage->pixmap, picture) << "the picture is shared";
+  EXPECT_FALSE(fromImage->GetImagePixels().empty());
+
+  auto* drawing = dynamic_cast<NamedDrawingObject*>(context_.GetObjectClass("Drawable")->NewObject("shown", world_));
+  ASSERT_NE(drawing, nullptr);
+  auto* holder = dynamic_cast<DecalObject*>(decalClass->ConvertObject("b", shape, drawing, reused, 0));
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->obj, drawing);
+  EXPECT_EQ(drawing->Encloser(), holder) << "the object moves under its decal";
+  EXPECT_STREQ(drawing->Name(), "obj");
+  EXPECT_TRUE(drawing->draw_style & kDrawStyleHidden);
+  EXPECT_EQ(decalClass->ConvertObject("c", shape, shape->surface, reused, 0), nullptr) << "a surface is no picture";
+  Drop(shape);
+  image->Remove();
+  TreeNode::Free(image);
+  TreeNode::Free(picture);
+}
+
 }  // namespace
