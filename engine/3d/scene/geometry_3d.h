@@ -71,6 +71,10 @@ class Geometry3D : public Object3D {
   virtual void ClearDrawList() { renderList.reset(); }
   // The own material's diffuse texture reloads its picture.
   void SetTextureImage();
+  // Passes the text to the drawing object the own material's diffuse
+  // texture shows, which is drawn again when it takes it; false without
+  // such a texture.
+  bool SetText(const char* text, unsigned char update) override;
   // A copy of the explosion in the node's world starts with this node as
   // its source; nothing happens without an explosion or a world.
   void Explode(NamedObject* explosion);

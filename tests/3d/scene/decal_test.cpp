@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "engine/3d/geometry/surface.h"
+#include "engine/3d/scene/material.h"
 #include "engine/3d/scene/shape_3d.h"
+#include "engine/3d/scene/texture_object.h"
 #include "engine/pixels/image_struct.h"
 #include "engine/platform/image/image_create.h"
 #include "engine/platform/image/image_types.h"
@@ -27,6 +29,17 @@ namespace {
 using world_frame_test::kFrameSide;
 
 const XYZ& PointAt(const XYZMatrix* grid, int row, int column) { return grid->Points()[row * grid->columns + column]; }
+
+// A drawing that takes every text it is given.
+class Sign : public NamedDrawingObject {
+ public:
+  using NamedDrawingObject::NamedDrawingObject;
+  bool SetText(const char* text, unsigned char) override {
+    said = text ? text : "";
+    return true;
+  }
+  std::string said;
+};
 
 class Decals : public world_frame_test::OffscreenWorldFrame {
  protected:
@@ -326,6 +339,33 @@ TEST_F(Decals, PictureAndDrawingObjectsBecomeDecals) {
   image->Remove();
   TreeNode::Free(image);
   TreeNode::Free(picture);
+}
+
+TEST_F(Decals, ATextGoesToTheDrawingAGeometryOrDecalShows) {
+  Shape3D* shape = GridShape(5);
+  const unsigned long drawable = context_.GetObjectClass("Drawable")->ClassID();
+  EXPECT_FALSE(shape->SetText("hello", 0)) << "no texture that shows a drawing";
+  auto* paint = dynamic_cast<Material*>(context_.GetObjectClass("Material")->NewObject("paint", shape));
+  auto* texture = dynamic_cast<TextureObject*>(context_.GetObjectClass("TextureObject")->NewObject("tex", paint));
+  ASSERT_NE(texture, nullptr);
+  auto* sign = new Sign(drawable, "sign", texture);
+  texture->obj = sign;
+  paint->diffuse_map = texture;
+  shape->material = paint;
+  EXPECT_TRUE(shape->SetText("hello", 0));
+  EXPECT_EQ(sign->said, "hello");
+
+  auto* decal = dynamic_cast<DecalObject*>(context_.GetObjectClass("DecalObject")->NewObject("decal", shape));
+  EXPECT_FALSE(decal->SetText("none", 0));
+  auto* board = new Sign(drawable, "obj", decal);
+  decal->obj = board;
+  decal->Initialize();
+  EXPECT_TRUE(decal->SetText("board", 0));
+  EXPECT_EQ(board->said, "board");
+  texture->obj = nullptr;
+  paint->diffuse_map = nullptr;
+  shape->material = nullptr;
+  Drop(shape);
 }
 
 }  // namespace
