@@ -99,6 +99,8 @@ ObjClass* RegisterDecal(ObjType* shape) {
 
 void RegisterDecalImage(ObjType* decal) {
   auto* cls = new MakingClass<DecalImage>("DecalImage", decal);
+  // The picture's own mask stands for the shape's colour mask.
+  cls->DisableMember("mask");
   SampleFields<DecalImage> f(cls);
   ObjType* image = KernelType(kKernelImageStruct);
   f.Add("pixmap", image, &DecalImage::pixmap);
