@@ -1217,6 +1217,18 @@ case "$case" in
       [ "$seen" = "$expected" ] || fail "the window showed $seen"
     fi
     ;;
+  world_decal)
+    # The picture's two halves side by side in the middle of the lit square,
+    # the square's grey around them; the sticker without picture is logged
+    # and shows nothing.
+    cp "$fixtures"/../../data/image_objects/halves.png "$out/"
+    points="116 128 140 128 90 90 170 170 5 5"
+    expected="0 128 255 255 255 0 214 214 214 214 214 214 0 0 128 "
+    WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=3000 run 124 "$(own world_decal.yobj)"
+    seen=$(shot_colours "$out/world.ppm" $points | tr '\n' ' ')
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    expect_text 'DecalImage "gone": the picture is missing or cannot be read'
+    ;;
   image_filters)
     # A vignette and a half turn of the hue on the picture's halves: near
     # the centre the colours are only turned, (0, 128, 255) to

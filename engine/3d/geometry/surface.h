@@ -20,6 +20,7 @@
 #include "engine/script/objects/named_object.h"
 
 class Model3D;
+struct ColorMatrix;
 class Object3D;
 class OutlineCurveLine;
 struct SurfaceRenderStruct;
@@ -143,6 +144,9 @@ class Surface : public NamedObject, public SurfaceInterface {
   // Mirrors the control grid at `position` on the axis (an axis code);
   // kUnsetValue mirrors about the middle of the cached box.
   virtual void Flip(unsigned short axis, float position);
+  // A new colour grid of the draw grid's size for a kind that is given its
+  // colours other than per draw point; null for the others.
+  virtual ColorMatrix* GetInternalColorMatrix(const ColorMatrix* /*given*/) { return nullptr; }
   // ---- Spatial questions on the draw grid (surface_pick.cpp)
   // The smallest positive z at which the grid, moved by the matrix, crosses
   // the z axis; false (z untouched) when it does not.

@@ -1,6 +1,9 @@
 // The script class "Surface" (on "Object") and its natives.
 #include <optional>
 
+#include "engine/3d/geometry/cubic_surface.h"
+#include "engine/3d/geometry/keyframe_surface.h"
+#include "engine/3d/geometry/modified_surface.h"
 #include "engine/3d/geometry/surface.h"
 #include "engine/3d/geometry/surface_arithmetic.h"
 #include "engine/3d/geometry/surface_classes.h"
@@ -82,4 +85,7 @@ void InitializeSurfaceClasses() {
   auto* cls = new MakingClass<Surface>("Surface", KernelType(kKernelObject));
   AddSurfaceFields(cls);
   AddSurfaceMethods(cls);
+  RegisterCubicSurfaceClasses();
+  RegisterKPSurfaceClass();
+  RegisterModifiedSurfaceClass();
 }

@@ -1,7 +1,8 @@
 // The script classes of the parametric surfaces.
 #pragma once
 
-// "Surface" (on "Object"), once per context.
+// "Surface" (on "Object"), the cubic surfaces, "KPSurface" and
+// "SurfaceModified", once per context.
 void InitializeSurfaceClasses();
 // "SurfaceBetween", "Cone", "Sphere", "Plane", "Box", "Cylinder" and
 // "ElevationGrid" (on "Surface"), then "ElevationBSpline" and "ElevationCR"

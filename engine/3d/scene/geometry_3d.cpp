@@ -195,6 +195,14 @@ void Geometry3D::SetTextureImage() {
   if (auto* texture = paint ? dynamic_cast<Texture*>(paint->diffuse_map) : nullptr) texture->SetTextureImage();
 }
 
+bool Geometry3D::SetText(const char* text, unsigned char update) {
+  Material* paint = AsMaterial(material);
+  auto* shown = paint ? dynamic_cast<TextureObject*>(paint->diffuse_map) : nullptr;
+  if (!shown || !shown->obj || !shown->obj->SetText(text, update)) return false;
+  shown->ActionNotify(shown->obj, kTextureObjectChanged, nullptr);
+  return true;
+}
+
 bool Geometry3D::IsTransparentMaterial() {
   Material* paint = AsMaterial(GetMaterial());
   if (!paint) return false;

@@ -74,6 +74,10 @@ class Geometry3D : public Object3D {
   FaceSet* ConvertChildToFaceSet(FaceSet* set, Matrix4* matrix) override;
   // The own material's diffuse texture reloads its picture.
   void SetTextureImage();
+  // Passes the text to the drawing object the own material's diffuse
+  // texture shows, which is drawn again when it takes it; false without
+  // such a texture.
+  bool SetText(const char* text, unsigned char update) override;
   // A copy of the explosion in the node's world starts with this node as
   // its source; nothing happens without an explosion or a world.
   void Explode(NamedObject* explosion);

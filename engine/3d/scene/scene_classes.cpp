@@ -4,6 +4,7 @@
 
 #include "engine/3d/geometry/face_set.h"
 #include "engine/3d/geometry/surface_classes.h"
+#include "engine/3d/scene/decal.h"
 #include "engine/3d/scene/object_modified.h"
 #include "engine/core/geo_types.h"
 #include "engine/core/memory.h"
@@ -28,6 +29,7 @@ void Initialize3DClasses() {
   RegisterGroup3DClass();
   RegisterObjectModifiedClasses();
   RegisterWorld3DClasses();
+  RegisterDecalClasses();
 }
 
 Value XYZDefault(float x, float y, float z) {

@@ -384,6 +384,9 @@ OwnedBlock<ColorMatrix> Shape3D::ImageColors(int rows, int columns) {
 
 OwnedBlock<ColorMatrix> Shape3D::MatrixColors(int rows, int columns) {
   if (!colors || colors->rows < 1 || colors->columns < 1) return nullptr;
+  // A surface given its colours per patch corner spreads them itself.
+  OwnedBlock<ColorMatrix> spread(surface ? surface->GetInternalColorMatrix(colors) : nullptr);
+  if (spread && spread->rows == rows && spread->columns == columns) return spread;
   OwnedBlock<ColorMatrix> fitted;
   const ColorMatrix* source = colors;
   if (source->rows > rows) {

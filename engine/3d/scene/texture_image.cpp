@@ -39,8 +39,8 @@ float PreloadThreshold() {
   return setting && setting->textureSize >= 1024 ? kLargeTextureThreshold : kDirectLoadThreshold;
 }
 
-// The picture as 32-bit RGBA rows bottom-up, with the mask or the opacity
-// applied to a copy (the picture itself is shared).
+}  // namespace
+
 std::vector<uint8_t> PicturePixels(ImageStruct& picture, ImageStruct* maskPicture, float opacity, int maskMode,
                                    int& width, int& height) {
   std::unique_ptr<ImageStruct> copy(picture.Clone());
@@ -60,8 +60,6 @@ std::vector<uint8_t> PicturePixels(ImageStruct& picture, ImageStruct* maskPictur
     std::memcpy(&pixels[size_t(r) * width * 4], rows + size_t(r) * rowBytes, size_t(width) * 4);
   return pixels;
 }
-
-}  // namespace
 
 void TextureImage::Release(DataShared*& entry) {
   if (entry) UnregisterSharedData(entry, this);

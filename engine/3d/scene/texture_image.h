@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "engine/3d/scene/texture.h"
 #include "engine/platform/named_drawing_object.h"
@@ -68,6 +69,12 @@ class TextureImage : public Texture {
   int storedWidth_ = 0;
   int storedHeight_ = 0;
 };
+
+// The picture as 32-bit RGBA rows bottom-up, with the mask or the opacity
+// applied to a copy (the picture itself is shared); empty when it cannot
+// be converted.
+std::vector<uint8_t> PicturePixels(ImageStruct& picture, ImageStruct* maskPicture, float opacity, int maskMode,
+                                   int& width, int& height);
 
 // Gives the picture texture that `target` shows (a 3D object's material's
 // texture, a material's, a clone's source's) a copy of `spec` as its record;

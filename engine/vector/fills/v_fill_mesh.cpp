@@ -28,11 +28,11 @@ std::string GridText(int rows, int columns) { return std::to_string(rows) + " ×
 // more patches than a surface takes.
 bool WholePatches(int rows, int columns) {
   if (rows < 4 || columns < 4 || (rows - 1) % 3 != 0 || (columns - 1) % 3 != 0) return false;
-  return int64_t((rows - 1) / 3) * ((columns - 1) / 3) <= SurfaceBezier::kMostPatches;
+  return int64_t((rows - 1) / 3) * ((columns - 1) / 3) <= BezierPatchGrid::kMostPatches;
 }
 
 bool UsableCorners(int rows, int columns) {
-  return rows >= 2 && columns >= 2 && int64_t(rows - 1) * (columns - 1) <= SurfaceBezier::kMostPatches;
+  return rows >= 2 && columns >= 2 && int64_t(rows - 1) * (columns - 1) <= BezierPatchGrid::kMostPatches;
 }
 
 void Refuse(const std::string& what) {
@@ -176,7 +176,7 @@ bool VFillMesh::Evaluate() {
 void VFillMesh::Fill(VShape* shape, XY& origin, WH& size) {
   if (!shape || !shape->outline) return;
   const int m = PatchRows(), n = PatchColumns();
-  if (m < 1 || n < 1 || int64_t(m) * n > SurfaceBezier::kMostPatches) return;
+  if (m < 1 || n < 1 || int64_t(m) * n > BezierPatchGrid::kMostPatches) return;
   if (mesh && (mesh->rows != 3 * PatchRows() + 1 || mesh->columns != 3 * PatchColumns() + 1)) {
     MemFree(mesh);
     mesh = nullptr;

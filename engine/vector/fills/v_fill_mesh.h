@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/geometry/surface_bezier.h"
+#include "engine/geometry/bezier_patch_grid.h"
 #include "engine/os/surface.h"
 #include "engine/script/types/type_matrix.h"
 #include "engine/vector/v_fill.h"
@@ -83,6 +83,6 @@ class VFillMesh : public VFill {
 
   bool fitted_ = false;
   bool evaluated_ = false;
-  SurfaceBezier surface_;
+  BezierPatchGrid surface_;
   std::vector<RGBA> gridColours_;
 };

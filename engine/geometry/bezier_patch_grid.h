@@ -9,7 +9,10 @@
 
 #include "engine/core/geo_types.h"
 
-class SurfaceBezier {
+// The four cubic Bezier (Bernstein) weights of t.
+void BernsteinWeights(float t, float (&b)[4]);
+
+class BezierPatchGrid {
  public:
   // Steps per patch in either direction.
   static constexpr int kStepsPerPatch = 7;

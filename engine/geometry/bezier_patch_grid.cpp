@@ -1,14 +1,6 @@
-#include "engine/geometry/surface_bezier.h"
+#include "engine/geometry/bezier_patch_grid.h"
 
 namespace {
-
-void Bernstein(float t, float (&b)[4]) {
-  const float s = 1 - t;
-  b[0] = s * s * s;
-  b[1] = 3 * t * s * s;
-  b[2] = 3 * t * t * s;
-  b[3] = t * t * t;
-}
 
 uint8_t Mix(uint8_t a, uint8_t b, uint8_t c, uint8_t d, float u, float v) {
   const float top = a + (b - a) * u, bottom = c + (d - c) * u;
@@ -17,7 +9,15 @@ uint8_t Mix(uint8_t a, uint8_t b, uint8_t c, uint8_t d, float u, float v) {
 
 }  // namespace
 
-bool SurfaceBezier::SetControlPoints(int rows, int columns, std::span<const XYZ> points) {
+void BernsteinWeights(float t, float (&b)[4]) {
+  const float s = 1 - t;
+  b[0] = s * s * s;
+  b[1] = 3 * t * s * s;
+  b[2] = 3 * t * t * s;
+  b[3] = t * t * t;
+}
+
+bool BezierPatchGrid::SetControlPoints(int rows, int columns, std::span<const XYZ> points) {
   patchRows_ = patchColumns_ = 0;
   control_.clear();
   grid_.clear();
@@ -30,10 +30,10 @@ bool SurfaceBezier::SetControlPoints(int rows, int columns, std::span<const XYZ>
   return true;
 }
 
-XYZ SurfaceBezier::PatchPoint(int patchRow, int patchColumn, float u, float v) const {
+XYZ BezierPatchGrid::PatchPoint(int patchRow, int patchColumn, float u, float v) const {
   float bu[4], bv[4];
-  Bernstein(u, bu);
-  Bernstein(v, bv);
+  BernsteinWeights(u, bu);
+  BernsteinWeights(v, bv);
   const size_t columns = size_t(patchColumns_) * 3 + 1;
   XYZ p{0, 0, 0};
   for (int i = 0; i < 4; ++i) {
@@ -48,7 +48,7 @@ XYZ SurfaceBezier::PatchPoint(int patchRow, int patchColumn, float u, float v) c
   return p;
 }
 
-const std::vector<XYZ>& SurfaceBezier::GetDrawPoints() {
+const std::vector<XYZ>& BezierPatchGrid::GetDrawPoints() {
   if (!grid_.empty() || patchRows_ == 0) return grid_;
   const int rows = GridRows(), columns = GridColumns();
   grid_.resize(size_t(rows) * size_t(columns));
@@ -64,7 +64,7 @@ const std::vector<XYZ>& SurfaceBezier::GetDrawPoints() {
   return grid_;
 }
 
-std::vector<RGBA> SurfaceBezier::GetInternalColorMatrix(std::span<const RGBA> corners) const {
+std::vector<RGBA> BezierPatchGrid::GetInternalColorMatrix(std::span<const RGBA> corners) const {
   const size_t cornerColumns = size_t(patchColumns_) + 1;
   if (patchRows_ == 0 || corners.size() != (size_t(patchRows_) + 1) * cornerColumns) return {};
   const int rows = GridRows(), columns = GridColumns();

@@ -1,6 +1,6 @@
 // Bezier patch surfaces: their control grids, the evaluated grid and the
 // corner colours spread over it.
-#include "engine/geometry/surface_bezier.h"
+#include "engine/geometry/bezier_patch_grid.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@ std::vector<XYZ> RegularGrid(int m, int n) {
   return points;
 }
 
-TEST(SurfaceBezier, PatchesAreEvaluatedInSevenStepsEachWay) {
-  SurfaceBezier surface;
+TEST(BezierPatchGrid, PatchesAreEvaluatedInSevenStepsEachWay) {
+  BezierPatchGrid surface;
   ASSERT_TRUE(surface.SetControlPoints(7, 10, RegularGrid(2, 3)));
   EXPECT_EQ(surface.PatchRows(), 2);
   EXPECT_EQ(surface.PatchColumns(), 3);
@@ -31,8 +31,8 @@ TEST(SurfaceBezier, PatchesAreEvaluatedInSevenStepsEachWay) {
   EXPECT_NEAR(grid[22 * 7].y, 0.5f, 1e-6);
 }
 
-TEST(SurfaceBezier, CornerColoursRunAcrossEachPatch) {
-  SurfaceBezier surface;
+TEST(BezierPatchGrid, CornerColoursRunAcrossEachPatch) {
+  BezierPatchGrid surface;
   ASSERT_TRUE(surface.SetControlPoints(4, 4, RegularGrid(1, 1)));
   const RGBA corners[4] = {{255, 0, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}, {0, 255, 0, 255}};
   const std::vector<RGBA> colours = surface.GetInternalColorMatrix(corners);
@@ -44,8 +44,8 @@ TEST(SurfaceBezier, CornerColoursRunAcrossEachPatch) {
   EXPECT_TRUE(surface.GetInternalColorMatrix(std::span<const RGBA>(corners, 3)).empty()) << "a count that fits no grid";
 }
 
-TEST(SurfaceBezier, GridsThatMakeNoWholePatchesAreRefused) {
-  SurfaceBezier surface;
+TEST(BezierPatchGrid, GridsThatMakeNoWholePatchesAreRefused) {
+  BezierPatchGrid surface;
   for (auto [rows, columns] : {std::pair{5, 4}, std::pair{1, 1}, std::pair{4, 0}, std::pair{-2, 4}}) {
     EXPECT_FALSE(surface.SetControlPoints(rows, columns, std::vector<XYZ>(16))) << rows << " x " << columns;
     EXPECT_TRUE(surface.GetDrawPoints().empty());
