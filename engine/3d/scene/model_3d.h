@@ -226,6 +226,20 @@ class Model3D : public NamedDrawingObject {
   void Rotate(double angle, XYZ axis, XYZ point);
   // The viewer as it was at the start; the projection as the class has it.
   void ResetWorld();
+  // ---- Pointer navigation of the viewer (model_3d_navigation.cpp)
+  // Turns eye and up about the centre: kind 0 about up x sight, 1 about
+  // up, 2 about the line of sight.
+  void RotateWorld(float angle, unsigned short axisKind);
+  // Turns the viewer by a pointer move (window points of the world's
+  // rectangle): kind 4 about X, 5 about Y, 6 about the line of sight, other
+  // both X and Y.
+  void RotateWorld(XY& from, XY& to, unsigned short kind);
+  // Moves eye and centre by the pointer move taken into world space, on
+  // the axis of kind 4, 5 or 6, else freely.
+  void MoveWorld(XY& from, XY& to, unsigned short kind);
+  // Turns the node by a pointer move (rectangle points, y up) about its X,
+  // Y or Z axis (kind 4, 5, 6) or freely.
+  void DragRotateObject(Object3D* node, float x0, float y0, float x1, float y1, unsigned short kind);
   // A world point in the coordinates of the window that shows the world.
   XY Get2DPos(XYZ position);
   // The world point that the view matrix takes to (x, y, z), x and y

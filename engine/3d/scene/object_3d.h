@@ -182,6 +182,8 @@ class Object3D : public NamedDrawingObject, public Object3DInterface {
   void MatToQuat(const Matrix4& m);
   // Adds a rotation to the current placement.
   void Rotate(double turn, XYZ about, XYZ point);
+  // Moves the node by a world-space vector; a zero vector changes nothing.
+  virtual void Translate(float dx, float dy, float dz);
   // Marks the placement changed: matrices and box are rebuilt when asked.
   void PlacementChanged();
   // Draws the node and its subtree for one pass: its modifiers and

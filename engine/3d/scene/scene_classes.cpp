@@ -4,6 +4,7 @@
 
 #include "engine/3d/geometry/face_set.h"
 #include "engine/3d/geometry/surface_classes.h"
+#include "engine/3d/scene/sensor_hooks_3d.h"
 #include "engine/core/geo_types.h"
 #include "engine/core/memory.h"
 #include "engine/script/script_context.h"
@@ -26,6 +27,7 @@ void Initialize3DClasses() {
   RegisterFaceSetClasses();
   RegisterGroup3DClass();
   RegisterWorld3DClasses();
+  InstallSceneSensorHooks();
 }
 
 Value XYZDefault(float x, float y, float z) {
