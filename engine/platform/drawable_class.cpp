@@ -303,7 +303,8 @@ Value FloatTripleValue(float x, float y, float z) {
 // inactive sensor is written with it.
 void AddSensorFields(ObjClass* cls) {
   SampleFields<Sensor> fields(cls);
-  ObjType* sound = RegisteredTypeOrAny("Sound");
+  // The media module registers "Sound" later; until then any object.
+  ObjType* sound = RegisteredTypeOr("Sound", kKernelObject);
   fields.Add("active", KernelType(kKernelBool), &Sensor::active, IntValue(1));
   fields.Add("group", KernelType(kKernelString), &Sensor::group);
   fields.Add("grab_sound", sound, &Sensor::grab_sound);

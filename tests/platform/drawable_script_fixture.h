@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,6 +33,14 @@ namespace testing_support {
 
 class DrawableScriptContext : public PlatformContext {
  public:
+  // Object groups of any members, by name.
+  void JoinObjectGroup(const char* group, NamedObject* member) override {
+    std::vector<NamedObject*>& members = objectGroups[group];
+    if (std::find(members.begin(), members.end(), member) == members.end()) members.push_back(member);
+  }
+  void LeaveObjectGroup(const char* group, NamedObject* member) override { std::erase(objectGroups[group], member); }
+  std::vector<NamedObject*> ObjectGroupObjects(const char* group) override { return objectGroups[group]; }
+  std::map<std::string, std::vector<NamedObject*>> objectGroups;
   std::vector<NamedDrawingObject*> ObjectGroupMembers(const char* group) override {
     auto found = groups.find(group);
     return found == groups.end() ? std::vector<NamedDrawingObject*>{} : found->second;
