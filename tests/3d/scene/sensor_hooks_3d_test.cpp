@@ -1,14 +1,17 @@
 // Drag sensors on 3D nodes: a node thrown with KeepMotion glides on through
 // the scene's own moves, slowed by the resistance each step, within limits
-// that bound only the axes whose maximum lies above their minimum.
+// that bound only the axes whose maximum lies above their minimum; a turn
+// sensor takes its axis from where the node was grabbed.
 #include "engine/3d/scene/sensor_hooks_3d.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/3d/scene/model_3d.h"
 #include "engine/3d/scene/object_3d.h"
+#include "engine/3d/scene/pick_3d.h"
 #include "engine/3d/three_d_module.h"
 #include "engine/app/app_context.h"
 #include "engine/platform/drag_sensor.h"
@@ -137,6 +140,30 @@ TEST_F(SceneSensors, ADragMovesTheNodeAndANewDragStopsTheGlide) {
   Tell(kSensorDrag, XY{80, 90}, 1210);
   EXPECT_FALSE(mover_->moving);
   EXPECT_TRUE(context_.ArmedFor(mover_).empty());
+}
+
+TEST_F(SceneSensors, GrabbingANodeNearTheMiddleOfItsTopEdgeTurnsItAboutX) {
+  auto* dial = dynamic_cast<SensorRotate*>(CreateObjectFromDynamicSpec("SensorRotate { }", root_, "dial", 3));
+  world_ = dynamic_cast<Model3D*>(CreateObjectFromDynamicSpec(
+      "World3D { width = 200; height = 200; object ball : Shape3D { sensor = dial;"
+      " object grid : Surface { i_num = 11; j_num = 11; }; surface = grid; }; }",
+      root_, "world", 3));
+  ASSERT_TRUE(dial && world_);
+  ball_ = dynamic_cast<Object3D*>(NamedObjectOf(world_->MyChild("ball")));
+  ASSERT_NE(ball_, nullptr);
+  XY at{0, 0};
+  WH size{0, 0};
+  Get2DBoundRect(world_, ball_, at, size);
+  ASSERT_GT(size.w, 0);
+  const XY top{at.x + size.w / 2, at.y + size.h * 0.1f};
+  Tell(kSensorPress, top, 1000);
+  EXPECT_EQ(dial->grabZone, 1);
+  EXPECT_EQ(dial->DragAxis(), kDimensionX);
+  Tell(kSensorDrag, XY{top.x, top.y + 5}, 1010);
+  EXPECT_NE(ball_->angle, 0);
+  EXPECT_NEAR(std::fabs(ball_->axis.x), 1, 1e-4);
+  Tell(kSensorRelease, XY{top.x, top.y + 5}, 1020);
+  EXPECT_EQ(dial->grabZone, -1);
 }
 
 }  // namespace
