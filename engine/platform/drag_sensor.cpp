@@ -331,8 +331,9 @@ void SensorMove::StartGlide(NamedDrawingObject* target) {
       break;
     }
     case SensorTargetKind::kPlain:
-      velocity = XYZ{0, 0, 0};
-      break;
+      // A plain drawable does not glide: no timer ticks for nothing.
+      StopSensor();
+      return;
   }
   StartMotion(target);
 }

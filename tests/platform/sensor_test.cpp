@@ -192,7 +192,7 @@ TEST_F(SensorTest, AMoveSensorDragsAPlainDrawableAlongItsAxisAndRoutesItsPlace) 
   ASSERT_EQ(host.Compile(R"(
     object log : Object { place : XYZScale = (0, 0, 0); };
     object slider : SensorMove {
-      limit = DimensionX;
+      limit = DimensionX; style = (KeepMotion);
       object route_spec : RouteSpec { object center : Route { dest = log; dest_attr = "place"; }; };
     };
     object knob : Blank { x = 10; y = 20; width = 10; height = 10; sensor = slider; };
@@ -204,8 +204,10 @@ TEST_F(SensorTest, AMoveSensorDragsAPlainDrawableAlongItsAxisAndRoutesItsPlace) 
   Tell("knob", kSensorDrag, XY{19, 30});
   EXPECT_EQ(host.Drawable("knob")->PositionBeforeTransform(), (XY{17, 20}));
   EXPECT_EQ(Text("log.place"), "(17,20,0)");
+  // A plain drawable thrown with KeepMotion does not glide.
   Tell("knob", kSensorRelease, XY{19, 30});
   EXPECT_TRUE(host.Context().timers.empty());
+  EXPECT_FALSE(SensorNamed<SensorMove>("slider")->moving);
 }
 
 TEST_F(SensorTest, SensorsAreRegisteredActiveWithTheirMotionDefaults) {
