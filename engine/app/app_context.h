@@ -251,6 +251,10 @@ class AppContext : public PlatformContext {
   uint32_t GetStyleColor(int index, NamedObject* owner);
   // The "focus_animation" of the object's interface style.
   NamedObject* FocusAnimation(NamedDrawingObject* object) override;
+  // The application's object groups (library/object_groups.cpp).
+  void JoinObjectGroup(const char* group, NamedObject* member) override;
+  void LeaveObjectGroup(const char* group, NamedObject* member) override;
+  std::vector<NamedObject*> ObjectGroupObjects(const char* group) override;
   // The icon of that name in the owner's settings' "$IconDic".
   NamedObject* GetIcon(NamedObject* owner, const char* name) override;
   // Loads "icon/<name>.yspc" of the working folder, else of the system

@@ -1,9 +1,12 @@
 #include "engine/platform/drawable_class.h"
 
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 
+#include "engine/core/memory.h"
 #include "engine/platform/blank.h"
+#include "engine/platform/drag_sensor.h"
 #include "engine/platform/drawable_natives.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/sensor.h"
@@ -16,6 +19,7 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/script/types/type_io.h"
+#include "engine/script/types/type_set.h"
 #include "engine/script/types/type_tuple.h"
 
 namespace {
@@ -281,15 +285,102 @@ void InitializeSizableClasses() {
   new MakingClass<Eraser>("Eraser", blank);
 }
 
+
+// ---- Sensors ----------------------------------------------------------------------------------
+
+// A default of three floats, which the field's descriptor owns.
+Value FloatTripleValue(float x, float y, float z) {
+  Value v = ZeroValue();
+  v.p = MemAlloc(3 * sizeof(float));
+  if (v.p) {
+    const float triple[3] = {x, y, z};
+    std::memcpy(v.p, triple, sizeof triple);
+  }
+  return v;
+}
+
+// A new sensor is active, and so is one written without "active": only an
+// inactive sensor is written with it.
+void AddSensorFields(ObjClass* cls) {
+  SampleFields<Sensor> fields(cls);
+  // The media module registers "Sound" later; until then any object.
+  ObjType* sound = RegisteredTypeOr("Sound", kKernelObject);
+  fields.Add("active", KernelType(kKernelBool), &Sensor::active, IntValue(1));
+  fields.Add("group", KernelType(kKernelString), &Sensor::group);
+  fields.Add("grab_sound", sound, &Sensor::grab_sound);
+  fields.Add("lose_sound", sound, &Sensor::lose_sound);
+  fields.Add("press_sound", sound, &Sensor::press_sound);
+  fields.Add("release_sound", sound, &Sensor::release_sound);
+}
+
+template <class T>
+void AddMotionFields(SampleFields<T>& fields, ObjType* limit, ObjType* style) {
+  fields.Add("limit", limit, &DragSensor::limit);
+  fields.Add("style", style, &DragSensor::style);
+  fields.Add("interval", KernelType(kKernelTime), &DragSensor::interval, IntValue(50));
+}
+
+template <class T>
+void AddThrowFields(SampleFields<T>& fields) {
+  fields.Add("speed_factor", KernelType(kKernelFloat), &DragSensor::speed_factor, FloatValue(0.1f));
+  fields.Add("resistance", KernelType(kKernelFloat), &DragSensor::resistance, FloatValue(0.02f));
+}
+
+void AddSensorRotateFields(ObjClass* cls, ObjType* limit, ObjType* style) {
+  SampleFields<SensorRotate> fields(cls);
+  ObjType* triple = KernelType(kKernelXYZScale);
+  fields.Add("limit", limit, &DragSensor::limit);
+  fields.Add("rotate_axis", triple, &SensorRotate::rotate_axis, FloatTripleValue(0, 0, 0));
+  fields.Add("center", triple, &SensorRotate::center, FloatTripleValue(0, 0, 0));
+  fields.Add("style", style, &DragSensor::style);
+  fields.Add("interval", KernelType(kKernelTime), &DragSensor::interval, IntValue(50));
+  AddThrowFields(fields);
+  fields.Add("max_limit", KernelType(kKernelAngle), &SensorRotate::max_limit);
+  fields.Add("min_limit", KernelType(kKernelAngle), &SensorRotate::min_limit);
+}
+
+void AddSensorMoveFields(ObjClass* cls, ObjType* limit, ObjType* style) {
+  SampleFields<SensorMove> fields(cls);
+  ObjType* triple = KernelType(kKernelXYZScale);
+  AddMotionFields(fields, limit, style);
+  AddThrowFields(fields);
+  fields.Add("max_limit", triple, &SensorMove::max_limit, FloatTripleValue(0, 0, 0));
+  fields.Add("min_limit", triple, &SensorMove::min_limit, FloatTripleValue(0, 0, 0));
+}
+
+void AddSensorTouchFields(ObjClass* cls) {
+  SampleFields<SensorTouch> fields(cls);
+  ObjType* triple = KernelType(kKernelXYZScale);
+  ObjType* boolean = KernelType(kKernelBool);
+  fields.Add("position", triple, &SensorTouch::position, FloatTripleValue(0, 0, 0));
+  fields.Add("normal", triple, &SensorTouch::normal, FloatTripleValue(0, 0, 0));
+  fields.Add("tex_coord", KernelType(kKernelXYScale), &SensorTouch::tex_coord, FloatPairValue(0, 0));
+  fields.Add("touch_time", KernelType(kKernelTime), &SensorTouch::touch_time);
+  fields.Add("enter_time", KernelType(kKernelTime), &SensorTouch::enter_time);
+  fields.Add("is_over", boolean, &SensorTouch::is_over);
+  fields.Add("in_touch", boolean, &SensorTouch::in_touch);
+}
+
 }  // namespace
 
 void InitializeSensorClasses() {
   if (!g_scriptContext || RegisteredType("Sensor")) return;
-  // The pointer sensor with its switch; a new sensor is active, while the
-  // declared default of "active" is False.
+  auto* motionStyle = new TypeSet("SMotionStyle");
+  motionStyle->AddName("KeepMotion", 0);
+  motionStyle->AddName("PingPong", 1);
   auto* sensor = new MakingClass<Sensor>("Sensor", KernelType(kKernelObject));
-  SampleFields<Sensor> fields(sensor);
-  fields.Add("active", KernelType(kKernelBool), &Sensor::active);
+  AddSensorFields(sensor);
+  new MakingClass<SensorGroup>("SensorGroup", sensor);
+  TypeEnum* rotationLimit = MakeEnum("RotationLimit", {});
+  rotationLimit->AddName("DimensionXYZ", kDimensionXYZ);
+  rotationLimit->AddName("DimensionX", kDimensionX);
+  rotationLimit->AddName("DimensionY", kDimensionY);
+  rotationLimit->AddName("DimensionZ", kDimensionZ);
+  TypeEnum* moveLimit = MakeEnum("MoveLimit", {"DimensionXYZ", "DimensionXY", "DimensionYZ", "DimensionZX",
+                                               "DimensionX", "DimensionY", "DimensionZ"});
+  AddSensorRotateFields(new MakingClass<SensorRotate>("SensorRotate", sensor), rotationLimit, motionStyle);
+  AddSensorMoveFields(new MakingClass<SensorMove>("SensorMove", sensor), moveLimit, motionStyle);
+  AddSensorTouchFields(new MakingClass<SensorTouch>("SensorTouch", sensor));
 }
 
 void InitializeDrawableClasses() {

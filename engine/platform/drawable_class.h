@@ -21,8 +21,9 @@ struct HitStruct {
 enum BounceStyle : unsigned short { kBounceBack = 0, kBounceStick = 1, kBounceSlide = 2 };
 enum HttpMethod : unsigned short { kHttpGet = 0, kHttpPost = 1 };
 
-// Registers the pointer sensor class "Sensor" with its "active" switch; a
-// second call changes nothing.
+// Registers the set "SMotionStyle", "Sensor", "SensorGroup", the enums
+// "RotationLimit" and "MoveLimit", "SensorRotate", "SensorMove" and
+// "SensorTouch", in this order; a second call changes nothing.
 void InitializeSensorClasses();
 
 // Registers, in this order: "BounceStyle", "PrintOption", the sensor

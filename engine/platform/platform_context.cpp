@@ -3,6 +3,7 @@
 #include "engine/os/display.h"
 #include "engine/os/window.h"
 #include "engine/platform/draw/v3d_context.h"
+#include "engine/platform/named_drawing_object.h"
 #include "engine/platform/win_object.h"
 
 PlatformContext* g_platformContext = nullptr;
@@ -13,6 +14,13 @@ std::optional<std::string> PlatformContext::StartCookieEditDialogue(const char* 
                                                                     const char* help, NamedDrawingObject* object) {
   if (!g_cookieEditDialogue) return std::nullopt;
   return g_cookieEditDialogue(category, memo, current, title, help, object);
+}
+
+std::vector<NamedDrawingObject*> PlatformContext::ObjectGroupMembers(const char* group) {
+  std::vector<NamedDrawingObject*> drawables;
+  for (NamedObject* member : ObjectGroupObjects(group))
+    if (auto* drawable = dynamic_cast<NamedDrawingObject*>(member)) drawables.push_back(drawable);
+  return drawables;
 }
 
 // Until a display is opened (and in runs without one) lengths in pixels are

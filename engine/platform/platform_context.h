@@ -89,8 +89,10 @@ class PlatformContext : public ScriptContext {
   virtual void JoinObjectGroup(const char* /*group*/, NamedObject* /*member*/) {}
   // Removes the object's item from the group of that name, when both exist.
   virtual void LeaveObjectGroup(const char* /*group*/, NamedObject* /*member*/) {}
-  // The drawable members of the object group of that name.
-  virtual std::vector<NamedDrawingObject*> ObjectGroupMembers(const char* /*group*/) { return {}; }
+  // Every member of the object group of that name, in group order.
+  virtual std::vector<NamedObject*> ObjectGroupObjects(const char* /*group*/) { return {}; }
+  // The drawable members of the object group of that name, in group order.
+  std::vector<NamedDrawingObject*> ObjectGroupMembers(const char* group);
   // The "focus_animation" of the object's interface style; null when none.
   virtual NamedObject* FocusAnimation(NamedDrawingObject* /*object*/) { return nullptr; }
 

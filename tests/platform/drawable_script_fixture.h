@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,10 +33,14 @@ namespace testing_support {
 
 class DrawableScriptContext : public PlatformContext {
  public:
-  std::vector<NamedDrawingObject*> ObjectGroupMembers(const char* group) override {
-    auto found = groups.find(group);
-    return found == groups.end() ? std::vector<NamedDrawingObject*>{} : found->second;
+  // Object groups of any members, by name.
+  void JoinObjectGroup(const char* group, NamedObject* member) override {
+    std::vector<NamedObject*>& members = objectGroups[group];
+    if (std::find(members.begin(), members.end(), member) == members.end()) members.push_back(member);
   }
+  void LeaveObjectGroup(const char* group, NamedObject* member) override { std::erase(objectGroups[group], member); }
+  std::vector<NamedObject*> ObjectGroupObjects(const char* group) override { return objectGroups[group]; }
+  std::map<std::string, std::vector<NamedObject*>> objectGroups;
   void StartHttpCommand(NamedDrawingObject*, const HttpRequest& request) override { sent.push_back(request); }
   NamedDrawingObject* LoadHyperTarget(const char* link, const char*, NamedDrawingObject*) override {
     links.push_back(link);
@@ -67,7 +72,6 @@ class DrawableScriptContext : public PlatformContext {
   }
   std::vector<Timer> timers;
   std::optional<GuestPlaces> places;
-  std::map<std::string, std::vector<NamedDrawingObject*>> groups;
   std::map<std::string, NamedObject*> cursors;
   std::vector<HttpRequest> sent;
   std::vector<std::string> links;

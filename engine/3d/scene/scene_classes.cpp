@@ -6,6 +6,7 @@
 #include "engine/3d/geometry/surface_classes.h"
 #include "engine/3d/scene/decal.h"
 #include "engine/3d/scene/object_modified.h"
+#include "engine/3d/scene/sensor_hooks_3d.h"
 #include "engine/core/geo_types.h"
 #include "engine/core/memory.h"
 #include "engine/script/script_context.h"
@@ -30,6 +31,7 @@ void Initialize3DClasses() {
   RegisterObjectModifiedClasses();
   RegisterWorld3DClasses();
   RegisterDecalClasses();
+  InstallSceneSensorHooks();
 }
 
 Value XYZDefault(float x, float y, float z) {

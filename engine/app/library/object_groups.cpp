@@ -67,3 +67,21 @@ void AppContext::ClearGroupList() {
   groupRoot = nullptr;
   TreeNode::Free(root);
 }
+
+void AppContext::JoinObjectGroup(const char* group, NamedObject* member) {
+  if (!group || !*group || !member) return;
+  Dictionary* found = GetObjectGroup(group, true);
+  if (found && !FindGroupItem(member, found)) new GroupItem(found, member);
+}
+
+void AppContext::LeaveObjectGroup(const char* group, NamedObject* member) {
+  RemoveAndFree(FindGroupItem(member, GetObjectGroup(group, false)));
+}
+
+std::vector<NamedObject*> AppContext::ObjectGroupObjects(const char* group) {
+  std::vector<NamedObject*> members;
+  if (Dictionary* found = GetObjectGroup(group, false))
+    for (TreeNode* child : ChildrenOf(found))
+      if (NamedObject* member = static_cast<GroupItem*>(child)->object) members.push_back(member);
+  return members;
+}

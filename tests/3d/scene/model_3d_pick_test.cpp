@@ -37,8 +37,8 @@ const std::string kFixtures = std::string(__FILE__).substr(0, std::string(__FILE
 // A context with object groups that the test fills in.
 class GroupContext : public hotspot_testing::LinkRecordingContext {
  public:
-  std::vector<NamedDrawingObject*> ObjectGroupMembers(const char* name) override { return groups[name]; }
-  std::map<std::string, std::vector<NamedDrawingObject*>> groups;
+  std::vector<NamedObject*> ObjectGroupObjects(const char* name) override { return groups[name]; }
+  std::map<std::string, std::vector<NamedObject*>> groups;
 };
 
 // A 2D child of the world over part of it that takes every press there.
