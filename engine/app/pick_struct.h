@@ -25,6 +25,12 @@ struct PickStruct {
   // Depth of the winning hit of a 3D pick (larger is nearer); kNone: none.
   float depth = kNone;
 
-  // Forgets the last pick.
-  void ClearPickInfo() { *this = PickStruct{}; }
+  // Forgets the last pick; the index list keeps its memory, since a world
+  // picks on every pointer move.
+  void ClearPickInfo() {
+    std::vector<int> indices = std::move(hitIndices);
+    indices.clear();
+    *this = PickStruct{};
+    hitIndices = std::move(indices);
+  }
 };

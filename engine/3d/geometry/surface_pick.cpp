@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "engine/3d/geometry/surface.h"
@@ -35,6 +36,15 @@ OwnedGrid MovedCopy(const XYZMatrix* grid, const Matrix4* matrix) {
   OwnedGrid copy(NewXYZMatrix(grid));
   if (copy && matrix) Transform(*matrix, copy.get());
   return copy;
+}
+
+// The grid's points through the matrix, in memory kept from pick to pick:
+// a world picks its nodes on every pointer move.
+const XYZ* MovedPoints(const XYZMatrix& grid, const Matrix4* matrix, std::vector<XYZ>& scratch) {
+  scratch.assign(grid.Points(), grid.Points() + grid.PointCount());
+  if (matrix)
+    for (XYZ& p : scratch) Transform(*matrix, p);
+  return scratch.data();
 }
 
 // Whether the grid's x and y bounds hold the z axis.
@@ -229,14 +239,14 @@ bool Surface::Pick(XY point, XYMatrix* texCoords, Matrix4* matrix, EditState sta
   const int lastColumn = end_j < 0 || end_j >= C ? C - 1 : end_j;
   const int firstRow = std::max(start_i, 0), firstColumn = std::max(start_j, 0);
 
-  OwnedGrid projected = MovedCopy(grid, matrix);
   Object3D* shape = AsObject3D(HoldingNode());
   if (shape && !(shape->ObjTag3D() & kTag3DSurfaceShape)) shape = nullptr;
   Model3D* world = GetOutmostModel();
-  if (!projected || !shape || !world) return false;
+  if (!shape || !world) return false;
+  thread_local std::vector<XYZ> projectedScratch, worldScratch;
+  const XYZ* projected = MovedPoints(*grid, matrix, projectedScratch);
   Matrix4 placement;
-  OwnedGrid worldGrid = MovedCopy(grid, shape->GetGeometryMatrix(placement) ? &placement : nullptr);
-  if (!worldGrid) return false;
+  const XYZ* worldPoints = MovedPoints(*grid, shape->GetGeometryMatrix(placement) ? &placement : nullptr, worldScratch);
   const XYZMatrix* normals = GetNormals();
   if (normals && normals->PointCount() != grid->PointCount()) normals = nullptr;
 
@@ -254,8 +264,8 @@ bool Surface::Pick(XY point, XYMatrix* texCoords, Matrix4* matrix, EditState sta
       XYZ q[4], w[4];
       bool seen = false;
       for (int k = 0; k < 4; ++k) {
-        q[k] = projected->Points()[index[k]];
-        w[k] = worldGrid->Points()[index[k]];
+        q[k] = projected[index[k]];
+        w[k] = worldPoints[index[k]];
         seen = seen || VectorAngle(Minus(w[k], eye), axis) < halfAngle;
       }
       if (!seen) continue;
@@ -269,12 +279,12 @@ bool Surface::Pick(XY point, XYMatrix* texCoords, Matrix4* matrix, EditState sta
       accepted = true;
       found.depth = position.z;
       hitKind = flags & kPickFlagNode ? kSurfaceHitPoint : flags & kPickFlagEdge ? kSurfaceHitEdge : kSurfaceHitCell;
-      std::vector<int> picked;
-      if (hitKind == kSurfaceHitPoint) picked = {index[corner]};
-      else if (hitKind == kSurfaceHitEdge) picked = {index[corner], index[(corner + 1) % 4]};
-      else picked = {index[0], index[1], index[2], index[3]};
       if (record) {
         record->ClearPickInfo();
+        const int edge[2] = {index[corner], index[(corner + 1) % 4]};
+        const std::span<const int> picked = hitKind == kSurfaceHitPoint  ? std::span<const int>(edge, 1)
+                                            : hitKind == kSurfaceHitEdge ? std::span<const int>(edge, 2)
+                                                                         : std::span<const int>(index, 4);
         record->hitIndices.insert(record->hitIndices.end(), picked.begin(), picked.end());
       }
       if (!fill) continue;
