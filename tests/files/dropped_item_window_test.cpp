@@ -166,6 +166,9 @@ class DroppedItemWindowX11 : public DroppedItemWindowTest {
     DroppedItemWindowTest::SetUp();
     main_->win_x = main_->win_y = 0;
     main_->win_width = main_->win_height = Px(300);
+    // The source on the left half of the window, the target on the right.
+    Place(source_, 0);
+    Place(target_, 150);
     main_->Initialize();
     main_->OpenWindow("main", 0);
   }
@@ -174,6 +177,12 @@ class DroppedItemWindowX11 : public DroppedItemWindowTest {
     DroppedItemWindowTest::TearDown();
     context.display = nullptr;
     display_.reset();
+  }
+  static void Place(ThumbFrame* frame, int left) {
+    frame->x = Px(left);
+    frame->y = 0;
+    frame->width = Px(150);
+    frame->height = Px(300);
   }
   std::unique_ptr<os::X11TestLock> lock_;
   std::unique_ptr<os::Display> display_;
@@ -189,6 +198,23 @@ TEST_F(DroppedItemWindowX11, TheWindowOpensOfItsOwnAtTheDropPointAndADragOntoNoW
   EXPECT_GT(rect.x, Px(300)) << "beside the application's window, where it was dropped";
   EXPECT_FALSE(window->DropOnWindowAt(XY{rect.x + rect.w + Px(400), rect.y})) << "no window there";
   EXPECT_TRUE(target_->Cells().empty());
+}
+
+// Dragged onto the application's window, the dropped-item window hands its
+// item to the thumbnail frame under the point, which takes it as a file.
+TEST_F(DroppedItemWindowX11, TheWindowDroppedOnAFrameOfTheApplicationGivesItTheFile) {
+  ASSERT_NE(main_->Window(), nullptr);
+  DroppedItemWindow* window = DropOnDesktop(cell_, Px(500), Px(400));
+  ASSERT_NE(window, nullptr);
+  target_->drag_style = kFrameDragAcceptDropped;
+  XYWH mainRect{0, 0, 0, 0};
+  main_->Window()->Rect(&mainRect);
+  const XY client = main_->Window()->ClientStartXY();
+  const XY overTarget{mainRect.x + client.x + Px(220), mainRect.y + client.y + Px(150)};
+  EXPECT_TRUE(window->DropOnWindowAt(overTarget));
+  ASSERT_EQ(target_->Cells().size(), 1u);
+  EXPECT_TRUE(fs::exists(to_ + "/f.jpg"));
+  EXPECT_TRUE(source_->Cells().size() == 1u) << "the source keeps its cell";
 }
 
 }  // namespace
