@@ -46,8 +46,7 @@ std::vector<std::string> DataFolders() {
 // false; false when the file cannot be read.
 bool ForEachLine(const std::string& path, const std::function<bool(std::string_view)>& line) {
   struct stat facts {};
-  if (stat(path.c_str(), &facts) != 0 || !S_ISREG(facts.st_mode) || facts.st_size > kLargestDatabaseFile)
-    return false;
+  if (stat(path.c_str(), &facts) != 0 || !S_ISREG(facts.st_mode) || facts.st_size > kLargestDatabaseFile) return false;
   std::ifstream in(path);
   if (!in) return false;
   std::string text;
@@ -133,7 +132,8 @@ std::string DefaultDesktopEntry(const std::string& mimeType) {
   if (mimeType.empty()) return {};
   std::vector<std::string> lists;
   if (std::string config = os::ConfigHomeFolder(); !config.empty()) lists.push_back(config + "/mimeapps.list");
-  for (const std::string& folder : SearchFolders("XDG_CONFIG_DIRS", "/etc/xdg")) lists.push_back(folder + "/mimeapps.list");
+  for (const std::string& folder : SearchFolders("XDG_CONFIG_DIRS", "/etc/xdg"))
+    lists.push_back(folder + "/mimeapps.list");
   for (const std::string& folder : DataFolders()) lists.push_back(folder + "/applications/mimeapps.list");
   for (const std::string& list : lists)
     if (std::string entry = EntryInSection(list, "[Default Applications]", mimeType); !entry.empty()) return entry;

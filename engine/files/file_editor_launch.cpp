@@ -42,11 +42,16 @@ EditorKind KindOf(const std::string& path, const char* kind) {
   uint16_t category = 0;
   CheckFileType(path.c_str(), category);
   switch (category) {
-    case kFileCategoryImage: return {"image_tool", "image"};
-    case kFileCategoryText: return {"text_tool", "text"};
-    case kFileCategoryMovie: return {"movie_tool", "movie"};
-    case kFileCategorySound: return {"sound_tool", "sound"};
-    default: break;
+    case kFileCategoryImage:
+      return {"image_tool", "image"};
+    case kFileCategoryText:
+      return {"text_tool", "text"};
+    case kFileCategoryMovie:
+      return {"movie_tool", "movie"};
+    case kFileCategorySound:
+      return {"sound_tool", "sound"};
+    default:
+      break;
   }
   const char* extension = GetFileNameExt(path.c_str());
   const std::string word = extension ? extension : "";

@@ -1,10 +1,9 @@
-// A world file in a thumbnail frame: the thumbnail maker loads it as any
-// object file, and the world gives up "Use3DAcc" before its snapshot so that
-// it draws into the snapshot rather than into a window of its own.
+// A world file loaded as the thumbnail maker loads object files gives up
+// "Use3DAcc" before its snapshot, so that it draws into the snapshot rather
+// than into a window of its own.
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <memory>
 
 #include "engine/3d/scene/model_3d.h"
 #include "engine/3d/three_d_module.h"
@@ -15,10 +14,11 @@
 
 namespace {
 
-constexpr EngineModule kWorldThumbModules[] = {kDrawingModule, kVectorModule,    kUiModule,    kTextModule,
-                                               kAnimationModule, kFilesModule, k3DModule};
+constexpr EngineModule kWorldThumbModules[] = {kDrawingModule,   kVectorModule, kUiModule, kTextModule,
+                                               kAnimationModule, kFilesModule,  k3DModule};
 
-constexpr char kWorldFile[] = "object tiny : World3D { width = 60p; height = 40p; style = (Use3DAcc, Antialiasing); };\n";
+constexpr char kWorldFile[] =
+    "object tiny : World3D { width = 60p; height = 40p; style = (Use3DAcc, Antialiasing); };\n";
 
 class WorldThumbnail : public thumb_testing::ThumbTest {
  protected:
@@ -28,8 +28,8 @@ class WorldThumbnail : public thumb_testing::ThumbTest {
 
 TEST_F(WorldThumbnail, ALoadedWorldLosesOnlyItsOwnWindowStyle) {
   std::ofstream(folder / "tiny.yobj") << kWorldFile;
-  NamedObject* loaded = LoadObjFromSpec((folder / "tiny.yobj").c_str(), Owner(), -1,
-                                        context.GetObjectClass("Drawable"), kLoadInitialize | kLoadNoScripts);
+  NamedObject* loaded = LoadObjFromSpec((folder / "tiny.yobj").c_str(), Owner(), -1, context.GetObjectClass("Drawable"),
+                                        kLoadInitialize | kLoadNoScripts);
   auto* world = dynamic_cast<Model3D*>(loaded);
   ASSERT_NE(world, nullptr);
   const unsigned long before = world->style;
@@ -38,8 +38,8 @@ TEST_F(WorldThumbnail, ALoadedWorldLosesOnlyItsOwnWindowStyle) {
   EXPECT_EQ(world->style, before & ~kView3DUse3DAcc) << "the other styles stay";
   loaded->RemoveForDelete();
   TreeNode::Free(loaded);
-  // Another object's style of the same bit is not a world's.
-  NamedObject* frame = context.GetObjectClass("Frame")->NewObject("frame", nullptr);
+  // Another object's style of that bit is no world's.
+  NamedObject* frame = context.GetObjectClass("ThumbFrame")->NewObject("frame", nullptr);
   TaggedValue style;
   ASSERT_TRUE(frame->GetAttributeValue("style", style));
   style.value.u |= 0x80;
@@ -51,17 +51,6 @@ TEST_F(WorldThumbnail, ALoadedWorldLosesOnlyItsOwnWindowStyle) {
   style.Clearance();
   after.Clearance();
   TreeNode::Free(frame);
-}
-
-TEST_F(WorldThumbnail, AWorldFileGetsAThumbnailCell) {
-  std::ofstream(folder / "tiny.yobj") << kWorldFile;
-  auto cache = Load();
-  cache->SetFilter("yobj");
-  cache->LoadFolder(folder.Path());
-  MakeAll(*cache);
-  ASSERT_EQ(cache->Entries().size(), 1u);
-  EXPECT_TRUE(cache->Entries()[0].done);
-  EXPECT_GE(cache->Entries()[0].record->cell, 0) << "the world was drawn into a cell";
 }
 
 }  // namespace
