@@ -204,6 +204,8 @@ bool StoreTool(const std::string& key, const std::string& program) {
   return StoredTool(key) == program;
 }
 
+void AgreeToTool(const std::string& program) { g_agreedTools.insert(program); }
+
 bool StartTool(const std::string& program, const std::string& file) {
   if (program.empty()) return false;
   if (!g_agreedTools.contains(program)) {

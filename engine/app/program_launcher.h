@@ -61,6 +61,9 @@ std::optional<std::string> StoredTool(const std::string& key);
 // Stores the user's own choice; it then starts without a question in
 // this run. False when it could not be kept.
 bool StoreTool(const std::string& key, const std::string& program);
+// The user chose `program` as a tool in this run (in a dialogue of the
+// engine, not by a script): it then starts without a question.
+void AgreeToTool(const std::string& program);
 // Starts a tool with `file` as its one argument. A tool the user chose in
 // this run starts at once; any other, stored ones too, only after the user
 // agreed.

@@ -6,6 +6,7 @@
 #include "engine/files/file_dialogue.h"
 #include "engine/files/file_dialogue_settings.h"
 #include "engine/files/file_dialogue_starter.h"
+#include "engine/files/file_editor_launch.h"
 #include "engine/files/file_browser.h"
 #include "engine/files/file_filter_registry.h"
 #include "engine/files/file_filter_spec.h"
@@ -83,4 +84,5 @@ void RegisterFilesModule(ModuleRegistrar& registrar) {
   registrar.ObjectFileDialogue(StartObjectFileDialogue);
   registrar.Thumbnails(DeliverThumbnailMessage);
   registrar.DropTaken(SaveThumbIndexesOfDrop);
+  RegisterFileEditorBuiltIns(registrar);
 }

@@ -136,6 +136,14 @@ std::vector<ImageThumb*> ThumbFrame::Cells() {
   return cells;
 }
 
+float ThumbFrame::CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                                unsigned char boxOnly) {
+  const float distance = Frame::CheckHitState(x, y, code, child, local, boxOnly);
+  if ((drag_style & kFrameDragAcceptDropped) && g_platformContext && g_platformContext->draggedObject)
+    code &= ~static_cast<unsigned long>(kFrameHitSeeThrough);
+  return distance;
+}
+
 bool ThumbFrame::ConfigureChildren(void* arg) {
   int place = 0;
   for (ImageThumb* cell : Cells()) {

@@ -51,6 +51,10 @@ class ThumbFrame : public Frame {
   // Numbers the cells 1, 2, 3 ... into their `order`, then lays them out.
   bool ConfigureChildren(void* arg) override;
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
+  // A frame that takes dropped items is solid under a drag, its empty
+  // places too, even without a background to hit.
+  float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                      unsigned char boxOnly) override;
 
   // Stops thumbnailing, saves the cache (unless NoThumbing), lets the cells
   // go and keeps the new folder.

@@ -22,6 +22,9 @@
 
 namespace {
 
+// The "Use3DAcc" bit of a world's "style".
+constexpr uint32_t kWorldUse3DAcc = 0x80;
+
 bool ExtensionIs(const std::string& path, std::initializer_list<const char*> names) {
   const char* extension = GetFileNameExt(path.c_str());
   if (!extension) return false;
@@ -75,6 +78,7 @@ ImagePtr ObjectSnapshot(const std::string& path, NamedObject* parent) {
   for (ObjScript* script = scripts.First(); script; script = scripts.Next()) delete script;
   scripts.Clearance();
   ImagePtr image;
+  PrepareWorldForSnapshot(loaded);
   if (auto* object = dynamic_cast<NamedDrawingObject*>(loaded)) {
     XY at{0, 0};
     WH size{0, 0};
@@ -117,6 +121,16 @@ bool ShowsObjectThumbs(const ThumbCache& cache) {
 }
 
 }  // namespace
+
+void PrepareWorldForSnapshot(NamedObject* object) {
+  ObjType* world = RegisteredType("World3D");
+  if (!object || !world || !object->IsObjectOf(world->ClassID())) return;
+  TaggedValue style;
+  if (!object->GetAttributeValue("style", style)) return;
+  style.value.u &= ~kWorldUse3DAcc;
+  object->SetAttributeValue("style", style);
+  style.Clearance();
+}
 
 double ThumbResizeFactor(int w, int h, int sourceW, int sourceH, int t) {
   if (w <= 0 || h <= 0 || t <= 0) return 1.0;

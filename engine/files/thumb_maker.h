@@ -17,6 +17,7 @@
 #include "engine/core/geo_types.h"
 #include "engine/platform/image/image_create.h"
 
+class NamedObject;
 class ThumbCache;
 
 // The worker's messages, with lParam the worker's key.
@@ -35,6 +36,11 @@ double ThumbResizeFactor(int w, int h, int sourceW, int sourceH, int t);
 // The picture resized by that factor, its source size being its recorded
 // full size when set, else its own; the picture itself at factor 1.
 ImagePtr FitThumbImage(ImagePtr image, int t);
+
+// A loaded 3D world ("World3D") gives up its "Use3DAcc" style (bit 7) before
+// its snapshot: it then draws into the snapshot rather than into a window
+// of its own. Other objects are left as they are.
+void PrepareWorldForSnapshot(NamedObject* object);
 
 class ThreadGetFileThumb {
  public:

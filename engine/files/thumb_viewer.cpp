@@ -13,6 +13,7 @@
 #include "engine/core/text_utils.h"
 #include "engine/files/content_locations.h"
 #include "engine/files/file_dialogue_settings.h"
+#include "engine/files/file_editor_launch.h"
 #include "engine/files/file_filter_registry.h"
 #include "engine/files/file_icon.h"
 #include "engine/files/file_view.h"
@@ -513,6 +514,17 @@ void ThumbViewer::Finish(unsigned short code) {
     if (NamedObject* up = ParentObject()) up->ActionNotify(this, code, this);
 }
 
+void ThumbViewer::Activate(NamedObject* item) {
+  // An organizer edits its files where a browser hands them back.
+  ImageThumb* cell = ImageThumbOf(item);
+  if ((style & kThumbViewerAsOrganizer) && !HasScriptMethod(this, "OnFileActivated") && cell && cell->path &&
+      *cell->path) {
+    LaunchFileEditor(cell->path, nullptr, nullptr, this);
+    return;
+  }
+  Accept();
+}
+
 void ThumbViewer::Accept() {
   if (HasScriptMethod(this, "OnFileActivated")) {
     RaiseFileEvent(kViewerActivated);
@@ -594,7 +606,7 @@ int ThumbViewer::ActionNotify(NamedObject* sender, unsigned short code, void* da
     return 0;
   }
   if (fromFrames && code == kViewerActivated) {
-    Accept();
+    Activate(item);
     return 0;
   }
   if (code == kViewerSelectRelease) {

@@ -135,6 +135,9 @@ class ThumbViewer : public Frame {
   // the info panel shows the main frame's selected cell, else nothing.
   void FrameSelected(ThumbFrame* frame, NamedObject* item);
   bool PressButton(NamedObject* button);
+  // An item of a frame was activated: an organizer opens its file in the
+  // file's editor, a browser accepts it.
+  void Activate(NamedObject* item);
   void Accept();
   void Finish(unsigned short code);
   std::string CurrentCategory() const;

@@ -30,6 +30,7 @@ struct Registry {
   SpecToTextureHook specToTexture = nullptr;
   FileFilterHooks fileFilters;
   MediaPreviewHooks mediaPreviews;
+  std::vector<std::pair<std::string, NativeFunction>> libraryNatives;
 };
 
 Registry& TheRegistry() {
@@ -133,3 +134,13 @@ ThumbnailDelivery RegisteredThumbnailDelivery() { return TheRegistry().thumbnail
 DropTakenHook RegisteredDropTakenHook() { return TheRegistry().dropTaken; }
 DesktopDropHook RegisteredDesktopDropHook() { return TheRegistry().desktopDrop; }
 SpecToTextureHook RegisteredSpecToTextureHook() { return TheRegistry().specToTexture; }
+
+void ModuleRegistrar::LibraryNative(const char* builtIn, NativeFunction native) {
+  TheRegistry().libraryNatives.emplace_back(builtIn, native);
+}
+
+NativeFunction RegisteredLibraryNative(std::string_view builtIn) {
+  for (const auto& [name, native] : TheRegistry().libraryNatives)
+    if (name == builtIn) return native;
+  return nullptr;
+}

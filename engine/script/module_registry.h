@@ -18,6 +18,7 @@
 
 #include "engine/core/geo_types.h"
 #include "engine/script/load/compiled_schedule.h"
+#include "engine/script/types/obj_type.h"
 
 // The rows of the engine's class table, in the order they register. The
 // kernel-types level runs inside the kernel's own types: after the kernel
@@ -265,6 +266,8 @@ class ModuleRegistrar {
   void Downloads(DownloadHooks hooks);
   void FileFilters(FileFilterHooks hooks);
   void MediaPreviews(MediaPreviewHooks hooks);
+  // The native of a standard-library built-in that comes with the module.
+  void LibraryNative(const char* builtIn, NativeFunction native);
 };
 
 struct EngineModule {
@@ -344,3 +347,6 @@ FileFilterHooks RegisteredFileFilterHooks();
 // The registered media previews; empty (no preview) without the media
 // module.
 MediaPreviewHooks RegisteredMediaPreviewHooks();
+// The native a module brings for the standard-library built-in `builtIn`;
+// none without that module.
+NativeFunction RegisteredLibraryNative(std::string_view builtIn);

@@ -166,6 +166,13 @@ class DroppedItemWindowX11 : public DroppedItemWindowTest {
     DroppedItemWindowTest::SetUp();
     main_->win_x = main_->win_y = 0;
     main_->win_width = main_->win_height = Px(300);
+    // An empty album on the right half of the window, as a script makes it.
+    const std::string album = "object album : ThumbFrame { x = 150p; y = 0p; width = 150p; height = 300p;"
+                              " style = (NoThumbing); filter = \"jpg\"; drag_style = (AcceptDropped); path = \"" +
+                              to_ + "\"; };\n";
+    ASSERT_EQ(CompileBodyInto(main_, album, text_), 0);
+    album_ = ThumbFrameOf(main_->MyChild("album"));
+    ASSERT_NE(album_, nullptr);
     main_->Initialize();
     main_->OpenWindow("main", 0);
   }
@@ -177,6 +184,7 @@ class DroppedItemWindowX11 : public DroppedItemWindowTest {
   }
   std::unique_ptr<os::X11TestLock> lock_;
   std::unique_ptr<os::Display> display_;
+  ThumbFrame* album_ = nullptr;
 };
 
 TEST_F(DroppedItemWindowX11, TheWindowOpensOfItsOwnAtTheDropPointAndADragOntoNoWindowDropsNothing) {
@@ -188,7 +196,27 @@ TEST_F(DroppedItemWindowX11, TheWindowOpensOfItsOwnAtTheDropPointAndADragOntoNoW
   window->Window()->Rect(&rect);
   EXPECT_GT(rect.x, Px(300)) << "beside the application's window, where it was dropped";
   EXPECT_FALSE(window->DropOnWindowAt(XY{rect.x + rect.w + Px(400), rect.y})) << "no window there";
-  EXPECT_TRUE(target_->Cells().empty());
+  EXPECT_TRUE(album_->Cells().empty());
+}
+
+// Dragged onto the application's window, the dropped-item window hands its
+// item to the thumbnail frame under the point, an empty one of the size its
+// script gave it, which takes it as a file.
+TEST_F(DroppedItemWindowX11, TheWindowDroppedOnAFrameOfTheApplicationGivesItTheFile) {
+  ThumbFrame* album = album_;
+  ASSERT_NE(main_->Window(), nullptr);
+  DroppedItemWindow* window = DropOnDesktop(cell_, Px(500), Px(400));
+  ASSERT_NE(window, nullptr);
+  XYWH mainRect{0, 0, 0, 0};
+  main_->Window()->Rect(&mainRect);
+  const XY client = main_->Window()->ClientStartXY();
+  EXPECT_FALSE(window->DropOnWindowAt(XY{mainRect.x + client.x + Px(220), mainRect.y + client.y + Px(310)}))
+      << "below the frame";
+  EXPECT_TRUE(window->DropOnWindowAt(XY{mainRect.x + client.x + Px(220), mainRect.y + client.y + Px(150)}));
+  ASSERT_EQ(album->Cells().size(), 1u);
+  EXPECT_STREQ(album->Cells()[0]->Name(), "f.jpg");
+  EXPECT_TRUE(fs::exists(to_ + "/f.jpg"));
+  EXPECT_TRUE(fs::exists(from_ + "/f.jpg")) << "copied, not moved";
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "engine/ui/ui_module.h"
 #include "engine/vector/vector_module.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/library/scoped_environment.h"
 #include "tests/support/script_calls.h"
 
 namespace {
@@ -97,6 +98,14 @@ object Viewers : Frame
     height = 300p;
     style = (NoThumbing, NoHeadFrame, NoButtonFrame, AllowDragDrop);
     path = "album";
+  };
+  object organizer : ImageBrowser
+  {
+    width = 300p;
+    height = 300p;
+    style = (NoThumbing, NoHeadFrame, AsOrganizer);
+    path = "album";
+    category = "organized";
   };
   object crafted : ThumbViewer
   {
@@ -314,6 +323,27 @@ TEST_F(ThumbViewerTest, SelectingACellRaisesTheFileEventWithItsPath) {
   ASSERT_TRUE(images->GetAttributeValue("selected", selected));
   EXPECT_STREQ(selected.value.s, "album/sea.png;");
   selected.Clearance();
+}
+
+// An organizer opens an activated file in the editor of its kind (with no
+// editor chosen and no default on the desktop, it asks for a program); a
+// browser hands the file to its holder.
+TEST_F(ThumbViewerTest, AnOrganizerOpensAnActivatedFileInItsEditor) {
+  ScopedEnvironment desktop;
+  for (const char* variable : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"})
+    desktop.Set(variable, (folder / "no-desktop").c_str());
+  desktop.Set("WYM_DIALOG_ANSWER", nullptr);
+  ThumbViewer* organizer = Viewer("organizer");
+  ImageThumb* sea = ImageThumbOf(organizer->MainFrame()->MyChild("sea.png"));
+  ASSERT_NE(sea, nullptr);
+  testing::internal::CaptureStderr();
+  organizer->ActionNotify(organizer->MainFrame(), 16, sea);
+  const std::string shown = testing::internal::GetCapturedStderr();
+  EXPECT_NE(shown.find("Select program for image files"), std::string::npos) << shown;
+  EXPECT_EQ(Number(viewers_, "answer"), 0) << "nothing handed back";
+  ThumbViewer* browser = Viewer("images");
+  browser->ActionNotify(browser->MainFrame(), 16, ImageThumbOf(browser->MainFrame()->MyChild("sea.png")));
+  EXPECT_EQ(Number(viewers_, "answer"), 200);
 }
 
 // Thumbnailing switched off waits for the user: the indicator stands at 0

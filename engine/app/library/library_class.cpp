@@ -209,7 +209,7 @@ class LibraryBuilder {
     std::vector<ObjType*> types;
     for (const LibraryParameter& parameter : builtIn.parameters)
       types.push_back(IsTypeOf(parameter.type) ? nullptr : Resolve(parameter.type, nullptr));
-    ObjFrozenClass* method = library_->AddClass(builtIn.name, result, builtIn.native, 1);
+    ObjFrozenClass* method = library_->AddClass(builtIn.name, result, BuiltInNative(builtIn), 1);
     method->lendsTexts = builtIn.lendsTexts;
     TypeIO* io = method->AddInterface(result);
     size_t index = 0;

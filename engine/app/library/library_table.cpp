@@ -12,13 +12,14 @@
 #include "engine/app/library/string_builtins.h"
 #include "engine/app/library/system_builtins.h"
 #include "engine/app/library/system_info_builtins.h"
+#include "engine/script/module_registry.h"
 
 namespace {
 
 // The built-ins of the file and folder, file listing, launching, system
 // information, display and input, package and language-list subsystems and
-// of the library object's system queries come with those subsystems; until
-// then each answers no value.
+// of the library object's system queries come with those subsystems, whose
+// modules register their natives; until then each answers no value.
 unsigned long ComesWithItsSubsystem(NamedObject*, NativeArguments*, TaggedValue&, ObjEnvironment*) { return 0; }
 
 using enum LibraryDefault;
@@ -428,3 +429,9 @@ const LibraryBuiltIn kBuiltIns[] = {
 }  // namespace
 
 std::span<const LibraryBuiltIn> LibraryBuiltIns() { return kBuiltIns; }
+
+NativeFunction BuiltInNative(const LibraryBuiltIn& builtIn) {
+  if (builtIn.native != ComesWithItsSubsystem) return builtIn.native;
+  const NativeFunction registered = RegisteredLibraryNative(builtIn.name);
+  return registered ? registered : builtIn.native;
+}

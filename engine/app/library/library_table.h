@@ -48,3 +48,6 @@ constexpr bool kLendsTexts = true;
 
 // Every built-in, in registration order.
 std::span<const LibraryBuiltIn> LibraryBuiltIns();
+// The native a built-in runs: a module's registered one for a built-in that
+// comes with its module (when that module is registered), else the row's.
+NativeFunction BuiltInNative(const LibraryBuiltIn& builtIn);
