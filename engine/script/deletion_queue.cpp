@@ -41,7 +41,7 @@ ObjectDeletionQueue::~ObjectDeletionQueue() {
 }
 
 void ObjectDeletionQueue::Queue(NamedObject* object) {
-  if (!object || Contains(object) || HoldsAncestorOf(object)) return;
+  if (!object || (MayBeQueued(object) && Contains(object)) || HoldsAncestorOf(object)) return;
   // Queued descendants go with their ancestor; left queued they would be
   // freed twice, and dropping the ancestor instead would never free it.
   ForgetDescendantsOf(object);
