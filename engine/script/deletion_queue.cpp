@@ -21,6 +21,10 @@ TreeNode* NextQueuedDescendant(TreeNode* top, TreeNode* node) {
   return nullptr;
 }
 
+// Most objects are freed without ever having been queued: they need no
+// look-up in the queues.
+bool MayBeQueued(const NamedObject* object) { return object->flags & kObjMayBeQueued; }
+
 }  // namespace
 
 ObjectDeletionQueue::ObjectDeletionQueue() {
@@ -37,16 +41,18 @@ ObjectDeletionQueue::~ObjectDeletionQueue() {
 }
 
 void ObjectDeletionQueue::Queue(NamedObject* object) {
-  if (!object || Contains(object) || HoldsAncestorOf(object)) return;
+  if (!object || (MayBeQueued(object) && Contains(object)) || HoldsAncestorOf(object)) return;
   // Queued descendants go with their ancestor; left queued they would be
   // freed twice, and dropping the ancestor instead would never free it.
   ForgetDescendantsOf(object);
+  object->flags |= kObjMayBeQueued;
   entries_.Append(object);
 }
 
 bool ObjectDeletionQueue::HoldsAncestorOf(NamedObject* object) const {
   for (TreeNode* up = object->parent; up; up = up->parent)
-    if (NamedObject* ancestor = NamedObjectOf(up); ancestor && Contains(ancestor)) return true;
+    if (NamedObject* ancestor = NamedObjectOf(up); ancestor && MayBeQueued(ancestor) && Contains(ancestor))
+      return true;
   return false;
 }
 
@@ -54,7 +60,7 @@ bool ObjectDeletionQueue::HoldsAncestorOf(NamedObject* object) const {
 void ObjectDeletionQueue::ForgetDescendantsOf(NamedObject* object) {
   TreeNode* node = object->firstChild;
   while (node && !Empty()) {
-    if (NamedObject* descendant = NamedObjectOf(node)) Forget(descendant);
+    if (NamedObject* descendant = NamedObjectOf(node); descendant && MayBeQueued(descendant)) Forget(descendant);
     node = NextQueuedDescendant(object, node);
   }
 }
@@ -93,6 +99,7 @@ void ObjectDeletionQueue::Forget(NamedObject* object) {
 }
 
 void ObjectDeletionQueue::ObjectFreed(NamedObject* object) {
+  if (!MayBeQueued(object)) return;
   for (ObjectDeletionQueue* queue = g_liveQueues; queue; queue = queue->nextLive_) queue->Forget(object);
 }
 

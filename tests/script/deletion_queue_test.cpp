@@ -120,6 +120,21 @@ TEST_F(DeletionQueueTest, AFreedObjectLeavesTheQueue) {
   EXPECT_TRUE(context.DeletionQueue.Empty());
 }
 
+TEST_F(DeletionQueueTest, AnObjectInUseThatIsFreedElsewhereLeavesTheQueue) {
+  Doomed* busy = Make("busy");
+  Doomed* later = Make("later");
+  busy->flags |= kObjDeleteWaits;
+  context.DeleteObject(busy);
+  context.DeleteObjectInQueue();
+  ASSERT_TRUE(context.DeletionQueue.Contains(busy));
+  busy->Remove();
+  TreeNode::Free(busy);
+  context.DeleteObject(later);
+  EXPECT_EQ(context.DeletionQueue.Size(), 1u);
+  context.DeleteObjectInQueue();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"free busy", "free later"}));
+}
+
 TEST_F(DeletionQueueTest, AFreedSubtreeLeavesEveryQueueAndTheRestKeepOrder) {
   Doomed* parent = Make("parent");
   Doomed* child = Make("child", parent);

@@ -67,6 +67,9 @@ enum : unsigned long {
   // runs from compiled files, whose forms are looked for first.
   kObjCompiledForm = 0x40000000,
   kObjDeleteFlag = 0x80000000,
+  // Put on a deletion queue at some time: only such an object is looked for
+  // in the queues when it is freed. Never cleared.
+  kObjMayBeQueued = 0x100000000,
 };
 
 // ObjTag bits.
