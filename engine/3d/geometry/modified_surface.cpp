@@ -3,6 +3,7 @@
 #include "engine/3d/geometry/surface_render.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/type_matrix.h"
 #include "engine/vector/modifiers/modifier.h"
 
 namespace {

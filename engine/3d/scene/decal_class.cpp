@@ -4,15 +4,16 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/platform/image/objects/image_object.h"
-#include "engine/vector/fill_and_stroke_classes.h"
 #include "engine/3d/scene/scene_classes.h"
 #include "engine/core/memory.h"
 #include "engine/platform/drawable_natives.h"
+#include "engine/platform/image/objects/image_object.h"
+#include "engine/script/objects/data_pool.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_set.h"
+#include "engine/vector/fill_and_stroke_classes.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
 #include "engine/platform/win_object.h"
+#include "engine/platform/win_os_object.h"
 #include "engine/platform/wym_cursor.h"
 #include "engine/vector/hotspots.h"
 

@@ -17,6 +17,7 @@
 #include "engine/app/app_context.h"
 #include "engine/core/memory.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_matrix.h"
 
