@@ -400,6 +400,11 @@ class Model3D : public NamedDrawingObject {
   // Opaque nodes, then the opaque pixels of transparent nodes, then their
   // translucent pixels twice (drawSide 1, 2) without writing depth.
   void DrawAlphaTestedSweep(int sweep, unsigned char drawFlag, unsigned long drawArgument, ModifierStack3D& stack);
+  // A frame of the world's own window: nothing lies under it, so even a
+  // transparent world clears it to its background colour (else a moved
+  // node would leave its old picture behind).
+  void DrawClientWindowFrame(WH& size);
+  bool clientFrame_ = false;
 
   // The lights SetLights switched on.
   int litLights_ = 0;

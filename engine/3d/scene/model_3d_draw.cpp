@@ -227,7 +227,7 @@ void Model3D::SetOpenGL(unsigned char withBackground, WH& /*size*/) {
   else
     glDisable(GL_FOG);
   GLbitfield mask = GL_DEPTH_BUFFER_BIT;
-  if (bkgColor.alpha != 0 && !cleared) {
+  if ((bkgColor.alpha != 0 || clientFrame_) && !cleared) {
     glClearColor(bkgColor.red / 255.0f, bkgColor.green / 255.0f, bkgColor.blue / 255.0f, 1.0f);
     mask |= GL_COLOR_BUFFER_BIT;
   }

@@ -162,9 +162,8 @@ NamedDrawingObject* Model3D::GetTextureDrawable(NamedDrawingObject* node) {
 int Model3D::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
   if (clientWindow && window == clientWindow) {
     if (code == kEventDisplay) {
-      XY at{0, 0};
       WH size = Size();
-      DrawWorld(at, size, nullptr);
+      DrawClientWindowFrame(size);
     } else if (event && code != kEventMoved && code != kEventResized) {
       ForwardClientWindowEvent(*this, code, event);
     }
@@ -218,6 +217,14 @@ int Model3D::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
       return 0;
     case kEventCursorEnter:
     case kEventCursorLeave:
+      // The pointer leaving the world leaves the node under it too: that
+      // node would otherwise keep its hover until the pointer came back.
+      if (code == kEventCursorLeave) {
+        if (NamedDrawingObject* left = AsDrawing(hoverObject)) {
+          TrackObject(this, hoverObject, nullptr);
+          left->WhenEvent(window, kEventCursorLeave, event);
+        }
+      }
       if (auto* cursor = dynamic_cast<CursorObject*>(ObjectCursor(GetCursor())); cursor && cursor->object) {
         if (code == kEventCursorEnter) {
           HideCursorCompletely();

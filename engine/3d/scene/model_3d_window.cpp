@@ -285,8 +285,14 @@ void Model3D::Erase(XYWH* rect, bool keepSelf, const os::Region* limit, const os
     fullClear = 1;
   }
   clientWindow->StartDraw();
-  XY origin{0, 0};
-  DrawWorld(origin, size, nullptr);
+  DrawClientWindowFrame(size);
   clientWindow->FlushWindow(nullptr);
   clientWindow->EndDraw();
+}
+
+void Model3D::DrawClientWindowFrame(WH& size) {
+  XY origin{0, 0};
+  clientFrame_ = true;
+  DrawWorld(origin, size, nullptr);
+  clientFrame_ = false;
 }

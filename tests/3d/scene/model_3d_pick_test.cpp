@@ -170,6 +170,14 @@ TEST_F(WorldPick, MovingFromOneNodeToAnotherLeavesTheFirstThenEntersTheSecond) {
   EXPECT_EQ(world_->hoverObject, nullptr);
 }
 
+TEST_F(WorldPick, ThePointerLeavingTheWorldLeavesTheNodeUnderIt) {
+  MoveTo(Shown({-5, 5, 0}));
+  ASSERT_EQ(world_->hoverObject, Node("twin_a"));
+  Send(kEventCursorLeave, Shown({-5, 5, 0}));
+  EXPECT_EQ(world_->hoverObject, nullptr);
+  EXPECT_EQ(Log(), "enter twin_a;leave twin_a;");
+}
+
 TEST_F(WorldPick, TheHoverObjectIsLetGoWhenItIsDeleted) {
   MoveTo(Shown({-5, 5, 0}));
   ASSERT_EQ(world_->hoverObject, Node("twin_a"));

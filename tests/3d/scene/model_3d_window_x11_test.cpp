@@ -177,6 +177,14 @@ TEST_F(WorldClientWindowX11, AFrameReachesTheScreenThroughTheSwapAndHidingCloses
       display_->CaptureScreen({origin.x + 20, origin.y + 30, origin.x + 140, origin.y + 110});
   ASSERT_NE(shot, nullptr);
   EXPECT_EQ(shot->GetPixel(60, 40), os::Color32::FromRGB(0, 255, 0));
+  // A transparent world's own window has nothing under it: the next frame
+  // clears it to the colour all the same, leaving nothing of the last one.
+  world_->bkgColor = RGBA{255, 0, 0, 0};
+  world_->Erase(nullptr, true, nullptr, nullptr);
+  Sync();
+  shot = display_->CaptureScreen({origin.x + 20, origin.y + 30, origin.x + 140, origin.y + 110});
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->GetPixel(60, 40), os::Color32::FromRGB(255, 0, 0));
 
   // Hidden, the world closes its window; the next draw makes a new one.
   world_->Hide(0);
