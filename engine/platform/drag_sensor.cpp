@@ -527,17 +527,7 @@ void SensorRotate::DragStep(NamedDrawingObject* target) {
   switch (KindOf(target)) {
     case SensorTargetKind::kWorld: {
       hooks->RotateWorld(target, pointer.current, pointer.previous, DragAxis());
-      bool contains = false;
-      NamedDrawingObject* rotate = Linked(target, contains);
-      if (KindOf(rotate) == SensorTargetKind::kNode) {
-        hooks->RotateByPointer(rotate, pointer.previous, pointer.current, DragAxis());
-        hooks->Rotate(rotate, speed, rotate_axis, center);
-        if (hooks->WorldOf(rotate) != target) Redraw(rotate);
-      } else if (rotate) {
-        hooks->TurnWorld(rotate, speed, rotate_axis, XYZ{0, 0, 0});
-        if (rotate != target) Redraw(rotate);
-      }
-      Redraw(target);
+      TurnWorldsLinked(target, true);
       break;
     }
     case SensorTargetKind::kNode:
@@ -547,6 +537,21 @@ void SensorRotate::DragStep(NamedDrawingObject* target) {
       DragPlain(target);
       break;
   }
+}
+
+void SensorRotate::TurnWorldsLinked(NamedDrawingObject* world, bool dragged) {
+  SensorHooks3D* hooks = InstalledSensorHooks3D();
+  bool contains = false;
+  NamedDrawingObject* rotate = Linked(world, contains);
+  if (KindOf(rotate) == SensorTargetKind::kNode) {
+    if (dragged) hooks->RotateByPointer(rotate, pointer.previous, pointer.current, DragAxis());
+    hooks->Rotate(rotate, speed, rotate_axis, center);
+    if (hooks->WorldOf(rotate) != world) Redraw(rotate);
+  } else if (rotate) {
+    hooks->TurnWorld(rotate, speed, rotate_axis, XYZ{0, 0, 0});
+    if (rotate != world) Redraw(rotate);
+  }
+  Redraw(world);
 }
 
 void SensorRotate::PublishAngle(NamedDrawingObject*, double now) {
@@ -681,16 +686,7 @@ void SensorRotate::SpinStep() {
   switch (KindOf(target)) {
     case SensorTargetKind::kWorld: {
       hooks->TurnWorld(target, speed, rotate_axis, XYZ{0, 0, 0});
-      bool contains = false;
-      NamedDrawingObject* rotate = Linked(target, contains);
-      if (KindOf(rotate) == SensorTargetKind::kNode) {
-        hooks->Rotate(rotate, speed, rotate_axis, center);
-        if (hooks->WorldOf(rotate) != target) Redraw(rotate);
-      } else if (rotate) {
-        hooks->TurnWorld(rotate, speed, rotate_axis, XYZ{0, 0, 0});
-        if (rotate != target) Redraw(rotate);
-      }
-      Redraw(target);
+      TurnWorldsLinked(target, false);
       break;
     }
     case SensorTargetKind::kNode:

@@ -157,5 +157,8 @@ class SensorRotate : public DragSensor {
   static NamedDrawingObject* Sample(NamedDrawingObject* target);
   // The "rotate" object of the node, and whether it holds the node.
   NamedDrawingObject* Linked(NamedDrawingObject* node, bool& contains) const;
+  // Turns the "rotate" object linked to a turned world (a node also by the
+  // pointer's turn when dragged), then redraws what changed.
+  void TurnWorldsLinked(NamedDrawingObject* world, bool dragged);
   void PublishAngle(NamedDrawingObject* node, double now);
 };
