@@ -5,11 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/3d/geometry/indexed_geometry_classes.h"
+#include "engine/app/app_model.h"
+#include "engine/core/memory.h"
 #include "tests/3d/geometry/face_set_test_support.h"
 #include "tests/3d/geometry/primitive_face_test_support.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -69,6 +75,70 @@ TEST_F(IndexedGeometryClasses, AnIndexedFaceIsCentredOnTheMeanOfItsPoints) {
   auto* empty = primitive_test::Make<IndexedFace>(context_, "IndexedFace", world_, "empty");
   empty->CentrePoints();
   EXPECT_TRUE(Near(empty->center, XYZ{0, 0, 0}));
+}
+
+// A mesh file read into an IndexedFace of an application whose source lies
+// in a folder of its own.
+class IndexedFaceFiles : public face_set_test::FaceSetWorld {
+ protected:
+  void SetUp() override {
+    FaceSetWorld::SetUp();
+    context_.appModel = new AppModel("App");
+    std::ofstream(folder_ / "square.d") << "4 1\n0 0 0\n2 0 0\n2 2 0\n0 2 0\n4 1 2 3 4\n";
+    std::ofstream(folder_ / "triangle.d") << "3 1\n0 0 0\n3 0 0\n0 3 3\n3 1 2 3\n";
+  }
+  IndexedFace* FromFile(const char* file) {
+    auto* faces = primitive_test::Make<IndexedFace>(context_, "IndexedFace", world_);
+    faces->sourceFolder = NewString(folder_.Path().c_str());
+    faces->data = NewString(file);
+    faces->Initialize();
+    return faces;
+  }
+  static std::string Written(IndexedFace* faces) {
+    std::FILE* f = std::tmpfile();
+    int lines = 0;
+    faces->WriteToFileWhenEditing(nullptr, nullptr, nullptr, f, lines, 0, 0);
+    std::rewind(f);
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;) text += char(c);
+    std::fclose(f);
+    return text;
+  }
+
+  TempFolder folder_;
+};
+
+TEST_F(IndexedFaceFiles, TheFilesMeshIsCentredAndTriangulated) {
+  IndexedFace* faces = FromFile("square.d");
+  EXPECT_EQ(faces->loaded, 1);
+  EXPECT_TRUE(Near(faces->center, XYZ{1, 1, 0}));
+  ASSERT_EQ(ElementCount(faces->points), 4);
+  EXPECT_TRUE(Near((*faces->points)[0], XYZ{-1, -1, 0}));
+  EXPECT_TRUE(Near((*faces->points)[2], XYZ{1, 1, 0}));
+  EXPECT_EQ(face_set_test::Entries(faces->index), (std::vector<int32_t>{0, 1, 2, -1, 0, 2, 3, -1}));
+}
+
+TEST_F(IndexedFaceFiles, AnotherFileReplacesTheMeshAndAMissingOneLeavesIt) {
+  IndexedFace* faces = FromFile("square.d");
+  MemFree(faces->data);
+  faces->data = NewString("triangle.d");
+  faces->WhenAttributeChanged(&faces->data);
+  ASSERT_EQ(ElementCount(faces->points), 3);
+  EXPECT_TRUE(Near(faces->center, XYZ{1, 1, 1}));
+  MemFree(faces->data);
+  faces->data = NewString("missing.d");
+  faces->WhenAttributeChanged(&faces->data);
+  EXPECT_EQ(ElementCount(faces->points), 3);
+  EXPECT_TRUE(Near((*faces->points)[0], XYZ{-1, -1, -1}));
+}
+
+TEST_F(IndexedFaceFiles, AWrittenIndexedFaceHoldsItsPointsAndNoFileName) {
+  IndexedFace* faces = FromFile("square.d");
+  const std::string text = Written(faces);
+  EXPECT_EQ(text.find("square.d"), std::string::npos) << text;
+  EXPECT_NE(text.find("points"), std::string::npos) << text;
+  EXPECT_NE(text.find("index"), std::string::npos) << text;
+  EXPECT_STREQ(faces->data, "square.d");
 }
 
 }  // namespace
