@@ -9,6 +9,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/3d/scene/material.h"
+#include "engine/3d/scene/texture.h"
+#include "engine/platform/draw/v3d_textures.h"
 #include "tests/3d/geometry/face_set_test_support.h"
 #include "tests/3d/geometry/primitive_face_test_support.h"
 
@@ -122,6 +125,27 @@ TEST_F(GeoSpheres, ALevelChangeDropsTheFaceEditsAndARadiusChangeKeepsTheChosenLe
   EXPECT_EQ(ElementCount(sphere->GetPoints()), 42);
   GeoSphere* tetrahedron = Sphere("Tetrahedron", 1, 4);
   EXPECT_EQ(ElementCount(tetrahedron->GetPoints()), 4);
+}
+
+TEST_F(GeoSpheres, TheDisplacementMapPushesEachFreshPointOnceAlongItsNormal) {
+  GeoSphere* sphere = Sphere("GeoSphere", 1, 2);
+  auto* material = dynamic_cast<Material*>(context_.GetObjectClass("Material")->NewObject("paint", world_));
+  auto* map = dynamic_cast<Texture*>(context_.GetObjectClass("Texture")->NewObject("bumps", material));
+  ASSERT_TRUE(material && map);
+  ASSERT_TRUE(map->SetTexture(std::vector<uint8_t>{255, 0, 0, 255}, 1, 1, kV3dTextureRGBA, false));
+  material->displace_min = 0;
+  material->displace_max = 2;
+  material->displace_map = map;
+  sphere->material = material;
+  material->AddRefObject(sphere);
+  sphere->ClearPoints();
+  for (int pass = 0; pass < 2; ++pass) {
+    const XYZStream* points = sphere->GetPoints();
+    ASSERT_EQ(ElementCount(points), 42);
+    for (int k = 0; k < 42; ++k) ASSERT_NEAR(Length((*points)[k]), 3, 1e-4f) << "pass " << pass << " point " << k;
+    sphere->ClearPoints();
+  }
+  material->displace_map = nullptr;
 }
 
 }  // namespace
