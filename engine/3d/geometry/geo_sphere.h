@@ -56,6 +56,7 @@ class GeoSphere : public PrimitiveFace {
   int32_t level = -1;
 
  protected:
+  void CheckStoredSizes() override { KeepAllowedSizes({{&level, -1}}); }
   // The point at t from a to b: on the unit sphere here, on the straight
   // line in the Icosahedron.
   virtual XYZ InBetween(const XYZ& a, const XYZ& b, float t);

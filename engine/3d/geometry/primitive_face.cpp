@@ -132,6 +132,18 @@ PrimitiveFace* AsPrimitiveFace(TreeNode* node) {
 PrimitiveFace::PrimitiveFace(unsigned long classId, const char* name, NamedObject* parent)
     : FaceSet(classId, name, parent) {}
 
+void PrimitiveFace::Initialize() {
+  CheckStoredSizes();
+  FaceSet::Initialize();
+}
+
+void PrimitiveFace::KeepAllowedSizes(std::initializer_list<std::pair<int32_t*, int32_t>> sizes) {
+  for (auto [member, fallback] : sizes) {
+    TaggedValue stored(KernelType(kKernelInt), IntValue(*member));
+    if (!AllowAttrChange(member, stored)) *member = fallback;
+  }
+}
+
 void PrimitiveFace::Clearance() {
   for (void** field : {&edit_mesh, &add_index, &del_index}) {
     MemFree(*field);

@@ -19,7 +19,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/3d/geometry/face_set.h"
@@ -70,6 +72,9 @@ class PrimitiveFace : public FaceSet {
   PrimitiveFace(unsigned long classId, const char* name, NamedObject* parent);
 
   // ---- Object model
+  // Sizes the object text gave that a script could not set go back to
+  // their defaults (logged) before the face set starts.
+  void Initialize() override;
   void Clearance() override;
   void WhenAttributeChanged(void* member) override;
 
@@ -112,6 +117,10 @@ class PrimitiveFace : public FaceSet {
   // Frees add_index and del_index (the faces they name belong to a mesh
   // that is gone).
   void DropIndexEdits();
+  // The kind's size attributes checked as AllowAttrChange checks a new
+  // value: KeepAllowedSizes with each and its default.
+  virtual void CheckStoredSizes() {}
+  void KeepAllowedSizes(std::initializer_list<std::pair<int32_t*, int32_t>> sizes);
   // The PrimitiveFace handling of an attribute change.
   void PrimitiveAttributeChanged(void* member);
 
@@ -142,6 +151,7 @@ class Pyramid : public PrimitiveFace {
   float h = 10.0f;
 
  protected:
+  void CheckStoredSizes() override { KeepAllowedSizes({{&edges, 4}}); }
   XYZStream* GeneratePoints() override;
   IntegerStream* GenerateFaces() override;
   bool ShapesMesh(const void* member) const override { return member == &edges || member == &r || member == &h; }
@@ -163,6 +173,7 @@ class GeoTube : public PrimitiveFace {
   float outer_r_bottom = 4.0f;
 
  protected:
+  void CheckStoredSizes() override { KeepAllowedSizes({{&edges, 12}, {&height_step, 2}}); }
   XYZStream* GeneratePoints() override;
   IntegerStream* GenerateFaces() override;
   bool ShapesMesh(const void* member) const override;
@@ -180,6 +191,7 @@ class GeoTorus : public PrimitiveFace {
   float outer_r = 10.0f;
 
  protected:
+  void CheckStoredSizes() override { KeepAllowedSizes({{&edges, 20}, {&section_edges, 8}}); }
   XYZStream* GeneratePoints() override;
   IntegerStream* GenerateFaces() override;
   bool ShapesMesh(const void* member) const override {
@@ -202,6 +214,7 @@ class GeoCylinder : public PrimitiveFace {
   int32_t height_step = 2;
 
  protected:
+  void CheckStoredSizes() override { KeepAllowedSizes({{&edges, 12}, {&height_step, 2}}); }
   XYZStream* GeneratePoints() override;
   IntegerStream* GenerateFaces() override;
   bool ShapesMesh(const void* member) const override {
@@ -231,6 +244,7 @@ class GeoBox : public PrimitiveFace {
   int32_t level = 1;
 
  protected:
+  void CheckStoredSizes() override { KeepAllowedSizes({{&level, 1}}); }
   XYZStream* GeneratePoints() override;
   IntegerStream* GenerateFaces() override;
   bool ShapesMesh(const void* member) const override { return WithinField(member, size) || member == &level; }
@@ -255,6 +269,7 @@ class GeoPlane : public PrimitiveFace {
   float ratio = 1.0f;
 
  protected:
+  void CheckStoredSizes() override { KeepAllowedSizes({{&i_num, 10}, {&j_num, 10}}); }
   XYZStream* GeneratePoints() override;
   IntegerStream* GenerateFaces() override;
 
