@@ -122,11 +122,6 @@ bool PrimitivePointsAllowed(NamedObject* primitive, const char* field, int64_t p
   return false;
 }
 
-PrimitiveFace* AsPrimitiveFace(TreeNode* node) {
-  FaceSet* faces = AsFaceSet(node);
-  return faces && (faces->IndexedType() & kIndexedPrimitive) ? dynamic_cast<PrimitiveFace*>(faces) : nullptr;
-}
-
 // ---- PrimitiveFace ------------------------------------------------------------------
 
 PrimitiveFace::PrimitiveFace(unsigned long classId, const char* name, NamedObject* parent)

@@ -278,8 +278,6 @@ class GeoPlane : public PrimitiveFace {
   void RaiseGridCounts();
 };
 
-PrimitiveFace* AsPrimitiveFace(TreeNode* node);
-
 // ---- Limits of script-set sizes (AllowAttrChange)
 // The integer a script value stores into an "Int" field; the fallback for a
 // value that is no number.
