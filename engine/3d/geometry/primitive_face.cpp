@@ -51,16 +51,23 @@ bool NeighbourInFace(std::span<const int32_t> face, size_t k, int32_t point) {
 
 void FaceListBuilder::Polygon(std::span<const int32_t> corners) {
   if (corners.empty()) return;
-  // As the face-set initialisation triangulates: a face of one or two
-  // corners becomes one folded triangle, a longer one a fan from its first
-  // corner that passes over repetitions of that corner.
-  std::vector<int32_t> kept;
-  kept.reserve(corners.size());
-  for (int32_t c : corners)
-    if (kept.size() < 3 || c != kept.front()) kept.push_back(c);
-  if (kept.size() == 1) kept = {kept[0], kept[0], kept[0]};
-  if (kept.size() == 2) kept = {kept[0], kept[1], kept[0]};
-  for (size_t k = 2; k < kept.size(); ++k) Triangle(kept[0], kept[k - 1], kept[k]);
+  // As the face-set initialisation triangulates: a fan from the first
+  // corner that passes over later repetitions of it; a face of one or two
+  // corners becomes one folded triangle.
+  const int32_t first = corners[0];
+  int32_t second = first, previous = first;
+  size_t kept = 1;
+  for (int32_t corner : corners.subspan(1)) {
+    if (kept >= 3 && corner == first) continue;
+    if (kept == 1)
+      second = corner;
+    else
+      Triangle(first, previous, corner);
+    previous = corner;
+    ++kept;
+  }
+  if (kept == 1) Triangle(first, first, first);
+  if (kept == 2) Triangle(first, second, first);
 }
 
 IntegerStream* FaceListBuilder::Release() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/3d/geometry/grid_drawers.h"
 #include "engine/3d/geometry/surface_render.h"
 #include "tests/3d/geometry/face_set_test_support.h"
 #include "tests/3d/geometry/primitive_face_test_support.h"
@@ -56,6 +57,23 @@ TEST_F(PrimitiveMeshes, EachKindMakesItsPointsAndTriangles) {
     ASSERT_NE(mesh, nullptr) << c.kind;
     EXPECT_EQ(ElementCount(mesh->GetPoints()), c.points) << c.kind << " style " << c.style;
     EXPECT_EQ(TriangleCount(mesh->GetIndex()), c.triangles) << c.kind << " style " << c.style;
+  }
+}
+
+TEST_F(PrimitiveMeshes, PolygonsAreFannedAsTheFaceSetInitialisationFansThem) {
+  const std::vector<std::vector<int32_t>> polygons = {
+      {4, 3, 2, 1}, {0, 1, 2}, {7}, {2, 1}, {0, 1, 1, 0}, {0, 1, 0, 2, 3}, {5, 6, 7, 8, 9, 5}};
+  for (const std::vector<int32_t>& polygon : polygons) {
+    FaceListBuilder built(16);
+    built.Polygon(polygon);
+    IntegerStream* made = built.Release();
+    std::vector<int32_t> closed = polygon;
+    closed.push_back(polygon[0]);
+    closed.push_back(-1);
+    IntegerStream* given = face_set_test::Index(closed);
+    IntegerStream* fanned = GetTriangleIndex(given);
+    EXPECT_EQ(Entries(made), Entries(fanned)) << ::testing::PrintToString(polygon);
+    for (IntegerStream* s : {made, given, fanned}) MemFree(s);
   }
 }
 
