@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/geo_types.h"
@@ -45,7 +44,7 @@ struct MeshData {
 // with the reason in `fault`, when the file is refused: an index entry that
 // is neither -1 nor one of the points the face set then has (those the file
 // gives, else `currentPointCount`). Another resource type reads nothing.
-bool ReadMeshData(std::string_view text, uint16_t resourceType, int32_t currentPointCount, MeshData& mesh,
+bool ReadMeshData(const std::string& text, uint16_t resourceType, int32_t currentPointCount, MeshData& mesh,
                   std::string& fault);
 
 // Loads the mesh file `fileName` into the face set: only a name of a mesh
