@@ -88,9 +88,9 @@ bool GeoSphere::AllowAttrChange(void* member, TaggedValue& value) {
 void GeoSphere::WhenAttributeChanged(void* member) {
   if (member == &r || member == &style) {
     ClearPoints();
-  } else if (member == &level) {
+  } else if (member == &level && Realized()) {
     DropIndexEdits();
-    if (Realized()) ClearPoints();
+    ClearPoints();
   }
   PrimitiveAttributeChanged(member);
 }

@@ -115,7 +115,8 @@ class PrimitiveFace : public FaceSet {
   // Whether the member is one of the kind's shape parameters.
   virtual bool ShapesMesh(const void* /*member*/) const { return false; }
   // Frees add_index and del_index (the faces they name belong to a mesh
-  // that is gone).
+  // that is gone). A level given before the primitive starts keeps them:
+  // the object text gives the edits first, for the mesh of that level.
   void DropIndexEdits();
   // The kind's size attributes checked as AllowAttrChange checks a new
   // value: KeepAllowedSizes with each and its default.

@@ -245,7 +245,7 @@ bool GeoBox::AllowAttrChange(void* member, TaggedValue& value) {
 }
 
 void GeoBox::WhenAttributeChanged(void* member) {
-  if (member == &level) DropIndexEdits();
+  if (member == &level && Realized()) DropIndexEdits();
   PrimitiveFace::WhenAttributeChanged(member);
 }
 

@@ -111,7 +111,7 @@ TEST_F(GeoSpheres, NormalsPointAwayFromTheCentre) {
   EXPECT_EQ(Sphere("GeoSphere", 0, 2)->GetVertexNormals(), nullptr);
 }
 
-TEST_F(GeoSpheres, ALevelChangeDropsTheFaceEditsAndARadiusChangeKeepsTheChosenLevel) {
+TEST_F(GeoSpheres, ALevelChangeOnceStartedDropsTheFaceEditsAndARadiusChangeKeepsTheChosenLevel) {
   GeoSphere* sphere = Sphere("GeoSphere", 5, -1);
   sphere->add_index = IntegersBlock({0, 1, 2, -1});
   sphere->del_index = IntegersBlock({0, 2, 1, -1});
@@ -123,6 +123,13 @@ TEST_F(GeoSpheres, ALevelChangeDropsTheFaceEditsAndARadiusChangeKeepsTheChosenLe
   EXPECT_EQ(sphere->add_index, nullptr);
   EXPECT_EQ(sphere->del_index, nullptr);
   EXPECT_EQ(ElementCount(sphere->GetPoints()), 42);
+  // An object text gives the edits before the level they are meant for.
+  auto* read = Make<GeoSphere>(context_, "GeoSphere", world_, "read");
+  read->del_index = IntegersBlock({0, 2, 1, -1});
+  SetAttribute(read, "level", Int(2));
+  read->Initialize();
+  EXPECT_NE(read->del_index, nullptr);
+  EXPECT_EQ(TriangleCount(read->GetIndex()), 79);
   GeoSphere* tetrahedron = Sphere("Tetrahedron", 1, 4);
   EXPECT_EQ(ElementCount(tetrahedron->GetPoints()), 4);
 }
