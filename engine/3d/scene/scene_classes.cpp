@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/3d/geometry/face_set.h"
+#include "engine/3d/geometry/point_set.h"
 #include "engine/3d/geometry/surface_classes.h"
 #include "engine/3d/scene/decal.h"
 #include "engine/3d/scene/object_modified.h"
@@ -27,6 +28,7 @@ void Initialize3DClasses() {
   RegisterGeometryClass();
   RegisterShape3DClass();
   RegisterFaceSetClasses();
+  RegisterPointSetClasses();
   RegisterGroup3DClass();
   RegisterObjectModifiedClasses();
   RegisterWorld3DClasses();
