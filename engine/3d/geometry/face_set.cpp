@@ -95,6 +95,14 @@ void IndexedGeometry::WhenAttributeChanged(void* member) {
   Geometry3D::WhenAttributeChanged(member);
 }
 
+void IndexedGeometry::ReadIntegersField(void* block, IntegerStream*& array) {
+  ReadField(block, kKernelIntegers, array, MakeIntegers);
+}
+
+void IndexedGeometry::WriteIntegersField(const IntegerStream* array, void*& block) {
+  WriteField(array, kKernelIntegers, block);
+}
+
 void IndexedGeometry::WriteScriptArrays() {
   WriteField(points, kKernelXYZScaleStream, pointsField);
   WriteField(colors, kKernelColorStream, colorsField);

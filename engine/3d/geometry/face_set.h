@@ -85,6 +85,14 @@ class IndexedGeometry : public Geometry3D {
   virtual XYZStream* GetPoints() { return points; }
   // The colours to draw with: the shaded ones when there are, else the own.
   ColorStream* DrawColors() { return shadedColors_ ? shadedColors_.get() : colors; }
+  // The colour of point k of count points, as the face style spreads the
+  // colours over them (face_set_draw.cpp); opaque white without colours.
+  RGBA GetColor(int32_t k, int32_t count);
+  // The kind of indexed geometry (kIndexed* values); 0 for a plain one.
+  virtual uint32_t IndexedType() { return 0; }
+  // The nearest own point within the tolerance, when nearer than the
+  // record's hit, which it then replaces (face_set_pick.cpp).
+  bool PickPoint(XY point, Matrix4* matrix, float tolerance);
   // The script fields into the arrays (those the script has set), and back.
   virtual void ReadScriptArrays();
   virtual void WriteScriptArrays();
@@ -103,6 +111,10 @@ class IndexedGeometry : public Geometry3D {
  protected:
   // Reads the field `member` names into its array; false for another member.
   bool ReadScriptArray(void* member);
+  // A script "Integers" block read into an owned stream (null for none),
+  // and a stream written back into its field as a new block.
+  static void ReadIntegersField(void* block, IntegerStream*& array);
+  static void WriteIntegersField(const IntegerStream* array, void*& block);
   // The min and max of points, as (min corner, extents) in the cache and box.
   void BoxOfPoints(XYZWHD& box, const XYZ* p, const IntegerStream* only, int32_t count);
 
@@ -213,9 +225,6 @@ class FaceSet : public IndexedGeometry, public FaceSetInterface {
   // the point nearer than the record's hit, which it then replaces.
   bool PickFace(XY point, Matrix4* matrix, int32_t first, int32_t end, XYZ& position, XYZ& normal, XY& texcoord,
                 bool detail);
-  // The nearest own point within the tolerance, when nearer than the
-  // record's hit.
-  bool PickPoint(XY point, Matrix4* matrix, float tolerance);
   // The depth of the face [first, end) under the point for a hit word of
   // CommonHitTest and its corner or edge number; kNoPick for none.
   float GetFaceDepth(XY point, Matrix4* matrix, uint32_t code, int32_t first, int32_t end, int number);

@@ -593,3 +593,7 @@ void FaceSet::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* sta
   if (r.material) r.material->DisableMaterial();
   glDisable(GL_CULL_FACE);
 }
+
+RGBA IndexedGeometry::GetColor(int32_t k, int32_t count) {
+  return GetIndexedColor(k, count, style, colors, color_index);
+}

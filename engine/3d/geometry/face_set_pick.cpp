@@ -308,7 +308,7 @@ float FaceSet::GetFaceDepth(XY point, Matrix4* matrix, uint32_t code, int32_t fi
   return ProjectedFaceDepth(face.seen, code, number, point);
 }
 
-bool FaceSet::PickPoint(XY point, Matrix4* matrix, float tolerance) {
+bool IndexedGeometry::PickPoint(XY point, Matrix4* matrix, float tolerance) {
   if (!g_appContext || !points) return false;
   int32_t best = -1;
   float bestDepth = kNoPick;

@@ -16,6 +16,7 @@
 
 class FaceSet;
 class Model3D;
+class Outline;
 class Modifier;
 class ModifierBase;
 class ModifierStack3D;
@@ -47,6 +48,7 @@ enum Tag3DBit : uint32_t {
   kTag3DDrawableGeometry = 0x2000,
   kTag3DDecal = 0x4000,
   kTag3DBillboard = 0x20000,
+  kTag3DPathObject = 0x200000,
   kTag3DIndexed = 0x400000,
 };
 
@@ -137,6 +139,9 @@ class Object3D : public NamedDrawingObject, public Object3DInterface {
   virtual bool AcceptParent(ObjType* parentType);
   virtual NamedObject* GetMaterial() { return nullptr; }
   virtual NamedObject* GetTexture() { return nullptr; }
+  // The outline a path object (kind bit kTag3DPathObject) holds as its
+  // shape; null for other nodes.
+  virtual Outline* PathOutline() { return nullptr; }
   // The nearest world above, or null.
   virtual Model3D* GetOutmostModel();
   // The node itself or its nearest ancestor that is a world or a group.
