@@ -144,10 +144,15 @@ void MergeLight(Light3D& into, Light3D& from) {
 void TakeDefaultLight(Model3D& world, Model3D& loaded) {
   auto* light = NamedChild<Light3D>(&loaded, "default_light");
   if (!light) return;
-  if (auto* own = NamedChild<Light3D>(&world, "default_light"))
-    MergeLight(*own, *light);
-  else
+  auto* own = NamedChild<Light3D>(&world, "default_light");
+  if (!own) {
     Adopt(light, &world, kAdoptedWithWorld);
+    return;
+  }
+  MergeLight(*own, *light);
+  // Merged, it goes: else it would move over beside the world's own as a
+  // second light of the same name.
+  FreeTree(light);
 }
 
 // 2D drawables and lights left in the loaded world move over.
