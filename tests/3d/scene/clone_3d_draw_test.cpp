@@ -4,6 +4,7 @@
 // group does.
 #include <gtest/gtest.h>
 
+#include "engine/3d/geometry/face_set.h"
 #include "engine/3d/geometry/surface_kinds.h"
 #include "engine/3d/scene/clone_3d.h"
 #include "engine/3d/scene/clone_3d_tween.h"
@@ -50,6 +51,29 @@ TEST_F(CloneFrame, ATweenDrawsItsStartItsInBetweensAndItsEnd) {
   DrawFrame();
   EXPECT_FALSE(Blue(XYZ{-30, 0, 0}));
   EXPECT_TRUE(Blue(XYZ{-18, 0, 0}));
+}
+
+TEST_F(CloneFrame, ATweenConvertsToOneFaceSetOfAllItsShapes) {
+  auto* tween = dynamic_cast<Tween3D*>(context_.GetObjectClass("Tween3D")->NewObject("morph", world_));
+  ASSERT_NE(tween, nullptr);
+  tween->start_shape = Ball(tween, XYZ{-30, 0, 0}, 2);
+  tween->end_shape = Ball(tween, XYZ{30, 0, 0}, 2);
+  tween->step = 2;
+  tween->center = XYZ{0, 5, 0};
+  tween->Initialize();
+  FaceSet* one = tween->start_shape->ToFaceSet(true, nullptr, nullptr);
+  ASSERT_NE(one, nullptr);
+  const int32_t perShape = ElementCount(one->GetPoints());
+  one->RemoveForDelete();
+  TreeNode::Free(one);
+  FaceSet* faces = tween->ToFaceSet(false, nullptr, nullptr);
+  ASSERT_NE(faces, nullptr);
+  EXPECT_STREQ(faces->Name(), "morph");
+  EXPECT_EQ(ElementCount(faces->GetPoints()), 4 * perShape) << "start, two in-betweens and end";
+  EXPECT_EQ(faces->center, (XYZ{0, 5, 0}));
+  EXPECT_EQ(tween->ChildNumber(), 2ul) << "the in-betweens and the steps between are freed";
+  faces->RemoveForDelete();
+  TreeNode::Free(faces);
 }
 
 TEST_F(CloneFrame, ACloneGroupOfNumberZeroDrawsNothing) {
