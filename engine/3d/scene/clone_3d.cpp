@@ -78,7 +78,7 @@ XYZ GridPointAt(const XYZMatrix& grid, double row, double column) {
 
 void LogRefusedSize(NamedObject& object, const char* attribute, double value, double most) {
   if (!g_scriptContext) return;
-  g_scriptContext->LogFault(std::string(object.MyClass() ? object.MyClass()->Name() : "Object3D") + " \"" +
+  g_scriptContext->LogRefusal(std::string(object.MyClass() ? object.MyClass()->Name() : "Object3D") + " \"" +
                             (object.Name() ? object.Name() : "") + "\": " + attribute + " " +
                             std::to_string(int64_t(value)) + " is above " + std::to_string(int64_t(most)) +
                             " and is not taken");
