@@ -111,27 +111,48 @@ void Clone3D::RefObjectChanged(NamedObject* old, NamedObject* now) {
 }
 
 uint32_t Clone3D::ObjTag3D() {
-  return source && (source->ObjTag3D() & kTag3DDrawableGeometry) ? kTag3DCloneOfDrawable : kTag3DClone;
+  SourceVisit visit(visiting_);
+  if (!visit.Entered() || !source) return kTag3DClone;
+  return source->ObjTag3D() & kTag3DDrawableGeometry ? kTag3DCloneOfDrawable : kTag3DClone;
 }
 
 void Clone3D::BoundBoxBeforeTransform(XYZWHD& box, int flag) {
   box = zeroBox3;
-  if (source) source->BoundBoxBeforeTransform(box, flag);
+  SourceVisit visit(visiting_);
+  if (visit.Entered() && source) source->BoundBoxBeforeTransform(box, flag);
 }
 
 bool Clone3D::IsAttribute(Object3D* object) { return (object && object == source) || Object3D::IsAttribute(object); }
 
 void Clone3D::DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) {
-  if (source) source->Draw(0, world, style, stack, 0);
+  SourceVisit visit(visiting_);
+  if (visit.Entered() && source) source->Draw(0, world, style, stack, 0);
 }
 
-NamedObject* Clone3D::GetMaterial() { return source ? source->GetMaterial() : nullptr; }
-NamedObject* Clone3D::GetTexture() { return source ? source->GetTexture() : nullptr; }
-bool Clone3D::IsTransparentMaterial() { return source && source->IsTransparentMaterial(); }
-bool Clone3D::HasTransparentMaterial() { return source && source->HasTransparentMaterial(); }
+NamedObject* Clone3D::GetMaterial() {
+  SourceVisit visit(visiting_);
+  return visit.Entered() && source ? source->GetMaterial() : nullptr;
+}
+
+NamedObject* Clone3D::GetTexture() {
+  SourceVisit visit(visiting_);
+  return visit.Entered() && source ? source->GetTexture() : nullptr;
+}
+
+bool Clone3D::IsTransparentMaterial() {
+  SourceVisit visit(visiting_);
+  return visit.Entered() && source && source->IsTransparentMaterial();
+}
+
+bool Clone3D::HasTransparentMaterial() {
+  SourceVisit visit(visiting_);
+  return visit.Entered() && source && source->HasTransparentMaterial();
+}
 
 NamedDrawingObject* Clone3D::PickSelf(XY point, Matrix4* matrix, unsigned long mode, float& value, XYZ& hit,
                                       XYZ& normal, XY& texcoord, bool flag) {
+  SourceVisit visit(visiting_);
+  if (!visit.Entered()) return nullptr;
   return PickedThrough(*this, source, point, matrix, mode, value, hit, normal, texcoord, flag) ? this : nullptr;
 }
 
@@ -206,7 +227,8 @@ void CloneGroup::WhenAttributeChanged(void* member) {
 
 void CloneGroup::BoundBoxBeforeTransform(XYZWHD& box, int flag) {
   box = zeroBox3;
-  if (source) source->BoundBoxBeforeTransform(box, flag);
+  SourceVisit visit(visiting_);
+  if (visit.Entered() && source) source->BoundBoxBeforeTransform(box, flag);
 }
 
 bool CloneGroup::IsAttribute(Object3D* object) {
@@ -226,16 +248,26 @@ NamedObject* CloneGroup::GetTexture() {
   return Geometry3D::GetTexture();
 }
 
-bool CloneGroup::IsTransparentMaterial() { return source && source->IsTransparentMaterial(); }
-bool CloneGroup::HasTransparentMaterial() { return source && source->HasTransparentMaterial(); }
+bool CloneGroup::IsTransparentMaterial() {
+  SourceVisit visit(visiting_);
+  return visit.Entered() && source && source->IsTransparentMaterial();
+}
+
+bool CloneGroup::HasTransparentMaterial() {
+  SourceVisit visit(visiting_);
+  return visit.Entered() && source && source->HasTransparentMaterial();
+}
 
 NamedDrawingObject* CloneGroup::PickSelf(XY point, Matrix4* matrix, unsigned long mode, float& value, XYZ& hit,
                                          XYZ& normal, XY& texcoord, bool flag) {
+  SourceVisit visit(visiting_);
+  if (!visit.Entered()) return nullptr;
   return PickedThrough(*this, source, point, matrix, mode, value, hit, normal, texcoord, flag) ? this : nullptr;
 }
 
 void CloneGroup::DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) {
-  if (!source) return;
+  SourceVisit visit(visiting_);
+  if (!visit.Entered() || !source) return;
   if (!HasClones()) MakeClones();
   const XYZ keptScale = source->scale;
   const double keptAngle = source->angle;

@@ -20,6 +20,24 @@ class Surface;
 // source has it.
 constexpr uint32_t kTag3DCloneOfDrawable = kTag3DClone | kTag3DDrawableGeometry;
 
+// Marks a node busy for the length of a call that reaches its source: a
+// source that leads back to the node (itself, an ancestor, a clone of it)
+// finds it busy and the call stops there instead of recursing forever.
+class SourceVisit {
+ public:
+  explicit SourceVisit(bool& busy) : busy_(busy), entered_(!busy) { busy_ = true; }
+  ~SourceVisit() {
+    if (entered_) busy_ = false;
+  }
+  SourceVisit(const SourceVisit&) = delete;
+  SourceVisit& operator=(const SourceVisit&) = delete;
+  bool Entered() const { return entered_; }
+
+ private:
+  bool& busy_;
+  bool entered_;
+};
+
 class Clone3D : public Object3D {
  public:
   Clone3D(unsigned long classId, const char* name, NamedObject* parent);
@@ -46,6 +64,9 @@ class Clone3D : public Object3D {
   Object3DInterface* CloneSource() override { return source; }
 
   Object3D* source = nullptr;  // referenced
+
+ private:
+  bool visiting_ = false;
 };
 
 // Bits of a clone group's `style` (the set CloneGroupStyle).
@@ -126,6 +147,8 @@ class CloneGroup : public Group3D {
   bool SpreadOverGround();
   // Positions at equal steps along the path; false without a path length.
   bool SpreadAlongPath();
+
+  bool visiting_ = false;
 };
 
 // Logs that a script's size for the attribute was above the most the

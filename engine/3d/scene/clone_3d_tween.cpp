@@ -85,7 +85,8 @@ void Tween3D::DrawLent(Shape3D* shape, Model3D* world, DrawStyle drawStyle, Modi
 }
 
 void Tween3D::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack) {
-  if (!start_shape) return;
+  SourceVisit visit(visiting_);
+  if (!visit.Entered() || !start_shape) return;
   DrawLent(start_shape, world, drawStyle, stack);
   if (!end_shape) return;
   for (int32_t i = 1; i <= step; ++i) {
@@ -100,12 +101,16 @@ void Tween3D::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* sta
 
 NamedDrawingObject* Tween3D::PickSelf(XY point, Matrix4* matrix, unsigned long mode, float& value, XYZ& hit,
                                       XYZ& normal, XY& texcoord, bool flag) {
+  SourceVisit visit(visiting_);
+  if (!visit.Entered()) return nullptr;
   for (Shape3D* shape : {start_shape, end_shape})
     if (shape && shape->Pick(point, matrix, mode, value, hit, normal, texcoord, flag)) return this;
   return nullptr;
 }
 
 FaceSet* Tween3D::ToFaceSet(bool, NamedObject*, Matrix4*) {
+  SourceVisit visit(visiting_);
+  if (!visit.Entered()) return nullptr;
   NamedObject* owner = Encloser();
   FaceSet* result = CombineIndexedGeometry(PlacedFaces(start_shape), PlacedFaces(end_shape), owner);
   if (start_shape && end_shape) {

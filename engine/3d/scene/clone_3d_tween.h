@@ -54,6 +54,8 @@ class Tween3D : public Geometry3D {
  private:
   // Draws the shape with the tween's face style lent to it.
   void DrawLent(Shape3D* shape, Model3D* world, DrawStyle style, ModifierStack3D* stack);
+
+  bool visiting_ = false;
 };
 
 // "Tween3D" (on "Geometry").

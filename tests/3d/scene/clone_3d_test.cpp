@@ -184,4 +184,36 @@ TEST_F(Clones, ACloneShowsItsSourceAndAnswersForIt) {
   clone->DrawSelf(world_, 0, nullptr);
 }
 
+TEST_F(Clones, SourcesThatLeadBackStopInsteadOfRecursing) {
+  auto* first = dynamic_cast<Clone3D*>(context_.GetObjectClass("Clone3D")->NewObject("first", world_));
+  auto* second = dynamic_cast<Clone3D*>(context_.GetObjectClass("Clone3D")->NewObject("second", world_));
+  ASSERT_TRUE(first && second);
+  first->source = second;
+  second->AddRefObject(first);
+  second->source = first;
+  first->AddRefObject(second);
+  EXPECT_EQ(first->ObjTag3D(), kTag3DClone);
+  XYZWHD box{1, 1, 1, 1, 1, 1};
+  first->BoundBoxBeforeTransform(box, 0);
+  EXPECT_EQ(box, (XYZWHD{0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(first->GetMaterial(), nullptr);
+  EXPECT_FALSE(first->HasTransparentMaterial());
+  first->Draw(0, world_, 0, nullptr, 0);
+  float value = kNoPick;
+  XYZ hit{}, normal{};
+  XY texcoord{};
+  EXPECT_EQ(first->PickSelf(XY{0, 0}, nullptr, 0, value, hit, normal, texcoord, false), nullptr);
+
+  auto* inner = dynamic_cast<CloneGroup*>(context_.GetObjectClass("CloneGroup")->NewObject("inner", world_));
+  ASSERT_NE(inner, nullptr);
+  SetSource(inner, group_);
+  source_->SubRefObject(group_);
+  SetSource(group_, inner);
+  group_->number = 2;
+  inner->number = 2;
+  Draw();
+  group_->BoundBoxBeforeTransform(box, 0);
+  EXPECT_EQ(box, (XYZWHD{0, 0, 0, 0, 0, 0}));
+}
+
 }  // namespace
