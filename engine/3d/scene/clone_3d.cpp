@@ -300,6 +300,7 @@ void CloneGroup::FreeClones() {
 void CloneGroup::MakeClones() {
   FreeClones();
   if (number <= 0) return;
+  number = std::min(number, kMaxNumber);
   MakeScales();
   MakeAngles();
   MakeIntensities();
@@ -334,7 +335,7 @@ void CloneGroup::MakeIntensities() {
     for (int channel = 0; channel < 4; ++channel) {
       const float shift = shifts[channel];
       const double drop = shift > 0 ? EngineRand() * kRandFraction * shift * 0.01 : 0;
-      intensities[4 * k + size_t(channel)] = float(1 - std::clamp(drop, 0.0, 1.0));
+      intensities[4 * k + size_t(channel)] = float(1 - (drop > 0 ? std::min(drop, 1.0) : 0.0));
     }
 }
 

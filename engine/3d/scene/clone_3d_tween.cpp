@@ -1,5 +1,6 @@
 #include "engine/3d/scene/clone_3d_tween.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -89,8 +90,9 @@ void Tween3D::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* sta
   if (!visit.Entered() || !start_shape) return;
   DrawLent(start_shape, world, drawStyle, stack);
   if (!end_shape) return;
-  for (int32_t i = 1; i <= step; ++i) {
-    Shape3D* between = MakeInBetween(float(i) / float(step + 1));
+  const int32_t steps = std::min(step, kMaxStep);
+  for (int32_t i = 1; i <= steps; ++i) {
+    Shape3D* between = MakeInBetween(float(i) / float(steps + 1));
     if (!between) continue;
     between->style = style;
     between->Draw(0, world, drawStyle, stack, 0);
@@ -114,8 +116,9 @@ FaceSet* Tween3D::ToFaceSet(bool, NamedObject*, Matrix4*) {
   NamedObject* owner = Encloser();
   FaceSet* result = CombineIndexedGeometry(PlacedFaces(start_shape), PlacedFaces(end_shape), owner);
   if (start_shape && end_shape) {
-    for (int32_t i = 1; i <= step; ++i) {
-      Shape3D* between = MakeInBetween(float(i) / float(step + 1));
+    const int32_t steps = std::min(step, kMaxStep);
+    for (int32_t i = 1; i <= steps; ++i) {
+      Shape3D* between = MakeInBetween(float(i) / float(steps + 1));
       if (!between) continue;
       if (FaceSet* faces = PlacedFaces(between)) result = CombineIndexedGeometry(result, faces, owner);
       FreeNode(between);

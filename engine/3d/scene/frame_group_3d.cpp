@@ -74,7 +74,7 @@ bool AnimateFrame3D::WhenChildRemoved(NamedObject* child, unsigned char update, 
 }
 
 void AnimateFrame3D::ClearChildRecord(NamedObject* child) {
-  const auto at = std::find(frames.begin(), frames.end(), child);
+  const auto at = std::find(frames.begin(), frames.end(), static_cast<TreeNode*>(child));
   if (at != frames.end()) {
     frames.erase(at);
     if (!frame_map && current >= int32_t(frames.size()) && current > 0) --current;
@@ -121,7 +121,7 @@ std::span<const int32_t> AnimateFrame3D::MapEntries() const {
 
 void AnimateFrame3D::BuildFrameList() {
   frames.clear();
-  std::vector<Object3D*> shown;
+  std::vector<TreeNode*> shown;
   int children = 0;
   for (TreeNode* node : ChildrenOf(this)) {
     ++children;
@@ -163,7 +163,21 @@ Object3D* AnimateFrame3D::FrameObject(int position) {
     frame = position >= 0 && size_t(position) < map.size() ? map[size_t(position)] : 0;
   }
   frame = std::max(0, std::min(frame, int(frames.size()) - 1));
-  return frames[size_t(frame)];
+  return HeldFrame(frames[size_t(frame)]);
+}
+
+Object3D* AnimateFrame3D::HeldFrame(TreeNode* node) {
+  if (!node) return nullptr;
+  for (TreeNode* child : ChildrenOf(this))
+    if (child == node) return AsObject3D(child);
+  return nullptr;
+}
+
+std::vector<Object3D*> AnimateFrame3D::Frames() {
+  std::vector<Object3D*> held;
+  for (TreeNode* node : frames)
+    if (Object3D* frame = HeldFrame(node)) held.push_back(frame);
+  return held;
 }
 
 bool AnimateFrame3D::ShowsFrame(int position) {

@@ -80,14 +80,18 @@ class AnimateFrame3D : public Group3D {
   // The frame shown at a sequence position; null for an empty entry.
   Object3D* FrameObject(int position);
   Object3D* CurrentFrameObject() { return FrameObject(current); }
-  const std::vector<Object3D*>& Frames() const { return frames; }
+  // The frames of the list that are still children, in list order.
+  std::vector<Object3D*> Frames();
 
   void* frame_map = nullptr;  // a block of Integers, owned by the field
   int32_t interval = 50;
   uint32_t style = 0;  // AniFrameStyleBit
   int32_t startDelay = 0;
 
-  std::vector<Object3D*> frames;
+  // The frame list: the frames as tree nodes, each looked up among the
+  // children before use, so that a frame moved elsewhere and freed there
+  // is never reached through the list.
+  std::vector<TreeNode*> frames;
   int32_t current = 0;
   uint8_t playing = 0;
   uint8_t reversed = 0;
@@ -104,6 +108,8 @@ class AnimateFrame3D : public Group3D {
   // Starts playing unless it plays already or the map is empty.
   void StartPlaying();
   bool EnsureFrames();
+  // The node as a frame while it is still a child of the group.
+  Object3D* HeldFrame(TreeNode* node);
 };
 
 AnimateFrame3D* AsAnimateFrame3D(TreeNode* node);

@@ -135,6 +135,20 @@ TEST_F(FrameGroups, AFrameChangeHidesTheFrameShownSoFar) {
   EXPECT_TRUE(group_->IsTopChild(DrawableOf(group_->Frames()[2])));
 }
 
+TEST_F(FrameGroups, AFrameMovedAwayAndFreedIsNeverReached) {
+  group_->SetFrame(2, false);
+  Object3D* moved = group_->CurrentFrameObject();
+  ASSERT_NE(moved, nullptr);
+  moved->Reparent(world_);
+  moved->RemoveForDelete();
+  TreeNode::Free(moved);
+  EXPECT_EQ(group_->CurrentFrameObject(), nullptr);
+  EXPECT_EQ(group_->Frames().size(), 2u);
+  XYZWHD box{1, 2, 3, 4, 5, 6};
+  group_->BoundBox(box, 0);
+  EXPECT_EQ(box, (XYZWHD{1, 2, 3, 4, 5, 6})) << "nothing measured without a frame";
+}
+
 TEST_F(FrameGroups, PositionsAreWrappedOrLimited) {
   group_->SetFrame(7, true);
   EXPECT_EQ(group_->GetFrame(), 1) << "7 wraps to 1 of 3";
