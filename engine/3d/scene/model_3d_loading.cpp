@@ -212,14 +212,17 @@ void PrepareTransitionTexture(Model3D& world, Object3D* transition) {
 
 NamedObject* Model3D::LoadContent(const char* path, ObjType* type, const char* key, const char* folder,
                                   ThreadPreload* worker) {
+  // A preload worker only reads the file; the world is left alone until the
+  // main thread takes the parked tree.
+  if (worker) return NamedDrawingObject::LoadContent(path, type, key, folder, worker);
   loadedName.clear();
   const unsigned long wasHidden = draw_style & kDrawStyleHidden;
   draw_style |= kDrawStyleHidden;
-  NamedObject* loaded = NamedDrawingObject::LoadContent(path, type, key, folder, worker);
+  NamedObject* loaded = NamedDrawingObject::LoadContent(path, type, key, folder, nullptr);
   GlobalLock lock;
   NamedObject* result = loaded;
   Geometry3D* transition = nullptr;
-  auto* world = worker ? nullptr : dynamic_cast<Model3D*>(loaded);
+  auto* world = dynamic_cast<Model3D*>(loaded);
   if (world) {
     loadedName = world->Name() ? world->Name() : "";
     const unsigned long loadedStyle = world->draw_style;
