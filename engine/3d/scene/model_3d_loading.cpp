@@ -16,6 +16,7 @@
 #include "engine/platform/draw/v3d_textures.h"
 #include "engine/script/objects/named_object.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 
 namespace {
