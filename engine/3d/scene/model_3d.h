@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/3d/scene/depth_mesh_grid.h"
@@ -92,6 +93,17 @@ class Model3D : public NamedDrawingObject {
   void MarkDestroy() override;
   void Clearance() override;
   void ClearDeviceHandle() override;
+
+  // ---- Content loading (model_3d_loading.cpp)
+  // Loads an object file; a world file is taken over: its content node (or
+  // its 3D children, gathered in the group "$Model3DControler" when there
+  // are several), background, faces, viewer settings, default light and
+  // other shown children move into this world, its start transition starts.
+  // Answers the content, or the loaded object when it is not a world.
+  NamedObject* LoadContent(const char* path, ObjType* type, const char* key, const char* folder,
+                           ThreadPreload* worker) override;
+  NamedObject* LoadChildren(const char* path, const char* key, unsigned char configure, const char* folder,
+                            ObjEnvironment* env) override;
 
   // ---- Size and client window (model_3d_window.cpp)
   // (width, height), an unusable side replaced by the view port's size and
@@ -369,6 +381,8 @@ class Model3D : public NamedDrawingObject {
   NamedObject* pressedObject = nullptr;  // referenced
   NamedObject* camera = nullptr;         // referenced
   NamedObject* viewClip = nullptr;       // referenced
+  // The name of the world file last taken over.
+  std::string loadedName;
   // The accelerated child window; a child of the view port's window object
   // in the object tree, closed and freed by the world.
   WinOSObject* clientWindow = nullptr;
@@ -430,6 +444,12 @@ class Perspective : public Model3D {
   // A new view angle, near distance or size fits the volume again.
   void WhenAttributeChanged(void* member) override;
 };
+
+// Makes the next frame start the transition from the picture on screen:
+// the view port is copied into the diffuse texture of the transition's
+// material (an image texture "difuse_map" made when it has none). Nothing
+// without a material.
+void PrepareTransitionTexture(Model3D& world, Object3D* transition);
 
 // Shadows in a frame after the frame set-up: stencil volumes or, with
 // textureShadows, the shadow light's depth texture.

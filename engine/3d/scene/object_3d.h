@@ -54,6 +54,8 @@ enum Tag3DBit : uint32_t {
 
 // The class word of a 3D node: the drawable's with the 3D bit.
 constexpr unsigned long kTagObject3D = kTagDrawable | kTag3DObject;
+// The class-word bit of a clone, which shows the node CloneSource answers.
+constexpr unsigned long kTagClone = 0x8;
 // The visibility a node last reported to its script.
 constexpr unsigned long kDrawStateLastVisible = 0x2000000;
 // A node's placement matrices are current while this state bit is set.

@@ -22,9 +22,11 @@ namespace {
 constexpr unsigned long kObjControlSuspended = 0x2000000;
 bool NodeHidden(NamedDrawingObject* node) { return node->draw_style & kDrawStyleHidden; }
 
-// The geometry a node's deforming modifiers work on.
+// The geometry a node's deforming modifiers work on: the node's own, or
+// the source a clone shows.
 Object3D* GeometryBehind(NamedDrawingObject* node) {
   Object3D* object = AsObject3D(node);
+  if (object && (object->ObjTag() & kTagClone)) object = dynamic_cast<Object3D*>(object->CloneSource());
   return object && (object->ObjTag3D() & kTag3DGeometry) ? object : nullptr;
 }
 

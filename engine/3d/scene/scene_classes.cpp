@@ -5,7 +5,10 @@
 #include "engine/3d/geometry/face_set.h"
 #include "engine/3d/geometry/indexed_geometry_classes.h"
 #include "engine/3d/geometry/surface_classes.h"
+#include "engine/3d/scene/clone_3d.h"
+#include "engine/3d/scene/clone_3d_tween.h"
 #include "engine/3d/scene/decal.h"
+#include "engine/3d/scene/frame_group_3d.h"
 #include "engine/3d/scene/object_modified.h"
 #include "engine/3d/scene/sensor_hooks_3d.h"
 #include "engine/core/geo_types.h"
@@ -13,9 +16,7 @@
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 
-// A class reads the ones before it by name, so the order binds: the style
-// sets, the surfaces, the scene node, the lights and the camera, the
-// material, the geometry holders, then the worlds.
+// A class reads the ones before it by name, so the order binds.
 void Initialize3DClasses() {
   if (!g_scriptContext || RegisteredType("Object3D") || !KernelType(kKernelDrawable)) return;
   RegisterView3DStyle();
@@ -27,11 +28,17 @@ void Initialize3DClasses() {
   RegisterMaterialClass();
   RegisterGeometryClass();
   RegisterShape3DClass();
-  InitializeIndexedGeometryClasses();
   RegisterGroup3DClass();
+  RegisterAnimateFrame3DClass();
+  InitializeIndexedGeometryClasses();
   RegisterObjectModifiedClasses();
-  RegisterWorld3DClasses();
+  RegisterClone3DClass();
+  RegisterCloneGroupClass();
   RegisterDecalClasses();
+  RegisterTween3DClass();
+  RegisterWorld3DClasses();
+  InitializeLightningClasses();
+  InitializePolygonFaceClasses();
   InstallSceneSensorHooks();
 }
 

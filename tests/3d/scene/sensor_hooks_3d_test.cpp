@@ -17,6 +17,7 @@
 #include "engine/platform/drag_sensor.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/load/script_loader.h"
+#include "engine/script/types/kernel_types.h"
 #include "tests/platform/stub_event.h"
 #include "tests/support/fake_timer_queue.h"
 
