@@ -11,6 +11,7 @@
 #include "engine/3d/geometry/face_set.h"
 #include "engine/3d/scene/group_3d.h"
 #include "engine/3d/scene/model_3d.h"
+#include "engine/3d/scene/object_3d.h"
 #include "engine/3d/scene/shape_3d.h"
 #include "engine/3d/three_d_module.h"
 #include "engine/animation/animation_module.h"
@@ -284,6 +285,42 @@ TEST_F(ScriptedObstacles, AThrown3DActorBouncesOffTheSphereOfItsObstacleGroup) {
   EXPECT_GT(furthest, 16.0f);
   EXPECT_LT(motion->CurrentDirection().x, -0.99f);
   EXPECT_LT(motion->CurrentPosition().x, 0.0f);
+}
+
+// A thrown node is placed where its run has taken it, one step behind the
+// motion, and spun on from its starting turn; rewound, it stands where it
+// started. A node inside a group that drags its track behind it moves with
+// the group instead.
+TEST_F(ScriptedObstacles, AnAnimationPlacesAndSpinsA3DActorOrMovesTheHolderThatCarriesIt) {
+  auto* stone = dynamic_cast<Object3D*>(CreateObjectFromDynamicSpec(
+      "Shape3D { object round : Sphere { r = 1; }; surface = round; center = (0, 30, 0); }", world_, "stone", 3));
+  ASSERT_NE(stone, nullptr);
+  auto* motion = dynamic_cast<Animation*>(CreateObjectFromDynamicSpec(
+      "Animation { actor = stone; initial_speed = 1.0; attraction = 0; delta_angle = 10; axis = (0, 0, 1); }",
+      world_, "throw", 3));
+  ASSERT_NE(motion, nullptr);
+  motion->ExecuteAnimation(kAnimatePlay);
+  ASSERT_TRUE(context_.Fire());
+  ExpectNear(stone->center, {1, 30, 0});
+  // Spun at the start and after the first step.
+  ASSERT_GT(motion->deltaAngle, 0);
+  EXPECT_NEAR(stone->angle, 2 * motion->deltaAngle, 1e-6);
+  ExpectNear(stone->axis, {0, 0, 1});
+  motion->ExecuteAnimation(kAnimateBegin);
+  ExpectNear(stone->center, {0, 30, 0});
+  EXPECT_EQ(stone->angle, 0);
+
+  auto* snake = dynamic_cast<Group3D*>(CreateObjectFromDynamicSpec(
+      "Group3D { style = (DragonMove); center = (0, -30, 0); object head : Object3D { }; }", world_, "snake", 3));
+  ASSERT_NE(snake, nullptr);
+  auto* head = dynamic_cast<Object3D*>(NamedObjectOf(snake->MyChild("head")));
+  auto* crawl = dynamic_cast<Animation*>(CreateObjectFromDynamicSpec(
+      "Animation { actor = head; initial_speed = 1.0; attraction = 0; direction = (0, 0, 1); }", snake, "crawl", 3));
+  ASSERT_TRUE(head && crawl);
+  crawl->ExecuteAnimation(kAnimatePlay);
+  ASSERT_TRUE(context_.Fire());
+  ExpectNear(snake->center, {0, -30, 1});
+  ExpectNear(head->center, {0, 0, 0});
 }
 
 }  // namespace
