@@ -257,8 +257,6 @@ void Animation::BeginRun() {
   currentSpin_ = deltaAngle;
   state_ = kMotionRunning;
   spinAngle_ = 0;
-  landed_ = false;
-  energy_ = 1;
   if (Actor3DHooks* hooks = Hooks3D()) {
     NamedDrawingObject* drawable = ActorDrawable();
     hooks->SetPose(drawable, initialPose_);
@@ -349,8 +347,6 @@ void Animation::RewindAnimation() {
     if (NamedDrawingObject* holder = hooks->MovingHolder(drawable)) hooks->MoveHolderTo(holder, startPosition_);
     position_ = previousPosition_ = startPosition_;
     spinAngle_ = 0;
-    landed_ = false;
-    energy_ = 1;
     hooks->Redraw(drawable);
   } else if (drawable && !Is3DActor()) {
     ClipRegion region;
@@ -577,8 +573,6 @@ void Animation::Collision(const XYZ& from, const XYZ& to) {
     }
     if (Bounce(drawable, obstacle, from, to)) return;
   }
-  // An actor that landed with no speed left stays where it is.
-  if (landed_ && energy_ == 0) speed_ = 0;
 }
 
 // The actor, a ball of its collision range, runs from `from` to `to`; the
@@ -606,8 +600,6 @@ bool Animation::Bounce3D(NamedDrawingObject* drawable, NamedDrawingObject* obsta
   if (Finite(newPosition)) position_ = newPosition;
   if (Finite(newDirection) && Distance(newDirection) > 0) currentDirection_ = Unit(newDirection);
   if (std::isfinite(record.factor)) speed_ *= record.factor;
-  landed_ = record.box_contact != 0;
-  energy_ = record.factor;
   HitObstacle(obstacle, record, from, to);
   return true;
 }

@@ -167,12 +167,8 @@ class Animation : public NamedObject {
   double turnAngle_ = 0;
   double turned_ = 0;
   Matrix4 turnMatrix_{};
-  // A 3D actor's placement at the start, the spin it has turned since, and
-  // what its last 3D contact left: whether it landed and the share of its
-  // speed the contact kept.
+  // A 3D actor's placement at the start and the spin it has turned since.
   Actor3DPose initialPose_;
   double spinAngle_ = 0;
-  bool landed_ = false;
-  float energy_ = 1;
   bool faultLogged_ = false;
 };
