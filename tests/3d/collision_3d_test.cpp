@@ -323,5 +323,47 @@ TEST_F(ScriptedObstacles, AnAnimationPlacesAndSpinsA3DActorOrMovesTheHolderThatC
   ExpectNear(head->center, {0, 0, 0});
 }
 
+// A box dropped flat onto a floor plane, pulled down, lands with its bottom
+// face on the plane, keeps no speed and ends its run there; a ball dropped
+// the same way bounces back up and goes on.
+TEST_F(ScriptedObstacles, ABoxDroppedOntoAPlaneLandsAndStopsWhereABallBounces) {
+  NamedObject* landing =
+      LoadObjFromSpec((kFixtures + "/collision/landing.yobj").c_str(), root_, 0, nullptr, kLoadInitialize);
+  ASSERT_NE(landing, nullptr);
+  NamedObject* world = Child(landing, "world");
+  ASSERT_NE(world, nullptr);
+  struct Case {
+    const char* actor;
+    bool stops;
+  };
+  for (const Case& c : {Case{"carton", true}, Case{"pebble", false}}) {
+    SCOPED_TRACE(c.actor);
+    NamedObject* faller = Child(world, c.actor);
+    ASSERT_NE(faller, nullptr);
+    auto* drop = dynamic_cast<Animation*>(NamedObjectOf(faller->MyChild("drop")));
+    ASSERT_NE(drop, nullptr);
+    drop->ExecuteAnimation(kAnimatePlay);
+    float lowest = 0, highestAfterContact = -100;
+    int steps = 1;
+    while (!(drop->State() & kMotionEnded) && steps < 100 && context_.Fire()) {
+      const float z = drop->CurrentPosition().z;
+      if (lowest <= -2.0f + 1e-3f) highestAfterContact = std::max(highestAfterContact, z);
+      lowest = std::min(lowest, z);
+      ++steps;
+    }
+    EXPECT_NEAR(lowest, -2.0f, 1e-3f) << "down to the plane, never through it";
+    if (c.stops) {
+      EXPECT_TRUE(drop->State() & kMotionEnded);
+      EXPECT_LT(steps, 10);
+      EXPECT_NEAR(drop->CurrentPosition().z, -2.0f, 1e-3f);
+      EXPECT_EQ(drop->Speed(), 0);
+    } else {
+      EXPECT_FALSE(drop->State() & kMotionEnded);
+      EXPECT_GT(highestAfterContact, 0.0f) << "bounced back up";
+    }
+    drop->ExecuteAnimation(kAnimateStop);
+  }
+}
+
 }  // namespace
 }  // namespace collision_3d_test

@@ -257,6 +257,7 @@ void Animation::BeginRun() {
   currentSpin_ = deltaAngle;
   state_ = kMotionRunning;
   spinAngle_ = 0;
+  landed_ = false;
   if (Actor3DHooks* hooks = Hooks3D()) {
     NamedDrawingObject* drawable = ActorDrawable();
     hooks->SetPose(drawable, initialPose_);
@@ -347,6 +348,7 @@ void Animation::RewindAnimation() {
     if (NamedDrawingObject* holder = hooks->MovingHolder(drawable)) hooks->MoveHolderTo(holder, startPosition_);
     position_ = previousPosition_ = startPosition_;
     spinAngle_ = 0;
+    landed_ = false;
     hooks->Redraw(drawable);
   } else if (drawable && !Is3DActor()) {
     ClipRegion region;
@@ -573,6 +575,8 @@ void Animation::Collision(const XYZ& from, const XYZ& to) {
     }
     if (Bounce(drawable, obstacle, from, to)) return;
   }
+  // A box that landed on a plane and kept none of its speed stays put.
+  if (landed_ && energy_ == 0) speed_ = 0;
 }
 
 // The actor, a ball of its collision range, runs from `from` to `to`; the
@@ -588,6 +592,10 @@ bool Animation::Bounce3D(NamedDrawingObject* drawable, NamedDrawingObject* obsta
   CollisionStruct record;
   record.from = from;
   record.to = to;
+  // A box lands with the turn it has at the end of the step.
+  const Actor3DPose pose = hooks ? hooks->Pose(mover) : Actor3DPose{};
+  record.axis = pose.axis;
+  record.angle = pose.angle;
   record.radius = Get3DRange(dynamic_cast<Object3DInterface*>(mover));
   record.direction = currentDirection_;
   record.speed = speed_;
@@ -595,11 +603,15 @@ bool Animation::Bounce3D(NamedDrawingObject* drawable, NamedDrawingObject* obsta
   obstacles.Append(obstacle);
   if (!IsFiniteStep(record) || !mover->CollisionDetect(mover, record, obstacles, 0)) return false;
   XYZ newPosition = record.to;
-  XYZ newDirection = currentDirection_;
+  XYZ newDirection = record.direction;
   GetNewBouncePos(record, newPosition, newDirection);
   if (Finite(newPosition)) position_ = newPosition;
   if (Finite(newDirection) && Distance(newDirection) > 0) currentDirection_ = Unit(newDirection);
-  if (std::isfinite(record.factor)) speed_ *= record.factor;
+  // A box landing on a plane gets its speed and the share it keeps from
+  // the landing; any other contact keeps the speed.
+  if (std::isfinite(record.speed) && std::isfinite(record.factor)) speed_ = record.speed * record.factor;
+  landed_ = record.box_contact != 0;
+  energy_ = record.factor;
   HitObstacle(obstacle, record, from, to);
   return true;
 }
@@ -622,6 +634,7 @@ bool Animation::Bounce(NamedDrawingObject* drawable, NamedDrawingObject* obstacl
   position_ = Sub(record.contact, origin);
   position_.z = 0;
   currentDirection_ = Unit(newDirection);
+  landed_ = false;
   HitObstacle(obstacle, record, from, to);
   return true;
 }

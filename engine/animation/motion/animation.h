@@ -170,5 +170,9 @@ class Animation : public NamedObject {
   // A 3D actor's placement at the start and the spin it has turned since.
   Actor3DPose initialPose_;
   double spinAngle_ = 0;
+  // Whether the last contact landed a box on a plane, and the share of its
+  // speed the contact left it.
+  bool landed_ = false;
+  float energy_ = 1;
   bool faultLogged_ = false;
 };
