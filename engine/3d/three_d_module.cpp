@@ -1,5 +1,6 @@
 #include "engine/3d/three_d_module.h"
 
+#include "engine/3d/scene/actor_hooks_3d.h"
 #include "engine/3d/scene/scene_classes.h"
 #include "engine/3d/scene/texture_classes.h"
 #include "engine/3d/scene/texture_image.h"
@@ -25,4 +26,6 @@ void Register3DModule(ModuleRegistrar& registrar) {
   registrar.ClassUnit("Initialize3DClasses", Initialize3DClasses);
   registrar.Classes(ClassLevel::kComposites, InitializeTextureAndBrushClasses);
   registrar.SpecToTexture(SpecToTexture);
+  // The animations place 3D actors through the scene.
+  InstallSceneActorHooks();
 }

@@ -146,6 +146,12 @@ void DragSensor::Redraw(NamedDrawingObject* object) {
   if (shown) g_platformContext->RequestUpdate(shown, std::nullopt);
 }
 
+void DragSensor::RedrawAfterDrag(NamedDrawingObject* target, bool routed) {
+  const bool pending = routed && g_platformContext && g_platformContext->pendingUpdateRoot;
+  Redraw(target);
+  if (pending) g_platformContext->UpdateApplication();
+}
+
 // ---- SensorMove ---------------------------------------------------------------------------
 
 int SensorMove::WhenEvent(NamedDrawingObject* target, int code, WinEventStruct* event) {
@@ -200,17 +206,21 @@ void SensorMove::DragWorld(NamedDrawingObject* world) {
   hooks->MoveWorld(world, pointer.previous, pointer.current, limit);
   const XYZ view = hooks->ViewPoint(world);
   LimitTest(view);
-  if (!(view == lastCentre) && !MoveLinked(world, nullptr, pointer.previous, pointer.current)) {
-    const XYZ eye = hooks->EyePosition(world);
-    const bool centre = RouteXYZAttribute(this, "center", view);
-    const bool eyes = RouteXYZAttribute(this, "eye_position", eye);
-    if (!centre && !eyes) {
-      RouteXYZAttribute(world, "center", view);
-      RouteXYZAttribute(world, "eye_position", eye);
-    }
-  }
+  const bool routed =
+      !(view == lastCentre) && !MoveLinked(world, nullptr, pointer.previous, pointer.current) && PublishView(world, view);
   lastCentre = view;
-  Redraw(world);
+  RedrawAfterDrag(world, routed);
+}
+
+// The sensor's routes come first; the world's own only without them.
+bool SensorMove::PublishView(NamedDrawingObject* world, const XYZ& view) {
+  const XYZ eye = InstalledSensorHooks3D()->EyePosition(world);
+  const bool centre = RouteXYZAttribute(this, "center", view);
+  const bool eyes = RouteXYZAttribute(this, "eye_position", eye);
+  if (centre || eyes) return true;
+  const bool worldCentre = RouteXYZAttribute(world, "center", view);
+  const bool worldEyes = RouteXYZAttribute(world, "eye_position", eye);
+  return worldCentre || worldEyes;
 }
 
 // The position after the move is what "center" carries.
@@ -220,11 +230,12 @@ void SensorMove::DragPlain(NamedDrawingObject* target, XY d) {
   Redraw(target);
   target->PositionConfigure(from.x + offset.x, from.y + offset.y, 1);
   const XY now = target->PositionBeforeTransform();
+  bool routed = false;
   if (now.x != lastCentre.x || now.y != lastCentre.y) {
     lastCentre = XYZ{now.x, now.y, 0};
-    Publish(this, lastCentre);
+    routed = Publish(this, lastCentre);
   }
-  Redraw(target);
+  RedrawAfterDrag(target, routed);
 }
 
 void SensorMove::DragNode(NamedDrawingObject* node) {
@@ -236,12 +247,13 @@ void SensorMove::DragNode(NamedDrawingObject* node) {
   XYZ centre{0, 0, 0};
   node->GetCenter(centre);
   LimitTest(centre);
+  bool routed = false;
   if (!(centre == lastCentre)) {
-    Publish(this, centre);
+    routed = Publish(this, centre);
     lastCentre = centre;
-    if (!MoveLinked(node, &by, pointer.previous, pointer.current)) Publish(node, centre);
+    if (!MoveLinked(node, &by, pointer.previous, pointer.current)) routed = Publish(node, centre) || routed;
   }
-  Redraw(node);
+  RedrawAfterDrag(node, routed);
 }
 
 XYZ SensorMove::MoveVector(NamedDrawingObject* world, XY from, XY to) const {
@@ -394,13 +406,7 @@ void SensorMove::GlideWorld(NamedDrawingObject* world) {
       hooks->MoveWorld(motion, XY{0, 0}, XY{step.x * ratio.x, step.y * ratio.y}, limit);
       if (motion != world) Redraw(motion);
     } else {
-      const XYZ eye = hooks->EyePosition(world);
-      const bool centre = RouteXYZAttribute(this, "center", view);
-      const bool eyes = RouteXYZAttribute(this, "eye_position", eye);
-      if (!centre && !eyes) {
-        RouteXYZAttribute(world, "center", view);
-        RouteXYZAttribute(world, "eye_position", eye);
-      }
+      PublishView(world, view);
     }
   }
   lastCentre = view;
@@ -554,10 +560,10 @@ void SensorRotate::TurnWorldsLinked(NamedDrawingObject* world, bool dragged) {
   Redraw(world);
 }
 
-void SensorRotate::PublishAngle(NamedDrawingObject*, double now) {
-  if (now == lastAngle) return;
-  RouteAngleAttribute(this, "angle", now);
+bool SensorRotate::PublishAngle(double now) {
+  if (now == lastAngle) return false;
   lastAngle = now;
+  return RouteAngleAttribute(this, "angle", now);
 }
 
 // The sensor's route "angle" carries the angle the step reached.
@@ -574,7 +580,7 @@ void SensorRotate::DragNode(NamedDrawingObject* node) {
   const double before = hooks->Angle(node);
   hooks->RotateByPointer(node, pointer.previous, pointer.current, DragAxis());
   const double now = hooks->Angle(node);
-  PublishAngle(node, now);
+  bool routed = PublishAngle(now);
   if (before != now) {
     const SensorTargetKind kind = KindOf(rotate);
     if (kind == SensorTargetKind::kNode) {
@@ -593,23 +599,27 @@ void SensorRotate::DragNode(NamedDrawingObject* node) {
       else
         Redraw(rotate);
     } else {
-      RouteAngleAttribute(node, "angle", now);
-      RouteXYZAttribute(node, "axis", hooks->Axis(node));
+      const bool angle = RouteAngleAttribute(node, "angle", now);
+      const bool axis = RouteXYZAttribute(node, "axis", hooks->Axis(node));
+      routed = routed || angle || axis;
     }
   }
-  Redraw(world);
+  RedrawAfterDrag(world, routed);
 }
 
-// Both directions of the drag turn the target.
+// Both directions of the drag turn the target. What is published is the
+// angle the target took: a drawable that has no angle of its own (a Blank)
+// is not turned, and nothing is routed or redrawn for it.
 void SensorRotate::DragPlain(NamedDrawingObject* target) {
   const XYWH rect = PlainRect(target);
   const XY c{rect.x + rect.w * center.x, rect.y + rect.h * center.y};
   const double change = Wrapped(AngleWithX(c, pointer.current) - AngleWithX(c, pointer.previous));
   if (change == 0) return;
-  const double now = target->GetAngle() + change;
-  target->SetAngle(now);
-  PublishAngle(target, now);
-  Redraw(target);
+  const double before = target->GetAngle();
+  target->SetAngle(before + change);
+  const double now = target->GetAngle();
+  if (now == before) return;
+  RedrawAfterDrag(target, PublishAngle(now));
 }
 
 void SensorRotate::StartSpin(NamedDrawingObject* target) {
@@ -693,10 +703,17 @@ void SensorRotate::SpinStep() {
       SpinNode(target);
       break;
     case SensorTargetKind::kPlain: {
-      const double now = target->GetAngle() + speed;
-      target->SetRotation(center, now);
+      // A drawable without an angle of its own does not spin: no timer
+      // ticks for nothing.
+      const double before = target->GetAngle();
+      target->SetRotation(center, before + speed);
+      const double now = target->GetAngle();
+      if (now == before) {
+        StopSensor();
+        break;
+      }
       AngleLimitTest(now);
-      PublishAngle(target, now);
+      PublishAngle(now);
       Redraw(target);
       break;
     }
@@ -715,7 +732,7 @@ void SensorRotate::SpinNode(NamedDrawingObject* node) {
   hooks->Rotate(node, speed, rotate_axis, center);
   const double now = hooks->Angle(node);
   AngleLimitTest(now);
-  PublishAngle(node, now);
+  PublishAngle(now);
   if (before != now) {
     NamedDrawingObject* world = hooks->WorldOf(node);
     const SensorTargetKind kind = KindOf(rotate);

@@ -76,6 +76,10 @@ class DragSensor : public Sensor {
   void ForgetTarget();
   // Redraws the object (a world or node through its world).
   static void Redraw(NamedDrawingObject* object);
+  // Redraws the target of a drag step; when the step took a route and the
+  // routed changes wait to be drawn, the application is brought up to date
+  // at once, the target with them.
+  static void RedrawAfterDrag(NamedDrawingObject* target, bool routed);
 
   NamedDrawingObject* motionTarget = nullptr;
 };
@@ -120,6 +124,9 @@ class SensorMove : public DragSensor {
   // without one.
   bool MoveLinked(NamedDrawingObject* target, const XYZ* by, XY from, XY to);
   bool Publish(NamedObject* on, const XYZ& centre);
+  // Routes the view point and eye of a moved world; false when nothing was
+  // routed.
+  bool PublishView(NamedDrawingObject* world, const XYZ& view);
 };
 
 class SensorRotate : public DragSensor {
@@ -160,5 +167,6 @@ class SensorRotate : public DragSensor {
   // Turns the "rotate" object linked to a turned world (a node also by the
   // pointer's turn when dragged), then redraws what changed.
   void TurnWorldsLinked(NamedDrawingObject* world, bool dragged);
-  void PublishAngle(NamedDrawingObject* node, double now);
+  // Routes a changed angle on the sensor; false when nothing was routed.
+  bool PublishAngle(double now);
 };

@@ -12,6 +12,9 @@
 #include "engine/script/objects/named_object.h"
 
 enum CursorKind : int32_t { kCursorKindStock = 1, kCursorKindResource = 2, kCursorKindObject = 3 };
+// CursorObjStyle bits: the move animation runs while the cursor moves; the
+// window is not redrawn for a move.
+enum CursorObjStyleBit : uint32_t { kCursorAnimateWhenMove = 0x1, kCursorNoUpdate = 0x2 };
 
 class WYMCursor : public NamedObject {
  public:

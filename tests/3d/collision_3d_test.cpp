@@ -11,6 +11,7 @@
 #include "engine/3d/geometry/face_set.h"
 #include "engine/3d/scene/group_3d.h"
 #include "engine/3d/scene/model_3d.h"
+#include "engine/3d/scene/object_3d.h"
 #include "engine/3d/scene/shape_3d.h"
 #include "engine/3d/three_d_module.h"
 #include "engine/animation/animation_module.h"
@@ -284,6 +285,84 @@ TEST_F(ScriptedObstacles, AThrown3DActorBouncesOffTheSphereOfItsObstacleGroup) {
   EXPECT_GT(furthest, 16.0f);
   EXPECT_LT(motion->CurrentDirection().x, -0.99f);
   EXPECT_LT(motion->CurrentPosition().x, 0.0f);
+}
+
+// A thrown node is placed where its run has taken it, one step behind the
+// motion, and spun on from its starting turn; rewound, it stands where it
+// started. A node inside a group that drags its track behind it moves with
+// the group instead.
+TEST_F(ScriptedObstacles, AnAnimationPlacesAndSpinsA3DActorOrMovesTheHolderThatCarriesIt) {
+  auto* stone = dynamic_cast<Object3D*>(CreateObjectFromDynamicSpec(
+      "Shape3D { object round : Sphere { r = 1; }; surface = round; center = (0, 30, 0); }", world_, "stone", 3));
+  ASSERT_NE(stone, nullptr);
+  auto* motion = dynamic_cast<Animation*>(CreateObjectFromDynamicSpec(
+      "Animation { actor = stone; initial_speed = 1.0; attraction = 0; delta_angle = 10; axis = (0, 0, 1); }",
+      world_, "throw", 3));
+  ASSERT_NE(motion, nullptr);
+  motion->ExecuteAnimation(kAnimatePlay);
+  ASSERT_TRUE(context_.Fire());
+  ExpectNear(stone->center, {1, 30, 0});
+  // Spun at the start and after the first step.
+  ASSERT_GT(motion->deltaAngle, 0);
+  EXPECT_NEAR(stone->angle, 2 * motion->deltaAngle, 1e-6);
+  ExpectNear(stone->axis, {0, 0, 1});
+  motion->ExecuteAnimation(kAnimateBegin);
+  ExpectNear(stone->center, {0, 30, 0});
+  EXPECT_EQ(stone->angle, 0);
+
+  auto* snake = dynamic_cast<Group3D*>(CreateObjectFromDynamicSpec(
+      "Group3D { style = (DragonMove); center = (0, -30, 0); object head : Object3D { }; }", world_, "snake", 3));
+  ASSERT_NE(snake, nullptr);
+  auto* head = dynamic_cast<Object3D*>(NamedObjectOf(snake->MyChild("head")));
+  auto* crawl = dynamic_cast<Animation*>(CreateObjectFromDynamicSpec(
+      "Animation { actor = head; initial_speed = 1.0; attraction = 0; direction = (0, 0, 1); }", snake, "crawl", 3));
+  ASSERT_TRUE(head && crawl);
+  crawl->ExecuteAnimation(kAnimatePlay);
+  ASSERT_TRUE(context_.Fire());
+  ExpectNear(snake->center, {0, -30, 1});
+  ExpectNear(head->center, {0, 0, 0});
+}
+
+// A box dropped flat onto a floor plane, pulled down, lands with its bottom
+// face on the plane, keeps no speed and ends its run there; a ball dropped
+// the same way bounces back up and goes on.
+TEST_F(ScriptedObstacles, ABoxDroppedOntoAPlaneLandsAndStopsWhereABallBounces) {
+  NamedObject* landing =
+      LoadObjFromSpec((kFixtures + "/collision/landing.yobj").c_str(), root_, 0, nullptr, kLoadInitialize);
+  ASSERT_NE(landing, nullptr);
+  NamedObject* world = Child(landing, "world");
+  ASSERT_NE(world, nullptr);
+  struct Case {
+    const char* actor;
+    bool stops;
+  };
+  for (const Case& c : {Case{"carton", true}, Case{"pebble", false}}) {
+    SCOPED_TRACE(c.actor);
+    NamedObject* faller = Child(world, c.actor);
+    ASSERT_NE(faller, nullptr);
+    auto* drop = dynamic_cast<Animation*>(NamedObjectOf(faller->MyChild("drop")));
+    ASSERT_NE(drop, nullptr);
+    drop->ExecuteAnimation(kAnimatePlay);
+    float lowest = 0, highestAfterContact = -100;
+    int steps = 1;
+    while (!(drop->State() & kMotionEnded) && steps < 100 && context_.Fire()) {
+      const float z = drop->CurrentPosition().z;
+      if (lowest <= -2.0f + 1e-3f) highestAfterContact = std::max(highestAfterContact, z);
+      lowest = std::min(lowest, z);
+      ++steps;
+    }
+    EXPECT_NEAR(lowest, -2.0f, 1e-3f) << "down to the plane, never through it";
+    if (c.stops) {
+      EXPECT_TRUE(drop->State() & kMotionEnded);
+      EXPECT_LT(steps, 10);
+      EXPECT_NEAR(drop->CurrentPosition().z, -2.0f, 1e-3f);
+      EXPECT_EQ(drop->Speed(), 0);
+    } else {
+      EXPECT_FALSE(drop->State() & kMotionEnded);
+      EXPECT_GT(highestAfterContact, 0.0f) << "bounced back up";
+    }
+    drop->ExecuteAnimation(kAnimateStop);
+  }
 }
 
 }  // namespace

@@ -71,6 +71,16 @@ class DrawableScriptContext : public PlatformContext {
     std::erase_if(timers, [&](const Timer& t) { return t.target == target && (int32_t(code) < 0 || t.code == code); });
   }
   std::vector<Timer> timers;
+  // Redraw requests wait under the first object asked for until
+  // UpdateApplication draws them; `updates` counts those draws.
+  void RequestUpdate(NamedDrawingObject* object, std::optional<os::Region>) override {
+    if (!pendingUpdateRoot) pendingUpdateRoot = object;
+  }
+  void UpdateApplication() override {
+    if (pendingUpdateRoot) ++updates;
+    pendingUpdateRoot = nullptr;
+  }
+  int updates = 0;
   std::optional<GuestPlaces> places;
   std::map<std::string, NamedObject*> cursors;
   std::vector<HttpRequest> sent;

@@ -17,12 +17,12 @@ class StandInInterpolator : public InterpolatorInterface {
  public:
   explicit StandInInterpolator(unsigned valueKind = kInterpolatePosition, XYZ at = XYZ{0, 0, 0})
       : kind(valueKind), point(at) {}
-  NamedObject* InterpolatorObject() override { return nullptr; }
+  NamedObject* InterpolatorObject() override { return named; }
   unsigned ValueKind() override { return kind; }
   unsigned short TargetMode() override { return mode; }
   void SetTargetMode(unsigned short m) override { mode = m; }
-  bool ToGroup() override { return false; }
-  void SetToGroup(bool) override {}
+  bool ToGroup() override { return toGroup; }
+  void SetToGroup(bool on) override { toGroup = on; }
   bool Steps() override { return true; }
   XYZ PointAt(KPSectionInterface*, XYZ& orientation) override {
     orientation = XYZ{0, 0, 0};
@@ -43,11 +43,14 @@ class StandInInterpolator : public InterpolatorInterface {
   unsigned short mode = 0;
   XYZ point;
   int32_t number = 0;
+  // The object that names the interpolator, and its group flag.
+  NamedObject* named = nullptr;
+  bool toGroup = false;
 };
 
 class StandInSection : public KPSectionInterface {
  public:
-  NamedObject* SectionObject() override { return nullptr; }
+  NamedObject* SectionObject() override { return object; }
   KPAnimationInterface* Animation() override { return nullptr; }
   unsigned long Style() override { return style; }
   std::vector<InterpolatorInterface*> Interpolators() override { return listed; }
@@ -57,6 +60,7 @@ class StandInSection : public KPSectionInterface {
   double RotationAngle() override { return rotationAngle; }
   void MarkOriented() override { oriented = true; }
 
+  NamedObject* object = nullptr;
   unsigned long style = 0;
   std::vector<InterpolatorInterface*> listed;
   double rotationAngle = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/blank.h"
 #include "engine/platform/drag_sensor.h"
 #include "engine/platform/sensor_hooks.h"
 #include "engine/script/types/dynamic_string.h"
@@ -208,6 +209,72 @@ TEST_F(SensorTest, AMoveSensorDragsAPlainDrawableAlongItsAxisAndRoutesItsPlace) 
   Tell("knob", kSensorRelease, XY{19, 30});
   EXPECT_TRUE(host.Context().timers.empty());
   EXPECT_FALSE(SensorNamed<SensorMove>("slider")->moving);
+}
+
+TEST_F(SensorTest, ADragStepThatRoutesDrawsTheApplicationAtOnce) {
+  ASSERT_EQ(host.Compile(R"(
+    object log : Object { place : XYZScale = (0, 0, 0); };
+    object slider : SensorMove {
+      object route_spec : RouteSpec { object center : Route { dest = log; dest_attr = "place"; }; };
+    };
+    object loose : SensorMove {};
+    object knob : Blank { x = 10; y = 20; width = 10; height = 10; sensor = slider; };
+    object puck : Blank { x = 50; y = 20; width = 10; height = 10; sensor = loose; };
+  )"),
+            0);
+  Tell("knob", kSensorPress, XY{12, 22});
+  Tell("knob", kSensorDrag, XY{15, 22});
+  EXPECT_EQ(Text("log.place"), "(13,20,0)");
+  EXPECT_EQ(host.Context().updates, 1);
+  EXPECT_EQ(host.Context().pendingUpdateRoot, nullptr);
+  // Without a route the redraw waits for the loop.
+  Tell("puck", kSensorPress, XY{52, 22});
+  Tell("puck", kSensorDrag, XY{55, 22});
+  EXPECT_EQ(host.Drawable("puck")->PositionBeforeTransform(), (XY{53, 20}));
+  EXPECT_EQ(host.Context().updates, 1);
+  EXPECT_EQ(host.Context().pendingUpdateRoot, host.Drawable("puck"));
+}
+
+// A drawable that keeps an angle, as pictures and vector shapes do.
+class Dial : public Blank {
+ public:
+  using Blank::Blank;
+  double GetAngle() override { return angle; }
+  void SetAngle(double turn) override { angle = turn; }
+  void SetRotation(const XYZ&, double turn) override { angle = turn; }
+  double angle = 0;
+};
+
+// A Blank has no angle: a rotation sensor leaves it as it is, publishes
+// nothing and does not spin it, while a drawable with an angle turns.
+TEST_F(SensorTest, ARotationSensorTurnsOnlyADrawableWithAnAngle) {
+  ASSERT_EQ(host.Compile(R"(
+    object dial : SensorRotate { center = (0.5, 0.5, 0); style = (KeepMotion); };
+    object pad : Blank { x = 0; y = 0; width = 40; height = 40; sensor = dial; };
+  )"),
+            0);
+  auto* sensor = SensorNamed<SensorRotate>("dial");
+  auto* knob = new Dial(host.Drawable("pad")->ClassID(), "knob", host.Root());
+  knob->SizeConfigure(40, 40, 1);
+  for (NamedDrawingObject* target : {host.Drawable("pad"), static_cast<NamedDrawingObject*>(knob)}) {
+    StubEvent press(kSensorPress, XY{40, 20});
+    StubEvent drag(kSensorDrag, XY{20, 40});
+    sensor->WhenEvent(target, kSensorPress, &press);
+    sensor->WhenEvent(target, kSensorDrag, &drag);
+  }
+  EXPECT_EQ(host.Drawable("pad")->GetAngle(), 0);
+  EXPECT_NEAR(knob->angle, 1.5707963, 1e-6);
+  EXPECT_NEAR(sensor->lastAngle, 1.5707963, 1e-6);
+  EXPECT_EQ(host.Context().pendingUpdateRoot, knob);
+  // Thrown, the Blank does not spin on.
+  StubEvent press(kSensorPress, XY{40, 20});
+  StubEvent release(kSensorRelease, XY{20, 40});
+  sensor->WhenEvent(host.Drawable("pad"), kSensorPress, &press);
+  sensor->WhenEvent(host.Drawable("pad"), kSensorRelease, &release);
+  ASSERT_TRUE(sensor->moving);
+  sensor->WhenTimerEvent(kSensorStepTimer, host.Drawable("pad"));
+  EXPECT_FALSE(sensor->moving);
+  EXPECT_TRUE(host.Context().timers.empty());
 }
 
 TEST_F(SensorTest, SensorsAreRegisteredActiveWithTheirMotionDefaults) {

@@ -47,6 +47,25 @@ void KPSurface::Current(KPSection* section, TaggedValue& out) {
   drawable_natives::SetTypedObject(out, made, "Surface");
 }
 
+NamedObject* KPSurface::MakeValueObject(KPSectionInterface* section) {
+  Surface* inBetween = nullptr;
+  if (!GetInBetweenSurface(dynamic_cast<KPSection*>(section), inBetween)) return nullptr;
+  auto* shown = new Surface(nullptr, this);
+  shown->Detach();
+  shown->Initialize();
+  if (!shown->ShareInternalPoints(*inBetween)) {
+    TreeNode::Free(shown);
+    return nullptr;
+  }
+  return shown;
+}
+
+bool KPSurface::TakeOver(NamedObject* existing, NamedObject* made) {
+  auto* surface = dynamic_cast<Surface*>(existing);
+  auto* inBetween = dynamic_cast<Surface*>(made);
+  return surface && inBetween && surface->ShareInternalPoints(*inBetween);
+}
+
 bool KPSurface::GetInBetweenSurface(KPSection* section, Surface*& result) {
   result = nullptr;
   const std::vector<Surface*> keys = KeySurfaces(this);

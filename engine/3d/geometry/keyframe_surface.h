@@ -2,7 +2,9 @@
 // surfaces (its children of class "Surface", in child order) for the
 // current step of its key-point section, by frame numbers ("keyframes") or
 // spread over the steps by the speed curve. The blend is a plain surface
-// the interpolator keeps until its next request.
+// the interpolator keeps until its next request. A key-frame step shows it
+// through the animated object's surface attribute named like the
+// interpolator.
 //
 // Main thread only.
 #pragma once
@@ -27,6 +29,12 @@ class KPSurface : public Interpolator {
   // The in-between surface of the section's current step as an object
   // value; an empty "Surface" value without one.
   void Current(KPSection* section, TaggedValue& out) override;
+  // A step's value: a plain surface showing the in-between of the section's
+  // step (owned by the caller); the in-between itself stays here.
+  NamedObject* MakeValueObject(KPSectionInterface* section) override;
+  // The animated surface shows the step's grid and vertex normals in place
+  // of its own.
+  bool TakeOver(NamedObject* existing, NamedObject* made) override;
 
   // Frees the previous in-between surface and makes the one of the
   // section's current step; false (none) without key surfaces.

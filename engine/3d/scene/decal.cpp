@@ -86,33 +86,29 @@ bool PlaceAxis(float start, float span, int first, int last, int lines, int& lin
   return true;
 }
 
+// The two grid lines that patch line `index` of `count` lies between along
+// one axis, and where between them: only the first and the last patch line
+// may fall inside a cell.
+struct LineSpan {
+  int a = 0, b = 0;
+  float t = 0;
+};
+
+LineSpan SpanOf(int index, int count, int line0, float startFrac, float endFrac) {
+  if (index == 0 && startFrac != 0) return LineSpan{line0, line0 + 1, startFrac};
+  if (index == count - 1 && endFrac != 0) return LineSpan{line0 + count - 2, line0 + count - 1, endFrac};
+  return LineSpan{line0 + index, line0 + index, 0};
+}
+
 // The patch point (r, c) of a grid by the patch's in-between rules.
 XYZ PatchPoint(const XYZMatrix* grid, const PatchPlace& p, int r, int c) {
   const int columns = grid->columns;
   auto at = [&](int row, int column) { return grid->Points()[ptrdiff_t(row) * columns + column]; };
-  int rowA = p.row0 + r, rowB = rowA;
-  float rowT = 0;
-  if (r == 0 && p.rowFrac != 0) {
-    rowB = rowA + 1;
-    rowT = p.rowFrac;
-  } else if (r == p.rows - 1 && p.endR != 0) {
-    rowA = p.row0 + p.rows - 2;
-    rowB = rowA + 1;
-    rowT = p.endR;
-  }
-  int colA = p.col0 + c, colB = colA;
-  float colT = 0;
-  if (c == 0 && p.colFrac != 0) {
-    colB = colA + 1;
-    colT = p.colFrac;
-  } else if (c == p.columns - 1 && p.endC != 0) {
-    colA = p.col0 + p.columns - 2;
-    colB = colA + 1;
-    colT = p.endC;
-  }
-  const XYZ top = Between(at(rowA, colA), at(rowA, colB), colT);
-  const XYZ bottom = Between(at(rowB, colA), at(rowB, colB), colT);
-  return Between(top, bottom, rowT);
+  const LineSpan row = SpanOf(r, p.rows, p.row0, p.rowFrac, p.endR);
+  const LineSpan col = SpanOf(c, p.columns, p.col0, p.colFrac, p.endC);
+  const XYZ top = Between(at(row.a, col.a), at(row.a, col.b), col.t);
+  const XYZ bottom = Between(at(row.b, col.a), at(row.b, col.b), col.t);
+  return Between(top, bottom, row.t);
 }
 
 OwnedBlock<XYZMatrix> CutPatch(const XYZMatrix* grid, const PatchPlace& place) {

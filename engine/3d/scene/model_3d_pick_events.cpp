@@ -14,6 +14,7 @@
 #include "engine/platform/cursor_stock.h"
 #include "engine/platform/drawable_clip_support.h"
 #include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/image/objects/animate_image.h"
 #include "engine/platform/image/objects/image_object_hotspots.h"
 #include "engine/platform/outline.h"
 #include "engine/platform/win_constants.h"
@@ -21,6 +22,7 @@
 #include "engine/platform/win_object.h"
 #include "engine/platform/win_os_object.h"
 #include "engine/platform/wym_cursor.h"
+#include "engine/script/module_registry.h"
 #include "engine/vector/hotspots.h"
 
 namespace {
@@ -58,6 +60,21 @@ float HotSpotLength(float value) {
 WYMCursor* ObjectCursor(NamedObject* cursor) {
   auto* shown = dynamic_cast<WYMCursor*>(cursor);
   return shown && shown->kind == kCursorKindObject ? shown : nullptr;
+}
+
+// While an object cursor moves its move sound plays (on, not started again
+// at every move) and, with AnimateWhenMove, its move animation runs; both
+// stop when it rests.
+void CursorMoving(CursorObject& cursor, bool moving) {
+  if (cursor.moveAnimation && (cursor.cursorStyle & kCursorAnimateWhenMove))
+    cursor.moveAnimation->ExecuteAnimation(moving ? kAnimatePlay : kAnimateStop);
+  const SoundHooks sounds = RegisteredSoundHooks();
+  if (!cursor.moveSound) return;
+  if (!moving) {
+    if (sounds.stop) sounds.stop(cursor.moveSound);
+  } else if (sounds.play && !(sounds.playing && sounds.playing(cursor.moveSound))) {
+    sounds.play(cursor.moveSound, nullptr, 0);
+  }
 }
 
 // Text after a case-insensitive prefix, leading blanks skipped; null when
@@ -315,7 +332,10 @@ void Model3D::UpdateCursor(WinEventStruct* event) {
   context->ChangeCursor(this, cursor);
   const XY at = DrawPosition();
   const XY q{p.x - at.x, p.y - at.y};
-  if (q.x == objectCursor->lastPosition.x && q.y == objectCursor->lastPosition.y) return;
+  if (q.x == objectCursor->lastPosition.x && q.y == objectCursor->lastPosition.y) {
+    CursorMoving(*objectCursor, false);
+    return;
+  }
   objectCursor->lastPosition = q;
   NamedDrawingObject* shown = objectCursor->object;
   if (!shown) return;
@@ -330,5 +350,6 @@ void Model3D::UpdateCursor(WinEventStruct* event) {
     const XY hot{HotSpotLength(objectCursor->xHot), HotSpotLength(objectCursor->yHot)};
     shown->PositionConfigure(q.x - hot.x, q.y - hot.y, 1);
   }
-  UpdateSelf(false);
+  CursorMoving(*objectCursor, true);
+  if (!(objectCursor->cursorStyle & kCursorNoUpdate)) UpdateSelf(false);
 }

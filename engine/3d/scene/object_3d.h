@@ -301,6 +301,10 @@ class Object3D : public NamedDrawingObject, public Object3DInterface {
   // Two bits the scene traversal sets while modifiers act on the node
   // itself: the render list is then neither replayed nor recorded.
   uint32_t renderListBlocks = 0;
+  // The grid element (row, column) a sensor picked when it took hold of the
+  // node, carried while the sensor moves the node; -1 at other times.
+  int pickedRow = -1;
+  int pickedColumn = -1;
 
  protected:
   // Drops the normals that depend on the scale (kinds that keep them).

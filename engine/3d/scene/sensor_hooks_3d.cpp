@@ -53,8 +53,13 @@ class SceneSensorHooks final : public SensorHooks3D {
     return found->Get3DPos(at.x, at.y, 20.0f);
   }
 
-  void Translate(NamedDrawingObject* node, XYZ by, const SensorPick&) override {
-    if (Object3D* found = Node(node)) found->Translate(by.x, by.y, by.z);
+  void Translate(NamedDrawingObject* node, XYZ by, const SensorPick& picked) override {
+    Object3D* found = Node(node);
+    if (!found) return;
+    found->pickedRow = picked.row;
+    found->pickedColumn = picked.column;
+    found->Translate(by.x, by.y, by.z);
+    found->pickedRow = found->pickedColumn = -1;
   }
 
   void Rotate(NamedDrawingObject* node, double angle, XYZ axis, XYZ centre) override {

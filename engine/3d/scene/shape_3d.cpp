@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "engine/3d/geometry/extrusion_surface.h"
 #include "engine/3d/geometry/surface_arithmetic.h"
 #include "engine/3d/geometry/surface_render.h"
 #include "engine/3d/scene/material.h"
@@ -15,10 +17,12 @@
 #include "engine/app/app_context.h"
 #include "engine/geometry/distribution.h"
 #include "engine/geometry/matrix.h"
+#include "engine/geometry/path_measure.h"
 #include "engine/geometry/vector_geometry.h"
 #include "engine/pixels/image_struct.h"
 #include "engine/platform/draw/modifier_stack_3d.h"
 #include "engine/platform/image/files/shared_images.h"
+#include "engine/platform/outline_curves.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
@@ -186,6 +190,32 @@ void Shape3D::ClearInternalPoints() {
   if (surface) surface->ClearInternalPoints();
   ClearDrawList();
   ClearShapeCaches();
+}
+
+void Shape3D::SetTrack(XYZ& track) {
+  auto* extrusion = dynamic_cast<ExtrusionSurface*>(surface);
+  auto* spine = extrusion ? dynamic_cast<OutlineCurve*>(extrusion->record.spine) : nullptr;
+  if (!spine || spine->PointNumber() == 0) return;
+  const int dimension = spine->Dimension();
+  OwnedGeoStream points = GeoStreamOfPoints(spine->ControlPoints(), dimension);
+  if (!points) return;
+  const XYZ head = (style & kFaceReverseTrack) ? XYZ{-track.x, -track.y, -track.z} : track;
+  // The n points are spread over (n - 1) / n of the length given: given
+  // n / (n - 1) of its length, the spine keeps its length step after step.
+  std::vector<XYZ> moved(size_t(points->count) / size_t(dimension));
+  const float length = spine->CurveLength();
+  const size_t n = moved.size();
+  ResampleStreamFromPoint(points.get(), dimension, n > 1 ? length * float(n) / float(n - 1) : length, head);
+  const float* f = points->Elements();
+  for (size_t k = 0; k < moved.size(); ++k)
+    moved[k] = XYZ{f[k * dimension], f[k * dimension + 1], dimension == 3 ? f[k * dimension + 2] : 0.0f};
+  // A point the walk did not reach leaves the spine as it was.
+  for (const XYZ& p : moved)
+    if (p.x == kUnsetPoint.x || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return;
+  extrusion->ClearInternalPoints();
+  ClearDrawList();
+  ClearShapeCaches();
+  spine->SetControlPoints(moved);
 }
 
 // ---- Surface

@@ -61,6 +61,9 @@ class Shape3D : public Geometry3D, public SurfaceHolder, public Shape3DInterface
                                XY& texcoord, bool flag) override;
   void ClearTexCoord() override;
   void ClearInternalPoints() override;
+  // A shape with an extrusion surface follows its head like a snake: the
+  // spine's points are walked again from the track, evenly over its length.
+  void SetTrack(XYZ& track) override;
 
   // ---- Collision view (Shape3DInterface)
   Shape3DInterface* AsShape3DInterface() override { return this; }

@@ -18,6 +18,7 @@
 #include "engine/geometry/vector_geometry.h"
 #include "engine/platform/handler_arguments.h"
 #include "engine/platform/image/objects/animate_image.h"
+#include "engine/platform/image/objects/image_object.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/outline.h"
 #include "engine/platform/platform_context.h"
@@ -84,6 +85,12 @@ bool Animation::Is3DActor() const {
   return drawable && (drawable->ObjTag() & kTag3DObject);
 }
 
+Actor3DHooks* Animation::Hooks3D() const { return Is3DActor() ? InstalledActor3DHooks() : nullptr; }
+
+void Animation::KeepInitialPose() {
+  if (Actor3DHooks* hooks = Hooks3D()) initialPose_ = hooks->Pose(ActorDrawable());
+}
+
 // ---- Life cycle ---------------------------------------------------------------------------------
 
 void Animation::Initialize() {
@@ -91,6 +98,7 @@ void Animation::Initialize() {
   NamedObject::Initialize();
   if (!first) return;
   if (NamedObject* holder = ParentObject()) holder->AddControlNode(this);
+  KeepInitialPose();
   currentSpin_ = deltaAngle;
   currentAxis_ = axis;
   if ((style & kMotionAutoStart) && startTime >= 0)
@@ -113,6 +121,11 @@ void Animation::BeforeChildClearance() {
 
 void Animation::WhenAttributeChanged(void* field) {
   if (field == &target) state_ &= ~kMotionArrived;
+  // A new 3D actor starts the next run from where it stands.
+  if (field == &actor && (flags & kObjInitialized) && !(state_ & kMotionRunning) && Hooks3D()) {
+    KeepInitialPose();
+    startPosition_ = UnsetPoint();
+  }
   NamedObject::WhenAttributeChanged(field);
 }
 
@@ -243,6 +256,17 @@ void Animation::BeginRun() {
   speed_ = initialSpeed;
   currentSpin_ = deltaAngle;
   state_ = kMotionRunning;
+  spinAngle_ = 0;
+  landed_ = false;
+  if (Actor3DHooks* hooks = Hooks3D()) {
+    NamedDrawingObject* drawable = ActorDrawable();
+    hooks->SetPose(drawable, initialPose_);
+    NamedDrawingObject* holder = hooks->MovingHolder(drawable);
+    (holder ? holder : drawable)->GetCenter(position_);
+    previousPosition_ = position_;
+    if (IsUnset(startPosition_)) startPosition_ = position_;
+    return;
+  }
   if (NamedDrawingObject* drawable = ActorDrawable()) {
     if (!Is3DActor() && IsUnset(startPosition_)) {
       const XY at = drawable->PositionBeforeTransform();
@@ -319,7 +343,14 @@ void Animation::RewindAnimation() {
   currentSpin_ = deltaAngle;
   currentAxis_ = axis;
   NamedDrawingObject* drawable = ActorDrawable();
-  if (drawable && !Is3DActor()) {
+  if (Actor3DHooks* hooks = Hooks3D()) {
+    hooks->SetPose(drawable, initialPose_);
+    if (NamedDrawingObject* holder = hooks->MovingHolder(drawable)) hooks->MoveHolderTo(holder, startPosition_);
+    position_ = previousPosition_ = startPosition_;
+    spinAngle_ = 0;
+    landed_ = false;
+    hooks->Redraw(drawable);
+  } else if (drawable && !Is3DActor()) {
     ClipRegion region;
     if (os::Region own; drawable->GetThisClipRegion(false, own)) region = std::move(own);
     drawable->PositionConfigure(startPosition_.x, startPosition_.y, true);
@@ -412,10 +443,43 @@ void Animation::Step2DAnimation(NamedDrawingObject* drawable) {
 // to a negative one.
 void Animation::AddToAge() { age_ = int32_t(std::min<int64_t>(int64_t(age_) + interval, INT32_MAX)); }
 
-// 3D actors are placed by the 3D scene; until it takes them they only age.
+// Without the scene's hooks a 3D actor only ages.
 void Animation::Step3DAnimation() {
+  NamedDrawingObject* drawable = ActorDrawable();
+  Actor3DHooks* hooks = Hooks3D();
+  if (hooks && drawable && Finite(position_)) Place3DActor(drawable, *hooks);
+  if (drawable) drawable->state |= kDrawStateMoved;
   AddToAge();
   AnimationStep();
+  if (hooks && drawable) hooks->Redraw(drawable);
+}
+
+// The actor (or the holder that carries it along its track) is put on the
+// position; unless it only moves, it turns to face its way or spins on
+// from its starting turn about its own centre.
+void Animation::Place3DActor(NamedDrawingObject* drawable, Actor3DHooks& hooks) {
+  if (NamedDrawingObject* holder = hooks.MovingHolder(drawable)) {
+    hooks.MoveHolderTo(holder, position_);
+    return;
+  }
+  Actor3DPose pose = hooks.Pose(drawable);
+  pose.centre = hooks.ToParentFrame(drawable, position_);
+  if (style & kMotionSimpleTranslate) {
+    hooks.SetPose(drawable, pose);
+    return;
+  }
+  spinAngle_ = std::fmod(spinAngle_ + currentSpin_, kFullTurn);
+  if (spinAngle_ < 0) spinAngle_ += kFullTurn;
+  currentSpin_ *= 1 - resistance;
+  if (hooks.FacesItsWay(drawable)) {
+    hooks.SetPose(drawable, pose);
+    hooks.Face(drawable, face_);
+    return;
+  }
+  pose.axis = initialPose_.axis;
+  pose.angle = initialPose_.angle;
+  hooks.SetPose(drawable, pose);
+  hooks.Spin(drawable, spinAngle_, currentAxis_);
 }
 
 // ---- Motion -------------------------------------------------------------------------------------
@@ -511,6 +575,8 @@ void Animation::Collision(const XYZ& from, const XYZ& to) {
     }
     if (Bounce(drawable, obstacle, from, to)) return;
   }
+  // A box that landed on a plane and kept none of its speed stays put.
+  if (landed_ && energy_ == 0) speed_ = 0;
 }
 
 // The actor, a ball of its collision range, runs from `from` to `to`; the
@@ -518,21 +584,34 @@ void Animation::Collision(const XYZ& from, const XYZ& to) {
 // scales the speed.
 bool Animation::Bounce3D(NamedDrawingObject* drawable, NamedDrawingObject* obstacle, const XYZ& from,
                          const XYZ& to) {
+  // An actor carried by a holder along its track meets obstacles with the
+  // holder's geometry.
+  Actor3DHooks* hooks = Hooks3D();
+  NamedDrawingObject* holder = hooks ? hooks->MovingHolder(drawable) : nullptr;
+  NamedDrawingObject* mover = holder ? holder : drawable;
   CollisionStruct record;
   record.from = from;
   record.to = to;
-  record.radius = Get3DRange(dynamic_cast<Object3DInterface*>(drawable));
+  // A box lands with the turn it has at the end of the step.
+  const Actor3DPose pose = hooks ? hooks->Pose(mover) : Actor3DPose{};
+  record.axis = pose.axis;
+  record.angle = pose.angle;
+  record.radius = Get3DRange(dynamic_cast<Object3DInterface*>(mover));
   record.direction = currentDirection_;
   record.speed = speed_;
   List<NamedObject*> obstacles;
   obstacles.Append(obstacle);
-  if (!IsFiniteStep(record) || !drawable->CollisionDetect(drawable, record, obstacles, 0)) return false;
+  if (!IsFiniteStep(record) || !mover->CollisionDetect(mover, record, obstacles, 0)) return false;
   XYZ newPosition = record.to;
-  XYZ newDirection = currentDirection_;
+  XYZ newDirection = record.direction;
   GetNewBouncePos(record, newPosition, newDirection);
   if (Finite(newPosition)) position_ = newPosition;
   if (Finite(newDirection) && Distance(newDirection) > 0) currentDirection_ = Unit(newDirection);
-  if (std::isfinite(record.factor)) speed_ *= record.factor;
+  // A box landing on a plane gets its speed and the share it keeps from
+  // the landing; any other contact keeps the speed.
+  if (std::isfinite(record.speed) && std::isfinite(record.factor)) speed_ = record.speed * record.factor;
+  landed_ = record.box_contact != 0;
+  energy_ = record.factor;
   HitObstacle(obstacle, record, from, to);
   return true;
 }
@@ -555,6 +634,7 @@ bool Animation::Bounce(NamedDrawingObject* drawable, NamedDrawingObject* obstacl
   position_ = Sub(record.contact, origin);
   position_.z = 0;
   currentDirection_ = Unit(newDirection);
+  landed_ = false;
   HitObstacle(obstacle, record, from, to);
   return true;
 }

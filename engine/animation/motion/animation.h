@@ -4,12 +4,14 @@
 // places a 2D actor by its centre and turns it to face its way, advances the
 // actor's frame, bounces it off the members of a named obstacle group and
 // ends when the actor stops or its life is over ("OnAnimationEnd" on the
-// actor). 3D actors take the motion and bounce off the 3D members of their
-// obstacle group but are not yet placed. Main thread only.
+// actor). A 3D actor is placed through the scene's hooks (or its holder is
+// moved along its track), turned to face its way or spun, and bounces off
+// the 3D members of its obstacle group. Main thread only.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/animation/motion/actor_3d_hooks.h"
 #include "engine/core/geo_types.h"
 #include "engine/script/objects/named_object.h"
 
@@ -115,6 +117,10 @@ class Animation : public NamedObject {
  private:
   NamedDrawingObject* ActorDrawable() const;
   bool Is3DActor() const;
+  // The scene's hooks for a 3D actor; null for a 2D actor or without them.
+  Actor3DHooks* Hooks3D() const;
+  // Keeps the 3D actor's placement as the one each run starts from.
+  void KeepInitialPose();
   // A run that cannot be stepped (no interval, numbers that are not
   // finite) does not start and says why once.
   bool Playable();
@@ -124,6 +130,7 @@ class Animation : public NamedObject {
   void DeleteTimers();
   void Step2DAnimation(NamedDrawingObject* drawable);
   void Step3DAnimation();
+  void Place3DActor(NamedDrawingObject* drawable, Actor3DHooks& hooks);
   void AddToAge();
   void FollowPath();
   void MoveFree(float pull, const XYZ& way);
@@ -160,5 +167,12 @@ class Animation : public NamedObject {
   double turnAngle_ = 0;
   double turned_ = 0;
   Matrix4 turnMatrix_{};
+  // A 3D actor's placement at the start and the spin it has turned since.
+  Actor3DPose initialPose_;
+  double spinAngle_ = 0;
+  // Whether the last contact landed a box on a plane, and the share of its
+  // speed the contact left it.
+  bool landed_ = false;
+  float energy_ = 1;
   bool faultLogged_ = false;
 };

@@ -1,6 +1,7 @@
 // Extrusion surfaces: sections turned onto the spine, widened at joints,
 // flattened and scaled, a closed spine's repeated row, a grid too large to
-// make, a cross section that changes shape; and the hit test on a 3D curve.
+// make, a cross section that changes shape, a shape following its track;
+// and the hit test on a 3D curve.
 #include "engine/3d/geometry/extrusion_surface.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/3d/geometry/surface_render.h"
+#include "engine/3d/scene/shape_3d.h"
 #include "engine/geometry/matrix.h"
 #include "engine/platform/outline.h"
+#include "engine/platform/outline_curves.h"
 #include "engine/vector/vector_module.h"
 #include "tests/3d/geometry/surface_test_support.h"
 
@@ -211,6 +215,49 @@ TEST_F(ExtrusionSurfaces, EvolvingValuesAtTheirDefaultsAreNotWritten) {
   EXPECT_TRUE(s->IsDefaultAttrValue(&r.rotation.base.style, nullptr, isDefault));
   EXPECT_EQ(isDefault, 1);
   EXPECT_FALSE(s->IsDefaultAttrValue(&r.spine_step, nullptr, isDefault));
+}
+
+// A "DragonMove" shape moved by a step walks its spine again from the step,
+// keeping the spine's length, and its body is made afresh along it.
+TEST_F(ExtrusionSurfaces, AShapeMovingWithItsTrackDrawsItsSpineAfterItsHead) {
+  struct Case {
+    uint32_t style;
+    const char* before;
+    std::vector<XYZ> spine;
+  };
+  const char kBehind[] = "Line { points = (0, 0, -3, 0, -6, 0); }";
+  const Case cases[] = {
+      {kFaceDragonMove, kBehind, {XYZ{1, 0, 0}, XYZ{-2, 0, 0}, XYZ{-5, 0, 0}}},
+      // A spine drawn the other way follows the track backwards.
+      {kFaceDragonMove | kFaceReverseTrack, "Line { points = (0, 0, 3, 0, 6, 0); }",
+       {XYZ{-1, 0, 0}, XYZ{2, 0, 0}, XYZ{5, 0, 0}}},
+      {0, kBehind, {XYZ{0, 0, 0}, XYZ{-3, 0, 0}, XYZ{-6, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    ExtrusionSurface* tube = Extrude(kSquare, c.before);
+    auto* snake = new Shape3D("snake", root_);
+    ASSERT_TRUE(snake->SetSurface(tube));
+    snake->Initialize();
+    snake->style |= c.style;
+    ASSERT_NE(tube->GetDrawPoints(), nullptr);
+    snake->Translate(1, 0, 0);
+    auto* spine = dynamic_cast<OutlineCurve*>(tube->record.spine);
+    ASSERT_NE(spine, nullptr);
+    const std::vector<XYZ> points = spine->ControlPoints();
+    ASSERT_EQ(points.size(), c.spine.size()) << c.style;
+    for (size_t k = 0; k < points.size(); ++k) {
+      EXPECT_NEAR(points[k].x, c.spine[k].x, 1e-4) << c.style << " point " << k;
+      EXPECT_NEAR(points[k].y, c.spine[k].y, 1e-4) << c.style << " point " << k;
+    }
+    EXPECT_NEAR(spine->CurveLength(), 6, 1e-4) << c.style;
+    // The first row of the body sits at the head.
+    const XYZMatrix* grid = tube->GetDrawPoints();
+    ASSERT_NE(grid, nullptr);
+    float sum = 0;
+    for (int j = 0; j < grid->columns; ++j) sum += ExtrudedAt(grid, 0, j).x;
+    EXPECT_NEAR(sum / float(grid->columns), c.spine[0].x, 0.3f) << c.style;
+    snake->center = XYZ{0, 0, 0};
+  }
 }
 
 TEST(PickOnCurve, ReportsAnEdgeAsSixtyFourAVertexAsOneAndAMissAsNoIndex) {

@@ -1,5 +1,6 @@
 // Modified and key-frame surfaces: a source shown through a modifier, an
-// owned source, and the blend of key surfaces at a section's step.
+// owned source, the blend of key surfaces at a section's step, and a step
+// showing the blend in a shape's surface.
 #include "engine/3d/geometry/modified_surface.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "engine/3d/geometry/keyframe_surface.h"
+#include "engine/3d/scene/shape_3d.h"
 #include "engine/animation/animation_module.h"
 #include "engine/animation/keyframe/kp_section.h"
 #include "engine/vector/vector_module.h"
@@ -128,6 +130,34 @@ TEST_F(KeySurfaces, EachRequestReplacesTheLastInBetween) {
   EXPECT_EQ(blend->CurrentSurface(), second);
   EXPECT_EQ(ChildrenOf(blend).size(), 3u) << "kept apart from the keys";
   EXPECT_NEAR(second->GetDrawPoints()->Points()[0].z, 3, 1e-5);
+}
+
+// A key-frame step shows the in-between through the shape's own surface,
+// which keeps its place in the shape; the in-between stays with the
+// interpolator.
+TEST_F(KeySurfaces, EachStepShowsTheInBetweenInTheShapesSurface) {
+  section_ = MakeAs<KPSection>("section", "KPSection { steps = 30; object surface : KPSurface { keyframes = (1, 11);"
+                                          " object k1 : Surface { }; object k2 : Surface { }; }; }");
+  auto* blend = dynamic_cast<KPSurface*>(section_->MyChild("surface"));
+  ASSERT_NE(blend, nullptr);
+  dynamic_cast<Surface*>(blend->MyChild("k1"))->points = Flat(0).release();
+  dynamic_cast<Surface*>(blend->MyChild("k2"))->points = Flat(10).release();
+  auto* shape = MakeAs<Shape3D>("shape", "Shape3D { object grid : Surface { }; surface = grid; }");
+  ASSERT_TRUE(shape && shape->surface);
+  Surface* own = shape->surface;
+  own->points = Flat(-5).release();
+  for (int step : {5, 10}) {
+    section_->counter = step;
+    shape->state &= ~kDrawStateChanged;
+    shape->StepKPAnimation(section_, blend);
+    EXPECT_EQ(shape->surface, own);
+    ASSERT_NE(own->GetDrawPoints(), nullptr);
+    EXPECT_FLOAT_EQ(own->GetDrawPoints()->Points()[0].z, float(step)) << step;
+    EXPECT_TRUE(shape->state & kDrawStateChanged);
+  }
+  ASSERT_NE(blend->CurrentSurface(), nullptr);
+  EXPECT_NE(blend->CurrentSurface(), own);
+  EXPECT_EQ(ChildrenOf(blend).size(), 2u);
 }
 
 }  // namespace

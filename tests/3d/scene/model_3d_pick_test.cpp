@@ -3,7 +3,7 @@
 // case-sensitive name prefix, a move from one node to another leaves the
 // first before it enters the second, and a node showing a picture with a
 // link turns the cursor into the pointing hand while the pointer is over
-// the link.
+// the link; an object cursor plays its move sound while it moves.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +19,9 @@
 #include "engine/files/files_module.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/outline_curves.h"
+#include "engine/script/module_registry.h"
+#include "engine/platform/image/objects/animate_image.h"
+#include "engine/platform/wym_cursor.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/ui/ui_module.h"
@@ -372,6 +375,72 @@ TEST_F(WorldPick, MovingByADragShiftsCentreAndEyeAlongTheChosenAxes) {
   EXPECT_NEAR(world_->centre.y, -5, 1e-3);
   EXPECT_NEAR(world_->eye.y, -5, 1e-3);
   EXPECT_NEAR(world_->eye.z, 100, 1e-3);
+}
+
+// The media calls an object cursor makes, noted; a sound plays until it is
+// stopped.
+std::vector<std::string> g_sounds;
+bool g_soundPlaying = false;
+bool PlayNoted(NamedObject* sound, const char*, unsigned char) {
+  g_sounds.push_back(std::string("play ") + sound->Name());
+  g_soundPlaying = true;
+  return true;
+}
+void StopNoted(NamedObject* sound) {
+  g_sounds.push_back(std::string("stop ") + sound->Name());
+  g_soundPlaying = false;
+}
+bool NotedPlaying(NamedObject*) { return g_soundPlaying; }
+void RegisterNotedSounds(ModuleRegistrar& registrar) {
+  SoundHooks hooks;
+  hooks.play = PlayNoted;
+  hooks.stop = StopNoted;
+  hooks.playing = NotedPlaying;
+  registrar.Sounds(hooks);
+}
+constexpr EngineModule kCursorTestModules[] = {
+    kDrawingModule, kUiModule, kVectorModule, kFilesModule, k3DModule, {"noted sounds", RegisterNotedSounds}};
+
+// An object that notes the animation commands it is given.
+class NotedAnimation : public NamedObject {
+ public:
+  using NamedObject::NamedObject;
+  int ExecuteAnimation(unsigned short code) override {
+    codes.push_back(code);
+    return -1;
+  }
+  std::vector<unsigned short> codes;
+};
+
+class WorldObjectCursor : public WorldPick {
+ protected:
+  static void SetUpTestSuite() { RegisterModules(kCursorTestModules); }
+};
+
+// The move sound plays on while the object cursor moves, and stops with
+// the move animation once the pointer rests.
+TEST_F(WorldObjectCursor, TheMoveSoundAndAnimationRunWhileTheCursorMoves) {
+  g_sounds.clear();
+  g_soundPlaying = false;
+  auto* cursor = dynamic_cast<CursorObject*>(context_.GetObjectClass("CursorObject")->NewObject("pointer", root_));
+  ASSERT_NE(cursor, nullptr);
+  cursor->SetObject(dynamic_cast<NamedDrawingObject*>(context_.GetObjectClass("Group3D")->NewObject("marker", cursor)));
+  NamedObject* ding = context_.GetObjectClass("Object")->NewObject("ding", root_);
+  auto* spin = new NotedAnimation(context_.GetObjectClass("Object")->ClassID(), "spin", root_);
+  cursor->moveSound = ding;
+  ding->AddRefObject(cursor);
+  cursor->moveAnimation = spin;
+  spin->AddRefObject(cursor);
+  cursor->cursorStyle = kCursorAnimateWhenMove;
+  world_->user_cursor = cursor;
+  cursor->AddRefObject(world_);
+  MoveTo(Shown({9, -9, 0}));
+  MoveTo(Shown({8, -8, 0}));
+  EXPECT_EQ(g_sounds, (std::vector<std::string>{"play ding"}));
+  MoveTo(Shown({8, -8, 0}));
+  EXPECT_EQ(g_sounds, (std::vector<std::string>{"play ding", "stop ding"}));
+  EXPECT_EQ(spin->codes, (std::vector<unsigned short>{kAnimatePlay, kAnimatePlay, kAnimateStop}));
+  EXPECT_EQ(cursor->host, world_);
 }
 
 }  // namespace

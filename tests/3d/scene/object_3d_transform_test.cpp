@@ -280,6 +280,36 @@ TEST_F(MovingNodes, KeyFrameMotionSteps) {
   ExpectPoint(snake->center, XYZ{4, 5, 6});
 }
 
+// A step for a group goes to the members of the application's group named
+// like the interpolator, once the section has a name; their change is
+// redrawn with the node that took the step.
+TEST_F(MovingNodes, AGroupStepMovesTheMembersOfTheGroupNamedLikeTheInterpolator) {
+  using testing_support::StandInInterpolator;
+  using testing_support::StandInSection;
+  Object3D* leader = Node(world_, "leader");
+  Object3D* first = Node(world_, "first");
+  Object3D* second = Node(world_, "second");
+  Object3D* outsider = Node(world_, "outsider");
+  context_.JoinObjectGroup("movers", first);
+  context_.JoinObjectGroup("movers", second);
+  context_.JoinObjectGroup("others", outsider);
+  StandInInterpolator to(kInterpolatePosition, XYZ{4, 5, 6});
+  to.named = Node(world_, "movers");
+  to.toGroup = true;
+  StandInSection section;
+  leader->StepKPAnimation(&section, &to);
+  ExpectPoint(first->center, XYZ{0, 0, 0});
+  section.object = Node(world_, "walk");
+  leader->StepKPAnimation(&section, &to);
+  ExpectPoint(first->center, XYZ{4, 5, 6});
+  ExpectPoint(second->center, XYZ{4, 5, 6});
+  ExpectPoint(outsider->center, XYZ{0, 0, 0});
+  ExpectPoint(leader->center, XYZ{0, 0, 0});
+  EXPECT_TRUE(leader->state & kDrawStateChanged);
+  EXPECT_FALSE(first->state & kDrawStateChanged);
+  EXPECT_TRUE(to.toGroup);
+}
+
 TEST_F(MovingNodes, KeyFrameScaleAndRotationSteps) {
   using testing_support::StandInInterpolator;
   using testing_support::StandInSection;

@@ -1,14 +1,17 @@
 // Drag sensors on 3D nodes: a node thrown with KeepMotion glides on through
 // the scene's own moves, slowed by the resistance each step, within limits
 // that bound only the axes whose maximum lies above their minimum; a turn
-// sensor takes its axis from where the node was grabbed.
+// sensor takes its axis from where the node was grabbed; the element picked
+// at the press travels with the node while the sensor moves it.
 #include "engine/3d/scene/sensor_hooks_3d.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "engine/3d/scene/group_3d.h"
 #include "engine/3d/scene/model_3d.h"
 #include "engine/3d/scene/object_3d.h"
 #include "engine/3d/scene/pick_3d.h"
@@ -165,6 +168,29 @@ TEST_F(SceneSensors, GrabbingANodeNearTheMiddleOfItsTopEdgeTurnsItAboutX) {
   EXPECT_NEAR(std::fabs(ball_->axis.x), 1, 1e-4);
   Tell(kSensorRelease, XY{top.x, top.y + 5}, 1020);
   EXPECT_EQ(dial->grabZone, -1);
+}
+
+// A node that notes the element it carries while it is moved.
+class NotingNode : public Group3D {
+ public:
+  using Group3D::Group3D;
+  void Translate(float dx, float dy, float dz) override {
+    carried.push_back(XY{float(pickedRow), float(pickedColumn)});
+    Group3D::Translate(dx, dy, dz);
+  }
+  std::vector<XY> carried;
+};
+
+TEST_F(SceneSensors, TheElementPickedAtThePressIsCarriedOnlyWhileTheSensorMovesTheNode) {
+  Build("");
+  auto* node = new NotingNode("noted", world_);
+  SensorPick picked;
+  picked.row = 3;
+  picked.column = 5;
+  InstalledSensorHooks3D()->Translate(node, XYZ{1, 0, 0}, picked);
+  node->Translate(1, 0, 0);
+  EXPECT_EQ(node->carried, (std::vector<XY>{XY{3, 5}, XY{-1, -1}}));
+  EXPECT_EQ(node->center, (XYZ{2, 0, 0}));
 }
 
 }  // namespace
