@@ -19,6 +19,7 @@
 #include "engine/files/file_view.h"
 #include "engine/files/icon_view.h"
 #include "engine/files/image_thumb.h"
+#include "engine/files/object_thumb.h"
 #include "engine/files/path_checks.h"
 #include "engine/files/thumb_frame.h"
 #include "engine/platform/app_dialogue.h"
@@ -562,6 +563,8 @@ NamedDrawingObject* ThumbViewer::InfoPanel() {
   return nullptr;
 }
 
+ImageThumb* ThumbViewer::NewThumbIcon(const char* name, ThumbFrame* frame) { return NewImageThumb(name, frame); }
+
 void ThumbViewer::FrameSelected(ThumbFrame* frame, NamedObject* item) {
   if (currentFrame_ && currentFrame_ != frame) currentFrame_->Select(nullptr, kSelectRemove, 0, 1);
   currentFrame_ = frame;
@@ -731,6 +734,8 @@ void ObjectBrowser::FocusFile(std::string file, bool update) {
     for (ImageThumb* cell : MainFrame()->Cells())
       if (cell->IsSelectedItem() && cell->path == file) selection_ = file;
 }
+
+ImageThumb* ObjectBrowser::NewThumbIcon(const char* name, ThumbFrame* frame) { return new ObjectThumb(name, frame); }
 
 void ObjectBrowser::SaveSettings() {
   if (settings_ && favStrip_) settings_->topleft_w = favStrip_->MySize().w;
