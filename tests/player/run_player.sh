@@ -1217,6 +1217,20 @@ case "$case" in
       [ "$seen" = "$expected" ] || fail "the window showed $seen"
     fi
     ;;
+  thumb_pictures)
+    # A thumbnail frame given its folder in its script and an image browser
+    # on the same folder each draw the folder's three pictures in their
+    # cells: the halves' blue half, the solid red, the red frame of the GIF.
+    mkdir -p "$out/pics"
+    cp "$fixtures"/../../data/image_objects/{halves.png,solid.jpg,three_frames.gif} "$out/pics/"
+    cp "$fixtures/thumb_pictures.yobj" "$out/"
+    WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=3000 run 124 "$out/thumb_pictures.yobj"
+    expected="0 128 255 199 60 29 255 0 0 "
+    frame=$(shot_colours "$out/pictures.ppm" 40 44 130 44 220 44 | tr '\n' ' ')
+    [ "$frame" = "$expected" ] || fail "the frame's cells showed $frame"
+    browser=$(shot_colours "$out/pictures.ppm" 200 194 292 194 380 194 | tr '\n' ' ')
+    [ "$browser" = "$expected" ] || fail "the browser's cells showed $browser"
+    ;;
   world_decal)
     # The picture's two halves side by side in the middle of the lit square,
     # the square's grey around them; the sticker without picture is logged
