@@ -8,7 +8,6 @@
 
 #include "engine/core/files.h"
 #include "engine/core/memory.h"
-#include "engine/files/content_locations.h"
 #include "engine/files/dropped_item_window.h"
 #include "engine/files/file_icon.h"
 #include "engine/files/file_times.h"
@@ -68,24 +67,10 @@ ThumbFrame::~ThumbFrame() = default;
 
 ThumbFrame* ThumbFrameOf(TreeNode* node) { return dynamic_cast<ThumbFrame*>(NamedObjectOf(node)); }
 
-// A folder a script names relative to the application is looked up among
-// its content; others are taken as given.
-std::string ThumbFrame::ContentFolder(const char* given) {
-  std::string resolved;
-  const char* work = g_scriptContext ? g_scriptContext->WorkingPath(this) : nullptr;
-  if (GetPathRootKind(given) < 0 && ResolveContentPath(this, resolved, given, work ? work : "") && !resolved.empty())
-    return resolved;
-  return given;
-}
-
 void ThumbFrame::Initialize() {
   HideOwnBorder(this, border);
   HideOwnBorder(this, select_border);
   Frame::Initialize();
-  // A frame given its folder by its script shows it; a browser loads its
-  // frames itself.
-  if (path && *path && cache_ && cache_->Folder().empty() && !Browser())
-    SetFolderAndLoad(ContentFolder(path).c_str(), false);
 }
 
 void ThumbFrame::MarkDestroy() {
@@ -118,8 +103,6 @@ void ThumbFrame::ReleaseBorders() {
 void ThumbFrame::WhenAttributeChanged(void* member) {
   Frame::WhenAttributeChanged(member);
   if (member == &style && cache_) cache_->SetStyle(style);
-  if (member == &path && path && *path && (flags & kObjInitialized) && !Browser())
-    SetFolderAndLoad(ContentFolder(path).c_str(), true);
 }
 
 NamedObject* ThumbFrame::WhenChildAdded(NamedObject* child, unsigned char update) {

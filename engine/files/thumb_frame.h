@@ -127,7 +127,6 @@ class ThumbFrame : public Frame {
  private:
   // Drops the record of a cell leaving the frame from the cache.
   void ForgetCellRecord(NamedObject* child);
-  std::string ContentFolder(const char* given);
   void ThumbsDone();
   void ReleaseBorders();
   ImageThumb* NewCell(const ThumbCacheEntry& entry);

@@ -23,6 +23,7 @@
 #include "engine/files/path_checks.h"
 #include "engine/files/thumb_frame.h"
 #include "engine/platform/app_dialogue.h"
+#include "engine/platform/drag_record.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/handler_arguments.h"
 #include "engine/platform/platform_context.h"
@@ -191,7 +192,9 @@ ThumbFrame* ThumbViewer::NewThumbFrame(const char* name, NamedObject* parent, bo
     frame->thumbHeight = settings_->thumb_wh.h;
   }
   frame->AddConnect(this, 1);
-  if (acceptsDrops) frame->drag_style |= kFrameDragAcceptDroppedFile;
+  // Its cells are dragged out of the application, and what is dropped on
+  // it (a cell of another frame, a dropped-item window, a file) is taken.
+  if (acceptsDrops) frame->drag_style |= unsigned(kDragInDesktop) | kFrameDragAcceptDropped | kFrameDragAcceptDroppedFile;
   frame->Initialize();
   return frame;
 }

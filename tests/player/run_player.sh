@@ -1217,10 +1217,28 @@ case "$case" in
       [ "$seen" = "$expected" ] || fail "the window showed $seen"
     fi
     ;;
+  thumb_drag_out)
+    # The user drags the picture's cell out of the browser onto the desktop:
+    # a window of the cell's size showing it stays there, where it was
+    # dropped; its close button closes it.
+    [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
+    mkdir -p "$out/from"
+    cp "$fixtures"/../../data/image_objects/halves.png "$out/from/"
+    start_player thumb_drag_out.yobj
+    read -r wx wy ww _ < <(shown sorting)
+    input drag sorting 200 44 700 400
+    read -r dx dy dw dh < <(shown halves.png)
+    [ "$dx" -gt $((wx + ww)) ] || fail "the dropped item's window stands at $dx, inside the application's"
+    [ "$dw" -gt 0 ] && [ "$dh" -gt 0 ] || fail "the dropped item's window is $dw x $dh"
+    input click halves.png $((dw - 4)) 4
+    input gone halves.png
+    input close sorting
+    finish 0
+    ;;
   thumb_pictures)
-    # A thumbnail frame given its folder in its script and an image browser
-    # on the same folder each draw the folder's three pictures in their
-    # cells: the halves' blue half, the solid red, the red frame of the GIF.
+    # A thumbnail frame and an image browser on one folder each draw the
+    # folder's three pictures in their cells: the halves' blue half, the
+    # solid red, the red of the GIF.
     mkdir -p "$out/pics"
     cp "$fixtures"/../../data/image_objects/{halves.png,solid.jpg,three_frames.gif} "$out/pics/"
     cp "$fixtures/thumb_pictures.yobj" "$out/"
