@@ -58,7 +58,10 @@ ThumbFrame::ThumbFrame(unsigned long classId, const char* name, NamedObject* par
   const float pixel = PixelLength(1);
   thumbWidth = kCellPixels * pixel;
   thumbHeight = kCellPixels * pixel;
-  layout |= kLayHorizontal | kLayWrap;
+  // Its cells wrap into rows; the frame keeps the height it is given,
+  // scrolling the rows, rather than growing and shrinking with them (an
+  // empty frame still takes what is dropped on it).
+  layout |= kLayHorizontal | kLayWrap | kLayFixedH;
   cache_ = std::make_unique<ThumbCache>(this, int(kCellPixels), int(kCellPixels));
   cache_->SetDoneListener([this] { ThumbsDone(); });
 }

@@ -1220,9 +1220,10 @@ case "$case" in
   thumb_drag_out)
     # The user drags the picture's cell out of the browser onto the desktop:
     # a window of the cell's size showing it stays there, where it was
-    # dropped; its close button closes it.
+    # dropped; its close button closes it. Dragged out again and then onto
+    # the empty browser below, it closes and the picture is copied there.
     [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
-    mkdir -p "$out/from"
+    mkdir -p "$out/from" "$out/to"
     cp "$fixtures"/../../data/image_objects/halves.png "$out/from/"
     start_player thumb_drag_out.yobj
     read -r wx wy ww _ < <(shown sorting)
@@ -1232,6 +1233,13 @@ case "$case" in
     [ "$dw" -gt 0 ] && [ "$dh" -gt 0 ] || fail "the dropped item's window is $dw x $dh"
     input click halves.png $((dw - 4)) 4
     input gone halves.png
+    [ ! -e "$out/to/halves.png" ] || fail "the picture reached \"to\" before it was dropped there"
+    input drag sorting 200 44 700 400
+    read -r dx dy dw dh < <(shown halves.png)
+    input drag halves.png $((dw / 2)) $((dh / 2)) $((wx + 320 - dx)) $((wy + 300 - dy))
+    input gone halves.png
+    for _ in $(seq 50); do [ -e "$out/to/halves.png" ] && break; sleep 0.1; done
+    cmp -s "$out/from/halves.png" "$out/to/halves.png" || fail "the picture dropped on \"to\" did not arrive there"
     input close sorting
     finish 0
     ;;
