@@ -1,6 +1,8 @@
 #include "engine/files/dropped_item_window.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "engine/files/thumb_frame.h"
 #include "engine/platform/draw/image_drawing.h"
@@ -91,14 +93,37 @@ void DroppedItemWindow::RaiseFileActivate() {
   result.Clearance();
 }
 
+namespace {
+
+// The composites other than `skipped` with windows of their own in the
+// tree below `holder` that are not yet in `windows`.
+void CollectOwnWindows(NamedObject* holder, const DrawingComposite* skipped,
+                       std::vector<DrawingComposite*>& windows) {
+  for (TreeNode* node : ChildrenOf(holder)) {
+    NamedObject* child = NamedObjectOf(node);
+    if (!child) continue;
+    auto* composite = dynamic_cast<DrawingComposite*>(child);
+    if (composite && composite != skipped && composite->window &&
+        std::find(windows.begin(), windows.end(), composite) == windows.end())
+      windows.push_back(composite);
+    CollectOwnWindows(child, skipped, windows);
+  }
+}
+
+}  // namespace
+
 bool DroppedItemWindow::DropOnWindowAt(XY screen) {
   PlatformContext* context = g_platformContext;
   DrawingComposite* main = ItemWindowOwner();
   if (!context || !main) return false;
+  // The floating windows first, then the application's own windows: the
+  // application object's, and those its objects opened (a player's
+  // application holder has no window of its own).
   std::vector<DrawingComposite*> windows;
   for (DrawingComposite* floating = main->floatingWindows.First(); floating; floating = main->floatingWindows.Next())
     if (floating != this) windows.push_back(floating);
   windows.push_back(main);
+  CollectOwnWindows(main, this, windows);
   for (DrawingComposite* target : windows) {
     WinObject* win = target->Window();
     XYWH rect{0, 0, 0, 0};

@@ -103,6 +103,11 @@ void ImageThumb::Initialize() {
 
 ImageThumb* ImageThumbOf(TreeNode* node) { return dynamic_cast<ImageThumb*>(NamedObjectOf(node)); }
 
+ImageThumb* NewImageThumb(const char* name, NamedObject* parent) {
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass("ImageThumb") : nullptr;
+  return type ? dynamic_cast<ImageThumb*>(type->NewObject(name, parent)) : nullptr;
+}
+
 ThumbFrame* ImageThumb::Frame() const {
   if (ownerFrame) return ownerFrame;
   return dynamic_cast<ThumbFrame*>(NamedObjectOf(Parent()));
@@ -152,6 +157,17 @@ WH ImageThumb::CellSize() const {
   return cell;
 }
 
+XY ImageThumb::BorderOffset() const {
+  ThumbFrame* frame = Frame();
+  const float inset = frame && (frame->style & kThumbViewNoBorder) ? 0 : kBorderPixels * PixelLength(1);
+  return XY{inset, inset};
+}
+
+bool ImageThumb::HasThumbnail() const {
+  ThumbSpec* record = Record();
+  return record && record->image && record->rect[2] > 0 && record->rect[3] > 0;
+}
+
 void ImageThumb::DefaSizeSettings() { itemSize = CellSize(); }
 
 WH ImageThumb::MySize() { return CellSize(); }
@@ -167,11 +183,10 @@ void ImageThumb::DrawSelf(XY& position, WH& size) {
   const float pixel = PixelLength(1);
   ThumbFrame* frame = Frame();
   const uint32_t style = frame ? frame->style : 0;
-  const bool border = !(style & kThumbViewNoBorder);
-  if (border) PaintButtonRect(position, size, 0xFF808080u, background, 0);
-  const float inset = border ? kBorderPixels * pixel : 0;
+  if (!(style & kThumbViewNoBorder)) PaintButtonRect(position, size, 0xFF808080u, background, 0);
+  const float inset = BorderOffset().x;
   const WH box = ImageBox();
-  if (ThumbSpec* record = Record(); record && record->image && record->rect[2] > 0 && record->rect[3] > 0) {
+  if (ThumbSpec* record = ShowsThumbnail() && HasThumbnail() ? Record() : nullptr) {
     WH shown{float(record->rect[2]) * pixel, float(record->rect[3]) * pixel};
     if (frame && frame->ThumbScale() > 1) shown = WH{shown.w * frame->ThumbScale(), shown.h * frame->ThumbScale()};
     const float fit = std::min({1.0f, box.w / shown.w, box.h / shown.h});
@@ -191,7 +206,7 @@ void ImageThumb::DrawSelf(XY& position, WH& size) {
   const float y = (style & kThumbViewSmall) ? position.y + inset : position.y + inset + box.h + 2 * pixel;
   const float x = (style & kThumbViewSmall) ? position.x + 2 * inset + box.w : position.x + inset;
   DrawItemText(label, x, y, font, IsSelectedItem() ? 0xFFFFFFFFu : 0xFF000000u);
-  if ((style & kThumbViewShowOrder) && order > 0) {
+  if ((style & kThumbViewShowOrder) && order > 0 && ShowsThumbnail()) {
     const std::string number = std::to_string(order);
     DrawItemText(number.c_str(), position.x + size.w - (2 + 10 * float(number.size())) * pixel,
                  position.y + size.h - ((style & kThumbViewHideText) ? 4 : 17) * pixel, font, 0xFF000000u);
@@ -340,11 +355,8 @@ void ImageThumb::CollectInfoPanel(NamedObject* panel) {
 unsigned char ImageThumb::Deselected(unsigned char update) {
   const unsigned char was = FileIcon::Deselected(update);
   ThumbFrame* frame = was ? Frame() : nullptr;
-  for (NamedObject* up = frame ? frame->ParentObject() : nullptr; up; up = up->ParentObject())
-    if (ThumbViewer* browser = ThumbViewerOf(up)) {
-      if (browser->MainFrame() == frame) CollectInfoPanel(browser->InfoPanel());
-      break;
-    }
+  if (ThumbViewer* browser = frame ? frame->Browser() : nullptr; browser && browser->MainFrame() == frame)
+    CollectInfoPanel(browser->InfoPanel());
   return was;
 }
 
@@ -360,9 +372,7 @@ NamedDrawingObject* ImageThumb::GetInstanceMenu(DrawingComposite* requester) {
   if (!frame || !g_platformContext) return FileIcon::GetInstanceMenu(requester);
   if (frame->style & kThumbViewSmall) return nullptr;
   const char* menu = frame->menu;
-  if (!menu)
-    for (NamedObject* up = frame->ParentObject(); up && !menu; up = up->ParentObject())
-      if (ThumbViewer* browser = ThumbViewerOf(up)) menu = browser->menu;
+  if (ThumbViewer* browser = menu ? nullptr : frame->Browser()) menu = browser->menu;
   if (menu && (!*menu || *menu == ' ')) return nullptr;
   const std::string name = menu ? std::string(menu) + "Thumb" : std::string(MyClass() ? MyClass()->Name() : "");
   if (DrawingComposite* loaded = LoadInstanceMenuFile(this, name.c_str())) g_platformContext->popupMenu = loaded;

@@ -49,6 +49,11 @@ class ImageThumb : public FileIcon {
   // The image box and the cell's size, in application units.
   WH ImageBox() const;
   WH CellSize() const;
+  // Where the image box starts inside the cell.
+  XY BorderOffset() const;
+  // Whether the record names a picture to draw; the caller holds the
+  // frame's lock when a worker may be filling cells.
+  bool HasThumbnail() const;
 
   // The description value of that name; empty when there is none.
   std::string GetDescriptionValue(const char* node) const;
@@ -85,11 +90,18 @@ class ImageThumb : public FileIcon {
   int32_t order = -1;                 // 1-based place among the frame's cells
   uint32_t background = 0xFFFFFFFFu;  // of the cell and of snapshots
 
+ protected:
+  // Whether the cell draws its thumbnail in its image box.
+  virtual bool ShowsThumbnail() const { return true; }
+
  private:
   std::string infoText_;  // what GetInfoText answered last
 };
 
 ImageThumb* ImageThumbOf(TreeNode* node);
+// A new cell of the class "ImageThumb" under `parent`; null before the
+// class is registered.
+ImageThumb* NewImageThumb(const char* name, NamedObject* parent);
 
 // A file size as the information line shows it: up to 1000 bytes the
 // number, to a million kilobytes with one decimal and "K", above that

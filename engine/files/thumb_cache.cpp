@@ -30,6 +30,7 @@
 #include "engine/pixels/files/jpeg_file.h"
 #include "engine/pixels/pixel_conversion.h"
 #include "engine/ui/controls/paint/paint_device.h"
+#include "engine/platform/draw/image_device.h"
 #include "engine/platform/image/files/image_file_io.h"
 #include "engine/platform/image/files/image_file_services.h"
 #include "engine/platform/image/image_create.h"
@@ -621,9 +622,13 @@ void ThumbCache::PutThumbInCell(ThumbCacheEntry& entry, int cell, ImageStruct* t
   }
   record->rect[2] = std::min(thumb->Width(), cellWidth_);
   record->rect[3] = std::min(thumb->Height(), cellHeight_);
-  if (ImageStruct* grid = Grid())
+  if (ImageStruct* grid = Grid()) {
     CopyBlockBetween2ImageStruct(thumb, 0, 0, grid, record->rect[0], record->rect[1], record->rect[2],
                                  record->rect[3]);
+    // A grid drawn before keeps its picture on its device: the cell is
+    // written there too.
+    WriteDeviceRect(grid, record->rect[0], record->rect[1], record->rect[2], record->rect[3]);
+  }
 }
 
 void ThumbCache::AddEntry(ThumbCacheEntry entry) {

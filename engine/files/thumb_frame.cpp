@@ -14,6 +14,7 @@
 #include "engine/files/image_thumb.h"
 #include "engine/files/path_checks.h"
 #include "engine/files/thumb_spec.h"
+#include "engine/files/thumb_viewer.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/handler_arguments.h"
 #include "engine/platform/platform_context.h"
@@ -22,7 +23,6 @@
 #include "engine/platform/win_event_struct.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/script_context.h"
-#include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
 #include "engine/ui/controls/paint/paint_device.h"
 
@@ -58,7 +58,10 @@ ThumbFrame::ThumbFrame(unsigned long classId, const char* name, NamedObject* par
   const float pixel = PixelLength(1);
   thumbWidth = kCellPixels * pixel;
   thumbHeight = kCellPixels * pixel;
-  layout |= kLayHorizontal | kLayWrap;
+  // Its cells wrap into rows; the frame keeps the height it is given,
+  // scrolling the rows, rather than growing and shrinking with them (an
+  // empty frame still takes what is dropped on it).
+  layout |= kLayHorizontal | kLayWrap | kLayFixedH;
   cache_ = std::make_unique<ThumbCache>(this, int(kCellPixels), int(kCellPixels));
   cache_->SetDoneListener([this] { ThumbsDone(); });
 }
@@ -176,9 +179,17 @@ void ThumbFrame::SetPath(const char* folder) {
   if (!path || !folder || std::strcmp(path, folder) != 0) StoreText(path, folder);
 }
 
+ThumbViewer* ThumbFrame::Browser() {
+  for (NamedObject* up = ParentObject(); up; up = up->ParentObject())
+    if (ThumbViewer* browser = ThumbViewerOf(up)) return browser;
+  return nullptr;
+}
+
+// The cells of a browser's frames are of the browser's kind.
 ImageThumb* ThumbFrame::NewCell(const ThumbCacheEntry& entry) {
-  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass("ImageThumb") : nullptr;
-  auto* cell = type ? dynamic_cast<ImageThumb*>(type->NewObject(entry.name.c_str(), this)) : nullptr;
+  ThumbViewer* browser = Browser();
+  ImageThumb* cell =
+      browser ? browser->NewThumbIcon(entry.name.c_str(), this) : NewImageThumb(entry.name.c_str(), this);
   if (!cell) return nullptr;
   StoreText(cell->path, entry.path.c_str());
   cell->date = entry.date;
@@ -396,17 +407,27 @@ void ThumbFrame::AddDroppedCell(ImageThumb* source, const std::string& name, con
   cell->TakeRecord(entry.record);
   cell->x = at.x;
   cell->y = at.y;
-  // Thumbnailed here and now, with the worker held off.
-  const bool running = cache_->Worker() != nullptr;
-  StopThumbs();
   entry.record = cell->Record();
   entry.cell = cell;
+  // The worker is held off while the folder's entries change.
+  const bool running = cache_->Worker() != nullptr;
+  StopThumbs();
   cache_->AddEntry(std::move(entry));
-  if (ThumbSpec* record = cell->Record(); record && cache_->RemakeRecord(record, nullptr))
-    cell->thumbFlags |= kThumbDone;
+  MakeCellThumbNow(cell);
   if (running) StartThumbs();
   ConfigureChildren(nullptr);
   if (!(draw_style & kDrawStyleHidden)) cell->UpdateSelf(0);
+}
+
+bool ThumbFrame::MakeCellThumbNow(ImageThumb* cell) {
+  ThumbSpec* record = cell ? cell->Record() : nullptr;
+  if (!record || !cache_) return false;
+  const bool running = cache_->Worker() != nullptr;
+  StopThumbs();
+  const bool made = cache_->RemakeRecord(record, nullptr);
+  if (made) cell->thumbFlags |= kThumbDone;
+  if (running) StartThumbs();
+  return made;
 }
 
 bool ThumbFrame::DeleteThumbFile(ImageThumb* cell) {

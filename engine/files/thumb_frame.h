@@ -14,6 +14,7 @@
 #include "engine/ui/containers/frame/frame.h"
 
 class ImageThumb;
+class ThumbViewer;
 
 // Bits of `style` (the set ThumbViewerStyle).
 enum ThumbViewStyle : uint32_t {
@@ -102,6 +103,12 @@ class ThumbFrame : public Frame {
   bool DeleteThumbFile(ImageThumb* cell);
   // The cells in their order.
   std::vector<ImageThumb*> Cells();
+  // The browser the frame is a part of; null for a frame of its own.
+  ThumbViewer* Browser();
+  // Makes the cell's thumbnail here and now (into its own grid cell, else
+  // a free one), with the worker held off meanwhile; false when none could
+  // be made.
+  bool MakeCellThumbNow(ImageThumb* cell);
 
   ThumbCache& Cache() { return *cache_; }
   std::atomic<uint32_t>& State() { return cache_->state; }

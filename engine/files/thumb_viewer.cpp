@@ -19,9 +19,11 @@
 #include "engine/files/file_view.h"
 #include "engine/files/icon_view.h"
 #include "engine/files/image_thumb.h"
+#include "engine/files/object_thumb.h"
 #include "engine/files/path_checks.h"
 #include "engine/files/thumb_frame.h"
 #include "engine/platform/app_dialogue.h"
+#include "engine/platform/drag_record.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/handler_arguments.h"
 #include "engine/platform/platform_context.h"
@@ -190,7 +192,9 @@ ThumbFrame* ThumbViewer::NewThumbFrame(const char* name, NamedObject* parent, bo
     frame->thumbHeight = settings_->thumb_wh.h;
   }
   frame->AddConnect(this, 1);
-  if (acceptsDrops) frame->drag_style |= kFrameDragAcceptDroppedFile;
+  // Its cells are dragged out of the application, and what is dropped on
+  // it (a cell of another frame, a dropped-item window, a file) is taken.
+  if (acceptsDrops) frame->drag_style |= unsigned(kDragInDesktop) | kFrameDragAcceptDropped | kFrameDragAcceptDroppedFile;
   frame->Initialize();
   return frame;
 }
@@ -562,6 +566,8 @@ NamedDrawingObject* ThumbViewer::InfoPanel() {
   return nullptr;
 }
 
+ImageThumb* ThumbViewer::NewThumbIcon(const char* name, ThumbFrame* frame) { return NewImageThumb(name, frame); }
+
 void ThumbViewer::FrameSelected(ThumbFrame* frame, NamedObject* item) {
   if (currentFrame_ && currentFrame_ != frame) currentFrame_->Select(nullptr, kSelectRemove, 0, 1);
   currentFrame_ = frame;
@@ -731,6 +737,8 @@ void ObjectBrowser::FocusFile(std::string file, bool update) {
     for (ImageThumb* cell : MainFrame()->Cells())
       if (cell->IsSelectedItem() && cell->path == file) selection_ = file;
 }
+
+ImageThumb* ObjectBrowser::NewThumbIcon(const char* name, ThumbFrame* frame) { return new ObjectThumb(name, frame); }
 
 void ObjectBrowser::SaveSettings() {
   if (settings_ && favStrip_) settings_->topleft_w = favStrip_->MySize().w;

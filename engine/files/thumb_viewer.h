@@ -16,6 +16,7 @@
 
 class FileIcon;
 class IconView;
+class ImageThumb;
 class ThumbFrame;
 class VHistoryMemo;
 
@@ -71,6 +72,8 @@ class ThumbViewer : public Frame {
   // The panel that shows the named values of the main frame's selected
   // cell: the head-panel object when one is shown.
   virtual NamedDrawingObject* InfoPanel();
+  // A new cell of this kind of browser for the file `name` in `frame`.
+  virtual ImageThumb* NewThumbIcon(const char* name, ThumbFrame* frame);
 
   ThumbFrame* MainFrame() { return mainFrame_; }
   IconView* FolderTree() { return folderTree_; }
@@ -182,6 +185,8 @@ class ObjectBrowser : public ThumbViewer {
   ObjectBrowser(unsigned long classId, const char* name, NamedObject* parent);
 
   void FocusFile(std::string file, bool update) override;
+  // Its cells show the selected file's object itself (ObjectThumb).
+  ImageThumb* NewThumbIcon(const char* name, ThumbFrame* frame) override;
   NamedDrawingObject* InspectorHolder() { return inspector_; }
   // The inspector of the selected item's category.
   NamedDrawingObject* InfoPanel() override { return inspector_; }

@@ -15,6 +15,8 @@
 #include "engine/files/file_times.h"
 #include "engine/files/thumb_maker.h"
 #include "engine/files/thumb_spec.h"
+#include "engine/os/surface.h"
+#include "engine/platform/draw/image_device.h"
 #include "tests/files/thumb_test_support.h"
 
 namespace {
@@ -95,6 +97,26 @@ TEST_F(ThumbCacheTest, PicturesGetCellsThatFitAndTheirCacheIsWritten) {
   float colour[4];
   ASSERT_TRUE(grid->GetPixelColor(green->rect[0] + 30, green->rect[1] + 20, colour, false));
   EXPECT_GT(colour[1], colour[0]);
+}
+
+// A grid that was drawn keeps its picture on its device: a cell filled
+// afterwards shows there too, the other cells as they were.
+TEST_F(ThumbCacheTest, ACellFilledAfterTheGridWasDrawnShowsOnItsDevice) {
+  MakeFolder();
+  auto cache = Load();
+  ThumbSpec* green = EntryNamed(*cache, "b.png")->record;
+  ThumbSpec* red = EntryNamed(*cache, "a.jpg")->record;
+  ASSERT_TRUE(green && red);
+  const os::Surface* drawn = ImageDevicePicture(cache->Grid());
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_GT(drawn->GetPixel(green->rect[0] + 30, green->rect[1] + 20).g, 150);
+  ImagePtr blue(CreateImage(PixelBlock(), 60, 40, false, RGBA{0, 0, 220, 255}, true));
+  ASSERT_TRUE(cache->RemakeRecord(green, blue.get()));
+  ASSERT_EQ(ImageDevicePicture(cache->Grid()), drawn) << "the same device picture";
+  const os::Color32 now = drawn->GetPixel(green->rect[0] + 30, green->rect[1] + 20);
+  EXPECT_GT(now.b, 150);
+  EXPECT_LT(now.g, 50);
+  EXPECT_GT(drawn->GetPixel(red->rect[0] + 40, red->rect[1] + 20).r, 150) << "the other cells stay";
 }
 
 TEST_F(ThumbCacheTest, AChangedFileIsRemadeFromASecondOnAndAnUnchangedOneKept) {

@@ -21,6 +21,7 @@
 #include "engine/files/thumb_cache.h"
 #include "engine/files/thumb_frame.h"
 #include "engine/platform/app_dialogue.h"
+#include "engine/platform/drag_record.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
@@ -192,8 +193,11 @@ TEST_F(ThumbViewerTest, ABrowserAllowingDragAndDropTakesDroppedFilesInItsTreeAnd
   ASSERT_TRUE(dropping && bare);
   ASSERT_TRUE(dropping->MainFrame() && dropping->FolderTree());
   EXPECT_TRUE(dropping->MainFrame()->drag_style & kFrameDragAcceptDroppedFile);
+  EXPECT_TRUE(dropping->MainFrame()->drag_style & kDragInDesktop) << "its cells are dragged out";
+  EXPECT_TRUE(dropping->MainFrame()->drag_style & kFrameDragAcceptDropped);
   EXPECT_TRUE(dropping->FolderTree()->drag_style & kFrameDragAcceptDroppedFile);
   EXPECT_FALSE(bare->MainFrame()->drag_style & kFrameDragAcceptDroppedFile);
+  EXPECT_FALSE(bare->MainFrame()->drag_style & kDragInDesktop);
   EXPECT_FALSE(bare->FolderTree()->drag_style & kFrameDragAcceptDroppedFile);
   EXPECT_TRUE(g_platformContext->drag.desktopDrops) << "items dragged out may stay on the desktop";
 }

@@ -1217,6 +1217,46 @@ case "$case" in
       [ "$seen" = "$expected" ] || fail "the window showed $seen"
     fi
     ;;
+  thumb_drag_out)
+    # The user drags the picture's cell out of the browser onto the desktop:
+    # a window of the cell's size showing it stays there, where it was
+    # dropped; its close button closes it. Dragged out again and then onto
+    # the empty browser below, it closes and the picture is copied there.
+    [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
+    mkdir -p "$out/from" "$out/to"
+    cp "$fixtures"/../../data/image_objects/halves.png "$out/from/"
+    start_player thumb_drag_out.yobj
+    read -r wx wy ww _ < <(shown sorting)
+    input drag sorting 200 44 700 400
+    read -r dx dy dw dh < <(shown halves.png)
+    [ "$dx" -gt $((wx + ww)) ] || fail "the dropped item's window stands at $dx, inside the application's"
+    [ "$dw" -gt 0 ] && [ "$dh" -gt 0 ] || fail "the dropped item's window is $dw x $dh"
+    input click halves.png $((dw - 4)) 4
+    input gone halves.png
+    [ ! -e "$out/to/halves.png" ] || fail "the picture reached \"to\" before it was dropped there"
+    input drag sorting 200 44 700 400
+    read -r dx dy dw dh < <(shown halves.png)
+    input drag halves.png $((dw / 2)) $((dh / 2)) $((wx + 320 - dx)) $((wy + 300 - dy))
+    input gone halves.png
+    for _ in $(seq 50); do [ -e "$out/to/halves.png" ] && break; sleep 0.1; done
+    cmp -s "$out/from/halves.png" "$out/to/halves.png" || fail "the picture dropped on \"to\" did not arrive there"
+    input close sorting
+    finish 0
+    ;;
+  thumb_pictures)
+    # A thumbnail frame and an image browser on one folder each draw the
+    # folder's three pictures in their cells: the halves' blue half, the
+    # solid red, the red of the GIF.
+    mkdir -p "$out/pics"
+    cp "$fixtures"/../../data/image_objects/{halves.png,solid.jpg,three_frames.gif} "$out/pics/"
+    cp "$fixtures/thumb_pictures.yobj" "$out/"
+    WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=3000 run 124 "$out/thumb_pictures.yobj"
+    expected="0 128 255 199 60 29 255 0 0 "
+    frame=$(shot_colours "$out/pictures.ppm" 40 44 130 44 220 44 | tr '\n' ' ')
+    [ "$frame" = "$expected" ] || fail "the frame's cells showed $frame"
+    browser=$(shot_colours "$out/pictures.ppm" 200 194 292 194 380 194 | tr '\n' ' ')
+    [ "$browser" = "$expected" ] || fail "the browser's cells showed $browser"
+    ;;
   world_decal)
     # The picture's two halves side by side in the middle of the lit square,
     # the square's grey around them; the sticker without picture is logged

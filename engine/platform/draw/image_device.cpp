@@ -133,3 +133,22 @@ void WriteDeviceBits(ImageStruct* image, const os::Region* region) {
   const os::IRect whole{0, 0, image->Width(), image->Height()};
   ReadRect(*image, *device->device.DeviceBitmap(), region->IsEmpty() ? whole : region->Box());
 }
+
+void WriteDeviceRect(ImageStruct* image, int x, int y, int width, int height) {
+  ImageDevice* device = image ? DeviceOf(*image) : nullptr;
+  os::Canvas* canvas = device ? device->device.GetDrawDevice() : nullptr;
+  if (!canvas || !device->device.DeviceBitmap()) return;
+  const int w = image->Width(), h = image->Height();
+  const os::IRect r = os::Intersect(os::IRect{x, y, x + width, y + height}, os::IRect{0, 0, w, h});
+  const uint8_t* bits = r.IsEmpty() ? nullptr : Native24Pixels(*image);
+  if (!bits) return;
+  std::unique_ptr<os::Surface> patch = os::Surface::Create(r.right - r.left, r.bottom - r.top);
+  if (!patch) return;
+  const int64_t stride = RowBytes(w, 24, 4);
+  for (int row = r.top; row < r.bottom; ++row) {
+    const uint8_t* p = bits + int64_t(h - 1 - row) * stride + 3 * int64_t(r.left);
+    for (int column = r.left; column < r.right; ++column, p += 3)
+      patch->SetPixel(column - r.left, row - r.top, os::Color32{p[0], p[1], p[2], 255});
+  }
+  canvas->BitBlt(r.left, r.top, patch->Width(), patch->Height(), patch.get(), 0, 0, os::rop3::kSrcCopy);
+}

@@ -28,3 +28,7 @@ void ReadDeviceBits(ImageStruct* image, bool fromDevice, bool fromAlphaMask);
 // Writes the native pixels into the device's picture: all of it, or only
 // inside the region, after which the region's box is read back.
 void WriteDeviceBits(ImageStruct* image, const os::Region* region);
+// After the native pixels of the rectangle (x, y from the top) changed,
+// the device's picture, when the image has one, takes that rectangle of
+// them: the next drawing shows the change.
+void WriteDeviceRect(ImageStruct* image, int x, int y, int width, int height);

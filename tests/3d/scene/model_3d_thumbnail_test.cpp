@@ -1,12 +1,15 @@
 // A world file loaded as the thumbnail maker loads object files gives up
 // "Use3DAcc" before its snapshot, so that it draws into the snapshot rather
-// than into a window of its own.
+// than into a window of its own; so does the world an object browser's
+// selected cell shows in its place.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "engine/3d/scene/model_3d.h"
 #include "engine/3d/three_d_module.h"
+#include "engine/core/memory.h"
+#include "engine/files/object_thumb.h"
 #include "engine/files/thumb_maker.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/types/obj_type.h"
@@ -50,6 +53,20 @@ TEST_F(WorldThumbnail, ALoadedWorldLosesOnlyItsOwnWindowStyle) {
   EXPECT_EQ(after.value.u & 0x80, 0x80u);
   style.Clearance();
   after.Clearance();
+  TreeNode::Free(frame);
+}
+
+TEST_F(WorldThumbnail, TheWorldOfASelectedObjectCellDrawsInTheCellNotInAWindowOfItsOwn) {
+  std::ofstream(folder / "tiny.yobj") << kWorldFile;
+  NamedObject* frame = context.GetObjectClass("ThumbFrame")->NewObject("frame", Owner());
+  ASSERT_NE(frame, nullptr);
+  auto* cell = new ObjectThumb("tiny.yobj", frame);
+  cell->path = NewString((folder / "tiny.yobj").c_str());
+  ASSERT_TRUE(cell->ShowLiveObject(false));
+  auto* world = dynamic_cast<Model3D*>(cell->LiveObject());
+  ASSERT_NE(world, nullptr);
+  EXPECT_FALSE(world->style & kView3DUse3DAcc);
+  frame->RemoveForDelete();
   TreeNode::Free(frame);
 }
 
