@@ -2,7 +2,8 @@
 // floor shape where the script moved it, the face set under its placement
 // and scale, the cube inside a placed group, a sphere shape at its radius
 // and the face set a proxy names, directly, through the drawable's obstacle
-// list and as the obstacle of a thrown 3D actor.
+// list and as the obstacle of a thrown 3D actor; a box dropped onto a floor
+// comes to rest, and a 2D actor meets a ball by its rectangle on the screen.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "engine/3d/scene/shape_3d.h"
 #include "engine/3d/three_d_module.h"
 #include "engine/animation/animation_module.h"
+#include "engine/animation/motion/actor_3d_hooks.h"
 #include "engine/animation/motion/animation.h"
 #include "engine/app/app_context.h"
 #include "engine/app/library/object_groups.h"
@@ -362,6 +364,42 @@ TEST_F(ScriptedObstacles, ABoxDroppedOntoAPlaneLandsAndStopsWhereABallBounces) {
       EXPECT_GT(highestAfterContact, 0.0f) << "bounced back up";
     }
     drop->ExecuteAnimation(kAnimateStop);
+  }
+}
+
+// A 2D actor meets a 3D member of its obstacle group on the screen only when
+// its style asks so: it then bounces off the left edge of the rectangle the
+// ball covers; otherwise it passes the ball, whose geometry lies in another
+// frame. A node without geometry shows no rectangle and is passed either way.
+TEST_F(ScriptedObstacles, A2DActorMeetsA3DObstacleByItsScreenRectangleWhenItsStyleAsks) {
+  NamedObject* scene =
+      LoadObjFromSpec((kFixtures + "/collision/on_screen.yobj").c_str(), root_, 0, nullptr, kLoadInitialize);
+  ASSERT_NE(scene, nullptr);
+  auto* ball = dynamic_cast<NamedDrawingObject*>(Child(Child(scene, "world"), "ball"));
+  auto* chip = dynamic_cast<NamedDrawingObject*>(Child(scene, "chip"));
+  ASSERT_TRUE(ball && chip);
+  auto* motion = dynamic_cast<Animation*>(NamedObjectOf(chip->MyChild("throw")));
+  ASSERT_NE(motion, nullptr);
+  ASSERT_NE(InstalledActor3DHooks(), nullptr);
+  const XYWH rect = InstalledActor3DHooks()->ScreenRect(ball);
+  ASSERT_GT(rect.w, 0);
+  ASSERT_LT(rect.y, 100);
+  ASSERT_GT(rect.y + rect.h, 100);
+  for (bool onScreen : {true, false}) {
+    SCOPED_TRACE(onScreen ? "on the screen" : "by geometry");
+    motion->style = onScreen ? uint32_t(kMotionScreenObstacles) : 0u;
+    motion->ExecuteAnimation(kAnimatePlay);
+    float furthest = 0;
+    while (!(motion->State() & kMotionEnded) && context_.Fire())
+      furthest = std::max(furthest, motion->CurrentPosition().x);
+    if (onScreen) {
+      EXPECT_NEAR(furthest, rect.x, 1e-3f);
+      EXPECT_LT(motion->CurrentDirection().x, -0.99f);
+    } else {
+      EXPECT_GT(furthest, rect.x + rect.w);
+      EXPECT_GT(motion->CurrentDirection().x, 0.99f);
+    }
+    motion->ExecuteAnimation(kAnimateBegin);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/3d/scene/geometry_3d.h"
 #include "engine/3d/scene/model_3d.h"
 #include "engine/3d/scene/object_3d.h"
+#include "engine/3d/scene/pick_3d.h"
 #include "engine/animation/motion/actor_3d_hooks.h"
 #include "engine/geometry/collision/collision_objects.h"
 #include "engine/geometry/matrix.h"
@@ -85,6 +86,19 @@ class SceneActorHooks final : public Actor3DHooks {
     Model3D* world = node ? node->GetOutmostModel() : nullptr;
     if (world && g_platformContext) g_platformContext->RequestUpdate(world, std::nullopt);
   }
+
+  XYWH ScreenRect(NamedDrawingObject* node) override {
+    Object3D* found = Node(node);
+    Model3D* world = found ? found->GetOutmostModel() : nullptr;
+    if (!world) return XYWH{0, 0, 0, 0};
+    XY position{0, 0};
+    WH size{0, 0};
+    Get2DBoundRect(world, found, position, size);
+    const XY origin = world->ActualDrawPosition();
+    return XYWH{position.x + origin.x, position.y + origin.y, size.w, size.h};
+  }
+
+  bool HasGeometry(NamedDrawingObject* node) override { return AsGeometry3D(node) != nullptr; }
 };
 
 }  // namespace

@@ -37,6 +37,11 @@ class Actor3DHooks {
   virtual void Spin(NamedDrawingObject* actor, double angle, XYZ axis) = 0;
   // Redraws the actor's world.
   virtual void Redraw(NamedDrawingObject* actor) = 0;
+  // The rectangle a 3D node covers in the drawing window its world draws in
+  // (empty when it shows nowhere).
+  virtual XYWH ScreenRect(NamedDrawingObject* node) = 0;
+  // Whether the 3D node holds geometry of its own.
+  virtual bool HasGeometry(NamedDrawingObject* node) = 0;
 };
 
 // The installed hooks (null: none).

@@ -14,6 +14,7 @@
 #include "engine/core/memory.h"
 #include "engine/geometry/collision/collision.h"
 #include "engine/geometry/collision/collision_response.h"
+#include "engine/geometry/collision/plane_intersection.h"
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/vector_geometry.h"
 #include "engine/platform/handler_arguments.h"
@@ -568,12 +569,28 @@ void Animation::Collision(const XYZ& from, const XYZ& to) {
     auto* item = dynamic_cast<GroupItem*>(NamedObjectOf(node));
     NamedDrawingObject* obstacle = item ? DrawableOf(item->object) : nullptr;
     if (!obstacle || obstacle == drawable) continue;
-    // The 3D members are met in the world's coordinates, by 3D actors only.
-    if (obstacle->ObjTag() & kTag3DObject) {
-      if (Is3DActor() && Bounce3D(drawable, obstacle, from, to)) return;
+    if (!(obstacle->ObjTag() & kTag3DObject)) {
+      if (Bounce(drawable, obstacle, from, to, [&](CollisionStruct& record) {
+            List<NamedObject*> obstacles;
+            obstacles.Append(obstacle);
+            return drawable->CollisionDetect(drawable, record, obstacles, 0);
+          }))
+        return;
       continue;
     }
-    if (Bounce(drawable, obstacle, from, to)) return;
+    // A 3D actor meets 3D members in the world's coordinates. A 2D actor
+    // meets them on the screen, as the flat box of the rectangle they
+    // cover, when the style asks so or they hold no geometry to meet.
+    if (Is3DActor()) {
+      if (Bounce3D(drawable, obstacle, from, to)) return;
+      continue;
+    }
+    Actor3DHooks* hooks = InstalledActor3DHooks();
+    if (!hooks || (!(style & kMotionScreenObstacles) && hooks->HasGeometry(obstacle))) continue;
+    const XYWH rect = hooks->ScreenRect(obstacle);
+    const XYZWHD slab{rect.x, rect.y, -0.5f, rect.w, rect.h, 1};
+    if (Bounce(drawable, obstacle, from, to, [&](CollisionStruct& record) { return CollisionFlatBox(record, slab) != 0; }))
+      return;
   }
   // A box that landed on a plane and kept none of its speed stays put.
   if (landed_ && energy_ == 0) speed_ = 0;
@@ -618,16 +635,15 @@ bool Animation::Bounce3D(NamedDrawingObject* drawable, NamedDrawingObject* obsta
 
 // The step is tested in drawing-window coordinates, the actor's parent
 // origin added, and the bounce answered in the parent's again.
-bool Animation::Bounce(NamedDrawingObject* drawable, NamedDrawingObject* obstacle, const XYZ& from, const XYZ& to) {
+bool Animation::Bounce(NamedDrawingObject* drawable, NamedDrawingObject* obstacle, const XYZ& from, const XYZ& to,
+                       const std::function<bool(CollisionStruct&)>& meets) {
   const XY own = drawable->PositionBeforeTransform();
   const XY drawn = drawable->DrawPositionBeforeTransform(nullptr);
   const XYZ origin{drawn.x - own.x, drawn.y - own.y, 0};
   CollisionStruct record;
   record.from = Add(from, origin);
   record.to = Add(to, origin);
-  List<NamedObject*> obstacles;
-  obstacles.Append(obstacle);
-  if (!IsFiniteStep(record) || !drawable->CollisionDetect(drawable, record, obstacles, 0)) return false;
+  if (!IsFiniteStep(record) || !meets(record)) return false;
   XYZ newPosition = record.to;
   XYZ newDirection = currentDirection_;
   GetNewBouncePos(record, newPosition, newDirection);

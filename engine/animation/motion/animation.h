@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/animation/motion/actor_3d_hooks.h"
 #include "engine/core/geo_types.h"
@@ -27,6 +28,9 @@ enum AnimationStyleBit : uint32_t {
   kMotionDisableLoop = 0x10,
   kMotionAutoStart = 0x20,
   kMotionCollision2D = 0x40,
+  // Without a script name: 3D obstacles are met by the rectangles they
+  // cover on the screen.
+  kMotionScreenObstacles = 0x800000,
 };
 
 // Bits of the run state.
@@ -138,7 +142,10 @@ class Animation : public NamedObject {
   void TurnFace();
   void StartTurn(const XYZ& goal);
   void Collision(const XYZ& from, const XYZ& to);
-  bool Bounce(NamedDrawingObject* drawable, NamedDrawingObject* obstacle, const XYZ& from, const XYZ& to);
+  // The step, taken in drawing-window coordinates, against one obstacle by
+  // the test `meets`; a contact bounces the actor.
+  bool Bounce(NamedDrawingObject* drawable, NamedDrawingObject* obstacle, const XYZ& from, const XYZ& to,
+              const std::function<bool(CollisionStruct&)>& meets);
   bool Bounce3D(NamedDrawingObject* drawable, NamedDrawingObject* obstacle, const XYZ& from, const XYZ& to);
   // The struck obstacle plays its hit animation and sound, and its sensor
   // hears of the impact.

@@ -256,21 +256,17 @@ void BoxFaces(XYZ size, BoxFace (&faces)[6]) {
   faces[5] = yFace(-1);
 }
 
-}  // namespace
-
-uint8_t CollisionBox(CollisionStruct& record, Object3DInterface* shape) {
-  SurfaceInterface* surface = SurfaceOf(shape);
-  if (!surface) return 0;
-  Matrix4 boxPlacement;
-  bool placed = shape->GetGeometryMatrix(boxPlacement);
+// The box of that size about the origin of its placement (none: the
+// identity): the first face contact decides, else the last edge contact.
+uint8_t CollisionBoxFaces(CollisionStruct& record, XYZ size, const Matrix4* boxPlacement) {
   BoxFace faces[6];
-  BoxFaces(surface->BoxSize(), faces);
+  BoxFaces(size, faces);
   bool edgeContact = false;
   CollisionStruct atEdge;
   for (const BoxFace& face : faces) {
     Matrix4 placement;
     translation_3d(face.centre.x, face.centre.y, face.centre.z, placement);
-    if (placed) array_multiplication_444(boxPlacement, placement, placement);
+    if (boxPlacement) array_multiplication_444(*boxPlacement, placement, placement);
     int code = CollisionPlanePoints(record, &placement, face.normal, face.corners, nullptr, 0, 0);
     if (code == 1) return 1;
     if (code == 2) {
@@ -280,4 +276,21 @@ uint8_t CollisionBox(CollisionStruct& record, Object3DInterface* shape) {
   }
   if (edgeContact) record = atEdge;
   return edgeContact ? 1 : 0;
+}
+
+}  // namespace
+
+uint8_t CollisionBox(CollisionStruct& record, Object3DInterface* shape) {
+  SurfaceInterface* surface = SurfaceOf(shape);
+  if (!surface) return 0;
+  Matrix4 boxPlacement;
+  bool placed = shape->GetGeometryMatrix(boxPlacement);
+  return CollisionBoxFaces(record, surface->BoxSize(), placed ? &boxPlacement : nullptr);
+}
+
+uint8_t CollisionFlatBox(CollisionStruct& record, const XYZWHD& box) {
+  if (!(box.w > 0 && box.h > 0 && box.d > 0) || !IsFiniteStep(record)) return 0;
+  Matrix4 placement;
+  translation_3d(box.x + box.w / 2, box.y + box.h / 2, box.z + box.d / 2, placement);
+  return CollisionBoxFaces(record, XYZ{box.w, box.h, box.d}, &placement);
 }

@@ -31,3 +31,6 @@ int CollisionGeoPlane(CollisionStruct& record, Object3DInterface* geoPlane);
 // A Shape3D whose surface is a Box: its faces in the order +z, -z, +x, -x,
 // +y, -y; the first face contact decides, else the last edge contact.
 uint8_t CollisionBox(CollisionStruct& record, Object3DInterface* shape);
+// The same test against an axis-aligned box given by its corner and size
+// (no contact for a box without extent).
+uint8_t CollisionFlatBox(CollisionStruct& record, const XYZWHD& box);

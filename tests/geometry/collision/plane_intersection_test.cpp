@@ -163,4 +163,27 @@ TEST_F(BoxScene, SideFacesAndPlacement) {
   EXPECT_EQ(CollisionBox(miss, &box), 0);
 }
 
+// A flat box given by its corner and size: a step in its middle plane
+// stops at the side it comes from; a box without extent is never met.
+TEST(CollisionFlatBox, MetAtTheSideItIsEnteredFrom) {
+  const XYZWHD slab{40, 80, -0.5f, 120, 40, 1};
+  struct Case {
+    XYZ from, to, normal, end;
+  };
+  const Case cases[] = {
+      {{0, 100, 0}, {60, 100, 0}, {-1, 0, 0}, {40, 100, 0}},
+      {{100, 200, 0}, {100, 100, 0}, {0, 1, 0}, {100, 120, 0}},
+  };
+  for (const Case& c : cases) {
+    CollisionStruct r = Step(c.from, c.to, 0);
+    ASSERT_EQ(CollisionFlatBox(r, slab), 1);
+    ExpectNear(r.normal, c.normal, 1e-5f);
+    ExpectNear(r.to, c.end, 1e-4f);
+  }
+  CollisionStruct past = Step({0, 50, 0}, {200, 50, 0}, 0);
+  EXPECT_EQ(CollisionFlatBox(past, slab), 0);
+  CollisionStruct into = Step({0, 100, 0}, {60, 100, 0}, 0);
+  EXPECT_EQ(CollisionFlatBox(into, XYZWHD{40, 80, -0.5f, 0, 40, 1}), 0);
+}
+
 }  // namespace
