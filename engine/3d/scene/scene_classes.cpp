@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "engine/3d/geometry/face_set.h"
+#include "engine/3d/geometry/polygon_face.h"
 #include "engine/3d/geometry/surface_classes.h"
+#include "engine/3d/objects/outline_3d.h"
 #include "engine/3d/scene/decal.h"
 #include "engine/3d/scene/object_modified.h"
 #include "engine/3d/scene/sensor_hooks_3d.h"
@@ -31,6 +33,8 @@ void Initialize3DClasses() {
   RegisterObjectModifiedClasses();
   RegisterWorld3DClasses();
   RegisterDecalClasses();
+  InitializePolygonFaceClasses();
+  InitializeLightningClasses();
   InstallSceneSensorHooks();
 }
 
