@@ -138,11 +138,18 @@ void PolygonFace::ClearComponent() {
 }
 
 const std::vector<float>& PolygonFace::Stream() {
-  if (stream_.empty())
-    if (Outline* shape = FaceOutline()) {
-      (void)shape->GetDrawPoints();
-      stream_ = shape->GetTriangleStrips();
-    }
+  Outline* shape = FaceOutline();
+  // An outline that changed shape since the stream was cut is cut again.
+  if (shape && !stream_.empty() && shape->ShapeGeneration() != streamGeneration_) {
+    ClearComponent();
+    box.w = -1;
+    boxBeforeTransform.w = -1;
+  }
+  if (stream_.empty() && shape) {
+    (void)shape->GetDrawPoints();
+    stream_ = shape->GetTriangleStrips();
+    streamGeneration_ = shape->ShapeGeneration();
+  }
   return stream_;
 }
 

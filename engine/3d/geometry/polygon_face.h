@@ -51,8 +51,8 @@ class PolygonFace : public Geometry3D {
 
   // Drops the render list and the stream.
   void ClearComponent();
-  // The tessellation of the outline, made on the first request; empty
-  // without an outline.
+  // The tessellation of the outline, made on the first request and again
+  // after the outline changed shape; empty without an outline.
   const std::vector<float>& Stream();
   Outline* FaceOutline() const;
 
@@ -66,6 +66,8 @@ class PolygonFace : public Geometry3D {
   void PickDetail(XY point, XYZ& hit, XYZ& normal, XY& texcoord, const Matrix4* placement);
 
   std::vector<float> stream_;
+  // The outline's shape generation the stream was cut from.
+  uint64_t streamGeneration_ = 0;
 };
 
 PolygonFace* AsPolygonFace(TreeNode* node);

@@ -219,7 +219,7 @@ void Outline3D::WhenAttributeChanged(void* member) {
   const bool initialised = flags & kObjInitialized;
   if (member == &color) {
     currentColour = color;
-  } else if (member == &outline || member == outline || member == &axis || member == &angle || member == &thick ||
+  } else if (member == &outline || member == &axis || member == &angle || member == &thick ||
              IsWithin(member, thick_evolve)) {
     if (initialised) ClearComponent();
   } else if (IsWithin(member, color_evolve)) {
@@ -432,7 +432,12 @@ void Outline3D::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* s
     return;
   }
   if (!SetDrawSide(world, style)) return;
-  if (ribbons_.empty()) BuildOutlineRibbons(world, *shape);
+  // Ribbons of an outline that changed shape since are built again.
+  if (!ribbons_.empty() && shape->ShapeGeneration() != ribbonsGeneration_) ClearComponent();
+  if (ribbons_.empty()) {
+    BuildOutlineRibbons(world, *shape);
+    ribbonsGeneration_ = shape->ShapeGeneration();
+  }
   for (Shape3D* ribbon : ribbons_) {
     ribbon->draw_style = draw_style;
     ribbon->DrawSelf(world, drawStyle, stack);

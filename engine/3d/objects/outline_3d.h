@@ -105,6 +105,8 @@ class Outline3D : public Geometry3D {
 
   XYZ centreCache_{100000.0f, 100000.0f, 100000.0f};
   std::vector<Shape3D*> ribbons_;  // detached, owned
+  // The outline's shape generation the ribbons were built from.
+  uint64_t ribbonsGeneration_ = 0;
 };
 
 Outline3D* AsOutline3D(TreeNode* node);

@@ -114,6 +114,17 @@ TEST_F(PolygonFaceDrawing, TheFaceFillsItsOutline) {
   EXPECT_EQ(At(30, 30), kWhite);
 }
 
+TEST_F(PolygonFaceDrawing, AnOutlineThatChangesShapeIsCutAgain) {
+  PolygonFace* face = Square();
+  const std::vector<float> before = face->Stream();
+  auto* line = dynamic_cast<OutlineCurveLine*>(face->outline);
+  line->SetControlPoints(std::vector<XYZ>{{0, 0, 0}, {8, 0, 0}, {0, 8, 0}});
+  const std::vector<float>& after = face->Stream();
+  ASSERT_FALSE(after.empty());
+  EXPECT_NE(after, before);
+  EXPECT_EQ(after[0], kPolygonTriangle);
+}
+
 TEST_F(PolygonFaceDrawing, TheOtherPassDrawsNothing) {
   PolygonFace* face = Square();
   device.EnableRenderList();
