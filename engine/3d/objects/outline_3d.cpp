@@ -259,7 +259,11 @@ void Outline3D::Flip(unsigned short axisCode, float position) {
   if (!shape) return;
   if (axisCode == 4) shape->HFlip(position);
   if (axisCode == 5) shape->VFlip(position);
-  if (axisCode == 6 && shape->Dimension() == 3) shape->ScaleAtOrigin(1, 1, -1);
+  if (axisCode == 6 && shape->Dimension() == 3) {
+    // Mirrored in z about the plane z = position.
+    Matrix4 mirror = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -1, 2 * position}, {0, 0, 0, 1}};
+    shape->Transform(mirror);
+  }
   box.w = -1;
   boxBeforeTransform.w = -1;
   for (TreeNode* child : ChildrenOf(this))

@@ -13,7 +13,9 @@
 #include "engine/platform/draw/v3d_primitives.h"
 #include "engine/platform/outline_curves.h"
 #include "engine/platform/outline_group.h"
+#include "engine/geometry/geo_stream.h"
 #include "engine/script/types/value.h"
+#include "engine/vector/primitives/outline_polygon.h"
 #include "tests/3d/geometry/surface_draw_support.h"
 
 namespace {
@@ -60,11 +62,11 @@ TEST_F(Outline3DTest, TheDrawRangeDrawsItsShareOfThePoints) {
   line->DrawSelf(world_, 0, nullptr);
   std::vector<XYZ> drawn;
   for (const Batch& batch : Recorded()) drawn.insert(drawn.end(), batch.points.begin(), batch.points.end());
-  ASSERT_FALSE(drawn.empty());
-  for (const XYZ& p : drawn) {
-    EXPECT_GE(p.x, 8.0f);
-    EXPECT_LE(p.x, 24.0f);
-  }
+  // Of the nine points, those from a quarter (point 2) up to three
+  // quarters (before point 6).
+  std::vector<float> xs;
+  for (const XYZ& p : drawn) xs.push_back(p.x);
+  EXPECT_EQ(xs, (std::vector<float>{8, 12, 16, 20}));
   line->draw_end = line->draw_start;
   device.EnableRenderList();
   line->DrawSelf(world_, 0, nullptr);
@@ -88,6 +90,32 @@ TEST_F(Outline3DTest, LinesAreAsManyPixelsWideAsTheirThickness) {
     line->DrawSelf(world_, 0, nullptr);
     EXPECT_EQ(LitRows(16) - onePixel, c.rows - 1) << c.thick;
   }
+}
+
+// A mesh shows its border and, across it, b − 1 lines one way and a − 1
+// the other; its drawing range and evolutions do not apply.
+TEST_F(Outline3DTest, AMeshDrawsItsInnerLines) {
+  auto* mesh = new OutlineMesh("grid", root_);
+  mesh->a = 8;
+  mesh->b = 8;
+  mesh->aNum = 2;
+  mesh->bNum = 3;
+  mesh->Initialize();
+  auto* line = dynamic_cast<Outline3D*>(context_.GetObjectClass("Outline3D")->NewObject("meshed", world_));
+  line->outline = mesh;
+  mesh->AddRefObject(line);
+  line->draw_start = 0.5f;
+  line->Initialize();
+  device.EnableRenderList();
+  line->DrawSelf(world_, 0, nullptr);
+  int innerVertices = -1;
+  size_t border = 0;
+  for (const Batch& batch : Recorded()) {
+    if (batch.primitive == GL_LINES) innerVertices = int(batch.points.size());
+    if (batch.primitive == GL_LINE_STRIP) border = batch.points.size();
+  }
+  EXPECT_EQ(innerVertices, 2 * (2 + 1));
+  EXPECT_EQ(border, size_t(PointCount(mesh->GetDrawPoints(), mesh->Dimension())));
 }
 
 TEST(LineWidthInPixels, StaysWithinItsBounds) {
