@@ -1,5 +1,6 @@
 #include "engine/3d/geometry/text_3d.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -80,12 +81,17 @@ void Text3D::LayOut() {
   FontNode* font = g_scriptContext->GetFont(this, text.font_name, text.font_style, text.font_weight, kText3DFontSize,
                                             text.char_set, 0.0, text.language, 0);
   if (!font || font->StringLength(text.string) <= 0) return;
+  // As many bytes as a text outline lays out; a second terminator keeps a
+  // two-byte reader inside the copy.
+  std::string shown(text.string, strnlen(text.string, OutlineText::kMaxTextBytes));
+  shown.push_back('\0');
+  const char* laid = shown.c_str();
   g_scriptContext->LockFont(font);
   std::vector<LaidCharacter> characters;
   float total = 0;
   float tallest = 0;
-  for (int at = 0, from = 0; text.string[at] && font->NextChar(text.string, at); from = at) {
-    LaidCharacter character{std::string(text.string + from, size_t(at - from)), 0};
+  for (int at = 0, from = 0; laid[at] && font->NextChar(laid, at); from = at) {
+    LaidCharacter character{std::string(laid + from, size_t(at - from)), 0};
     const WH size = font->StringSize(character.bytes.c_str());
     character.width = size.w;
     total += size.w;

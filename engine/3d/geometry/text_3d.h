@@ -4,7 +4,8 @@
 // "OutlineText3D" a line object (Outline3D). The string is laid out to the
 // height 10: a character of width w and height h takes 10 * w / h, plus the
 // group's spacing between characters, and the whole row is centred on the
-// group's origin. Picking a character answers the text object.
+// group's origin. Picking a character answers the text object. As a text
+// outline does, it lays out at most the first 1023 bytes of its text.
 //
 // Main thread only.
 #pragma once

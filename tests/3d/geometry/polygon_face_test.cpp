@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/3d/geometry/face_set.h"
@@ -285,6 +286,12 @@ TEST_F(Text3DLayout, SetTextRebuildsAndKeepsChildrenOfTheAuthor) {
   EXPECT_TRUE(text->SetText("xyz", 0));
   EXPECT_EQ(Characters<PolygonFace>(text).size(), 3u);
   EXPECT_EQ(own->ParentObject(), text);
+}
+
+TEST_F(Text3DLayout, ALongTextIsLaidOutUpToTheTextOutlinesLimit) {
+  const std::string many(5000, '.');
+  auto* text = NewText<OutlineText3D>(many.c_str());
+  EXPECT_EQ(Characters<Outline3D>(text).size(), OutlineText::kMaxTextBytes);
 }
 
 TEST_F(Text3DLayout, PickingACharacterAnswersTheText) {
