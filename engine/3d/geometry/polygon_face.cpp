@@ -22,6 +22,7 @@
 #include "engine/platform/draw/modifier_stack_3d.h"
 #include "engine/platform/draw/texture_style.h"
 #include "engine/platform/outline.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/vector/modifiers/modifier.h"
 
