@@ -138,8 +138,9 @@ void GluFaces(benchmark::State& state, TextFaces& text) {
 
 class TextReporter : public bench::ComparisonReporter {
  public:
-  TextReporter() : ComparisonReporter({{"text faces", "Tessellate/engine_text_faces", "Tessellate/glu_text_faces"}},
-                                      "GLU") {}
+  TextReporter()
+      : ComparisonReporter(
+            {{"text faces", "Tessellate/engine_text_faces/repeats:5", "Tessellate/glu_text_faces/repeats:5"}}, "GLU") {}
   void Finalize() override {
     std::printf("\ntriangles: engine %d, GLU %d\n", g_engineTriangles, g_gluTriangles);
     ComparisonReporter::Finalize();
