@@ -316,6 +316,14 @@ case "$case" in
     expect_written text.txt 'inside:Int=1;'
     expect_written text.txt 'longer:Int=1;'
     ;;
+  world_text)
+    # With the application's fonts the 3D texts lay their characters out,
+    # and a longer text is laid out longer.
+    run 0 "$(own world_text.yobj)"
+    expect_written text.txt 'faces:Int=1;'
+    expect_written text.txt 'lines:Int=1;'
+    expect_written text.txt 'longer:Int=1;'
+    ;;
   hypertext_layout)
     # Hypertext wraps inside its frame, stays on one line without wrapping,
     # and cuts a word longer than the frame into pieces that fit.

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "engine/3d/geometry/face_set_draw.h"
+#include "engine/3d/geometry/polygon_face_draw.h"
 #include "engine/3d/geometry/surface.h"
 #include "engine/3d/geometry/surface_render.h"
 #include "engine/3d/scene/light_3d.h"
@@ -213,10 +214,12 @@ Light3D* BumpLight(const SurfaceRenderBase& r, const Material& m) {
   return nullptr;
 }
 
-// What differs between the grid's record and the face set's: the draw a
-// pass ends in and the copy of the coordinates the bump passes shift.
+// What differs between the grid's record, the face set's and the flat
+// face's: the draw a pass ends in and the copy of the coordinates the bump
+// passes shift (a flat face has none: its coordinates come from its bounds).
 void DrawRecord(SurfaceRenderStruct* r) { DrawSurface(r); }
 void DrawRecord(IndexedRenderStruct* r) { DrawIndexed(r); }
+void DrawRecord(FaceRenderStruct* r) { DrawPolygonStream(r); }
 XYMatrixCopy CopyCoords(const XYMatrix* coords) { return CopyXYMatrix(coords); }
 OwnedBlock<XYStream> CopyCoords(const XYStream* coords) {
   return OwnedBlock<XYStream>(ElementCount(coords) > 0 ? NewXYStream(coords) : nullptr);
@@ -233,6 +236,7 @@ class TexturePasses {
   // The grid's record: tile counts, full-strength single reflection pass,
   // and the second unit modulating.
   static constexpr bool kGrid = std::is_same_v<Record, SurfaceRenderStruct>;
+  static constexpr bool kIndexed = std::is_same_v<Record, IndexedRenderStruct>;
 
  public:
   TexturePasses(Record& r, Material& m)
@@ -268,6 +272,7 @@ class TexturePasses {
   bool CubeMaps() const { return caps_ & kGLCapTextureCubeMap; }
   void EnvironmentMap();
   void BumpPasses(Texture& bump, Texture* diffuse);
+  void DrawBumpPasses(Texture& bump, Texture* diffuse);
   void PlainPasses(Texture* diffuse, Texture* specular);
   void ReflectionAndRefraction(Texture* diffuse);
   void ReflectionOrRefraction(Texture* diffuse, bool reflection);
@@ -326,11 +331,22 @@ void TexturePasses<Record>::BumpPasses(Texture& bump, Texture* diffuse) {
   XYZ light{0, 0, 0};
   if (Light3D* source = BumpLight(r_, m_)) source->GetLightPosition(light, r_.world);
   r_.light_position = light;
+  if constexpr (kGrid || kIndexed) {
+    // The shifted passes move a copy of the coordinates.
+    auto* given = r_.tex_coords;
+    auto shifted = CopyCoords(given);
+    r_.tex_coords = shifted.get();
+    DrawBumpPasses(bump, diffuse);
+    r_.tex_coords = given;
+  } else {
+    DrawBumpPasses(bump, diffuse);
+  }
+  bumped_ = true;
+}
+
+template <class Record>
+void TexturePasses<Record>::DrawBumpPasses(Texture& bump, Texture* diffuse) {
   Texture& colour = diffuse ? *diffuse : bump;
-  // The shifted passes move a copy of the coordinates.
-  auto* given = r_.tex_coords;
-  auto shifted = CopyCoords(given);
-  r_.tex_coords = shifted.get();
   if (Multitexture()) {
     if (diffuse) (void)diffuse->GetImagePixels();
     (void)bump.GetImagePixels();
@@ -342,7 +358,6 @@ void TexturePasses<Record>::BumpPasses(Texture& bump, Texture* diffuse) {
     r_.tex_mode[0] = kTexGiven;
     colour.EnableTexture(5, nullptr);
     DrawRecord(&r_);
-    r_.tex_coords = given;
     V3dEndBumpTexture2();
   } else {
     bump.EnableTexture(1, nullptr);
@@ -353,10 +368,8 @@ void TexturePasses<Record>::BumpPasses(Texture& bump, Texture* diffuse) {
     r_.tex_mode[0] = kTexGiven;
     colour.EnableTexture(3, nullptr);
     DrawRecord(&r_);
-    r_.tex_coords = given;
     V3dEndBumpTexture3();
   }
-  bumped_ = true;
 }
 
 template <class Record>
@@ -434,8 +447,9 @@ template <class Record>
 void TexturePasses<Record>::ReflectionOrRefraction(Texture* diffuse, bool reflection) {
   const bool plane = r_.plane_mapping;
   const V3DTexture& texture = reflection ? m_.reflectionTexture : m_.refractionTexture;
-  // A face set lays a lone reflection on at the material's strength; on a
-  // second unit it blends toward grey of that strength.
+  // A face set and a flat face lay a lone reflection on at the material's
+  // strength; on a second unit the face set blends toward grey of that
+  // strength.
   const float strength = reflection ? m_.reflection : m_.transparency;
   const float passAlpha = kGrid && reflection ? 1.0f : strength;
   const uint16_t mode = reflection ? (plane ? kTexPlaneReflection : kTexReflection)
@@ -448,7 +462,7 @@ void TexturePasses<Record>::ReflectionOrRefraction(Texture* diffuse, bool reflec
     Texture::DisableTexture();
     return;
   }
-  if constexpr (kGrid)
+  if constexpr (!kIndexed)
     V3dBindTexture(texture, 1, kV3dBindModulate, 0);
   else
     V3dBindTexture(texture, 1, kV3dBindBlend, strength);
@@ -457,7 +471,7 @@ void TexturePasses<Record>::ReflectionOrRefraction(Texture* diffuse, bool reflec
   r_.texture_units = 2;
   r_.tex_mode[1] = mode;
   Pass(1.0f);
-  if constexpr (!kGrid) {
+  if constexpr (kIndexed) {
     // The second unit modulates again for whatever it shows next.
     V3dActiveTexture(1);
     V3dSetTextureEnv(kV3dEnvModulate);
@@ -593,6 +607,12 @@ void DrawIndexedMaterialPasses(IndexedRenderStruct* render) {
 
 void DrawIndexedPass(IndexedRenderStruct* render, float passAlpha, bool additive) {
   DrawPassOf(render, passAlpha, additive);
+}
+
+void DrawPolygonStreamShaded(FaceRenderStruct* render) { DrawMaterialPasses(render); }
+
+void DrawPolygonStreamBlended(FaceRenderStruct* render, float weight, bool additive) {
+  DrawPassOf(render, weight, additive);
 }
 
 void ComputeVertexMaterial(const SurfaceRenderStruct& render, SurfaceVertex& vertex) {

@@ -22,10 +22,6 @@ void RegisterGeometryClass();
 void RegisterShape3DClass();
 // The class "Group3D" (on "Geometry").
 void RegisterGroup3DClass();
-// "Outline3D" and the other line effects.
-void InitializeLightningClasses();
-// "PolygonFace", "PolyFaceText" and "OutlineText3D".
-void InitializePolygonFaceClasses();
 // The classes "World3D" (on "Drawable"), "Orthogonal" and "Perspective".
 void RegisterWorld3DClasses();
 // Every 3D class, once per context and only after "Drawable".
