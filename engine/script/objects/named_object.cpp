@@ -54,13 +54,13 @@ ObjExpr* ExprOf(TreeNode* node) {
 // ---- Construction --------------------------------------------------------------------
 
 NamedObject::NamedObject(unsigned long id, const char* name)
-    : NamedNode(name, static_cast<VNameTable*>(nullptr)), classID(id) {}
+    : NamedNode(name, static_cast<VNameTable*>(nullptr)), Object(id) {}
 
 NamedObject::NamedObject(unsigned long id, const char* name, VNameTable* nameTable)
-    : NamedNode(name, nameTable), classID(id) {}
+    : NamedNode(name, nameTable), Object(id) {}
 
 NamedObject::NamedObject(unsigned long id, const char* name, NamedNode* parentNode)
-    : NamedNode(name, parentNode), classID(id) {
+    : NamedNode(name, parentNode), Object(id) {
   InheritFromParent();
 }
 

@@ -88,7 +88,7 @@ class NamedObject : public NamedNode, public Object {
   NamedObject(unsigned long classID, const char* name);
   NamedObject(unsigned long classID, const char* name, VNameTable* table);
   NamedObject(unsigned long classID, const char* name, NamedNode* parent);
-  NamedObject(unsigned long id, UnlistedNode unlisted) : NamedNode(unlisted), classID(id) {}
+  NamedObject(unsigned long id, UnlistedNode unlisted) : NamedNode(unlisted), Object(id) {}
 
   // Node and tree.
   bool IsObject() override { return true; }
@@ -101,8 +101,6 @@ class NamedObject : public NamedNode, public Object {
 
   // Object.
   const char* GetTitle(FontNode*& font, bool& isClassName) override;
-  unsigned long ClassID() override { return classID; }
-  void SetClassID(unsigned long id) override { classID = id; }
   unsigned long ObjTag() override { return kTagObject; }
   bool IsNamedObject() override { return true; }
   const char* VendorName() override;
@@ -315,7 +313,6 @@ class NamedObject : public NamedNode, public Object {
   bool IsDetached() const { return flags & kObjDetached; }
   NamedObject* ParentObject() const;
 
-  unsigned long classID = 0;
   unsigned long flags = 0;
   ConnectionRecord* connections = nullptr;
   List<NamedObject*> referrers;

@@ -9,6 +9,7 @@
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/object_value.h"
 
 void ConvertNameFromPointer(const void* p, char* out) {
   const auto result = std::to_chars(out, out + kPointerNameSize - 1, reinterpret_cast<uintptr_t>(p), 16);
@@ -18,6 +19,9 @@ void ConvertNameFromPointer(const void* p, char* out) {
 }
 
 NamedObject* Object::AsNamedObject() { return dynamic_cast<NamedObject*>(this); }
+
+// Only value nodes are marked so.
+unsigned long Object::ClassOfHeldValue() { return static_cast<ObjectValue*>(this)->ClassOfValue(); }
 
 // ---- Class tests ------------------------------------------------------------------
 

@@ -1,8 +1,10 @@
 // Object: the second base of every scriptable object. It carries what the
 // script needs of an object: its class and class tests, its value when used
 // as a value, titles, the attribute-change hooks, and deep copying and
-// transfer of object trees with their attributes and references. It has no
-// fields; every answer comes from a virtual operation.
+// transfer of object trees with their attributes and references. Its header
+// holds the class identifier and what kind of node the object is, which the
+// evaluator asks for every node it visits: those answers are plain reads.
+// Every other answer comes from a virtual operation.
 #pragma once
 
 class ObjType;
@@ -15,18 +17,22 @@ class FontNode;
 
 class Object {
  public:
+  Object() = default;
+  explicit Object(unsigned long id) : classID(id) {}
   virtual ~Object() = default;
 
   virtual const char* GetTitle(FontNode*& font, bool& isClassName);
-  virtual unsigned long ClassID() { return 0; }
+  // A value node's class is the type of the value it holds now; every
+  // other object's is the identifier it was given.
+  unsigned long ClassID() { return (headerBits_ & kHeaderClassOfValue) ? ClassOfHeldValue() : classID; }
   virtual unsigned long ObjectID() { return 0; }
-  virtual void SetClassID(unsigned long) {}
+  virtual void SetClassID(unsigned long id) { classID = id; }
   virtual ObjType* GetFaceType() { return MyClass(); }
   virtual unsigned long ObjTag() { return 0; }
   virtual bool IsType() { return false; }
   virtual bool IsNamedObject() { return false; }
   virtual bool IsName() { return false; }
-  virtual bool IsExpr() { return false; }
+  bool IsExpr() const { return headerBits_ & kHeaderExpr; }
   virtual const char* VendorName() { return nullptr; }
   virtual bool IsDynamic() { return false; }
   virtual bool IsVisible() { return false; }
@@ -92,8 +98,19 @@ class Object {
   // The named object this is (every scriptable object is one); null otherwise.
   NamedObject* AsNamedObject();
 
+  unsigned long classID = 0;
+
+ protected:
+  // Kinds of object, each marked by the constructor of its class.
+  enum : unsigned char {
+    kHeaderExpr = 0x1,          // an expression node (ObjExpr)
+    kHeaderClassOfValue = 0x2,  // a value node (ObjectValue)
+  };
+  unsigned char headerBits_ = 0;
+
  private:
   bool IsObjectOfType(ObjType* type);
+  unsigned long ClassOfHeldValue();
 };
 
 // Writes a pointer as upper-case hexadecimal: the names under which copies

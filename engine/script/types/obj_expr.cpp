@@ -3,11 +3,17 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 
-ObjExpr::ObjExpr(const char* name, NamedNode* parentNode) : NamedObject(kValueExpression, name, parentNode) {}
+ObjExpr::ObjExpr(const char* name, NamedNode* parentNode) : NamedObject(kValueExpression, name, parentNode) {
+  headerBits_ |= kHeaderExpr;
+}
 
-ObjExpr::ObjExpr(unsigned long id, const char* name, NamedNode* parentNode) : NamedObject(id, name, parentNode) {}
+ObjExpr::ObjExpr(unsigned long id, const char* name, NamedNode* parentNode) : NamedObject(id, name, parentNode) {
+  headerBits_ |= kHeaderExpr;
+}
 
-ObjExpr::ObjExpr(unsigned long id, const char* name, VNameTable* nameTable) : NamedObject(id, name, nameTable) {}
+ObjExpr::ObjExpr(unsigned long id, const char* name, VNameTable* nameTable) : NamedObject(id, name, nameTable) {
+  headerBits_ |= kHeaderExpr;
+}
 
 ObjType* ObjExpr::GetFaceType() { return KernelType(kKernelVoid); }
 

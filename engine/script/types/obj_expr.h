@@ -63,9 +63,8 @@ class ObjExpr : public NamedObject {
   ObjExpr(const char* name, NamedNode* parent);
   ObjExpr(unsigned long classID, const char* name, NamedNode* parent);
   ObjExpr(unsigned long classID, const char* name, VNameTable* table);
-  ObjExpr(unsigned long classID, UnlistedNode unlisted) : NamedObject(classID, unlisted) {}
+  ObjExpr(unsigned long classID, UnlistedNode unlisted) : NamedObject(classID, unlisted) { headerBits_ |= kHeaderExpr; }
 
-  bool IsExpr() override { return true; }
   virtual unsigned long ExprCategory() { return kCategoryExpr; }
   // Classes and methods (ObjClass) answer true.
   virtual bool IsClass() { return false; }

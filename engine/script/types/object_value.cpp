@@ -16,20 +16,24 @@ constexpr unsigned long kValueNodeClassID = 35;
 }  // namespace
 
 ObjectValue::ObjectValue(const char* name, NamedObject* parent)
-    : ObjExpr(kValueNodeClassID, name, static_cast<NamedNode*>(parent)) {}
+    : ObjExpr(kValueNodeClassID, name, static_cast<NamedNode*>(parent)) {
+  headerBits_ |= kHeaderClassOfValue;
+}
 
 ObjectValue::ObjectValue(const char* name, NamedObject* parent, TaggedValue& in)
     : ObjExpr(kValueNodeClassID, name, static_cast<NamedNode*>(parent)) {
+  headerBits_ |= kHeaderClassOfValue;
   TakeOver(in);
   KeepClassOfValue();
 }
 
 ObjectValue::ObjectValue(UnlistedNode unlisted, TaggedValue& in) : ObjExpr(kValueNodeClassID, unlisted) {
+  headerBits_ |= kHeaderClassOfValue;
   TakeOver(in);
   KeepClassOfValue();
 }
 
-unsigned long ObjectValue::ClassID() {
+unsigned long ObjectValue::ClassOfValue() {
   ObjType* type = value.Type();
   return type ? type->ClassID() : 0;
 }

@@ -20,8 +20,9 @@ class ObjectValue : public ObjExpr {
   ObjectValue(UnlistedNode unlisted, TaggedValue& value);
 
   unsigned long ExprCategory() override { return kCategoryObjectValue; }
-  // The class identifier of the value's type; 0 without a value.
-  unsigned long ClassID() override;
+  // The class identifier of the value's type; 0 without a value. ClassID
+  // answers this for every value node.
+  unsigned long ClassOfValue();
   using ObjExpr::GetFaceType;
   // The value's type; null without a value.
   ObjType* GetFaceType() override;

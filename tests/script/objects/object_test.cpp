@@ -6,6 +6,7 @@
 
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/dynamic_string.h"
+#include "engine/script/types/object_value.h"
 #include "tests/support/widgets.h"
 
 namespace {
@@ -29,6 +30,29 @@ class ObjectTest : public ::testing::Test {
   WidgetClass* widget = new WidgetClass("Widget", KernelType(kKernelObject));
   NamedObject* root = nullptr;
 };
+
+// Expression nodes (literals, values, names, types) are told from the
+// objects of the application, and keep the identifier they were made with.
+TEST_F(ObjectTest, ExpressionNodesAreToldFromObjects) {
+  TaggedValue seven = IntVal(7);
+  struct Case {
+    const char* what;
+    Object* object;
+    bool expr;
+    unsigned long classId;
+  } cases[] = {
+      {"plain object", new NamedObject(77, "plain", static_cast<NamedNode*>(root)), false, 77},
+      {"widget", Make("w", root), false, widget->ClassID()},
+      {"dictionary", new Dictionary(79, "$input", root), false, 79},
+      {"expression", new ObjExpr(78, "e", static_cast<NamedNode*>(root)), true, 78},
+      {"value node", new ObjectValue("v", root, seven), true, KernelType(kKernelInt)->ClassID()},
+      {"class", widget, true, widget->ClassID()},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.object->IsExpr(), c.expr) << c.what;
+    EXPECT_EQ(c.object->ClassID(), c.classId) << c.what;
+  }
+}
 
 TEST_F(ObjectTest, ClassTests) {
   ObjClass* button = new ObjClass("Button", widget);

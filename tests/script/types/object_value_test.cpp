@@ -57,6 +57,28 @@ TEST_F(ObjectValueTest, AnswersAsItsValuesType) {
   EXPECT_EQ(evaluated.value.i, 7);
 }
 
+// The class is asked of the value held at the time, whichever view of the
+// node asks and whatever identifier the node was given.
+TEST_F(ObjectValueTest, TheClassFollowsTheValueHeldNow) {
+  TaggedValue number = IntVal(7);
+  auto* node = new ObjectValue("v", input, number);
+  Object* asObject = node;
+  EXPECT_EQ(asObject->ClassID(), KernelType(kKernelInt)->ClassID());
+
+  TaggedValue text = TextVal("seven");
+  node->SetValue(text);
+  EXPECT_EQ(asObject->ClassID(), KernelType(kKernelString)->ClassID());
+  EXPECT_EQ(asObject->MyClass(), KernelType(kKernelString));
+
+  node->SetClassID(KernelType(kKernelInt)->ClassID());
+  EXPECT_EQ(node->ClassID(), KernelType(kKernelString)->ClassID()) << "the value decides, not the given identifier";
+  EXPECT_EQ(node->classID, KernelType(kKernelInt)->ClassID());
+
+  node->ReleaseValue();
+  EXPECT_EQ(asObject->ClassID(), 0u);
+  EXPECT_TRUE(asObject->IsExpr());
+}
+
 TEST_F(ObjectValueTest, NarrowReaders) {
   TaggedValue c = WordVal(0x1234);
   auto* word = new ObjectValue("w", input, c);
