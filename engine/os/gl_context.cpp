@@ -10,6 +10,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -30,6 +31,8 @@ struct EglDisplay {
 std::mutex g_egl_mutex;
 std::map<void*, EglDisplay> g_egl_displays;  // key: the X display, or null for surfaceless
 thread_local GLContext* t_current = nullptr;
+// How many rendering contexts EGL made (a test hook).
+std::atomic<uint64_t> g_contexts_made{0};
 
 EGLDisplay GetPlatformDisplay(EGLenum platform, void* native) {
   auto get = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
@@ -179,6 +182,7 @@ std::unique_ptr<GLContext> GLContext::CreateOffscreen(Surface& surface, int dept
   if (e.surface == EGL_NO_SURFACE) return nullptr;
   e.context = eglCreateContext(e.display, config, EGL_NO_CONTEXT, nullptr);
   if (e.context == EGL_NO_CONTEXT) return nullptr;
+  g_contexts_made.fetch_add(1, std::memory_order_relaxed);
   gl->surface_ = &surface;
   gl->cpu_dirty_ = surface.Bounds();
   return gl;
@@ -216,6 +220,7 @@ std::unique_ptr<GLContext> GLContext::CreateForWindow(Window& window) {
   if (e.surface == EGL_NO_SURFACE) return nullptr;
   e.context = eglCreateContext(e.display, config, EGL_NO_CONTEXT, nullptr);
   if (e.context == EGL_NO_CONTEXT) return nullptr;
+  g_contexts_made.fetch_add(1, std::memory_order_relaxed);
   gl->owner_ = Owner::kGl;
   return gl;
 }
@@ -234,6 +239,8 @@ void GLContext::ReleaseCurrent() {
 }
 
 GLContext* GLContext::Current() { return t_current; }
+
+uint64_t GLContext::ContextsMade() { return g_contexts_made.load(std::memory_order_relaxed); }
 
 bool GLContext::SwapBuffers() {
   if (present_to_) {

@@ -11,6 +11,7 @@
 // context of its size whose SwapBuffers presents the picture to the window.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,9 @@ class GLContext {
   // Leaves the calling thread without a current context.
   static void ReleaseCurrent();
   static GLContext* Current();
+  // How many rendering contexts the process has made so far (a test hook:
+  // a context made per frame shows as a count that grows with the frames).
+  static uint64_t ContextsMade();
   // Shows the picture of a window context.
   bool SwapBuffers();
   GLSurfaceFormat SurfaceFormat() const;

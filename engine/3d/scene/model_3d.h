@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/3d/scene/object_3d.h"
 #include "engine/app/pick_struct.h"
 #include "engine/os/region.h"
+#include "engine/platform/draw/win_draw_gc.h"
 #include "engine/platform/draw/v3d_textures.h"
 
 class DrawDeviceInterface;
@@ -419,6 +421,10 @@ class Model3D : public NamedDrawingObject {
   // node would leave its old picture behind).
   void DrawClientWindowFrame(WH& size);
   bool clientFrame_ = false;
+  // The off-screen picture with its rendering context that the world draws
+  // through on devices without one, kept from frame to frame; made anew
+  // when the world's size changes or the display goes.
+  std::unique_ptr<DrawDeviceContext> picture_;
 
   // The lights SetLights switched on.
   int litLights_ = 0;

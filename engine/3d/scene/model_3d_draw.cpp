@@ -84,13 +84,16 @@ int MaxLights() {
 }
 
 // The world drawn in an off-screen picture of its own (which has a
-// rendering context), on `background` when that is not 0.
-ImagePtr WorldPicture(Model3D& world, unsigned long background) {
+// rendering context), on `background` when that is not 0. The picture is
+// kept in `kept` for the next frame: making a rendering context costs far
+// more than drawing a frame.
+ImagePtr WorldPicture(Model3D& world, unsigned long background, std::unique_ptr<DrawDeviceContext>& kept) {
   XY at;
   WH extent;
-  std::unique_ptr<DrawDeviceContext> picture = world.GetObjectRasterImage(at, extent, background, nullptr, nullptr);
-  if (!picture || !picture->GetDrawDevice()) return nullptr;
-  return ImagePtr(CreateImage(picture.get()));
+  std::unique_ptr<DrawDeviceContext> picture = world.GetObjectRasterImage(at, extent, background, nullptr, kept.get());
+  kept = std::move(picture);
+  if (!kept || !kept->GetDrawDevice()) return nullptr;
+  return ImagePtr(CreateImage(kept.get()));
 }
 
 }  // namespace
@@ -130,7 +133,7 @@ void Model3D::DrawSelf(XY& position, WH& size) {
 }
 
 void Model3D::DrawThroughPicture(XY& position) {
-  ImagePtr shown = WorldPicture(*this, 0);
+  ImagePtr shown = WorldPicture(*this, 0, picture_);
   if (shown) DrawImagePart(shown.get(), position.x, position.y, 0, 0, 0, 0, false, 0, nullptr, 0);
 }
 
@@ -138,7 +141,7 @@ bool Model3D::DrawViewClipped(DrawDeviceInterface& device, XY& position, WH& siz
   auto* clip = dynamic_cast<Outline*>(viewClip);
   std::optional<os::Region> area = clip ? clip->GetClipRegion(position.x, position.y, size) : std::nullopt;
   if (!area) return false;
-  ImagePtr shown = WorldPicture(*this, AllocColor(bkgColor.red, bkgColor.green, bkgColor.blue));
+  ImagePtr shown = WorldPicture(*this, AllocColor(bkgColor.red, bkgColor.green, bkgColor.blue), picture_);
   if (!shown) return false;
   const std::optional<os::Region> old = device.GetClipRegion();
   if (old) area->Combine(*area, *old, os::RegionOp::And);

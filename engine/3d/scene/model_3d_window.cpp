@@ -264,6 +264,7 @@ void Model3D::Hide(unsigned char update) {
 bool Model3D::EnvironmentChanged(unsigned short code) {
   if (code != kEnvironmentDisplayChanged) return NamedDrawingObject::EnvironmentChanged(code);
   CloseClientWin();
+  picture_.reset();
   return false;
 }
 

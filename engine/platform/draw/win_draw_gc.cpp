@@ -17,6 +17,15 @@ constexpr long kMaxBufferSide = 16384;
 
 void DeleteRecord(GLContextRecord* record) { delete record; }
 
+// Whether a kept buffer serves as a w x h pixel buffer as it is: a bitmap
+// of that size and, for 3D, a working rendering context on it. A buffer of
+// another size, or whose context is gone, is made anew.
+bool Reusable(WinDrawDevice& kept, long w, long h, bool withGL) {
+  const os::Surface* bitmap = kept.DeviceBitmap();
+  if (!bitmap || bitmap->Width() != w || bitmap->Height() != h) return false;
+  return !withGL || (kept.GLContext() && kept.GLContext()->HasRenderingContext());
+}
+
 }  // namespace
 
 void DrawDeviceContext::Clearance() {
@@ -291,14 +300,17 @@ bool WinDrawGC::BeginBuffer(float w, float h, bool withGL, DrawDeviceContext* re
   SaveConnection();
   const bool copyReused =
       g_platformContext && (g_platformContext->drawingMode == 2 || g_platformContext->drawingMode == 3);
-  if (reuse && reuse->device && !copyReused) {
-    device_->TakeHandles(*reuse->device);
-    SetBufferSize(w, h);
-    if (withGL && device_->GLContext()) device_->MakeCurrent(device_->GLContext());
-    return true;
-  }
   const long pw = PixelX(w);
   const long ph = PixelY(h);
+  if (reuse && reuse->device && !copyReused && Reusable(*reuse->device, pw, ph, withGL)) {
+    device_->TakeHandles(*reuse->device);
+    // The clip of the buffer's last use goes; the picture and the
+    // rendering context stay.
+    device_->SelectClipRegion(nullptr);
+    SetBufferSize(w, h);
+    if (withGL) device_->MakeCurrent(device_->GLContext());
+    return true;
+  }
   if (pw < 1 || ph < 1 || pw > kMaxBufferSide || ph > kMaxBufferSide) {
     device_.reset();
     return false;

@@ -129,8 +129,11 @@ class WinDrawGC : public DrawGC {
   void SaveScreenArea(const os::IRect* previous, int x, int y, int w, int h, std::unique_ptr<WinDrawDevice>& saved);
 
   // ---- Off-screen buffers ---------------------------------------------------
-  // Draws into a new w x h buffer (or the handles of `reuse`) until
-  // EndBuffer; false without a device or a bitmap.
+  // Draws into a new w x h buffer until EndBuffer; false without a device
+  // or a bitmap. A `reuse` whose bitmap has the buffer's pixel size (and,
+  // with GL, a rendering context) lends its handles, so that a buffer drawn
+  // every frame keeps its bitmap and rendering context; any other `reuse`
+  // gives its picture to the new buffer and is cleared.
   bool BeginBuffer(float w, float h, bool withGL, DrawDeviceContext* reuse);
   // Keeps the buffer as the finished buffer and restores the connection.
   void EndBuffer();

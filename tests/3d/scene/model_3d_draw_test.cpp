@@ -14,6 +14,7 @@
 #include "engine/3d/three_d_module.h"
 #include "engine/app/app_context.h"
 #include "engine/geometry/geo_scalar.h"
+#include "engine/os/gl_context.h"
 #include "engine/os/headless_display.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/draw/gl_context_record.h"
@@ -225,6 +226,31 @@ TEST_F(WorldFrame, AViewClipLetsTheFrameShowOnlyWithinItsArea) {
   EXPECT_NEAR(At(kSide / 2 - 4, kSide / 2 - 4).r, 255, 2);  // the plane, inside
   EXPECT_EQ(At(kSide / 2 + 4, kSide / 2 + 4), kWhite);      // the plane, outside
   EXPECT_EQ(Names(calls_), std::vector<std::string>{"plane"});  // drawn once, off screen
+}
+
+// A world laid in through its own off-screen picture (on a device without
+// a rendering context) keeps that picture and its rendering context from
+// frame to frame, and each frame still shows what the world is now; a new
+// size makes a new picture once.
+TEST_F(WorldFrame, AWorldDrawnThroughItsPictureMakesOneRenderingContextForManyFrames) {
+  Light("sun", world_)->direction = XYZ{0, 0, -1};
+  Node("plane")->square = true;
+  const uint64_t before = os::GLContext::ContextsMade();
+  const RGBA backgrounds[] = {{0, 0, 255, 255}, {0, 255, 0, 255}, {255, 255, 0, 255}, {0, 255, 255, 255}};
+  for (const RGBA& background : backgrounds) {
+    world_->bkgColor = background;
+    XY at{0, 0};
+    world_->DrawThroughPicture(at);
+    EXPECT_EQ(At(5, 5), os::Color32::FromRGB(background.red, background.green, background.blue));
+    EXPECT_NEAR(At(kSide / 2, kSide / 2).r, 255, 2);  // the lit plane
+  }
+  EXPECT_EQ(os::GLContext::ContextsMade() - before, 1u);
+  world_->sizeSetting.w = world_->Size().w / 2;
+  for (int frame = 0; frame < 3; ++frame) {
+    XY at{0, 0};
+    world_->DrawThroughPicture(at);
+  }
+  EXPECT_EQ(os::GLContext::ContextsMade() - before, 2u);
 }
 
 // A texture waiting for a capture takes what the view port shows as the
