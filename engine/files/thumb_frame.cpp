@@ -227,7 +227,10 @@ void ThumbFrame::SetFolderAndLoad(const char* folder, bool update, const std::ve
 
 void ThumbFrame::SetFilePath(const char* folder, bool update, bool force) {
   if (!folder) return;
-  if (force || !SameFolder(path, folder)) SetFolderAndLoad(folder, update);
+  // Compared with the folder the frame shows: a `path` its script gave is
+  // not shown until it is loaded here.
+  const bool shown = cache_ && !cache_->Folder().empty() && SameFolder(cache_->Folder().c_str(), folder);
+  if (force || !shown) SetFolderAndLoad(folder, update);
 }
 
 void ThumbFrame::SaveThumbInfo(bool saveImage) {

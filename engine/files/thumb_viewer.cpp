@@ -201,7 +201,9 @@ ThumbFrame* ThumbViewer::NewThumbFrame(const char* name, NamedObject* parent, bo
 
 void ThumbViewer::BuildLayout() {
   const float pixel = PixelLength(1);
-  const WH size = MySize();
+  // The parts are placed in lengths: the browser's own size may still be
+  // held as the script gave it (as "700p").
+  const WH size = SizeBeforeTransform();
   float top = 0;
   if (!(style & kThumbViewerNoHeadFrame)) {
     top = settings_ ? settings_->top_h : 120 * pixel;
@@ -247,7 +249,7 @@ void ThumbViewer::BuildHeadPanel(float width, float height) {
     holder = NewDrawable("Frame", "$HeadTools", headPanel_);
     if (!holder) return;
     holder->Initialize();
-    holderWidth = std::max(0.0f, width - LoadHeadObject(headPanel_, height));
+    holderWidth = std::max(0.0f, width - LoadHeadObject(headPanel_, width, height));
     Place(holder, 0, 0, holderWidth, height);
   }
   if (holder->LoadContent(kToolboxFile, nullptr, nullptr, nullptr, nullptr)) return;
@@ -255,14 +257,14 @@ void ThumbViewer::BuildHeadPanel(float width, float height) {
   Place(favStrip_, 0, 0, holderWidth, height);
 }
 
-float ThumbViewer::LoadHeadObject(NamedDrawingObject* panel, float height) {
+float ThumbViewer::LoadHeadObject(NamedDrawingObject* panel, float panelWidth, float height) {
   NamedDrawingObject* shown =
       DrawableOf(panel->LoadContent(headObject_.c_str(), nullptr, nullptr, nullptr, nullptr));
   if (!shown) return 0;
   headShown_ = shown;
-  const float own = shown->MySize().w;
+  const float own = shown->SizeBeforeTransform().w;
   const float width = own > 0 ? own : 200 * PixelLength(1);
-  Place(shown, panel->MySize().w - width, 0, width, height);
+  Place(shown, panelWidth - width, 0, width, height);
   return width;
 }
 
@@ -287,6 +289,8 @@ void ThumbViewer::BuildBottomBar(float width, float top) {
   Place(bottomBar_, 0, top, width, 52 * pixel);
   if (!(style & kThumbViewerNoInfoFrame)) {
     infoLabel_ = NewDrawable("Label", "$Info", bottomBar_);
+    // Empty until a cell is selected, rather than showing its name.
+    if (infoLabel_) SetTextField(infoLabel_, "text", "");
     if (infoLabel_) infoLabel_->Initialize();
     Place(infoLabel_, 0, 0, width, 22 * pixel);
   }
@@ -374,12 +378,15 @@ void ThumbViewer::BuildFolderTree() {
     link->flags |= kObjInternal;
     link->memo = memo;
     link->linkKind = memo == recent_ ? 0 : 1;
+    // The entries show their names, the system's texts, not their paths.
+    link->displayName = NewString(name);
     link->Initialize();
     (memo == recent_ ? recentItem_ : favouritesItem_) = link;
   }
   auto* search = new FileIcon("@SearchResult", folderTree_);
   search->flags |= kObjInternal;
   search->path = NewString(kSearchResultPath);
+  search->displayName = NewString("@SearchResult");
   search->Initialize();
   BuildFolderChain();
   folderTree_->ConfigureChildren(nullptr);

@@ -111,7 +111,7 @@ class ThumbViewer : public Frame {
   virtual void SaveSettings();
   ThumbFrame* NewThumbFrame(const char* name, NamedObject* parent, bool acceptsDrops = false);
   // Loads the head-panel object beside the favourites strip; its width.
-  float LoadHeadObject(NamedDrawingObject* panel, float height);
+  float LoadHeadObject(NamedDrawingObject* panel, float panelWidth, float height);
 
   std::string gridBase_ = "_ythumb";
   std::string indexName_ = "_ythumb.yspc";

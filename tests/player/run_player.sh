@@ -1251,6 +1251,21 @@ case "$case" in
     input close sorting
     finish 0
     ;;
+  thumb_browser_parts)
+    # An image browser of 700 by 500 points draws its parts where they
+    # belong: the tree's first entry shows its name, "RecentVisit", not a
+    # path; the buttons "Okay" and "Cancel" stand in the bar at the bottom;
+    # the info line below the cells is empty.
+    mkdir -p "$out/pics"
+    cp "$fixtures"/../../data/image_objects/{halves.png,solid.jpg} "$out/pics/"
+    cp "$fixtures/thumb_browser_parts.yobj" "$out/"
+    WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=3000 run 124 "$out/thumb_browser_parts.yobj"
+    shot="$out/browsing.ppm"
+    [ "$(hue_count "$shot" 60 100 120 134 dark)" -gt 0 ] || fail "the tree's first entry shows no name"
+    [ "$(hue_count "$shot" 40 80 474 496 dark)" -gt 0 ] || fail "no \"Okay\" button at the bottom"
+    [ "$(hue_count "$shot" 280 340 474 496 dark)" -gt 0 ] || fail "no \"Cancel\" button at the bottom"
+    [ "$(hue_count "$shot" 0 699 450 470 dark)" -eq 0 ] || fail "the info line shows a text"
+    ;;
   thumb_pictures)
     # A thumbnail frame and an image browser on one folder each draw the
     # folder's three pictures in their cells: the halves' blue half, the
