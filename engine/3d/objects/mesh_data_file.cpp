@@ -48,9 +48,9 @@ S* StreamOf(const std::vector<Element>& elements, S* (*make)(int)) {
   return stream;
 }
 
-// The mesh's points and index in place of the face set's; false, with the
-// face set unchanged, when memory runs out.
-bool TakeMesh(FaceSet& target, const MeshData& mesh) {
+}  // namespace
+
+bool ApplyMeshData(FaceSet& target, const MeshData& mesh) {
   XYZStream* points = mesh.points ? StreamOf<XYZStream>(*mesh.points, NewXYZStream) : nullptr;
   IntegerStream* index = mesh.index ? StreamOf<IntegerStream>(*mesh.index, NewIntegerStream) : nullptr;
   if ((mesh.points && !points) || (mesh.index && !index)) {
@@ -70,8 +70,6 @@ bool TakeMesh(FaceSet& target, const MeshData& mesh) {
   target.ClearPoints();
   return true;
 }
-
-}  // namespace
 
 bool ReadMeshData(const std::string& text, uint16_t resourceType, int32_t currentPointCount, MeshData& mesh,
                   std::string& fault) {
@@ -123,5 +121,5 @@ bool LoadGeometryStreamResource(FaceSet& target, const char* fileName, const cha
     LogMeshFault(target, fileName, fault);
     return false;
   }
-  return (mesh.points || mesh.index) && TakeMesh(target, mesh);
+  return (mesh.points || mesh.index) && ApplyMeshData(target, mesh);
 }
