@@ -28,8 +28,13 @@ std::optional<int32_t> EntryBeyondPoints(const std::vector<int32_t>& index, int3
   return std::nullopt;
 }
 
+// The file's bytes, read at once into a block of the file's size.
 std::string WholeFile(FILE* file) {
   std::string text;
+  if (std::fseek(file, 0, SEEK_END) == 0)
+    if (const long size = std::ftell(file); size > 0) text.resize(size_t(size));
+  std::rewind(file);
+  text.resize(std::fread(text.data(), 1, text.size(), file));
   char block[65536];
   for (size_t read; (read = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, read);
   return text;
