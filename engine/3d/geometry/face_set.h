@@ -143,13 +143,14 @@ class FaceSet : public IndexedGeometry, public FaceSetInterface {
   // The own points, else the parent face set's, else null (also the
   // collision face's points).
   XYZStream* GetPoints() override;
-  IntegerStream* GetIndex() { return index; }
+  // The face index; the kinds that build their own geometry make it first.
+  virtual IntegerStream* GetIndex() { return index; }
   // The parent when it is a face set, else null.
   FaceSet* ParentFaceSet();
   // Frees the render list, the normals and texture coordinates; marks the
   // cached boxes stale here, in the children sharing the points and, for a
   // face set without points of its own, in the parent.
-  void ClearPoints();
+  virtual void ClearPoints();
   // Appends the other face set's points to this one's and makes the other's
   // index refer to them.
   void MergeFaceSet(FaceSet* other);
@@ -184,6 +185,11 @@ class FaceSet : public IndexedGeometry, public FaceSetInterface {
   virtual XYStream* GetFaceTexCoords();
   // The wrap mode a texture saying UseDefault gets on this kind of face set.
   virtual int32_t DefaultWrapMode();
+  // One pair per point for a displacement map: point_tex, else the cached
+  // point coordinates, else a spherical mapping about the axis the
+  // material's plane normal chooses, cached as the point coordinates. Null
+  // without points.
+  XYStream* GetDisplacementTexCoords();
   // Whether coordinates GetFaceTexCoords gave hold one pair per point (not
   // one per index entry).
   bool IsPointTexCoords(const XYStream* coords) const;
@@ -254,6 +260,8 @@ class FaceSet : public IndexedGeometry, public FaceSetInterface {
 
  protected:
   void DropScaledNormals() override;
+  // The cache GetVertexNormals fills and the clear operations drop.
+  OwnedBlock<XYZStream>& VertexNormalCache() { return vertexNormals_; }
 
  private:
   // Which normals the scaled copy holds.
@@ -287,5 +295,9 @@ void FaceSet::ForSharingChildren(F&& f) {
     if (FaceSet* child = AsFaceSet(node); child && !child->points) f(*child);
 }
 
-// The script classes "IndexedGeometry" (on "Geometry") and "FaceSet".
-void RegisterFaceSetClasses();
+// The script class "IndexedGeometry" (on "Geometry"), the enumeration
+// "ShapeHint" and the script class "FaceSet" (on "IndexedGeometry"), each
+// once; InitializeIndexedGeometryClasses calls them in their order.
+void RegisterIndexedGeometryClass();
+void RegisterShapeHintEnum();
+void RegisterFaceSetClass();

@@ -430,3 +430,36 @@ int32_t FaceSet::DefaultWrapMode() { return kWrapPlane; }
 bool FaceSet::IsPointTexCoords(const XYStream* coords) const {
   return coords && (coords == point_tex || coords == pointTexCoords_.get());
 }
+
+XYStream* FaceSet::GetDisplacementTexCoords() {
+  if (point_tex) return point_tex;
+  if (pointTexCoords_) return pointTexCoords_.get();
+  XYZStream* p = GetPoints();
+  const int32_t n = ElementCount(p);
+  if (n == 0) return nullptr;
+  Coords coords(NewXYStream(n));
+  if (!coords) return nullptr;
+  // The axis: y without a material or when the plane normal has neither an
+  // x nor a z part; else z when it has a y or z part, else x.
+  const Material* material = AsMaterial(GetMaterial());
+  const XYZ normal = material ? material->plane_normal : XYZ{0, 0, 0};
+  enum class Axis { kX, kY, kZ };
+  const Axis axis = !material || (normal.x == 0 && normal.z == 0) ? Axis::kY
+                    : normal.y != 0 || normal.z != 0                ? Axis::kZ
+                                                                    : Axis::kX;
+  const XYZ direction = axis == Axis::kX ? XYZ{1, 0, 0} : axis == Axis::kY ? XYZ{0, 1, 0} : XYZ{0, 0, 1};
+  for (int32_t k = 0; k < n; ++k) {
+    const XYZ& q = (*p)[k];
+    const XY pair = axis == Axis::kZ ? XY{q.x, q.y} : axis == Axis::kX ? XY{q.y, q.z} : XY{q.z, q.x};
+    const float along = axis == Axis::kZ ? q.z : axis == Axis::kX ? q.x : q.y;
+    if (pair.x == 0 && pair.y == 0) {
+      const float end = along > 0 ? 0.0f : 1.0f;
+      (*coords)[k] = XY{end, end};
+      continue;
+    }
+    (*coords)[k] = XY{GetTileFraction(AngleWithX(pair), 6.283185f, 1),
+                      GetTileFraction(VectorAngle(q, direction), 3.1415925f, 1)};
+  }
+  pointTexCoords_ = std::move(coords);
+  return pointTexCoords_.get();
+}

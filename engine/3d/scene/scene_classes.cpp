@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/3d/geometry/face_set.h"
+#include "engine/3d/geometry/indexed_geometry_classes.h"
 #include "engine/3d/geometry/surface_classes.h"
 #include "engine/3d/scene/decal.h"
 #include "engine/3d/scene/object_modified.h"
@@ -26,7 +27,7 @@ void Initialize3DClasses() {
   RegisterMaterialClass();
   RegisterGeometryClass();
   RegisterShape3DClass();
-  RegisterFaceSetClasses();
+  InitializeIndexedGeometryClasses();
   RegisterGroup3DClass();
   RegisterObjectModifiedClasses();
   RegisterWorld3DClasses();
