@@ -16,7 +16,7 @@ if(TWIN)
   endif()
   set(SCRIPT ${OUT}/app/${stem}.yexe)
 endif()
-execute_process(COMMAND ${DRIVER} ${SCRIPT} WORKING_DIRECTORY ${OUT}
+execute_process(COMMAND ${DRIVER} ${DRIVER_ARGS} ${SCRIPT} WORKING_DIRECTORY ${OUT}
   RESULT_VARIABLE result OUTPUT_FILE ${OUT}/stdout.txt ERROR_VARIABLE errors)
 if(LOAD_FAILS)
   if(NOT result EQUAL 1)

@@ -3,11 +3,14 @@
 // script is left or the step limit is reached, and prints the loaded tree
 // (objects with their classes and member values) to standard output.
 //
-//   wym_script_driver [--steps <n>] <file>
+//   wym_script_driver [--steps <n>] [--application] <file>
 //
 // The current folder is the system folder (its "work/error.log" receives
 // the compile errors) and the folder scripts write their files to; the
-// file's folder is the application folder. Exit codes: 0 loaded and run,
+// file's folder is the application folder. With --application the file is
+// loaded into an application object as the player makes it, whose file
+// search then finds the files the scripts name; otherwise into a plain
+// object. Exit codes: 0 loaded and run,
 // 1 the load failed, 2 the step limit was reached, 3 bad arguments; a quit
 // with a code of its own exits with that code.
 #include <cstdio>
@@ -17,6 +20,7 @@
 #include <string>
 
 #include "engine/app/app_context.h"
+#include "engine/app/app_model.h"
 #include "engine/app/kernel_classes.h"
 #include "engine/modules/engine_modules.h"
 #include "engine/script/eval/eval_context.h"
@@ -69,7 +73,7 @@ bool RunScripts(AppContext& context) {
   return context.RunningScripts.Empty() || (context.StateFlags & kStateQuit);
 }
 
-int Run(const char* file, uint64_t steps) {
+int Run(const char* file, uint64_t steps, bool asApplication) {
   std::error_code error;
   const std::filesystem::path path = std::filesystem::absolute(file, error);
   RegisterEngineModules();
@@ -77,7 +81,14 @@ int Run(const char* file, uint64_t steps) {
   context.systemPath = std::filesystem::current_path(error).string();
   context.workingPath = path.parent_path().string();
   InitializeWYMKernelClasses();
-  auto* root = new NamedObject(KernelType(kKernelObject)->ClassID(), "Main", context.NameTable);
+  NamedObject* root = nullptr;
+  if (asApplication) {
+    auto* application = new AppModel("Main");
+    application->flags |= kObjInternal;  // as the player's: never written
+    root = application;
+  } else {
+    root = new NamedObject(KernelType(kKernelObject)->ClassID(), "Main", context.NameTable);
+  }
   context.appModel = root;
   SetScriptStepBudget(steps);
   unsigned char failed = 0;
@@ -105,18 +116,21 @@ int Run(const char* file, uint64_t steps) {
 int main(int argc, char** argv) {
   uint64_t steps = kDefaultSteps;
   const char* file = nullptr;
+  bool asApplication = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--steps") == 0 && i + 1 < argc)
       steps = std::strtoull(argv[++i], nullptr, 10);
+    else if (std::strcmp(argv[i], "--application") == 0)
+      asApplication = true;
     else if (!file)
       file = argv[i];
   }
   if (!file || steps == 0) {
-    std::fprintf(stderr, "usage: wym_script_driver [--steps <n>] <file>\n");
+    std::fprintf(stderr, "usage: wym_script_driver [--steps <n>] [--application] <file>\n");
     return 3;
   }
   std::fflush(stdout);
-  const int code = Run(file, steps);
+  const int code = Run(file, steps, asApplication);
   std::fflush(stdout);
   return code;
 }

@@ -168,7 +168,7 @@ class FaceSet : public IndexedGeometry, public FaceSetInterface {
   void MergeFaceSet(FaceSet* other);
   // Mirrors the points on an axis (kAxisX, kAxisY, kAxisZ) about the pivot,
   // or about the middle of the bounds when the pivot is kUnsetValue.
-  void Flip(unsigned short axis, float pivot);
+  void Flip(unsigned short axis, float pivot) override;
 
   // ---- Normals (face_set_normals.cpp)
   // One unit normal per face; null without points, without index or with

@@ -28,8 +28,13 @@ std::optional<int32_t> EntryBeyondPoints(const std::vector<int32_t>& index, int3
   return std::nullopt;
 }
 
+// The file's bytes, read at once into a block of the file's size.
 std::string WholeFile(FILE* file) {
   std::string text;
+  if (std::fseek(file, 0, SEEK_END) == 0)
+    if (const long size = std::ftell(file); size > 0) text.resize(size_t(size));
+  std::rewind(file);
+  text.resize(std::fread(text.data(), 1, text.size(), file));
   char block[65536];
   for (size_t read; (read = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, read);
   return text;
@@ -48,9 +53,9 @@ S* StreamOf(const std::vector<Element>& elements, S* (*make)(int)) {
   return stream;
 }
 
-// The mesh's points and index in place of the face set's; false, with the
-// face set unchanged, when memory runs out.
-bool TakeMesh(FaceSet& target, const MeshData& mesh) {
+}  // namespace
+
+bool ApplyMeshData(FaceSet& target, const MeshData& mesh) {
   XYZStream* points = mesh.points ? StreamOf<XYZStream>(*mesh.points, NewXYZStream) : nullptr;
   IntegerStream* index = mesh.index ? StreamOf<IntegerStream>(*mesh.index, NewIntegerStream) : nullptr;
   if ((mesh.points && !points) || (mesh.index && !index)) {
@@ -70,8 +75,6 @@ bool TakeMesh(FaceSet& target, const MeshData& mesh) {
   target.ClearPoints();
   return true;
 }
-
-}  // namespace
 
 bool ReadMeshData(const std::string& text, uint16_t resourceType, int32_t currentPointCount, MeshData& mesh,
                   std::string& fault) {
@@ -123,5 +126,5 @@ bool LoadGeometryStreamResource(FaceSet& target, const char* fileName, const cha
     LogMeshFault(target, fileName, fault);
     return false;
   }
-  return (mesh.points || mesh.index) && TakeMesh(target, mesh);
+  return (mesh.points || mesh.index) && ApplyMeshData(target, mesh);
 }

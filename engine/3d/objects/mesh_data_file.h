@@ -47,6 +47,11 @@ struct MeshData {
 bool ReadMeshData(const std::string& text, uint16_t resourceType, int32_t currentPointCount, MeshData& mesh,
                   std::string& fault);
 
+// The mesh's points and index in place of the face set's (each that the
+// mesh gives), written to its script fields, with everything derived from
+// them dropped. False, with the face set unchanged, when memory runs out.
+bool ApplyMeshData(FaceSet& target, const MeshData& mesh);
+
 // Loads the mesh file `fileName` into the face set: only a name of a mesh
 // resource type (20 to 29) is looked for, through the application's file
 // search in its "data" folders with `baseFolder`; the preload worker, when

@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -42,8 +43,36 @@ size_t ParseUnsigned(const char* text, int length, int base, uint32_t& value) {
   return size_t(i);
 }
 
+// Plain decimal text ("12.5", ".25", "3.") whose digits make an integer of
+// at most 2^53 and which has at most 22 digits after the point: the digits
+// and the power of ten are exact doubles, so one division rounds as the C
+// library's conversion does. False for any other text.
+bool ParseShortDecimal(const char* text, int length, double& value) {
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  uint64_t digits = 0;
+  int decimals = 0, digitCount = 0;
+  bool point = false;
+  for (int i = 0; i < length; ++i) {
+    const char c = text[i];
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    digits = digits * 10 + uint64_t(c - '0');
+    if (digits > (uint64_t(1) << 53)) return false;
+    ++digitCount;
+    if (point) ++decimals;
+  }
+  if (digitCount == 0 || decimals > 22) return false;
+  value = double(digits) / kPowersOfTen[decimals];
+  return true;
+}
+
 // Decimal floating-point text in the C locale, whatever the user's locale.
 bool ParseDecimalFloat(const char* text, int length, double& value) {
+  if (ParseShortDecimal(text, length, value)) return true;
   static locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
   char* end = nullptr;
   value = strtod_l(text, &end, cLocale);

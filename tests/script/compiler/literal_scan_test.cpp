@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -104,6 +105,29 @@ TEST_F(LiteralScanTest, NumbersGetTheirCodesValuesAndErrors) {
       EXPECT_DOUBLE_EQ(lx.DoubleVal(), c.code == 77 ? double(float(c.value)) : c.value);
     }
     EXPECT_EQ(lx.GetSym(), kSymEnd);
+  }
+}
+
+// Short decimals are converted without the C library; every value must be
+// the one its conversion gives, to the last bit, on both sides of the limits
+// of that path (2^53 and 22 decimals).
+TEST_F(LiteralScanTest, DecimalsGetTheCLibrarysValueToTheLastBit) {
+  const char* texts[] = {"0.1",        "123.456",          "0.000001",          "3.14159265358979",
+                         ".7",         "5.",               "0.30000000000000004", "9007199254740992.0",
+                         "9007199254740993.0", "4503599627370497.5", "0.0000000000000000000001",
+                         "0.00000000000000000000001", "1.0000000000000000000000001", "25.000000"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    const double wanted = std::strtod(text, nullptr);
+    Lexica lx;
+    const std::string asDouble = std::string(text) + "d";
+    lx.PushLexica(asDouble.c_str(), 1, &dialect);
+    ASSERT_EQ(lx.GetSym(), 78u);
+    EXPECT_EQ(lx.GetDouble(), wanted);
+    Lexica plain;
+    plain.PushLexica(text, 1, &dialect);
+    ASSERT_EQ(plain.GetSym(), 77u);
+    EXPECT_EQ(plain.GetFloat(), float(wanted));
   }
 }
 
