@@ -172,24 +172,27 @@ bool SimpleContours(std::span<const std::vector<XY>> contours, std::vector<std::
   return true;
 }
 
-// Whether two segments share a point.
-bool SegmentsMeet(EarPoint a, EarPoint b, EarPoint c, EarPoint d) {
+enum class Meeting { kNone, kTouch, kCross };
+
+// Whether two segments cross, touch or neither.
+Meeting SegmentsMeet(EarPoint a, EarPoint b, EarPoint c, EarPoint d) {
   const double d1 = Cross(a, b, c);
   const double d2 = Cross(a, b, d);
   const double d3 = Cross(c, d, a);
   const double d4 = Cross(c, d, b);
-  if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
+  if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return Meeting::kCross;
   const auto onSegment = [](EarPoint p, EarPoint q, EarPoint r) {
     return std::min(p.x, q.x) <= r.x && r.x <= std::max(p.x, q.x) && std::min(p.y, q.y) <= r.y &&
            r.y <= std::max(p.y, q.y);
   };
-  return (d1 == 0 && onSegment(a, b, c)) || (d2 == 0 && onSegment(a, b, d)) || (d3 == 0 && onSegment(c, d, a)) ||
-         (d4 == 0 && onSegment(c, d, b));
+  const bool touch = (d1 == 0 && onSegment(a, b, c)) || (d2 == 0 && onSegment(a, b, d)) ||
+                     (d3 == 0 && onSegment(c, d, a)) || (d4 == 0 && onSegment(c, d, b));
+  return touch ? Meeting::kTouch : Meeting::kNone;
 }
 
-// Whether any two edges of the contours cross or touch (neighbouring edges
-// only by folding back onto each other).
-bool ContoursMeet(const std::vector<std::vector<EarPoint>>& contours) {
+// Whether two edges of the contours cross or touch (neighbouring edges
+// only by folding back onto each other); the first meeting found.
+Meeting ContoursMeet(const std::vector<std::vector<EarPoint>>& contours) {
   struct Edge {
     double minX;
     double maxX;
@@ -222,14 +225,14 @@ bool ContoursMeet(const std::vector<std::vector<EarPoint>>& contours) {
         const EarPoint p = iBeforeJ ? a : c;
         const EarPoint q = iBeforeJ ? b : d;
         const EarPoint r = iBeforeJ ? d : b;
-        if (Cross(p, q, r) == 0 && (r.x - q.x) * (p.x - q.x) + (r.y - q.y) * (p.y - q.y) > 0) return true;
-        if (n == 3 && !(iBeforeJ && jBeforeI) && SegmentsMeet(a, b, c, d) && Cross(p, q, r) == 0) return true;
+        if (Cross(p, q, r) == 0 && (r.x - q.x) * (p.x - q.x) + (r.y - q.y) * (p.y - q.y) > 0) return Meeting::kTouch;
         continue;
       }
-      if (SegmentsMeet(a, b, c, d)) return true;
+      const Meeting meeting = SegmentsMeet(a, b, c, d);
+      if (meeting != Meeting::kNone) return meeting;
     }
   }
-  return false;
+  return Meeting::kNone;
 }
 
 double SignedArea(const std::vector<EarPoint>& contour) {
@@ -388,9 +391,13 @@ bool IsEar(const Ring& ring, int v) {
   const EarPoint b = ring.At(v);
   const EarPoint c = ring.At(n);
   if (Cross(a, b, c) <= 0) return false;
+  const double minX = std::min({a.x, b.x, c.x});
+  const double maxX = std::max({a.x, b.x, c.x});
+  const double minY = std::min({a.y, b.y, c.y});
+  const double maxY = std::max({a.y, b.y, c.y});
   for (int k = ring.next[size_t(n)]; k != p; k = ring.next[size_t(k)]) {
     const EarPoint q = ring.At(k);
-    if (q == a || q == b || q == c) continue;
+    if (q.x < minX || q.x > maxX || q.y < minY || q.y > maxY || q == a || q == b || q == c) continue;
     if (InTriangle(a, b, c, q)) return false;
   }
   return true;
@@ -464,14 +471,19 @@ bool ClipEars(Ring& ring, int start, size_t count, std::vector<float>& out) {
   return true;
 }
 
-// The even-odd area of simple contours by ear clipping; false (nothing
-// written) when they meet, are too many or clipping gets stuck.
-bool TessellateByEars(std::span<const std::vector<XY>> input, std::vector<float>& out) {
+enum class EarClipping { kDone, kCrossing, kNotSimple };
+
+// The even-odd area of simple contours by ear clipping; nothing is written
+// when they meet, are too many or clipping gets stuck.
+EarClipping TessellateByEars(std::span<const std::vector<XY>> input, std::vector<float>& out) {
   size_t total = 0;
   for (const auto& contour : input) total += contour.size();
-  if (total > kEarClippingMaxPoints || input.size() > kEarClippingMaxContours) return false;
+  if (total > kEarClippingMaxPoints || input.size() > kEarClippingMaxContours) return EarClipping::kNotSimple;
   std::vector<std::vector<EarPoint>> contours;
-  if (!SimpleContours(input, contours) || ContoursMeet(contours)) return false;
+  if (!SimpleContours(input, contours)) return EarClipping::kNotSimple;
+  const Meeting meeting = ContoursMeet(contours);
+  if (meeting == Meeting::kCross) return EarClipping::kCrossing;
+  if (meeting == Meeting::kTouch) return EarClipping::kNotSimple;
   // Depth: how many other contours enclose one; even depths are outer
   // contours, odd ones holes of the deepest contour enclosing them.
   const size_t count = contours.size();
@@ -505,23 +517,24 @@ bool TessellateByEars(std::span<const std::vector<XY>> input, std::vector<float>
     for (const auto& hole : holes)
       if (!BridgeHole(ring, start, hole.second)) {
         out.resize(mark);
-        return false;
+        return EarClipping::kNotSimple;
       }
     if (!ClipEars(ring, start, points, out)) {
       out.resize(mark);
-      return false;
+      return EarClipping::kNotSimple;
     }
   }
-  return true;
+  return EarClipping::kDone;
 }
 
 }  // namespace
 
 TessellationResult TessellateEvenOdd(std::span<const std::vector<XY>> contours) {
   TessellationResult result;
-  if (TessellateByEars(contours, result.strips)) return result;
+  const EarClipping ears = TessellateByEars(contours, result.strips);
+  if (ears == EarClipping::kDone) return result;
   std::vector<SweepSegment> segments = ContourSegments(contours);
-  if (SweepBands(segments, true, result.strips)) return result;
+  if (ears != EarClipping::kCrossing && SweepBands(segments, true, result.strips)) return result;
   // Crossing or touching contours: their edges cut wherever they meet.
   result.strips.clear();
   bool touching = false;
