@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 
 #include "engine/geometry/polygon_boolean.h"
 
@@ -46,6 +47,58 @@ TEST(PolygonTessellation, AreasFollowTheEvenOddRule) {
     const TessellationResult r = TessellateEvenOdd(c.contours);
     EXPECT_TRUE(r.fault.empty()) << r.fault;
     EXPECT_NEAR(StripListArea(r.strips), c.area, 1e-3 * (1 + c.area));
+  }
+}
+
+std::vector<XY> Circle(float cx, float cy, float r, int n) {
+  std::vector<XY> points;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * M_PI * i / n;
+    points.push_back({float(cx + r * std::cos(a)), float(cy + r * std::sin(a))});
+  }
+  return points;
+}
+
+int Triangles(std::span<const float> strips) {
+  int triangles = 0;
+  for (size_t i = 0; i < strips.size();) {
+    const bool strip = strips[i] == 3.0f;
+    const size_t coordinates = strip ? size_t(strips[i + 1]) : 6;
+    triangles += int(coordinates / 2) - 2;
+    i += coordinates + (strip ? 2 : 1);
+  }
+  return triangles;
+}
+
+// Contours that neither cross nor touch are cut without added points:
+// at most n + 2·holes − 2 triangles for each outer contour with its holes.
+TEST(PolygonTessellation, SimpleContoursNeedNoExtraPoints) {
+  struct Case {
+    const char* what;
+    Contours contours;
+    double area;
+    int triangles;
+  };
+  const double disc = std::fabs(ContourArea(Circle(0, 0, 10, 64)));
+  const double small = std::fabs(ContourArea(Circle(0, 0, 2, 16)));
+  const Case cases[] = {
+      {"frame", {TessSquare(0, 0, 10), TessSquare(2, 2, 4)}, 84, 8},
+      {"disc with three holes in a row",
+       {Circle(0, 0, 10, 64), Circle(-5, 0, 2, 16), Circle(0, 0, 2, 16), Circle(5, 0, 2, 16)},
+       disc - 3 * small,
+       64 + 48 + 6 - 2},
+      {"holes above each other", {Circle(0, 0, 10, 64), Circle(0, 5, 2, 16), Circle(0, -5, 2, 16)}, disc - 2 * small,
+       64 + 32 + 4 - 2},
+      {"island in a hole", {TessSquare(0, 0, 30), TessSquare(5, 5, 20), TessSquare(10, 10, 10)}, 900 - 400 + 100,
+       (4 + 4 + 2 - 2) + 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TessellationResult r = TessellateEvenOdd(c.contours);
+    EXPECT_TRUE(r.fault.empty()) << r.fault;
+    EXPECT_NEAR(StripListArea(r.strips), c.area, 1e-3 * (1 + c.area));
+    EXPECT_LE(Triangles(r.strips), c.triangles);
+    EXPECT_GE(Triangles(r.strips), c.triangles - 2);
   }
 }
 
