@@ -1,5 +1,6 @@
 #include "engine/3d/three_d_module.h"
 
+#include "engine/3d/objects/walkthrough/scene_3d.h"
 #include "engine/3d/scene/actor_hooks_3d.h"
 #include "engine/3d/scene/scene_classes.h"
 #include "engine/3d/scene/texture_classes.h"
@@ -24,6 +25,8 @@ void SpecToTexture(NamedObject* given, NamedObject* target) {
 void Register3DModule(ModuleRegistrar& registrar) {
   // The scene's classes, a unit of the 2D classes.
   registrar.ClassUnit("Initialize3DClasses", Initialize3DClasses);
+  // The walk-through world's classes, a unit of its own.
+  registrar.ClassUnit("InitializeScene3DClasses", InitializeScene3DClasses);
   registrar.Classes(ClassLevel::kComposites, InitializeTextureAndBrushClasses);
   registrar.SpecToTexture(SpecToTexture);
   // The animations place 3D actors through the scene.

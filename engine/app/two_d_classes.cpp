@@ -54,7 +54,7 @@ constexpr ClassUnit kUnits[] = {
     {"Initialize3DClasses", kModule},
     {"InitializeExtrusionClasses", kNotBuiltYet},
     {"InitializeTransition3DClasses", kNotBuiltYet},
-    {"InitializeScene3DClasses", kNotBuiltYet},
+    {"InitializeScene3DClasses", kModule},
     {"InitializeImageWrapperClasses", kNotBuiltYet},
     {"InitializeParticleClasses", kNotBuiltYet},
     {"InitializeGroupClasses", kModule},

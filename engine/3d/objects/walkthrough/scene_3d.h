@@ -218,6 +218,12 @@ class Scene3D : public Perspective {
   void SetElevation();
   // The speed change of the accelerate and brake controls.
   float ControlStep() const;
+  // A drag with the left button: the new steering input and thrust.
+  void SteerByDrag(XY press, XY release, uint32_t milliseconds);
+
+  // The last left-button press on the scene: where and when (ms).
+  XY pressAt_{0, 0};
+  uint32_t pressMs_ = 0;
 };
 
 // Registers the walk-through world's script classes with their sets.
