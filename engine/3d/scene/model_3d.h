@@ -106,6 +106,10 @@ class Model3D : public NamedDrawingObject {
                            ThreadPreload* worker) override;
   NamedObject* LoadChildren(const char* path, const char* key, unsigned char configure, const char* folder,
                             ObjEnvironment* env) override;
+  // Called when the world takes over a loaded world file, before its
+  // settings are copied: what the world loaded for its old content goes
+  // (walk-through worlds).
+  virtual void BeforeWorldTaken(Model3D& /*loaded*/) {}
 
   // ---- Size and client window (model_3d_window.cpp)
   // (width, height), an unusable side replaced by the view port's size and

@@ -235,6 +235,7 @@ NamedObject* Model3D::LoadContent(const char* path, ObjType* type, const char* k
       Adopt(transition, this, kAdopted);
       transition->draw_style |= kDrawStylePickDisable;
     }
+    BeforeWorldTaken(*world);
     TakeBackground(*this, *world);
     TakeFaces(*this, *world);
     result = TakeContent(*this, *world);

@@ -132,6 +132,9 @@ class Scene3D : public Perspective {
   Doorway* EnterDoor();
   void LoadRoom(Doorway* door, bool preload);
   void UnloadRoom(const char* room);
+  // A world file taken over anew: the loaded zones and sceneries go and
+  // the first scenery is set up again by the next step.
+  void BeforeWorldTaken(Model3D& loaded) override;
 
   // ---- The walk (scene_3d.cpp, scene_3d_step.cpp)
   // zone_path becomes a copy of the text.
