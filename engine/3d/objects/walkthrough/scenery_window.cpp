@@ -134,11 +134,11 @@ SphereWindow FacingRows(int32_t rows, const XYZ& eye, const XYZ& centre, int32_t
   SphereWindow window{WindowIndex(row - visible), WindowIndex(row + visible), false};
   if (window.firstRow < 0) {
     window.firstRow = 0;
-    window.noColumns = true;
+    window.allColumns = true;
   }
   if (window.lastRow >= rows) {
     window.lastRow = rows - 1;
-    window.noColumns = true;
+    window.allColumns = true;
   }
   return window;
 }

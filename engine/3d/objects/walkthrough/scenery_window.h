@@ -60,12 +60,12 @@ struct AngularColumns {
 AngularColumns FacingColumns(int32_t columns, const XYZ& eye, const XYZ& centre, double shapeAngle, int32_t visible);
 
 // The rows of a sphere around the view's pitch. A window that runs past the
-// first or the last row is cut there and draws no column (first column 0,
-// last column -1).
+// first or the last row is cut there and takes every column, the whole cap
+// about the pole (first column 0, last column -1).
 struct SphereWindow {
   int32_t firstRow = 0;
   int32_t lastRow = 0;
-  bool noColumns = false;
+  bool allColumns = false;
 };
 SphereWindow FacingRows(int32_t rows, const XYZ& eye, const XYZ& centre, int32_t visible);
 
