@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/3d/geometry/surface.h"
+#include "engine/3d/objects/walkthrough/scene_3d.h"
 #include "engine/3d/scene/material.h"
 #include "engine/core/random.h"
 #include "engine/geometry/distribution.h"
@@ -347,6 +348,16 @@ void CloneGroup::MakePositions() {
     p.y = NormalDistribution(pos_shift.y, p.y);
     p.z = NormalDistribution(pos_shift.z, p.z);
   }
+  LiftOntoScenery();
+}
+
+void CloneGroup::LiftOntoScenery() {
+  if (!(clone_style & (kCloneGroundSpread | kCloneWaterSpread))) return;
+  auto* scene = dynamic_cast<Scene3D*>(GetOutmostModel());
+  if (!scene) return;
+  Shape3D* surface = (clone_style & kCloneGroundSpread) ? scene->ground : scene->water;
+  if (!surface) return;
+  for (XYZ& p : positions) p.y += scene->GetSurfaceHeight(surface, p);
 }
 
 bool CloneGroup::SpreadOverGround() {

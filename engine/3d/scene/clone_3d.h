@@ -147,6 +147,10 @@ class CloneGroup : public Group3D {
   bool SpreadOverGround();
   // Positions at equal steps along the path; false without a path length.
   bool SpreadAlongPath();
+  // With GroundSpread (or WaterSpread) in a walk-through world, every
+  // position is raised by the height of the world's ground (or water)
+  // under it.
+  void LiftOntoScenery();
 
   bool visiting_ = false;
 };

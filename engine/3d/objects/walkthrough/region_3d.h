@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "engine/3d/objects/walkthrough/floor_line.h"
 #include "engine/core/geo_types.h"
 #include "engine/script/objects/named_object.h"
 
@@ -67,7 +68,7 @@ class Region3D : public NamedObject {
 
  private:
   // The line through the (x, z) of a 3D outline, a built-in child.
-  Outline* lineOutline_ = nullptr;
+  FloorLine lineOutline_;
 };
 
 class Region3DList : public NamedObject {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/3d/objects/walkthrough/floor_line.h"
 #include "engine/3d/scene/group_3d.h"
 
 class Outline;
@@ -47,6 +48,7 @@ class Room : public Group3D {
   void WhenAttributeChanged(void* member) override;
   void* RefObjectDeleted(NamedObject* gone) override;
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
+  void ClearChildRecord(NamedObject* child) override;
   // A stair of the room changed its sides: the walls follow.
   void ResetImage() override { ClearComponent(); }
 
@@ -84,6 +86,8 @@ class Room : public Group3D {
 
  private:
   void ForgetLineFootline();
+  // Stretches an author's wall along x to the segment's length.
+  void FitCustomWall(Object3D* wall, float length);
   void MakeWall(int index, XYZ p1, XYZ p2, NamedObject* wallMaterial);
   void PlaceWall(Object3D* wall, XYZ p1, XYZ p2, bool made);
   void MakeFaces(const GeoStream* points, int dimension, float level, const char* name, NamedObject* paint);
@@ -91,7 +95,9 @@ class Room : public Group3D {
   std::vector<RoomWall> walls_;
   // The line (or group of lines) through the (x, z) of a 3D footline, a
   // built-in child.
-  Outline* lineFootline_ = nullptr;
+  FloorLine lineFootline_;
+  // The footline's shape when the room was built along it.
+  uint64_t builtStamp_ = 0;
 };
 
 Room* AsRoom(TreeNode* node);
