@@ -1,11 +1,12 @@
 // The zones and sceneries of the walk-through world: the grid zones loaded
 // around the walker and freed behind it, the sceneries (rooms) entered
 // through doorways, and the script methods that load and unload rooms.
+#include <strings.h>
+
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <strings.h>
 #include <vector>
 
 #include "engine/3d/objects/walkthrough/doorway.h"
@@ -54,8 +55,8 @@ bool PathLiesIn(std::string_view path, const char* folder) {
   if (path.size() <= length) return false;
   for (size_t i = 0; i < length; ++i) {
     const bool bothSeparators = IsZonePathSeparator(path[i]) && IsZonePathSeparator(folder[i]);
-    if (!bothSeparators && std::tolower(static_cast<unsigned char>(path[i])) !=
-                               std::tolower(static_cast<unsigned char>(folder[i])))
+    if (!bothSeparators &&
+        std::tolower(static_cast<unsigned char>(path[i])) != std::tolower(static_cast<unsigned char>(folder[i])))
       return false;
   }
   return IsZonePathSeparator(path[length]) || IsZonePathSeparator(folder[length - 1]);

@@ -1,8 +1,9 @@
 #include "engine/3d/objects/walkthrough/zone_3d.h"
 
+#include <strings.h>
+
 #include <charconv>
 #include <cmath>
-#include <strings.h>
 #include <vector>
 
 #include "engine/3d/objects/walkthrough/doorway.h"
@@ -177,8 +178,8 @@ NamedObject* Zone3D::UnpackWorld(NamedObject* loaded) {
   return first;
 }
 
-NamedDrawingObject* Zone3D::Pick(XY point, Matrix4* matrix, unsigned long mode, float& value, XYZ& hit,
-                                 XYZ& normal, XY& texcoord, bool flag) {
+NamedDrawingObject* Zone3D::Pick(XY point, Matrix4* matrix, unsigned long mode, float& value, XYZ& hit, XYZ& normal,
+                                 XY& texcoord, bool flag) {
   if (draw_style & kDrawStyleHidden) return nullptr;
   return Group3D::Pick(point, matrix, mode & ~1ul, value, hit, normal, texcoord, flag);
 }
