@@ -17,6 +17,8 @@
 #include "engine/3d/objects/walkthrough/scene_3d.h"
 #include "engine/3d/three_d_module.h"
 #include "engine/app/app_context.h"
+#include "engine/script/content/content_store.h"
+#include "engine/script/content/thread_preload.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/vector/vector_module.h"
@@ -105,6 +107,17 @@ class ZoneLoading : public testing::Test {
     const std::string cell = std::to_string(x) + "_" + std::to_string(y) + "_" + std::to_string(z);
     Write("zones/z" + cell + ".yobj", "object zone : World3D { object hill" + std::to_string(x + 10) + "_" +
                                           std::to_string(z + 10) + " : Group3D { }; };\n");
+  }
+  // Waits for the preload of `target`'s file and lets the main thread take
+  // what it read.
+  void FinishPreload(NamedObject* target, const char* key) {
+    ContentStore& store = context_.Content();
+    ThreadPreload* worker = nullptr;
+    for (TreeNode* node : ChildrenOf(store.ThreadList()))
+      if (auto* candidate = static_cast<ThreadPreload*>(node); candidate->target == target) worker = candidate;
+    ASSERT_NE(worker, nullptr) << (key ? key : "a scenery");
+    worker->WaitFinish();
+    EXPECT_EQ(store.ProcessFinishedPreloads(), 1);
   }
   Zone3D* Zone(int x, int y, int z) {
     return dynamic_cast<Zone3D*>(NamedObjectOf(scene_->MyChild(ZoneObjectName(x, y, z).c_str())));
@@ -328,6 +341,37 @@ TEST_F(ZoneLoading, NewContentFreesTheLoadedZonesAndSceneries) {
   EXPECT_EQ(scene_->current_scenery, nullptr);
   EXPECT_EQ(Zone(0, 0, 0), nullptr);
   EXPECT_TRUE(scene_->state & kSceneFirstSceneryPending);
+}
+
+TEST_F(ZoneLoading, AThreadPreloadedZoneIsTakenOnceWhenTheZoneLoads) {
+  WriteZone(2, 0, 0);
+  Zone3D* zone = scene_->LoadZone(2, 0, 0, true);
+  ASSERT_NE(zone, nullptr);
+  EXPECT_FALSE(zone->loaded) << "the scene does not wait for the preload";
+  FinishPreload(zone, "z2_0_0");
+  EXPECT_FALSE(zone->loaded);
+  EXPECT_EQ(scene_->LoadZone(2, 0, 0, false), zone);
+  EXPECT_TRUE(zone->loaded);
+  EXPECT_EQ(zone->center.x, 1000);
+  const std::vector<TreeNode*> children = ChildrenOf(zone);
+  ASSERT_EQ(children.size(), 1u) << "what the preload read is not read again";
+  EXPECT_STREQ(NamedObjectOf(children.front())->Name(), "hill12_10");
+}
+
+TEST_F(ZoneLoading, AThreadPreloadedSceneryIsSetUpWhenItArrives) {
+  Write("hall.yobj", kHall);
+  auto* door = dynamic_cast<Doorway*>(context_.GetObjectClass("Doorway")->NewObject("door", scene_));
+  door->entry = NewString("hall.yobj#back");
+  scene_->LoadRoom(door, true);
+  ASSERT_EQ(scene_->sceneries.Size(), 1u);
+  Zone3D* hall = scene_->sceneries.First();
+  EXPECT_FALSE(hall->loaded);
+  FinishPreload(hall, nullptr);
+  EXPECT_TRUE(hall->loaded);
+  ASSERT_NE(hall->entry_doorway, nullptr);
+  EXPECT_STREQ(hall->entry_doorway->Name(), "back");
+  EXPECT_NE(hall->room, nullptr);
+  EXPECT_EQ(scene_->GetOutsideScenery(door), hall);
 }
 
 }  // namespace
