@@ -90,8 +90,11 @@ class Doorway : public Outline3D {
   Scene3D* scene = nullptr;
 
  private:
-  // Closes the door when it is open or in range and raises "OnLeaveDoor".
+  // Closes the door and raises "OnLeaveDoor".
   void LeaveDoor();
+  // Of a doorway that came into view: loads the room behind ahead of time
+  // when the doorway or the world's role style asks for it.
+  void PreloadRoomBehind(Model3D* world);
 };
 
 Doorway* AsDoorway(TreeNode* node);

@@ -51,6 +51,13 @@ class Path3D : public Outline3D {
   int segmentIndex = 0;
   // The path's 3D points in reverse order while the walk goes backwards.
   OwnedGeoStream reversedPoints;
+
+ private:
+  // Point i of the points the walk uses and the direction there, taken
+  // through the path's placement; false for a path without 3D points.
+  bool WalkPoint(int i, XYZ& point, XYZ& direction);
+  // The walk ends on point `last`: true.
+  bool EndWalk(int last, XYZ& position, XYZ& direction);
 };
 
 Path3D* AsPath3D(TreeNode* node);

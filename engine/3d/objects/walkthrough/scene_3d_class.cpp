@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "engine/3d/objects/walkthrough/doorway.h"
+#include "engine/3d/objects/walkthrough/path_3d.h"
+#include "engine/3d/objects/walkthrough/region_3d.h"
 #include "engine/3d/objects/walkthrough/room.h"
 #include "engine/3d/objects/walkthrough/scene_3d.h"
 #include "engine/3d/scene/scene_classes.h"
@@ -163,7 +165,12 @@ void RegisterScene3DClass() {
 
 void InitializeScene3DClasses() {
   if (!g_scriptContext || RegisteredType("Scene3D") || !RegisteredType("Perspective")) return;
+  RegisterDoorwaySets();
+  RegisterRegion3DClasses();
   RegisterRoleStyle();
   RegisterNavgateStyle();
+  RegisterRoomClass();
+  RegisterPath3DClass();
+  RegisterDoorwayClass();
   RegisterScene3DClass();
 }
