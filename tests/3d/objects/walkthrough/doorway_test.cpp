@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/3d/objects/walkthrough/path_3d.h"
 #include "engine/geometry/vector_geometry.h"
+#include "engine/script/objects/dictionary.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/object_value.h"
 #include "tests/3d/objects/walkthrough/walkthrough_test_support.h"
 
 namespace {
@@ -22,10 +26,53 @@ std::vector<XYZ> Frame(float half) {
   return {{-half, 0, 0}, {half, 0, 0}, {half, 30, 0}, {-half, 30, 0}, {-half, 0, 0}};
 }
 
+// A doorway that notes the handlers it is asked to run, with the room and
+// status they are given.
+class NotingDoorway : public Doorway {
+ public:
+  using Doorway::Doorway;
+  struct Call {
+    std::string handler;
+    std::string room;
+    uint32_t status;
+  };
+  unsigned char CallScript(const char* name, Dictionary* args, TaggedValue& result) override {
+    Call call{name, "", 0};
+    if (auto* room = dynamic_cast<ObjectValue*>(args ? args->MyChild("room") : nullptr))
+      call.room = room->value.value.p ? static_cast<const char*>(room->value.value.p) : "";
+    if (auto* status = dynamic_cast<ObjectValue*>(args ? args->MyChild("status") : nullptr))
+      call.status = status->value.value.u;
+    calls.push_back(call);
+    return Doorway::CallScript(name, args, result);
+  }
+  std::vector<Call> calls;
+};
+
+// An animation that notes the commands it is given.
+class NotingAnimation : public NamedObject {
+ public:
+  NotingAnimation(const char* name, NamedObject* parent) : NamedObject(KernelType(kKernelObject)->ClassID(), name, parent) {}
+  int ExecuteAnimation(unsigned short code) override {
+    codes.push_back(code);
+    return 0;
+  }
+  std::vector<int> codes;
+};
+
 class Doorways : public WalkthroughFixture {
  protected:
   Doorway* NewDoorway(float half, bool threeD = true) {
     auto* door = NewOf<Doorway>("Doorway", "door", world_);
+    return Framed(door, half, threeD);
+  }
+  // Noting the calls from its making on.
+  NotingDoorway* NewNotingDoorway() {
+    NotingDoorway* door = Framed(new NotingDoorway(context_.GetObjectClass("Doorway")->ClassID(), "noting", world_), 10, true);
+    door->calls.clear();
+    return door;
+  }
+  template <class Door>
+  Door* Framed(Door* door, float half, bool threeD) {
     Refer<NamedObject>(door, door->outline, Line(door, Frame(half), threeD));
     door->Initialize();
     return door;
@@ -126,6 +173,56 @@ TEST_F(Doorways, AnOpenDoorClosesWhenTheWalkerGoesFar) {
   bare->SetOpen(true);
   EXPECT_FALSE(bare->TestPassage(XYZ{0, 10, 20}, XYZ{0, 10, 30}, 0, distance));
   EXPECT_EQ(bare->status, kDoorOpen);
+}
+
+TEST_F(Doorways, LeavingAnOpenDoorIsHeardOnce) {
+  NotingDoorway* door = NewNotingDoorway();
+  door->SetOpen(true);
+  float distance = 0;
+  for (int k = 0; k < 2; ++k) EXPECT_FALSE(door->TestPassage(XYZ{0, 10, 20}, XYZ{0, 10, 30}, 0, distance));
+  ASSERT_EQ(door->calls.size(), 1u);
+  EXPECT_EQ(door->calls[0].handler, "OnLeaveDoor");
+  // A doorway of no scene names no room; the status is the one after closing.
+  EXPECT_EQ(door->calls[0].room, "");
+  EXPECT_EQ(door->calls[0].status, 0u);
+  // Within range, then far: heard again, with the range still set.
+  door->TestPassage(XYZ{0, 10, 9}, XYZ{0, 10, 7.5f}, 0, distance);
+  door->TestPassage(XYZ{0, 10, 20}, XYZ{0, 10, 30}, 0, distance);
+  ASSERT_EQ(door->calls.size(), 2u);
+  EXPECT_EQ(door->calls[1].status, kDoorWithinDoorRange | kDoorEnterRange | kDoorEntering);
+}
+
+TEST_F(Doorways, TheEventNamesTheSceneryByItsFileName) {
+  NotingDoorway* door = NewNotingDoorway();
+  auto* scenery = NewOf<NamedObject>("Object3D", "rooms/Hall.yobj", world_);
+  door->status = kDoorOpen;
+  RaiseDoorwayEvent("OnEnterDoor", scenery, door);
+  auto* zone = NewOf<NamedObject>("Object3D", "$z1_0_-2", world_);
+  RaiseDoorwayEvent("OnLeaveDoor", zone, door);
+  ASSERT_EQ(door->calls.size(), 2u);
+  EXPECT_EQ(door->calls[0].room, "Hall");
+  EXPECT_EQ(door->calls[0].status, kDoorOpen);
+  EXPECT_EQ(door->calls[1].room, "$z1_0_-2");
+}
+
+TEST_F(Doorways, OpeningAndClosingRunTheirAnimations) {
+  Doorway* door = NewDoorway(10);
+  auto* opening = new NotingAnimation("opening", world_);
+  auto* closing = new NotingAnimation("closing", world_);
+  Refer<NamedObject>(door, door->open_animation, opening);
+  Refer<NamedObject>(door, door->close_animation, closing);
+  door->SetOpen(true);
+  door->SetOpen(true);
+  door->SetOpen(false);
+  // Start 2, stop 3; an open door does not start opening again.
+  EXPECT_EQ(opening->codes, (std::vector<int>{2, 3}));
+  EXPECT_EQ(closing->codes, (std::vector<int>{3, 3, 2}));
+  // A deleted animation is forgotten; going, the doorway stops the other.
+  Drop(opening);
+  EXPECT_EQ(door->open_animation, nullptr);
+  door->SetOpen(true);
+  Drop(door);
+  EXPECT_EQ(closing->codes, (std::vector<int>{3, 3, 2, 3, 3}));
 }
 
 class Paths : public WalkthroughFixture {

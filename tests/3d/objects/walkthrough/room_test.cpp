@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/3d/geometry/face_set.h"
 #include "engine/3d/geometry/surface_kinds.h"
 #include "engine/3d/scene/shape_3d.h"
 #include "engine/geometry/vector_geometry.h"
+#include "engine/script/types/kernel_types.h"
 #include "tests/3d/objects/walkthrough/walkthrough_test_support.h"
 
 namespace {
@@ -28,9 +30,25 @@ class AuthorPart : public Object3D {
     center.y = 7;
   }
   void BoundBoxBeforeTransform(XYZWHD& out, int) override { out = XYZWHD{-width_ / 2, 0, 0, width_, 10, 1}; }
+  void DrawSelf(Model3D*, DrawStyle, ModifierStack3D*) override {
+    if (drawn) drawn->push_back(Name());
+  }
+
+  std::vector<std::string>* drawn = nullptr;
 
  private:
   float width_;
+};
+
+// Stands in for a stair: its two side curves.
+class StandInStair : public Object3D {
+ public:
+  StandInStair(unsigned long classId, const char* name, NamedObject* parent) : Object3D(classId, name, parent) {}
+  unsigned long ObjTag2() override { return spiral ? kKindSpiralStair : 0; }
+
+  NamedObject* right_curve = nullptr;
+  NamedObject* left_curve = nullptr;
+  bool spiral = false;
 };
 
 std::vector<XYZ> ClosedSquare() { return {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}, {0, 0, 0}}; }
@@ -185,6 +203,46 @@ TEST_F(Rooms, CustomBitsLeaveThoseParts) {
   EXPECT_EQ(room->WallCount(), 4);
   ASSERT_EQ(Faces(room).size(), 1u);
   EXPECT_STRNE(Faces(room)[0]->Name(), "floor");
+}
+
+TEST_F(Rooms, WallsAreDrawnAfterTheOtherChildrenFarthestFirst) {
+  Room* room = NewRoom(ClosedSquare(), false, kRoomCustomWall | kRoomCustomFloor | kRoomCustomCeiling);
+  std::vector<std::string> drawn;
+  // Made in an order other than the walls' own.
+  for (const char* name : {"wall2", "wall0", "lamp", "wall3", "wall1"}) NewPart(room, name, 100)->drawn = &drawn;
+  room->Initialize();
+  ASSERT_EQ(room->WallCount(), 4);
+  room->DrawSelf(nullptr, 0, nullptr);
+  // By the depth of their centres, 0, 50, 100 and 50, equal depths in wall order.
+  EXPECT_EQ(drawn, (std::vector<std::string>{"lamp", "wall0", "wall1", "wall3", "wall2"}));
+}
+
+TEST_F(Rooms, WithoutAFootlineTheWallsFollowTheStairs) {
+  if (RegisteredType("Stair")) GTEST_SKIP() << "stairs of their own are registered";
+  auto* stairClass = new MakingClass<StandInStair>("Stair", context_.GetObjectClass("Object3D"));
+  SampleFields<StandInStair> fields(stairClass);
+  fields.Add("right_curve", KernelType(kKernelObject), &StandInStair::right_curve);
+  fields.Add("left_curve", KernelType(kKernelObject), &StandInStair::left_curve);
+  auto* room = NewOf<Room>("Room", "room", world_);
+  for (bool spiral : {false, true}) {
+    auto* stair = dynamic_cast<StandInStair*>(stairClass->NewObject(spiral ? "spiral" : "stair", room));
+    stair->spiral = spiral;
+    const float x = spiral ? 500 : 0;
+    stair->right_curve = Line(stair, {{x, 0, 0}, {x, 10, 100}, {x, 20, 200}}, true);
+    stair->left_curve = Line(stair, {{x + 40, 0, 0}, {x + 40, 20, 200}}, true);
+  }
+  room->Initialize();
+  auto* sides = dynamic_cast<Outline*>(room->footline);
+  ASSERT_NE(sides, nullptr);
+  EXPECT_TRUE(sides->flags & kObjInternal);
+  EXPECT_EQ(OutlineChildren(sides).size(), 2u) << "the spiral stair gives none";
+  // Two walls along the right side, one along the left; the footline stays through rebuilds.
+  EXPECT_EQ(room->WallCount(), 3);
+  room->height = 30;
+  room->WhenAttributeChanged(&room->height);
+  EXPECT_EQ(room->footline, sides);
+  EXPECT_EQ(room->WallCount(), 3);
+  EXPECT_EQ(room->Walls()[2].wall->center, (XYZ{40, 15, 100}));
 }
 
 TEST_F(Rooms, AFootlineChangedInPlaceIsBuiltAnew) {

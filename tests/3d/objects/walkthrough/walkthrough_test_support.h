@@ -1,5 +1,5 @@
 // Test support for the navigation objects of the walk-through world: an
-// application context with the drawing and 3D modules, a world to put
+// application context with the drawing, vector and 3D modules, a world to put
 // objects in, and straight 2D or 3D lines as outlines.
 #pragma once
 
@@ -12,11 +12,13 @@
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/outline.h"
 #include "engine/platform/outline_curves.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/vector/vector_module.h"
 
 namespace walkthrough_test {
 
-inline constexpr EngineModule kWalkthroughTestModules[] = {kDrawingModule, k3DModule};
+inline constexpr EngineModule kWalkthroughTestModules[] = {kDrawingModule, kVectorModule, k3DModule};
 
 class WalkthroughFixture : public testing::Test {
  protected:
@@ -37,10 +39,11 @@ class WalkthroughFixture : public testing::Test {
     return cls ? dynamic_cast<T*>(cls->NewObject(name, parent)) : nullptr;
   }
 
-  // A straight line through the points, one segment between each two
-  // (3D when `threeD`), initialised.
+  // A straight line through the points, one segment between each two, of
+  // the class "Line3D" when `threeD`, else "Line"; initialised.
   static OutlineCurveLine* Line(NamedObject* parent, const std::vector<XYZ>& points, bool threeD) {
-    auto* line = new OutlineCurveLine(nullptr, parent);
+    ObjType* cls = RegisteredType(threeD ? "Line3D" : "Line");
+    auto* line = dynamic_cast<OutlineCurveLine*>(cls->NewObject(nullptr, parent));
     line->step = 1;
     if (threeD) line->style |= kOutline3D;
     line->SetControlPoints(points);
