@@ -64,7 +64,7 @@ void MoveShapeHeightTo(Object3D& node, float y) {
 
 bool IsObject3D(NamedObject* node) { return (node->ObjTag() & kTag3DObject) != 0; }
 
-XYZ Normalized(XYZ v) {
+XYZ UnitFigureDirection(XYZ v) {
   Normalization(v);
   return v;
 }
@@ -211,7 +211,7 @@ void Scene3D::SetFirstRole(Object3D* role) {
   if (flying) figure.center.y = centre.y;
   if (role_style & kRoleKeepOrientation) {
     if (IsObject3D(role) && (figure.ObjTag3D() & kTag3DGroup)) {
-      const XYZ ahead = Normalized(XYZ{centre.x - eye.x, 0, centre.z - eye.z});
+      const XYZ ahead = UnitFigureDirection(XYZ{centre.x - eye.x, 0, centre.z - eye.z});
       if (nav_style == kNavFlight) {
         const bool rising = direction.y > 0.01f && centre.y < high_limit;
         const bool sinking = direction.y < -0.01f && centre.y > low_limit;
@@ -219,7 +219,7 @@ void Scene3D::SetFirstRole(Object3D* role) {
       }
       figure.SetOrientation(ahead);
     } else {
-      figure.SetOrientation(Normalized(XYZ{centre.x - eye.x, centre.y - eye.y, centre.z - eye.z}));
+      figure.SetOrientation(UnitFigureDirection(XYZ{centre.x - eye.x, centre.y - eye.y, centre.z - eye.z}));
     }
   }
   figure.PlacementChanged();

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/3d/objects/walkthrough/room.h"
 #include "engine/3d/objects/walkthrough/scene_3d.h"
+#include "engine/3d/objects/walkthrough/zone_3d.h"
 #include "engine/app/handler_input.h"
 #include "engine/geometry/vector_geometry.h"
 #include "engine/platform/sensor.h"
@@ -232,6 +234,12 @@ float FloorHeightUnder(NamedObject* room, const XYZ& position) {
   auto* floor = room && node ? dynamic_cast<Object3D*>(room->MyChildInType("floor", node->ClassID())) : nullptr;
   float height = 0;
   return floor && floor->GetHeight(position, height) ? height : 0;
+}
+
+float Scene3D::GetFloorHeight() {
+  if (!current_scenery || !current_scenery->room) return 0;
+  const float floor = FloorHeightUnder(current_scenery->room, eye);
+  return floor + savedEye.y + foot_offset - eye.y;
 }
 
 void Scene3D::Straight() {

@@ -11,10 +11,10 @@ namespace {
 // script counts held the same way) never overflow 64 bits or lose the
 // int32 result's meaning.
 constexpr int64_t kWindowIndexBound = int64_t(1) << 30;
-constexpr double kSceneryFullTurn = 6.2831852;
-constexpr double kSceneryQuarterTurn = 1.5707963;
-constexpr double kSceneryHalfTurn = 3.1415926;
-constexpr double kSceneryThreeQuarters = 4.7123889;
+constexpr double kWindowFullTurn = 6.2831852;
+constexpr double kWindowQuarterTurn = 1.5707963;
+constexpr double kWindowHalfTurn = 3.1415926;
+constexpr double kWindowThreeQuarters = 4.7123889;
 
 int64_t BoundedIndex(int64_t value) { return std::clamp(value, -kWindowIndexBound, kWindowIndexBound); }
 int32_t WindowIndex(int64_t value) { return int32_t(BoundedIndex(value)); }
@@ -108,10 +108,10 @@ TiledWindow TiledGridWindow(const XYZMatrix& grid, const XYZ& centre, int32_t xV
 }
 
 AngularColumns FacingColumns(int32_t columns, const XYZ& eye, const XYZ& centre, double shapeAngle, int32_t visible) {
-  double b = kSceneryFullTurn - AngleWithX(XY{centre.x - eye.x, centre.z - eye.z}) - shapeAngle;
-  if (b < 0 || b > kSceneryFullTurn) {
-    b = std::fmod(b, kSceneryFullTurn);
-    if (b < 0) b += kSceneryFullTurn;
+  double b = kWindowFullTurn - AngleWithX(XY{centre.x - eye.x, centre.z - eye.z}) - shapeAngle;
+  if (b < 0 || b > kWindowFullTurn) {
+    b = std::fmod(b, kWindowFullTurn);
+    if (b < 0) b += kWindowFullTurn;
   }
   const int64_t column = TruncIndex(b * 0.15915494580678602 * (columns - 1) + 0.5);
   return {WindowIndex(column - visible), WindowIndex(column + visible)};
@@ -122,14 +122,14 @@ SphereWindow FacingRows(int32_t rows, const XYZ& eye, const XYZ& centre, int32_t
   const double e = AngleWithX(XY{d, centre.y - eye.y});
   constexpr double k = 0.31830989161357204;
   double t;
-  if (e < kSceneryQuarterTurn)
+  if (e < kWindowQuarterTurn)
     t = e * k + 0.5;
-  else if (e < kSceneryHalfTurn)
-    t = (e - kSceneryQuarterTurn) * k + 0.5;
-  else if (e < kSceneryThreeQuarters)
-    t = (e - kSceneryHalfTurn) * k;
+  else if (e < kWindowHalfTurn)
+    t = (e - kWindowQuarterTurn) * k + 0.5;
+  else if (e < kWindowThreeQuarters)
+    t = (e - kWindowHalfTurn) * k;
   else
-    t = (e - kSceneryHalfTurn - kSceneryQuarterTurn) * k;
+    t = (e - kWindowHalfTurn - kWindowQuarterTurn) * k;
   const int64_t row = TruncIndex(t * (rows - 1) + 0.5);
   SphereWindow window{WindowIndex(row - visible), WindowIndex(row + visible), false};
   if (window.firstRow < 0) {
