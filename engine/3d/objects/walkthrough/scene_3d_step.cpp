@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/3d/geometry/extrusion_surface.h"
+#include "engine/3d/objects/walkthrough/doorway.h"
+#include "engine/3d/objects/walkthrough/path_3d.h"
 #include "engine/3d/objects/walkthrough/region_3d.h"
 #include "engine/3d/objects/walkthrough/room.h"
 #include "engine/3d/objects/walkthrough/scene_3d.h"
@@ -14,6 +16,7 @@
 #include "engine/3d/objects/walkthrough/zone_3d.h"
 #include "engine/3d/scene/camera.h"
 #include "engine/3d/scene/shape_3d.h"
+#include "engine/core/paths.h"
 #include "engine/core/random.h"
 #include "engine/geometry/collision/collision.h"
 #include "engine/geometry/vector_geometry.h"
@@ -26,7 +29,7 @@
 namespace {
 
 // A rand() value times this is a fraction from 0 to slightly above 1.
-constexpr double kRandFraction = 1.0 / 32670;
+constexpr double kShakeFraction = 1.0 / 32670;
 // How far beyond the near distance the barrier test looks ahead of the eye.
 constexpr float kBarrierReach = 0.1f;
 // How far beyond the near distance a room's walls are felt.
@@ -34,6 +37,14 @@ constexpr float kWallReach = 5;
 // A wall crossed this close before a doorway's passage belongs to the
 // doorway.
 constexpr float kDoorwayWallTolerance = 2;
+
+// The items of a list as they are now; events may change the list.
+template <class T>
+std::vector<T> ItemsNow(List<T>& list) {
+  std::vector<T> items;
+  for (T item = list.First(); item; item = list.Next()) items.push_back(item);
+  return items;
+}
 
 // What the walker does after a region or a barrier stopped its step.
 enum class Blocked { kBounce, kKeepSpeed, kStop };
@@ -108,7 +119,11 @@ class WalkStep {
   void KeepWithinHeightLimits();
   void CheckRegions();
   void CheckBarrier();
+  void CheckDoorways();
   void CheckRoomWalls();
+  // Moves the walker along the followed path; true at its end.
+  bool AlongPath();
+  void EndPath();
 
  private:
   XYZ WalkerPosition() const { return scene_.first_role ? scene_.centre : scene_.eye; }
@@ -118,10 +133,20 @@ class WalkStep {
   }
   // The step goes back; the speed turns, stays or stops.
   void Block(Blocked how);
+  // What one doorway the step passed does: leave or enter its range,
+  // pass into the scenery behind it, or start the path that refers to it
+  // (false then: no further doorway is looked at).
+  bool PassDoorway(Zone3D& scenery, Doorway& door);
+  void LeaveRange(Zone3D& scenery, Doorway& door);
+  void EnterRange(Zone3D& scenery, Doorway& door);
+  void EnterSceneryBehind(Doorway& door);
+  void StopPath();
 
   Scene3D& scene_;
   const XYZ eye0_;
   const XYZ centre0_;
+  // The scenery the walker was in when the step began.
+  Zone3D* const scenery0_ = scene_.current_scenery;
   // Whether the step passed a doorway, and the nearest passage's distance.
   bool passedDoorway_ = false;
   float doorwayDistance_ = 100000;
@@ -156,8 +181,8 @@ void WalkStep::Disturb() {
   if (s.disturb == 0) return;
   s.savedUp = s.up;
   const double r1 = EngineRand(), r2 = EngineRand();
-  s.up.x = float((r1 * kRandFraction - 0.5) * s.disturb + s.savedUp.x);
-  s.up.z = float((r2 * kRandFraction - 0.5) * s.disturb + s.savedUp.z);
+  s.up.x = float((r1 * kShakeFraction - 0.5) * s.disturb + s.savedUp.x);
+  s.up.z = float((r2 * kShakeFraction - 0.5) * s.disturb + s.savedUp.z);
 }
 
 void WalkStep::KeepWithinHeightLimits() {
@@ -204,7 +229,8 @@ void WalkStep::CheckRegions() {
       const bool handled = offended->CallScript("OnOffense", args, result);
       Block(BlockedBy(handled, result));
       result.Clearance();
-      list->current = old;
+      // The zone (and its regions) may have gone with a handler.
+      if (s.current_zone == zone) list->current = old;
       return;
     }
   } else {
@@ -212,6 +238,7 @@ void WalkStep::CheckRegions() {
       AddNodeInput(args, "old", old);
       AddNodeInput(args, "new", now);
     });
+    if (s.current_zone != zone) return;
   }
   RaiseOn(old, "OnExit");
   RaiseOn(now, "OnEnter");
@@ -238,6 +265,133 @@ void WalkStep::CheckBarrier() {
   }
 }
 
+// "OnEnterRoom" on `receiver`: the rooms are named by their file names
+// without folders and extension; the new room is left out for the new
+// scenery itself.
+bool RaiseRoomEntryEvent(const char* name, Zone3D* old, Zone3D* now, Doorway* door, NamedObject* receiver) {
+  if (!receiver) return false;
+  Dictionary* args = receiver->NewInputDictionary();
+  const auto room = [](Zone3D* scenery) {
+    return scenery && scenery->Name() ? GetPureFileName(scenery->Name(), false) : std::string();
+  };
+  AddTextArgument(args, "oldroom", room(old).c_str());
+  if (receiver != now) AddTextArgument(args, "newroom", room(now).c_str());
+  AddTextArgument(args, "door", door && door->Name() ? door->Name() : "");
+  TaggedValue result;
+  const bool handled = receiver->CallScript(name, args, result);
+  result.Clearance();
+  return handled;
+}
+
+void WalkStep::CheckDoorways() {
+  Zone3D* scenery = scene_.current_scenery;
+  if (!scenery) return;
+  for (Doorway* door : ItemsNow(scenery->doorways)) {
+    if (!PassDoorway(*scenery, *door)) return;
+    // A handler may have unloaded the scenery, and its doorways with it.
+    if (!scene_.sceneries.Contains(scenery)) return;
+  }
+}
+
+bool WalkStep::PassDoorway(Zone3D& scenery, Doorway& door) {
+  Scene3D& s = scene_;
+  float distance = 0;
+  if (!door.TestPassage(eye0_, s.eye, s.viewNear + kWallReach, distance)) return true;
+  passedDoorway_ = true;
+  doorwayDistance_ = std::min(doorwayDistance_, distance);
+  if (door.status & kDoorExitRange)
+    LeaveRange(scenery, door);
+  else if (door.status & kDoorEnterRange)
+    EnterRange(scenery, door);
+  if (!s.sceneries.Contains(&scenery)) return false;
+  if (door.status & kDoorOnExit) {
+    if (doorwayDistance_ <= Distance(s.eye, eye0_)) EnterSceneryBehind(door);
+    return true;
+  }
+  if (!(door.status & kDoorOnEnter) || s.followed_path) return true;
+  for (NamedObject* referrer : ItemsNow(door.referrers)) {
+    if (referrer->ObjTag2() != kKindPath3D) continue;
+    if (Path3D* path = AsPath3D(referrer)) {
+      path->AddRefObject(&s);
+      s.followed_path = path;
+      return false;
+    }
+  }
+  return true;
+}
+
+void WalkStep::LeaveRange(Zone3D& scenery, Doorway& door) {
+  door.SetOpen(false);
+  RaiseDoorwayEvent("OnLeaveDoor", &scenery, &door);
+  Zone3D* behind = scene_.GetOutsideScenery(&door);
+  if (Doorway* entry = behind ? behind->entry_doorway : nullptr) {
+    entry->SetOpen(false);
+    RaiseDoorwayEvent("OnLeaveDoor", &scenery, entry);
+  }
+}
+
+void WalkStep::EnterRange(Zone3D& scenery, Doorway& door) {
+  Scene3D& s = scene_;
+  door.SetOpen(true);
+  RaiseDoorwayEvent("OnEnterDoor", &scenery, &door);
+  const bool autoLoad = (s.role_style & kRoleAutoLoadRoom) || (door.doorway_style & kDoorwayAutoLoad);
+  if (!autoLoad || !door.entry || !*door.entry || !(door.status & kDoorExiting)) return;
+  Zone3D* behind = s.GetOutsideScenery(&door);
+  if (!behind) behind = s.LoadScenery(door.entry, 0, &door);
+  Doorway* entry = behind ? behind->entry_doorway : nullptr;
+  if (!entry) return;
+  entry->SetOpen(true);
+  RaiseDoorwayEvent("OnEnterDoor", &scenery, entry);
+  entry->status |= kDoorWithinDoorRange;
+  door.status &= ~uint32_t(kDoorWithinDoorRange);
+}
+
+void WalkStep::EnterSceneryBehind(Doorway& door) {
+  Scene3D& s = scene_;
+  Zone3D* behind = s.GetOutsideScenery(&door);
+  if (!behind || behind == s.current_scenery) return;
+  s.current_scenery = behind;
+  if (!RaiseRoomEntryEvent("OnEnterRoom", scenery0_, behind, &door, behind) &&
+      !RaiseRoomEntryEvent("OnEnterRoom", scenery0_, behind, &door, s.MyChildInType("maingroup", 0)))
+    RaiseRoomEntryEvent("OnEnterRoom", scenery0_, behind, &door, &s);
+  if (s.sceneries.Contains(behind)) behind->draw_style &= ~kDrawStyleHidden;
+}
+
+bool WalkStep::AlongPath() {
+  Scene3D& s = scene_;
+  s.speed += s.thrust;
+  DampSpeed(s.speed, s.resistance, s.speed_limit);
+  XYZ along{s.centre.x - s.eye.x, s.centre.y - s.eye.y, s.centre.z - s.eye.z};
+  XYZ walker = WalkerPosition();
+  const float height = walker.y;
+  if (s.current_scenery) walker.y = s.current_scenery->center.y;
+  const bool ended = s.followed_path->StepAlongPath(walker, along, s.speed);
+  walker.y = height;
+  const float d = Distance(s.eye, s.centre);
+  const XYZ reach{d * along.x, d * along.y, d * along.z};
+  if (s.first_role) {
+    s.centre = walker;
+    s.eye = XYZ{walker.x - reach.x, walker.y - reach.y, walker.z - reach.z};
+  } else {
+    s.eye = walker;
+    s.centre = XYZ{walker.x + reach.x, walker.y + reach.y, walker.z + reach.z};
+  }
+  return ended;
+}
+
+void WalkStep::StopPath() {
+  Scene3D& s = scene_;
+  if (s.followed_path) s.followed_path->SubRefObject(&s);
+  s.followed_path = nullptr;
+}
+
+void WalkStep::EndPath() {
+  Scene3D& s = scene_;
+  if (!RaiseAlongChain(s, "OnPathEnd")) StopPath();
+  s.speed = 0;
+  s.thrust = 0;
+}
+
 void WalkStep::CheckRoomWalls() {
   Scene3D& s = scene_;
   Room* room = s.current_scenery ? s.current_scenery->room : nullptr;
@@ -248,8 +402,7 @@ void WalkStep::CheckRoomWalls() {
   GoBack();
   s.speed = 0;
   s.thrust = 0;
-  if (s.followed_path) s.followed_path->SubRefObject(&s);
-  s.followed_path = nullptr;
+  StopPath();
 }
 
 
@@ -264,9 +417,12 @@ void Scene3D::SetPosition() {
   WalkStep step(*this);
   if (disturb != 0) up = savedUp;
   step.FollowTunnel();
+  bool pathEnded = false;
   Camera* track = AsCamera(camera);
   if (track && (track->path || !track->navigationPoints.empty())) {
     step.AlongTrack(*track);
+  } else if (followed_path) {
+    pathEnded = step.AlongPath();
   } else {
     switch (nav_style) {
       case kNavStraight:
@@ -297,8 +453,10 @@ void Scene3D::SetPosition() {
   step.KeepWithinHeightLimits();
   step.CheckRegions();
   step.CheckBarrier();
+  step.CheckDoorways();
   step.CheckRoomWalls();
   if (current_scenery) current_scenery->BackToFront(false);
+  if (pathEnded) step.EndPath();
   SetFirstRoles();
   if ((track = AsCamera(camera))) {
     track->workingEye = eye;

@@ -118,20 +118,20 @@ TEST(SceneryWindow, CylinderAndSphereFaceTheView) {
   struct RowCase {
     XYZ centre;
     int visible, first, last;
-    bool noColumns;
+    bool allColumns;
   };
   const RowCase rows[] = {
       {{1, 0, 0}, 3, 6, 12, false},   // level
       {{0, 5, 0}, 3, 6, 12, false},   // straight up reads as level
       {{1, 1, 0}, 3, 11, 17, false},  // half way up
       {{1, -1, 0}, 3, 1, 7, false},   // half way down (4.99999 rounds down)
-      {{1, 0, 0}, 10, 0, 18, true},   // past both ends: cut, no columns
+      {{1, 0, 0}, 10, 0, 18, true},   // past both ends: cut, every column
   };
   for (const RowCase& c : rows) {
     const SphereWindow w = FacingRows(19, eye, c.centre, c.visible);
     EXPECT_EQ(w.firstRow, c.first) << c.centre.y;
     EXPECT_EQ(w.lastRow, c.last) << c.centre.y;
-    EXPECT_EQ(w.noColumns, c.noColumns) << c.centre.y;
+    EXPECT_EQ(w.allColumns, c.allColumns) << c.centre.y;
   }
 }
 
