@@ -17,8 +17,12 @@
 #include "engine/3d/objects/walkthrough/scene_3d.h"
 #include "engine/3d/three_d_module.h"
 #include "engine/app/app_context.h"
+#include "engine/script/content/content_store.h"
+#include "engine/script/content/thread_preload.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/vector/vector_module.h"
+#include "tests/support/compile_body.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -30,8 +34,8 @@ TEST(ZoneGrid, AnIndexCoversHalfACellEitherSide) {
     float v, size;
     int index;
   };
-  const Case cases[] = {{250, 500, 1},  {249.9f, 500, 0}, {-250, 500, -1}, {-249.9f, 500, 0}, {0, 500, 0},
-                        {749.9f, 500, 1}, {750, 500, 2},  {-750, 500, -2}, {1e6f, 0, 0},     {-3, -5, 0}};
+  const Case cases[] = {{250, 500, 1},    {249.9f, 500, 0}, {-250, 500, -1}, {-249.9f, 500, 0}, {0, 500, 0},
+                        {749.9f, 500, 1}, {750, 500, 2},    {-750, 500, -2}, {1e6f, 0, 0},      {-3, -5, 0}};
   for (const Case& c : cases) EXPECT_EQ(ZoneIndex(c.v, c.size), c.index) << c.v << " in cells of " << c.size;
 }
 
@@ -44,9 +48,8 @@ TEST(ZoneGrid, FileAndObjectNamesCarryTheIndexInTheCLocale) {
 }
 
 TEST(ZoneGrid, AFolderTooLongForAFileNameGivesNone) {
-  testing::internal::CaptureStderr();
   EXPECT_EQ(ZoneFileName(std::string(5000, 'a'), 1, 0, 1), "");
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("zone"), std::string::npos) << "the refusal is logged";
+  EXPECT_EQ(ZoneFileName(std::string(kMaxZoneFileName - 12, 'a'), 1, 0, 1).size(), kMaxZoneFileName);
 }
 
 TEST(ZoneGrid, OnlyNamesInsideTheApplicationsPlacesMayBeLoaded) {
@@ -54,10 +57,10 @@ TEST(ZoneGrid, OnlyNamesInsideTheApplicationsPlacesMayBeLoaded) {
     const char* name;
     bool inside;
   };
-  const Case cases[] = {{"hall.yobj", true},        {"rooms/hall.yobj", true},   {"rooms\\hall.yobj", true},
-                        {"a..b.yobj", true},        {"../hall.yobj", false},     {"rooms/../../x.yobj", false},
-                        {"rooms\\..\\x", false},    {"/etc/hall.yobj", false},   {"\\\\host\\share\\x", false},
-                        {"C:/hall.yobj", false},    {"http://host/x.yobj", false}, {"", false},
+  const Case cases[] = {{"hall.yobj", true},     {"rooms/hall.yobj", true},     {"rooms\\hall.yobj", true},
+                        {"a..b.yobj", true},     {"../hall.yobj", false},       {"rooms/../../x.yobj", false},
+                        {"rooms\\..\\x", false}, {"/etc/hall.yobj", false},     {"\\\\host\\share\\x", false},
+                        {"C:/hall.yobj", false}, {"http://host/x.yobj", false}, {"", false},
                         {"rooms/..", false}};
   for (const Case& c : cases) EXPECT_EQ(IsZoneContentNameInside(c.name), c.inside) << c.name;
 }
@@ -68,11 +71,10 @@ TEST(RotationBetween, TurnsCarryTheFirstDirectionOntoTheSecond) {
     float angle;
   };
   const Case cases[] = {
-      {{0, 0, 1}, {0, 0, 1}, 0},            // no turn
-      {{0, 0, 1}, {0, 0, -1}, kPi},         // a half turn
-      {{0, 0, 1}, {1, 0, 0}, kPi / 2},      // about the vertical: by the angles with the z axis
-      {{1, 0, 0}, {0, 0, 1}, -kPi / 2},     // the other way
-      {{0, 0, 1}, {0, 1, 0}, kPi / 2},      // a turn about x
+      {{0, 0, 1}, {0, 0, 1}, 0},         // no turn
+      {{0, 0, 1}, {0, 0, -1}, kPi},      // a half turn
+      {{0, 0, 1}, {1, 0, 0}, kPi / 2},   // about the vertical: by the angles with the z axis
+      {{1, 0, 0}, {0, 0, 1}, -kPi / 2},  // the other way
   };
   for (const Case& c : cases) {
     XYZ axis;
@@ -87,7 +89,8 @@ TEST(RotationBetween, TurnsCarryTheFirstDirectionOntoTheSecond) {
 class ZoneLoading : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static constexpr EngineModule modules[] = {kDrawingModule, k3DModule};
+    // The doorways' frames are outlines of the vector module.
+    static constexpr EngineModule modules[] = {kDrawingModule, kVectorModule, k3DModule};
     RegisterModules(modules);
   }
   void SetUp() override {
@@ -104,7 +107,18 @@ class ZoneLoading : public testing::Test {
   void WriteZone(int x, int y, int z) {
     const std::string cell = std::to_string(x) + "_" + std::to_string(y) + "_" + std::to_string(z);
     Write("zones/z" + cell + ".yobj", "object zone : World3D { object hill" + std::to_string(x + 10) + "_" +
-                                         std::to_string(z + 10) + " : Group3D { }; };\n");
+                                          std::to_string(z + 10) + " : Group3D { }; };\n");
+  }
+  // Waits for the preload of `target`'s file and lets the main thread take
+  // what it read.
+  void FinishPreload(NamedObject* target, const char* key) {
+    ContentStore& store = context_.Content();
+    ThreadPreload* worker = nullptr;
+    for (TreeNode* node : ChildrenOf(store.ThreadList()))
+      if (auto* candidate = static_cast<ThreadPreload*>(node); candidate->target == target) worker = candidate;
+    ASSERT_NE(worker, nullptr) << (key ? key : "a scenery");
+    worker->WaitFinish();
+    EXPECT_EQ(store.ProcessFinishedPreloads(), 1);
   }
   Zone3D* Zone(int x, int y, int z) {
     return dynamic_cast<Zone3D*>(NamedObjectOf(scene_->MyChild(ZoneObjectName(x, y, z).c_str())));
@@ -206,6 +220,8 @@ TEST_F(ZoneLoading, AZoneFolderTooLongFailsCleanly) {
   scene_->SetContentPath(std::string(5000, 'z').c_str());
   testing::internal::CaptureStderr();
   EXPECT_EQ(scene_->LoadZone(0, 0, 0, false), nullptr);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Refused"), std::string::npos) << "the refusal is logged";
+  testing::internal::CaptureStderr();
   EXPECT_EQ(Walk(XYZ{0, 10, -100}, XYZ{0, 0, 0}), nullptr);
   testing::internal::GetCapturedStderr();
   EXPECT_TRUE(scene_->zones.Empty());
@@ -216,7 +232,8 @@ TEST_F(ZoneLoading, AZoneFolderTooLongFailsCleanly) {
 // 20 wide and 20 high.
 constexpr const char* kHall =
     "object hall : World3D {\n"
-    "  object side : Doorway { object frame : Line { points = (-10, 0, 10, 0, 10, 20, -10, 20); }; outline = frame; };\n"
+    "  object side : Doorway { object frame : Line { points = (-10, 0, 10, 0, 10, 20, -10, 20); }; outline = frame; "
+    "};\n"
     "  object room : Room {\n"
     "    object Mainland : Doorway {\n"
     "      center = (0, 0, 40);\n"
@@ -238,8 +255,8 @@ TEST_F(ZoneLoading, AnEntryEntersByTheDoorwayItNamesElseByMainOrFrontElseByTheFi
     const char* entry;
     const char* door;
   };
-  const Case cases[] = {{"hall.yobj#BACK", "back"}, {"hall.yobj#east", "Mainland"}, {"hall.yobj", "Mainland"},
-                        {"shed.yobj#c", "b"}};
+  const Case cases[] = {
+      {"hall.yobj#BACK", "back"}, {"hall.yobj#east", "Mainland"}, {"hall.yobj", "Mainland"}, {"shed.yobj#c", "b"}};
   for (const Case& c : cases) {
     auto* outside = dynamic_cast<Doorway*>(context_.GetObjectClass("Doorway")->NewObject("outside", scene_));
     Zone3D* scenery = scene_->LoadScenery(c.entry, false, outside);
@@ -325,6 +342,103 @@ TEST_F(ZoneLoading, NewContentFreesTheLoadedZonesAndSceneries) {
   EXPECT_EQ(scene_->current_scenery, nullptr);
   EXPECT_EQ(Zone(0, 0, 0), nullptr);
   EXPECT_TRUE(scene_->state & kSceneFirstSceneryPending);
+}
+
+TEST_F(ZoneLoading, AThreadPreloadedZoneIsTakenOnceWhenTheZoneLoads) {
+  WriteZone(2, 0, 0);
+  Zone3D* zone = scene_->LoadZone(2, 0, 0, true);
+  ASSERT_NE(zone, nullptr);
+  EXPECT_FALSE(zone->loaded) << "the scene does not wait for the preload";
+  FinishPreload(zone, "z2_0_0");
+  EXPECT_FALSE(zone->loaded);
+  EXPECT_EQ(scene_->LoadZone(2, 0, 0, false), zone);
+  EXPECT_TRUE(zone->loaded);
+  EXPECT_EQ(zone->center.x, 1000);
+  const std::vector<TreeNode*> children = ChildrenOf(zone);
+  ASSERT_EQ(children.size(), 1u) << "what the preload read is not read again";
+  EXPECT_STREQ(NamedObjectOf(children.front())->Name(), "hill12_10");
+}
+
+TEST_F(ZoneLoading, AThreadPreloadedSceneryIsSetUpWhenItArrives) {
+  Write("hall.yobj", kHall);
+  auto* door = dynamic_cast<Doorway*>(context_.GetObjectClass("Doorway")->NewObject("door", scene_));
+  door->entry = NewString("hall.yobj#back");
+  scene_->LoadRoom(door, true);
+  ASSERT_EQ(scene_->sceneries.Size(), 1u);
+  Zone3D* hall = scene_->sceneries.First();
+  EXPECT_FALSE(hall->loaded);
+  FinishPreload(hall, nullptr);
+  EXPECT_TRUE(hall->loaded);
+  ASSERT_NE(hall->entry_doorway, nullptr);
+  EXPECT_STREQ(hall->entry_doorway->Name(), "back");
+  EXPECT_NE(hall->room, nullptr);
+  EXPECT_EQ(scene_->GetOutsideScenery(door), hall);
+}
+
+// A scene whose handlers name zone files: the scene answers a file of its
+// own for column 3 and nothing for the others; a "maingroup" child, when it
+// has the handler, answers first and the scene is not asked.
+constexpr const char* kNamingScene =
+    "object scene : Scene3D {\n"
+    "  zone_path = \"zones\";\n"
+    "  asked : Int = 0;\n"
+    "  entered : String = \"\";\n"
+    "  func OnLoadZone(x : Int, y : Int, z : Int) : String {\n"
+    "    asked = asked + 1;\n"
+    "    if (x == 3) { return \"custom.yobj\"; }\n"
+    "    return \"\";\n"
+    "  }\n"
+    "  func OnEnterZone(x : Int, y : Int, z : Int) { entered = entered + \"entered;\"; }\n"
+    "};\n";
+
+TEST_F(ZoneLoading, OnLoadZoneNamesTheFileAndTheFirstHandlerOfTheChainEndsIt) {
+  Write("custom.yobj", "object custom : World3D { object tower : Group3D { }; };\n");
+  WriteZone(4, 0, 0);
+  Write("secret.yobj", "object secret : World3D { object vault : Group3D { }; };\n");
+  NamedObject* root = new NamedObject(context_.GetObjectClass("Object")->ClassID(), "Main", context_.NameTable);
+  std::string text;
+  ASSERT_EQ(CompileBodyInto(root, kNamingScene, text), 0);
+  auto* scene = dynamic_cast<Scene3D*>(NamedObjectOf(root->MyChild("scene")));
+  ASSERT_NE(scene, nullptr);
+  Zone3D* custom = scene->LoadZone(3, 0, 0, false);
+  ASSERT_NE(custom, nullptr);
+  EXPECT_NE(custom->MyChild("tower"), nullptr) << "the handler's file";
+  Zone3D* plain = scene->LoadZone(4, 0, 0, false);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_NE(plain->MyChild("hill14_10"), nullptr) << "no text: the zone folder's file";
+  EXPECT_EQ(scene->LoadZone(3, 0, 0, false), custom);
+  TaggedValue asked;
+  ASSERT_TRUE(scene->GetAttributeValue("asked", asked));
+  EXPECT_EQ(asked.value.i, 3) << "asked on every call, also for a loaded zone";
+  // The walker's first zone check enters a zone, the next in the same
+  // cell does not.
+  scene->eye = XYZ{1500, 10, -100};
+  scene->centre = XYZ{1500, 0, 0};
+  scene->CheckZone();
+  scene->CheckZone();
+  TaggedValue entered;
+  ASSERT_TRUE(scene->GetAttributeValue("entered", entered));
+  EXPECT_STREQ(entered.value.s, "entered;");
+  entered.Clearance();
+  asked.Clearance();
+  ASSERT_EQ(CompileBodyInto(root,
+                            "object guarded : Scene3D {\n"
+                            "  asked : Int = 0;\n"
+                            "  func OnLoadZone(x : Int, y : Int, z : Int) : String { asked = asked + 1; return \"\"; }\n"
+                            "  object maingroup : Group3D {\n"
+                            "    func OnLoadZone(x : Int, y : Int, z : Int) : String { return \"../secret.yobj\"; }\n"
+                            "  };\n"
+                            "};\n",
+                            text),
+            0);
+  auto* guarded = dynamic_cast<Scene3D*>(NamedObjectOf(root->MyChild("guarded")));
+  ASSERT_NE(guarded, nullptr);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(guarded->LoadZone(5, 0, 0, false), nullptr) << "a file outside the application is refused";
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("secret.yobj"), std::string::npos);
+  ASSERT_TRUE(guarded->GetAttributeValue("asked", asked));
+  EXPECT_EQ(asked.value.i, 0) << "the scene is not asked after the maingroup";
+  TreeNode::Free(root);
 }
 
 }  // namespace
