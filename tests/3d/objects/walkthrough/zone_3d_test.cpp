@@ -22,6 +22,7 @@
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/vector/vector_module.h"
+#include "tests/support/compile_body.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -372,6 +373,72 @@ TEST_F(ZoneLoading, AThreadPreloadedSceneryIsSetUpWhenItArrives) {
   EXPECT_STREQ(hall->entry_doorway->Name(), "back");
   EXPECT_NE(hall->room, nullptr);
   EXPECT_EQ(scene_->GetOutsideScenery(door), hall);
+}
+
+// A scene whose handlers name zone files: the scene answers a file of its
+// own for column 3 and nothing for the others; a "maingroup" child, when it
+// has the handler, answers first and the scene is not asked.
+constexpr const char* kNamingScene =
+    "object scene : Scene3D {\n"
+    "  zone_path = \"zones\";\n"
+    "  asked : Int = 0;\n"
+    "  entered : String = \"\";\n"
+    "  func OnLoadZone(x : Int, y : Int, z : Int) : String {\n"
+    "    asked = asked + 1;\n"
+    "    if (x == 3) { return \"custom.yobj\"; }\n"
+    "    return \"\";\n"
+    "  }\n"
+    "  func OnEnterZone(x : Int, y : Int, z : Int) { entered = entered + \"entered;\"; }\n"
+    "};\n";
+
+TEST_F(ZoneLoading, OnLoadZoneNamesTheFileAndTheFirstHandlerOfTheChainEndsIt) {
+  Write("custom.yobj", "object custom : World3D { object tower : Group3D { }; };\n");
+  WriteZone(4, 0, 0);
+  Write("secret.yobj", "object secret : World3D { object vault : Group3D { }; };\n");
+  NamedObject* root = new NamedObject(context_.GetObjectClass("Object")->ClassID(), "Main", context_.NameTable);
+  std::string text;
+  ASSERT_EQ(CompileBodyInto(root, kNamingScene, text), 0);
+  auto* scene = dynamic_cast<Scene3D*>(NamedObjectOf(root->MyChild("scene")));
+  ASSERT_NE(scene, nullptr);
+  Zone3D* custom = scene->LoadZone(3, 0, 0, false);
+  ASSERT_NE(custom, nullptr);
+  EXPECT_NE(custom->MyChild("tower"), nullptr) << "the handler's file";
+  Zone3D* plain = scene->LoadZone(4, 0, 0, false);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_NE(plain->MyChild("hill14_10"), nullptr) << "no text: the zone folder's file";
+  EXPECT_EQ(scene->LoadZone(3, 0, 0, false), custom);
+  TaggedValue asked;
+  ASSERT_TRUE(scene->GetAttributeValue("asked", asked));
+  EXPECT_EQ(asked.value.i, 3) << "asked on every call, also for a loaded zone";
+  // The walker's first zone check enters a zone, the next in the same
+  // cell does not.
+  scene->eye = XYZ{1500, 10, -100};
+  scene->centre = XYZ{1500, 0, 0};
+  scene->CheckZone();
+  scene->CheckZone();
+  TaggedValue entered;
+  ASSERT_TRUE(scene->GetAttributeValue("entered", entered));
+  EXPECT_STREQ(entered.value.s, "entered;");
+  entered.Clearance();
+  asked.Clearance();
+  ASSERT_EQ(CompileBodyInto(root,
+                            "object guarded : Scene3D {\n"
+                            "  asked : Int = 0;\n"
+                            "  func OnLoadZone(x : Int, y : Int, z : Int) : String { asked = asked + 1; return \"\"; }\n"
+                            "  object maingroup : Group3D {\n"
+                            "    func OnLoadZone(x : Int, y : Int, z : Int) : String { return \"../secret.yobj\"; }\n"
+                            "  };\n"
+                            "};\n",
+                            text),
+            0);
+  auto* guarded = dynamic_cast<Scene3D*>(NamedObjectOf(root->MyChild("guarded")));
+  ASSERT_NE(guarded, nullptr);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(guarded->LoadZone(5, 0, 0, false), nullptr) << "a file outside the application is refused";
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("secret.yobj"), std::string::npos);
+  ASSERT_TRUE(guarded->GetAttributeValue("asked", asked));
+  EXPECT_EQ(asked.value.i, 0) << "the scene is not asked after the maingroup";
+  TreeNode::Free(root);
 }
 
 }  // namespace
