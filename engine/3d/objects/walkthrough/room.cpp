@@ -149,9 +149,9 @@ Outline* Room::FloorFootline() {
 // ---- Building
 
 void Room::RebuildGeometry() {
-  ForgetLineFootline();
   walls_.clear();
   RemoveBuiltinChildren(this);
+  lineFootline_.Released();
   builtStamp_ = ShapeStamp(dynamic_cast<Outline*>(footline));
   BuildGeometry(dynamic_cast<Outline*>(footline));
 }

@@ -252,8 +252,8 @@ Doorway* Scene3D::EnterDoor() { return current_scenery ? current_scenery->entry_
 void Scene3D::LoadRoom(Doorway* door, bool preload) {
   if (!door) return;
   if (!GetOutsideScenery(door)) {
-    LoadScenery(door->entry, preload, door);
-    if (preload) return;
+    // A room that was refused or named by nothing is not reported loaded.
+    if (!LoadScenery(door->entry, preload, door) || preload) return;
   }
   ::CallHandler(door, "OnRoomLoaded", nullptr);
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr float kSceneryHalfTurn = 3.1415926f;
+constexpr float kZoneHalfTurn = 3.1415926f;
 
 bool IsNearHalfTurn(float angle) { return angle > 3.141f && angle < 3.142f; }
 
@@ -253,7 +253,7 @@ void Zone3D::PlaceAtEntry(Doorway& entry) {
   XYZ view{to.x - from.x, to.y - from.y, to.z - from.z};
   Normalization(view);
   XYZ scratch;
-  angle = RotationBetween(facing, view, scratch) - kSceneryHalfTurn;
+  angle = RotationBetween(facing, view, scratch) - kZoneHalfTurn;
   if (loading_doorway)
     center = XYZ{from.x - entry.center.x, from.y - entry.center.y, from.z - entry.center.z};
   else
@@ -297,7 +297,7 @@ float RotationBetween(XYZ from, XYZ to, XYZ& axis) {
   const float theta = VectorAngle(from, to);
   if (IsNearHalfTurn(theta) || std::fabs(theta) < 0.0001f) {
     axis = XYZ{0, 0, 0};
-    return IsNearHalfTurn(theta) ? kSceneryHalfTurn : 0;
+    return IsNearHalfTurn(theta) ? kZoneHalfTurn : 0;
   }
   CrossProduct(from, to, axis);
   Normalization(axis);
@@ -315,5 +315,5 @@ float RotationBetween(XYZ from, XYZ to, XYZ& axis) {
     if (DirectionTest(XY{from.x, from.y}, XY{to.x, to.y})) return theta;
   }
   axis = XYZ{-axis.x, -axis.y, -axis.z};
-  return theta + kSceneryHalfTurn;
+  return theta + kZoneHalfTurn;
 }

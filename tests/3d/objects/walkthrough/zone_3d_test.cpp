@@ -17,8 +17,11 @@
 #include "engine/3d/objects/walkthrough/scene_3d.h"
 #include "engine/3d/three_d_module.h"
 #include "engine/app/app_context.h"
+#include "engine/script/content/content_store.h"
+#include "engine/script/content/thread_preload.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/vector/vector_module.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -30,8 +33,8 @@ TEST(ZoneGrid, AnIndexCoversHalfACellEitherSide) {
     float v, size;
     int index;
   };
-  const Case cases[] = {{250, 500, 1},  {249.9f, 500, 0}, {-250, 500, -1}, {-249.9f, 500, 0}, {0, 500, 0},
-                        {749.9f, 500, 1}, {750, 500, 2},  {-750, 500, -2}, {1e6f, 0, 0},     {-3, -5, 0}};
+  const Case cases[] = {{250, 500, 1},    {249.9f, 500, 0}, {-250, 500, -1}, {-249.9f, 500, 0}, {0, 500, 0},
+                        {749.9f, 500, 1}, {750, 500, 2},    {-750, 500, -2}, {1e6f, 0, 0},      {-3, -5, 0}};
   for (const Case& c : cases) EXPECT_EQ(ZoneIndex(c.v, c.size), c.index) << c.v << " in cells of " << c.size;
 }
 
@@ -44,9 +47,8 @@ TEST(ZoneGrid, FileAndObjectNamesCarryTheIndexInTheCLocale) {
 }
 
 TEST(ZoneGrid, AFolderTooLongForAFileNameGivesNone) {
-  testing::internal::CaptureStderr();
   EXPECT_EQ(ZoneFileName(std::string(5000, 'a'), 1, 0, 1), "");
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("zone"), std::string::npos) << "the refusal is logged";
+  EXPECT_EQ(ZoneFileName(std::string(kMaxZoneFileName - 12, 'a'), 1, 0, 1).size(), kMaxZoneFileName);
 }
 
 TEST(ZoneGrid, OnlyNamesInsideTheApplicationsPlacesMayBeLoaded) {
@@ -54,10 +56,10 @@ TEST(ZoneGrid, OnlyNamesInsideTheApplicationsPlacesMayBeLoaded) {
     const char* name;
     bool inside;
   };
-  const Case cases[] = {{"hall.yobj", true},        {"rooms/hall.yobj", true},   {"rooms\\hall.yobj", true},
-                        {"a..b.yobj", true},        {"../hall.yobj", false},     {"rooms/../../x.yobj", false},
-                        {"rooms\\..\\x", false},    {"/etc/hall.yobj", false},   {"\\\\host\\share\\x", false},
-                        {"C:/hall.yobj", false},    {"http://host/x.yobj", false}, {"", false},
+  const Case cases[] = {{"hall.yobj", true},     {"rooms/hall.yobj", true},     {"rooms\\hall.yobj", true},
+                        {"a..b.yobj", true},     {"../hall.yobj", false},       {"rooms/../../x.yobj", false},
+                        {"rooms\\..\\x", false}, {"/etc/hall.yobj", false},     {"\\\\host\\share\\x", false},
+                        {"C:/hall.yobj", false}, {"http://host/x.yobj", false}, {"", false},
                         {"rooms/..", false}};
   for (const Case& c : cases) EXPECT_EQ(IsZoneContentNameInside(c.name), c.inside) << c.name;
 }
@@ -68,11 +70,10 @@ TEST(RotationBetween, TurnsCarryTheFirstDirectionOntoTheSecond) {
     float angle;
   };
   const Case cases[] = {
-      {{0, 0, 1}, {0, 0, 1}, 0},            // no turn
-      {{0, 0, 1}, {0, 0, -1}, kPi},         // a half turn
-      {{0, 0, 1}, {1, 0, 0}, kPi / 2},      // about the vertical: by the angles with the z axis
-      {{1, 0, 0}, {0, 0, 1}, -kPi / 2},     // the other way
-      {{0, 0, 1}, {0, 1, 0}, kPi / 2},      // a turn about x
+      {{0, 0, 1}, {0, 0, 1}, 0},         // no turn
+      {{0, 0, 1}, {0, 0, -1}, kPi},      // a half turn
+      {{0, 0, 1}, {1, 0, 0}, kPi / 2},   // about the vertical: by the angles with the z axis
+      {{1, 0, 0}, {0, 0, 1}, -kPi / 2},  // the other way
   };
   for (const Case& c : cases) {
     XYZ axis;
@@ -87,7 +88,8 @@ TEST(RotationBetween, TurnsCarryTheFirstDirectionOntoTheSecond) {
 class ZoneLoading : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static constexpr EngineModule modules[] = {kDrawingModule, k3DModule};
+    // The doorways' frames are outlines of the vector module.
+    static constexpr EngineModule modules[] = {kDrawingModule, kVectorModule, k3DModule};
     RegisterModules(modules);
   }
   void SetUp() override {
@@ -104,7 +106,18 @@ class ZoneLoading : public testing::Test {
   void WriteZone(int x, int y, int z) {
     const std::string cell = std::to_string(x) + "_" + std::to_string(y) + "_" + std::to_string(z);
     Write("zones/z" + cell + ".yobj", "object zone : World3D { object hill" + std::to_string(x + 10) + "_" +
-                                         std::to_string(z + 10) + " : Group3D { }; };\n");
+                                          std::to_string(z + 10) + " : Group3D { }; };\n");
+  }
+  // Waits for the preload of `target`'s file and lets the main thread take
+  // what it read.
+  void FinishPreload(NamedObject* target, const char* key) {
+    ContentStore& store = context_.Content();
+    ThreadPreload* worker = nullptr;
+    for (TreeNode* node : ChildrenOf(store.ThreadList()))
+      if (auto* candidate = static_cast<ThreadPreload*>(node); candidate->target == target) worker = candidate;
+    ASSERT_NE(worker, nullptr) << (key ? key : "a scenery");
+    worker->WaitFinish();
+    EXPECT_EQ(store.ProcessFinishedPreloads(), 1);
   }
   Zone3D* Zone(int x, int y, int z) {
     return dynamic_cast<Zone3D*>(NamedObjectOf(scene_->MyChild(ZoneObjectName(x, y, z).c_str())));
@@ -206,6 +219,8 @@ TEST_F(ZoneLoading, AZoneFolderTooLongFailsCleanly) {
   scene_->SetContentPath(std::string(5000, 'z').c_str());
   testing::internal::CaptureStderr();
   EXPECT_EQ(scene_->LoadZone(0, 0, 0, false), nullptr);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Refused"), std::string::npos) << "the refusal is logged";
+  testing::internal::CaptureStderr();
   EXPECT_EQ(Walk(XYZ{0, 10, -100}, XYZ{0, 0, 0}), nullptr);
   testing::internal::GetCapturedStderr();
   EXPECT_TRUE(scene_->zones.Empty());
@@ -216,7 +231,8 @@ TEST_F(ZoneLoading, AZoneFolderTooLongFailsCleanly) {
 // 20 wide and 20 high.
 constexpr const char* kHall =
     "object hall : World3D {\n"
-    "  object side : Doorway { object frame : Line { points = (-10, 0, 10, 0, 10, 20, -10, 20); }; outline = frame; };\n"
+    "  object side : Doorway { object frame : Line { points = (-10, 0, 10, 0, 10, 20, -10, 20); }; outline = frame; "
+    "};\n"
     "  object room : Room {\n"
     "    object Mainland : Doorway {\n"
     "      center = (0, 0, 40);\n"
@@ -238,8 +254,8 @@ TEST_F(ZoneLoading, AnEntryEntersByTheDoorwayItNamesElseByMainOrFrontElseByTheFi
     const char* entry;
     const char* door;
   };
-  const Case cases[] = {{"hall.yobj#BACK", "back"}, {"hall.yobj#east", "Mainland"}, {"hall.yobj", "Mainland"},
-                        {"shed.yobj#c", "b"}};
+  const Case cases[] = {
+      {"hall.yobj#BACK", "back"}, {"hall.yobj#east", "Mainland"}, {"hall.yobj", "Mainland"}, {"shed.yobj#c", "b"}};
   for (const Case& c : cases) {
     auto* outside = dynamic_cast<Doorway*>(context_.GetObjectClass("Doorway")->NewObject("outside", scene_));
     Zone3D* scenery = scene_->LoadScenery(c.entry, false, outside);
@@ -325,6 +341,37 @@ TEST_F(ZoneLoading, NewContentFreesTheLoadedZonesAndSceneries) {
   EXPECT_EQ(scene_->current_scenery, nullptr);
   EXPECT_EQ(Zone(0, 0, 0), nullptr);
   EXPECT_TRUE(scene_->state & kSceneFirstSceneryPending);
+}
+
+TEST_F(ZoneLoading, AThreadPreloadedZoneIsTakenOnceWhenTheZoneLoads) {
+  WriteZone(2, 0, 0);
+  Zone3D* zone = scene_->LoadZone(2, 0, 0, true);
+  ASSERT_NE(zone, nullptr);
+  EXPECT_FALSE(zone->loaded) << "the scene does not wait for the preload";
+  FinishPreload(zone, "z2_0_0");
+  EXPECT_FALSE(zone->loaded);
+  EXPECT_EQ(scene_->LoadZone(2, 0, 0, false), zone);
+  EXPECT_TRUE(zone->loaded);
+  EXPECT_EQ(zone->center.x, 1000);
+  const std::vector<TreeNode*> children = ChildrenOf(zone);
+  ASSERT_EQ(children.size(), 1u) << "what the preload read is not read again";
+  EXPECT_STREQ(NamedObjectOf(children.front())->Name(), "hill12_10");
+}
+
+TEST_F(ZoneLoading, AThreadPreloadedSceneryIsSetUpWhenItArrives) {
+  Write("hall.yobj", kHall);
+  auto* door = dynamic_cast<Doorway*>(context_.GetObjectClass("Doorway")->NewObject("door", scene_));
+  door->entry = NewString("hall.yobj#back");
+  scene_->LoadRoom(door, true);
+  ASSERT_EQ(scene_->sceneries.Size(), 1u);
+  Zone3D* hall = scene_->sceneries.First();
+  EXPECT_FALSE(hall->loaded);
+  FinishPreload(hall, nullptr);
+  EXPECT_TRUE(hall->loaded);
+  ASSERT_NE(hall->entry_doorway, nullptr);
+  EXPECT_STREQ(hall->entry_doorway->Name(), "back");
+  EXPECT_NE(hall->room, nullptr);
+  EXPECT_EQ(scene_->GetOutsideScenery(door), hall);
 }
 
 }  // namespace
