@@ -4,9 +4,14 @@
 // the eye, and the camera's track carries the view to its end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "engine/3d/objects/walkthrough/region_3d.h"
+#include "engine/3d/objects/walkthrough/zone_3d.h"
 #include "engine/3d/scene/camera.h"
+#include "tests/support/temp_folder.h"
 #include "tests/3d/objects/walkthrough/walk_test_support.h"
 
 namespace walk_test {
@@ -151,6 +156,53 @@ TEST_F(SceneStep, TheCameraTrackCarriesTheViewToItsEnd) {
   EXPECT_FLOAT_EQ(scene->eye.z, -20);
   EXPECT_EQ(LogInt("ends"), 1);
 }
+
+// The zone at the origin holds a prohibited square pit from -5 to 5 whose
+// handler answers `answer`; the walker slides into it from z = 8.
+class SceneRegions : public WalkFixture, public testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    context_.workingPath = folder_.Path();
+    std::filesystem::create_directories(folder_ / "zones");
+    std::ofstream(folder_ / "zones/z0_0_0.yobj")
+        << "object zone : World3D { object regions : Region3DList { object pit : Region3D {\n"
+           "  style = Prohibit; hits : Int = 0;\n"
+           "  object frame : Line { points = (-5, -5, 5, -5, 5, 5, -5, 5, -5, -5); }; outline = frame;\n"
+           "  func OnOffense(pos : XYZScale, dir : XYZScale) : Int { hits = hits + 1; return "
+        << GetParam() << "; }\n} ; }; };\n";
+    scene_ = CompileScene("object scene : Scene3D { nav_style = Straight; };");
+    ASSERT_NE(scene_, nullptr);
+    scene_->SetContentPath("zones");
+    scene_->eye = XYZ{0, 0, 8};
+    scene_->centre = XYZ{0, 0, 3};
+    scene_->direction = XYZ{0, 0, -0.25f};
+    scene_->speed = 4;
+  }
+  int Hits() {
+    Zone3D* zone = scene_->current_zone;
+    Region3D* pit = zone && zone->regions ? AsRegion3D(zone->regions->MyChild("pit")) : nullptr;
+    TaggedValue value;
+    if (!pit || !pit->GetAttributeValue("hits", value) || value.Kind() != kValueInt) return -1;
+    return value.value.i;
+  }
+
+  TempFolder folder_;
+  Scene3D* scene_ = nullptr;
+};
+
+TEST_P(SceneRegions, AnOffendedRegionSendsTheWalkerBack) {
+  scene_->SetPosition();
+  EXPECT_EQ(Hits(), 1);
+  EXPECT_FLOAT_EQ(scene_->eye.z, 8);
+  EXPECT_FLOAT_EQ(scene_->centre.z, 3);
+  // 2 keeps the speed (the next step tries again), 0 turns it, 1 stops.
+  const float speeds[] = {-4, 0, 4};
+  EXPECT_FLOAT_EQ(scene_->speed, speeds[GetParam()]);
+  ASSERT_NE(scene_->current_zone, nullptr);
+  EXPECT_EQ(scene_->current_zone->regions->current, nullptr) << "the region left is current again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SceneRegions, testing::Values(0, 1, 2));
 
 }  // namespace
 }  // namespace walk_test

@@ -19,12 +19,13 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_matrix.h"
 #include "engine/script/types/value.h"
+#include "engine/vector/vector_module.h"
 #include "tests/support/compile_body.h"
 #include "tests/support/fake_timer_queue.h"
 
 namespace walk_test {
 
-inline constexpr EngineModule kWalkTestModules[] = {kDrawingModule, k3DModule};
+inline constexpr EngineModule kWalkTestModules[] = {kDrawingModule, kVectorModule, k3DModule};
 
 // rows x columns points spanning `extent` along x and z (a cell is extent /
 // count wide) whose y tells the point: row x 100 + column.
