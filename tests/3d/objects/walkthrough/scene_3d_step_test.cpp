@@ -7,10 +7,15 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "engine/3d/objects/walkthrough/doorway.h"
 #include "engine/3d/objects/walkthrough/region_3d.h"
+#include "engine/3d/objects/walkthrough/room.h"
 #include "engine/3d/objects/walkthrough/zone_3d.h"
 #include "engine/3d/scene/camera.h"
+#include "engine/platform/outline.h"
+#include "engine/platform/outline_curves.h"
 #include "tests/support/temp_folder.h"
 #include "tests/3d/objects/walkthrough/walk_test_support.h"
 
@@ -203,6 +208,61 @@ TEST_P(SceneRegions, AnOffendedRegionSendsTheWalkerBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SceneRegions, testing::Values(0, 1, 2));
+
+// The walker's room: a doorway in the plane z = 0 (10 either side, 20
+// high) and a footline straight across the way `before` short of it; the
+// step goes from z = -3 to z = 1 at eye height 10.
+struct WallCase {
+  float before;
+  bool blocked;
+};
+
+class SceneRoomWalls : public WalkFixture, public testing::WithParamInterface<WallCase> {};
+
+TEST_P(SceneRoomWalls, AWallCrossedJustBeforeAPassedDoorwayBelongsToTheDoorway) {
+  const WallCase c = GetParam();
+  const std::string wall = std::to_string(-c.before);
+  Scene3D* scene = CompileScene(R"yobj(
+    object scene : Scene3D {
+      nav_style = Straight;
+      object hall : Room { object foot : Line { points = (-50, )yobj" + wall + ", 50, " + wall + R"yobj(); }; footline = foot; };
+      object door : Doorway { };
+    };
+  )yobj");
+  ASSERT_NE(scene, nullptr);
+  auto* room = AsRoom(Child(scene, "hall"));
+  auto* door = AsDoorway(Child(scene, "door"));
+  ASSERT_TRUE(room && door);
+  Child(room, "foot")->Initialize();
+  // The frame stands upright in the plane z = 0.
+  auto* frame = new OutlineCurveLine(nullptr, door);
+  frame->step = 1;
+  frame->style |= kOutline3D;
+  const std::vector<XYZ> corners{{-10, 0, 0}, {10, 0, 0}, {10, 20, 0}, {-10, 20, 0}, {-10, 0, 0}};
+  frame->SetControlPoints(corners);
+  frame->Initialize();
+  door->outline = frame;
+  frame->AddRefObject(door);
+  auto* scenery = new Zone3D("hall.yobj", scene);
+  scenery->scene = scene;
+  scene->sceneries.Append(scenery);
+  scenery->room = room;
+  room->AddRefObject(scenery);
+  scenery->doorways.Append(door);
+  door->AddRefObject(scenery);
+  scene->current_scenery = scenery;
+  scene->eye = XYZ{0, 10, -3};
+  scene->centre = XYZ{0, 10, 5};
+  scene->direction = XYZ{0, 0, 0.25f};
+  scene->speed = 4;
+  scene->SetPosition();
+  EXPECT_FLOAT_EQ(scene->eye.z, c.blocked ? -3 : 1) << c.before;
+  EXPECT_FLOAT_EQ(scene->speed, c.blocked ? 0 : 4) << c.before;
+  EXPECT_TRUE(door->status & kDoorOpen) << "the doorway the step reached opened";
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, SceneRoomWalls,
+                         testing::Values(WallCase{1.5f, false}, WallCase{2.5f, true}));
 
 }  // namespace
 }  // namespace walk_test
