@@ -7,6 +7,7 @@
 
 #include "engine/3d/geometry/surface_render.h"
 #include "engine/3d/scene/camera.h"
+#include "engine/3d/scene/clone_3d.h"
 #include "engine/3d/scene/group_3d.h"
 #include "tests/3d/objects/walkthrough/walk_test_support.h"
 
@@ -208,6 +209,30 @@ TEST_F(SceneGround, MaingroupHearsTheFootChangeFirstAndEndsTheChain) {
   scene_->SetFirstRoles();
   EXPECT_EQ(LogInt("main"), 2);
   EXPECT_EQ(LogInt("feet"), 0);
+}
+
+TEST_F(SceneGround, AGroundSpreadOfClonesStandsOnTheScenesGround) {
+  scene_ = CompileScene(R"yobj(
+    object scene : Scene3D {
+      object forest : CloneGroup { object tree : Geometry { }; source = tree; number = 3; style = (GroundSpread); };
+      object reeds : CloneGroup { object reed : Geometry { }; source = reed; number = 2; style = (WaterSpread); };
+    };
+  )yobj");
+  ASSERT_NE(scene_, nullptr);
+  auto* forest = dynamic_cast<CloneGroup*>(Child(scene_, "forest"));
+  auto* reeds = dynamic_cast<CloneGroup*>(Child(scene_, "reeds"));
+  Shape3D* land = GridShape(scene_, "land", NumberedGrid(10, 10, 10));
+  ASSERT_TRUE(forest && reeds && land);
+  Hold(scene_->ground, land);
+  // Without a ground surface of their own the clones stand at the origin,
+  // raised onto the scene's ground there (row 5, column 5).
+  forest->MakeClones();
+  ASSERT_EQ(forest->positions.size(), 3u);
+  for (const XYZ& p : forest->positions) EXPECT_EQ(p.y, 505);
+  // The scene has no water: nothing to raise them onto.
+  reeds->MakeClones();
+  ASSERT_EQ(reeds->positions.size(), 2u);
+  for (const XYZ& p : reeds->positions) EXPECT_EQ(p.y, 0);
 }
 
 }  // namespace
