@@ -48,6 +48,8 @@ void Dress(Geometry3D* node, NamedObject* paint) {
 
 // The turn about y that carries the x axis onto the direction (dx, 0, dz).
 double WallAngle(float dx, float dz) {
+  // Two points in one place give no direction: no turn.
+  if (dx == 0 && dz == 0) return 0;
   const XYZ along{dx, 0, dz};
   float angle = VectorAngle(XYZ{1, 0, 0}, along);
   if (std::fabs(angle) < 0.001f) return 0;
@@ -61,19 +63,29 @@ double WallAngle(float dx, float dz) {
 // The fan of floor or ceiling triangles over n points: around the first
 // point, or with `fromCentre` around an extra point 0 in the middle.
 IntegerStream* FanIndex(int n, bool fromCentre) {
-  const int last = fromCentre ? n - 1 : n - 2;
-  const int triangles = last;
+  const int triangles = fromCentre ? n - 1 : n - 2;
   if (triangles < 1) return nullptr;
   IntegerStream* index = NewIntegerStream(triangles * 4);
   if (!index) return nullptr;
   int32_t* at = index->Elements();
-  for (int k = 1; k <= last; ++k) {
+  for (int k = 1; k <= triangles; ++k) {
     *at++ = 0;
     *at++ = k + 1;
     *at++ = k;
     *at++ = -1;
   }
   return index;
+}
+
+// A copy of a stair's side under the footline; a copy comes out 2D (the 3D
+// lines share the class of the 2D ones), so the side's dimension is kept
+// by hand.
+void CopySide(Outline& side, OutlineGroup& sides) {
+  Object* made = side.Copy(&sides, nullptr, 0, 1);
+  auto* copy = dynamic_cast<Outline*>(made ? made->AsNamedObject() : nullptr);
+  if (!copy || !side.Is3D() || copy->Is3D()) return;
+  copy->style |= kOutline3D;
+  copy->ClearInternalPoints();
 }
 
 }  // namespace
@@ -257,21 +269,6 @@ void Room::MakeFaces(const GeoStream* points, int dimension, float level, const 
   Dress(faces, paint);
   faces->Initialize();
 }
-
-namespace {
-
-// A copy of a stair's side under the footline; a copy comes out 2D (the 3D
-// lines share the class of the 2D ones), so the side's dimension is kept
-// by hand.
-void CopySide(Outline& side, OutlineGroup& sides) {
-  Object* made = side.Copy(&sides, nullptr, 0, 1);
-  auto* copy = dynamic_cast<Outline*>(made ? made->AsNamedObject() : nullptr);
-  if (!copy || !side.Is3D() || copy->Is3D()) return;
-  copy->style |= kOutline3D;
-  copy->ClearInternalPoints();
-}
-
-}  // namespace
 
 // Every built-in child goes but a footline the room made itself, which is
 // what it builds along.
