@@ -221,7 +221,6 @@ void Scene3D::SetContentPath(const char* text) {
 // ---- The scene chain
 
 bool Scene3D::RaiseSceneChainEvent(const char* event, const SceneEventInput& input, TaggedValue& result) {
-  // The child named "maingroup", whatever its class.
   NamedObject* receivers[] = {NamedObjectOf(MyChild("maingroup")), first_role, this};
   for (NamedObject* receiver : receivers) {
     if (!receiver) continue;

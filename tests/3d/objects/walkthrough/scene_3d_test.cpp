@@ -15,6 +15,7 @@
 #include "engine/3d/scene/shape_3d.h"
 #include "engine/3d/three_d_module.h"
 #include "engine/app/app_context.h"
+#include "engine/core/memory.h"
 #include "engine/geometry/vector_geometry.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/types/kernel_types.h"
@@ -163,7 +164,13 @@ TEST_F(Scene3DTest, TheTimerStepsWhileInitialisedAndNotPausedAndRearmsItself) {
   EXPECT_TRUE(context_.ArmedFor(scene_).empty());
 }
 
-TEST_F(Scene3DTest, AGoneSceneLeavesNoTimerEvent) {
+TEST_F(Scene3DTest, AGoneSceneLeavesNoTimerEventAndFreesItsTexts) {
+  for (char** text : {&scene_->wall_group, &scene_->horizon_group, &scene_->init_scenery, &scene_->cosmos_group,
+                      &scene_->accompany, &scene_->barrier})
+    *text = NewString("hills");
+  scene_->SetContentPath("zones");
+  scene_->SetContentPath("other zones");
+  EXPECT_STREQ(scene_->zone_path, "other zones");
   scene_->Initialize();
   ASSERT_FALSE(context_.ArmedFor(scene_).empty());
   TreeNode::Free(scene_);
