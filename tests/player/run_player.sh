@@ -316,6 +316,16 @@ case "$case" in
     expect_written text.txt 'inside:Int=1;'
     expect_written text.txt 'longer:Int=1;'
     ;;
+  walk_ground)
+    # A walk-through world steps on its timer: the walker slides over the
+    # ground until the ball of its barrier group stops it on the third
+    # step, its figure following the point looked at.
+    run 0 "$(own walk_ground.yobj)"
+    expect_written walk.txt 'steps:Int=3;'
+    expect_written walk.txt 'stopped:Int=1;'
+    expect_written walk.txt 'eye_z:Float=92;'
+    expect_written walk.txt 'figure_z:Float=-8;'
+    ;;
   world_text)
     # With the application's fonts the 3D texts lay their characters out,
     # and a longer text is laid out longer.

@@ -70,8 +70,8 @@ bool FirstCrossing(Outline* shape, XY from, XY to, XY& hit, XY& edge) {
 Outline* FloorLine::For(Outline* shape, NamedObject* owner, bool perMember) {
   if (!shape) return nullptr;
   const uint64_t stamp = ShapeStamp(shape);
-  if (line_ && source_ == shape && stamp_ == stamp) return line_;
-  Forget();
+  if (line_ && !stale_ && source_ == shape && stamp_ == stamp) return line_;
+  FreeLine();
   if (!perMember || shape->IsSingleStroke()) {
     line_ = LineOfStroke(*shape, owner);
   } else {
@@ -86,11 +86,12 @@ Outline* FloorLine::For(Outline* shape, NamedObject* owner, bool perMember) {
   return line_;
 }
 
-void FloorLine::Forget() {
+void FloorLine::FreeLine() {
+  stale_ = false;
+  source_ = nullptr;
   if (!line_) return;
   Outline* line = line_;
   line_ = nullptr;
-  source_ = nullptr;
   line->RemoveForDelete();
   TreeNode::Free(line);
 }

@@ -28,11 +28,17 @@ class FloorLine {
   // group that is not a single stroke gives a group of lines, one for each
   // member stroke of 3 points or more.
   Outline* For(Outline* shape, NamedObject* owner, bool perMember);
-  // Deletes the line; the next For makes it again.
-  void Forget();
+  // The next For makes the line again. The line itself goes then, not
+  // now: this may run while the owner's tree is being taken down.
+  void Forget() { stale_ = true; }
+  // The line was deleted with the owner's other built-in children.
+  void Released() { line_ = nullptr; }
 
  private:
+  void FreeLine();
+
   Outline* line_ = nullptr;
   Outline* source_ = nullptr;
   uint64_t stamp_ = 0;
+  bool stale_ = false;
 };

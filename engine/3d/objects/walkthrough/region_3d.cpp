@@ -20,11 +20,6 @@ Region3D::Region3D(unsigned long classId, const char* name, NamedObject* parent)
 
 Region3D* AsRegion3D(TreeNode* node) { return dynamic_cast<Region3D*>(node); }
 
-void Region3D::Clearance() {
-  if (Region3DList* list = AsRegion3DList(ParentObject())) list->Forget(this);
-  NamedObject::Clearance();
-}
-
 void Region3D::BeforeChildClearance() {
   if (outline) outline->SubRefObject(this);
   outline = nullptr;

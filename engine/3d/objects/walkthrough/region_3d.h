@@ -40,7 +40,6 @@ class Region3D : public NamedObject {
   Region3D(unsigned long classId, const char* name, NamedObject* parent);
 
   // ---- Object model
-  void Clearance() override;
   void BeforeChildClearance() override;
   void WhenAttributeChanged(void* member) override;
   void* RefObjectDeleted(NamedObject* gone) override;

@@ -17,8 +17,8 @@
 #include "engine/geometry/path_measure.h"
 #include "engine/geometry/vector_geometry.h"
 #include "engine/platform/draw/v3d_primitives.h"
-#include "engine/platform/drawable_child_search.h"
 #include "engine/platform/outline.h"
+#include "engine/platform/outline_group.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 
@@ -149,9 +149,9 @@ Outline* Room::FloorFootline() {
 // ---- Building
 
 void Room::RebuildGeometry() {
-  ForgetLineFootline();
   walls_.clear();
-  RemoveBuiltinChildren(this);
+  RemoveBuiltParts();
+  lineFootline_.Released();
   builtStamp_ = ShapeStamp(dynamic_cast<Outline*>(footline));
   BuildGeometry(dynamic_cast<Outline*>(footline));
 }
@@ -258,7 +258,56 @@ void Room::MakeFaces(const GeoStream* points, int dimension, float level, const 
   faces->Initialize();
 }
 
-void Room::AdoptStairFootline() {}
+namespace {
+
+// A copy of a stair's side under the footline; a copy comes out 2D (the 3D
+// lines share the class of the 2D ones), so the side's dimension is kept
+// by hand.
+void CopySide(Outline& side, OutlineGroup& sides) {
+  Object* made = side.Copy(&sides, nullptr, 0, 1);
+  auto* copy = dynamic_cast<Outline*>(made ? made->AsNamedObject() : nullptr);
+  if (!copy || !side.Is3D() || copy->Is3D()) return;
+  copy->style |= kOutline3D;
+  copy->ClearInternalPoints();
+}
+
+}  // namespace
+
+// Every built-in child goes but a footline the room made itself, which is
+// what it builds along.
+void Room::RemoveBuiltParts() {
+  std::vector<NamedObject*> parts;
+  for (TreeNode* node : ChildrenOf(this))
+    if (NamedObject* child = NamedObjectOf(node); child && (child->flags & kObjInternal) && child != footline)
+      parts.push_back(child);
+  for (NamedObject* part : parts) {
+    part->RemoveForDelete();
+    TreeNode::Free(part);
+  }
+}
+
+void Room::AdoptStairFootline() {
+  if (footline) return;
+  std::vector<NamedObject*> stairs;
+  for (TreeNode* node : ChildrenOf(this))
+    if (NamedObject* child = NamedObjectOf(node);
+        child && child->IsInstanceOf("Stair") && child->ObjTag2() != kKindSpiralStair)
+      stairs.push_back(child);
+  if (stairs.empty()) return;
+  auto* sides = new OutlineGroup(nullptr, this);
+  sides->flags |= kObjInternal | kObjSharedReference;
+  sides->style |= kOutline3D;
+  for (NamedObject* stair : stairs)
+    for (const char* side : {"right_curve", "left_curve"}) {
+      TaggedValue value;
+      if (!stair->GetAttributeValue(side, value)) continue;
+      if (auto* curve = dynamic_cast<Outline*>(static_cast<NamedObject*>(value.value.p))) CopySide(*curve, *sides);
+      value.Clearance();
+    }
+  sides->Initialize();
+  footline = sides;
+  sides->AddRefObject(this);
+}
 
 // ---- The walker
 
@@ -294,7 +343,8 @@ void Room::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack)
     Group3D::DrawSelf(world, drawStyle, stack);
     return;
   }
-  Matrix4 view;
+  // The identity stands when there is no drawing context to ask.
+  Matrix4 view = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
   V3dGetModelViewMatrix(view);
   std::vector<std::pair<float, Object3D*>> byDepth;
   byDepth.reserve(walls_.size());

@@ -27,6 +27,9 @@ enum RoomStyleBit : uint32_t {
   kRoomCustomWall = 1u << 3,
 };
 
+// The kind (ObjTag2) of spiral stairs, whose sides make no walls.
+constexpr unsigned long kKindSpiralStair = 201;
+
 // The height a new room is given.
 constexpr float kRoomDefaultHeight = 108.0f;
 
@@ -62,7 +65,8 @@ class Room : public Group3D {
   // Drops every built-in child and the wall list, then builds along the
   // footline.
   void RebuildGeometry();
-  // Without a footline: one made of the side curves of the room's stairs.
+  // Without a footline: one made of the side curves of the room's stairs
+  // (a spiral stair gives none), a built-in child.
   void AdoptStairFootline();
   // Whether the step from `from` to `to`, lengthened by `clearance`,
   // crosses the footline; `hit` takes the crossing in world space.
@@ -86,6 +90,7 @@ class Room : public Group3D {
 
  private:
   void ForgetLineFootline();
+  void RemoveBuiltParts();
   // Stretches an author's wall along x to the segment's length.
   void FitCustomWall(Object3D* wall, float length);
   void MakeWall(int index, XYZ p1, XYZ p2, NamedObject* wallMaterial);

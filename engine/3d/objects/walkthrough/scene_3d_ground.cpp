@@ -164,7 +164,7 @@ namespace {
 // Raises the event on the scene's child "maingroup", then on the figure,
 // then on the scene, until one handles it.
 bool RaiseFigureEvent(Scene3D& scene, Object3D* figure, const char* event, float altitude, bool withAltitude) {
-  NamedObject* receivers[] = {scene.MyChildInType("maingroup", 0), figure, &scene};
+  NamedObject* receivers[] = {NamedObjectOf(scene.MyChild("maingroup")), figure, &scene};
   for (NamedObject* receiver : receivers) {
     if (!receiver) continue;
     Dictionary* args = withAltitude ? receiver->NewInputDictionary() : nullptr;

@@ -352,7 +352,7 @@ void WalkStep::EnterSceneryBehind(Doorway& door) {
   if (!behind || behind == s.current_scenery) return;
   s.current_scenery = behind;
   if (!RaiseRoomEntryEvent("OnEnterRoom", scenery0_, behind, &door, behind) &&
-      !RaiseRoomEntryEvent("OnEnterRoom", scenery0_, behind, &door, s.MyChildInType("maingroup", 0)))
+      !RaiseRoomEntryEvent("OnEnterRoom", scenery0_, behind, &door, NamedObjectOf(s.MyChild("maingroup"))))
     RaiseRoomEntryEvent("OnEnterRoom", scenery0_, behind, &door, &s);
   if (s.sceneries.Contains(behind)) behind->draw_style &= ~kDrawStyleHidden;
 }
