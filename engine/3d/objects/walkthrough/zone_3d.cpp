@@ -90,12 +90,22 @@ void Zone3D::LeaveScene() {
 
 void Zone3D::BeforeChildClearance() {
   LeaveScene();
-  Refer<Region3DList>(regions, nullptr);
-  Refer<Room>(room, nullptr);
-  Refer<Doorway>(loading_doorway, nullptr);
-  Refer<Doorway>(entry_doorway, nullptr);
+  // When the whole tree goes, freed objects tell nobody: the registrations
+  // are not given back, the pointers only forgotten.
+  const bool teardown = g_scriptContext && (g_scriptContext->StateFlags & kStateClassTeardown);
+  if (teardown) {
+    regions = nullptr;
+    room = nullptr;
+    loading_doorway = entry_doorway = nullptr;
+  } else {
+    Refer<Region3DList>(regions, nullptr);
+    Refer<Room>(room, nullptr);
+    Refer<Doorway>(loading_doorway, nullptr);
+    Refer<Doorway>(entry_doorway, nullptr);
+  }
   for (List<Doorway*>* list : {&doorways, &entered_by}) {
-    for (Doorway* doorway = list->First(); doorway; doorway = list->Next()) doorway->SubRefObject(this);
+    if (!teardown)
+      for (Doorway* doorway = list->First(); doorway; doorway = list->Next()) doorway->SubRefObject(this);
     list->Clearance();
   }
   Group3D::BeforeChildClearance();
