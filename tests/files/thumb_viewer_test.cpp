@@ -308,6 +308,32 @@ TEST_F(ThumbViewerTest, TheFolderTreeHoldsTheChainToTheCurrentFolderAndItsVirtua
   EXPECT_EQ(cells, "one.yobj;three.yobj;");
 }
 
+// The history and favourites entries list their memos and stand for no
+// folder: choosing one leaves the browser where it is, with memos or
+// without. Every virtual entry shows an image, "@SearchResult" too.
+TEST_F(ThumbViewerTest, TheTreesVirtualEntriesMoveNowhereAndShowImages) {
+  for (const char* name : {"images", "crafted"}) {
+    ThumbViewer* viewer = Viewer(name);
+    ASSERT_NE(viewer, nullptr);
+    const std::string before = viewer->path ? viewer->path : "";
+    const int changed = Number(viewer, "changed");
+    for (const char* entry : {"@RecentVisit", "@FavorDir"}) {
+      SCOPED_TRACE(std::string(name) + " " + entry);
+      auto* link = dynamic_cast<FileLinkIcon*>(viewer->FolderTree()->MyChild(entry));
+      ASSERT_NE(link, nullptr);
+      EXPECT_EQ(link->path, nullptr);
+      EXPECT_FALSE(link->IsFolder());
+      EXPECT_NE(link->GetSystemIcon(0), nullptr);
+      viewer->ActionNotify(viewer->FolderTree(), 10, link);
+      EXPECT_EQ(viewer->path ? viewer->path : "", before);
+      EXPECT_EQ(Number(viewer, "changed"), changed);
+    }
+    auto* search = FileIconOf(viewer->FolderTree()->MyChild("@SearchResult"));
+    ASSERT_NE(search, nullptr);
+    EXPECT_NE(search->GetSystemIcon(0), nullptr) << name;
+  }
+}
+
 TEST_F(ThumbViewerTest, ACurrentFolderThatIsGoneIsDropped) {
   ThumbViewer* lost = Viewer("lost");
   ASSERT_NE(lost, nullptr);
