@@ -22,6 +22,7 @@
 #include "engine/files/thumb_maker.h"
 #include "engine/files/thumb_spec.h"
 #include "engine/platform/drawing_composite.h"
+#include "engine/platform/win_constants.h"
 #include "engine/script/module_registry.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/controls/buttons/icon_image.h"
@@ -341,6 +342,31 @@ TEST_F(ThumbFrameTest, TheInfoPanelShowsTheCellsValuesAndTakesThemBack) {
   cell->SetDescriptionValue("note", "");
   cell->CollectInfoPanel(panel);
   EXPECT_EQ(cell->Record()->description, nullptr);
+}
+
+// The pointer on a cell hands the frame the cell's information line; leaving
+// a cell shows the line of the one selected cell, and nothing new when two
+// are selected. The frame's "OnFileInfo" gives the cells their hint.
+TEST_F(ThumbFrameTest, ThePointerOnACellShowsItsLineAndTheFrameGivesItsHint) {
+  OpenHere();
+  const std::vector<ImageThumb*> cells = frame_->Cells();
+  ASSERT_GE(cells.size(), 3u);
+  for (ImageThumb* cell : cells) ASSERT_NE(cell->Record(), nullptr) << cell->Name();
+  cells[0]->WhenEvent(nullptr, kEventCursorEnter, nullptr);
+  EXPECT_EQ(Text(frame_, "line"), ThumbInfoLine(*cells[0]));
+  EXPECT_EQ(Text(frame_, "line").rfind("a.jpg: ", 0), 0u) << Text(frame_, "line");
+
+  frame_->Select(cells[1], kSelectAlone, 0, 0);
+  cells[0]->WhenEvent(nullptr, kEventCursorLeave, nullptr);
+  EXPECT_EQ(Text(frame_, "line"), ThumbInfoLine(*cells[1]));
+  frame_->Select(cells[2], kSelectAdd, 0, 0);
+  cells[2]->WhenEvent(nullptr, kEventCursorEnter, nullptr);
+  cells[2]->WhenEvent(nullptr, kEventCursorLeave, nullptr);
+  EXPECT_EQ(Text(frame_, "line"), ThumbInfoLine(*cells[2])) << "two selected: the line stays";
+
+  EXPECT_STREQ(cells[0]->GetInfoText(), "a picture of the album");
+  cells[0]->SetInfo("its own");
+  EXPECT_STREQ(cells[0]->GetInfoText(), "its own");
 }
 
 TEST_F(ThumbFrameTest, ACellsMenuIsNamedByItsFrameOrItsClass) {

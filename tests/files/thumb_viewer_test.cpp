@@ -22,6 +22,7 @@
 #include "engine/files/thumb_frame.h"
 #include "engine/platform/app_dialogue.h"
 #include "engine/platform/drag_record.h"
+#include "engine/platform/win_constants.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
@@ -332,6 +333,26 @@ TEST_F(ThumbViewerTest, TheTreesVirtualEntriesMoveNowhereAndShowImages) {
     ASSERT_NE(search, nullptr);
     EXPECT_NE(search->GetSystemIcon(0), nullptr) << name;
   }
+}
+
+// In a browser with an info line the line of the cell under the pointer
+// goes there.
+TEST_F(ThumbViewerTest, TheInfoLineShowsTheCellUnderThePointer) {
+  ThumbViewer* images = Viewer("images");
+  ASSERT_NE(images, nullptr);
+  auto* label = NamedObjectOf(images->BottomBar()->MyChild("$Info"));
+  ASSERT_NE(label, nullptr);
+  ASSERT_FALSE(images->MainFrame()->Cells().empty());
+  ImageThumb* cell = images->MainFrame()->Cells().front();
+  if (!cell->Record()) cell->SetDescriptionValue("Caption", "seen");
+  ASSERT_NE(cell->Record(), nullptr);
+  cell->WhenEvent(nullptr, kEventCursorEnter, nullptr);
+  TaggedValue text;
+  ASSERT_TRUE(label->GetAttributeValue("text", text));
+  ASSERT_NE(text.value.s, nullptr);
+  EXPECT_EQ(std::string(text.value.s), ThumbInfoLine(*cell));
+  EXPECT_NE(std::string(text.value.s).find(std::string(cell->Name()) + ": "), std::string::npos);
+  text.Clearance();
 }
 
 TEST_F(ThumbViewerTest, ACurrentFolderThatIsGoneIsDropped) {
