@@ -15,6 +15,7 @@
 #include "engine/core/date_time.h"
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
+#include "engine/files/file_times.h"
 #include "engine/files/thumb_frame.h"
 #include "engine/files/thumb_spec.h"
 #include "engine/files/thumb_viewer.h"
@@ -281,8 +282,36 @@ int ImageThumb::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
     ShowThumbInfo();
   } else if (code == kEventCursorLeave) {
     if (ImageThumb* selected = SingleSelectedCell(Frame())) selected->ShowThumbInfo();
+  } else if (code == kEventButtonRelease) {
+    RemakeIfWritten();
   }
   return answer;
+}
+
+void ImageThumb::RemakeIfWritten() {
+  ThumbSpec* record = Record();
+  if (!path || (!(thumbFlags & kThumbDone) && !record)) return;
+  int32_t writtenDate = 0, writtenTime = 0;
+  if (!GetFileModifiedTime(path, writtenDate, writtenTime)) return;
+  if (writtenDate < date || (writtenDate == date && writtenTime <= time)) return;
+  date = writtenDate;
+  time = writtenTime;
+  if (record) {
+    record->date = writtenDate;
+    record->time = writtenTime;
+  }
+  RemakeThumb();
+}
+
+bool ImageThumb::RemakeThumb() {
+  ThumbFrame* frame = Frame();
+  ThumbViewer* browser = frame ? frame->Browser() : nullptr;
+  // A browser's favourites keep the pictures they were given.
+  if (!frame || (browser && browser->MainFrame() != frame)) return false;
+  if (!frame->MakeCellThumbNow(this)) return false;
+  UpdateSelf(0);
+  ShowThumbInfo();
+  return true;
 }
 
 void ImageThumb::ShowThumbInfo() {

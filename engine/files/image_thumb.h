@@ -41,7 +41,8 @@ class ImageThumb : public FileIcon {
   const char* GetInfoText() override;
   void WhenAttributeChanged(void* member) override;
   // The pointer entering the cell shows its information line; leaving it
-  // shows the line of the frame's one selected cell.
+  // shows the line of the frame's one selected cell. A button released on
+  // a cell whose file was written since its thumbnail remakes it.
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
 
   // The frame the cell belongs to: its owner frame, else its parent when
@@ -87,6 +88,10 @@ class ImageThumb : public FileIcon {
   NamedDrawingObject* GetInstanceMenu(DrawingComposite* requester) override;
   // The file's creation date and time, "%Y:%m:%D %H:%N:%S".
   std::string GetFileCreatedTime();
+  // Remakes the thumbnail in the cell's own grid cell (else a free one), in
+  // a frame of its own or a browser's main frame; the cell is redrawn and
+  // its information line shown. False when none was made.
+  bool RemakeThumb();
   // Shows the information line (ThumbInfoLine) of a cell with a record in
   // its browser's info label; without one the browser (or the frame)
   // hears "ShowThumbInfo" with "info" the line.
@@ -108,6 +113,9 @@ class ImageThumb : public FileIcon {
   // What the parent's "OnFileInfo" answers for the cell; none without a
   // handler or a text.
   std::optional<std::string> ScriptedInfo();
+  // A thumbnail made, or a record kept, before the file's last write takes
+  // the file's date and time and is made again.
+  void RemakeIfWritten();
 
   std::string infoText_;  // what GetInfoText answered last
 };
