@@ -32,6 +32,7 @@
 #include "engine/vector/vector_module.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/library/scoped_environment.h"
+#include "tests/platform/stub_event.h"
 #include "tests/support/script_calls.h"
 
 namespace {
@@ -65,6 +66,8 @@ object Viewers : Frame
     changed : Int = 0;
     selected : String = "";
     func OnDirChanged() { changed = changed + 1; }
+    picked : Int = 0;
+    func OnSelectChanged() { picked = picked + 1; }
     func OnFileSelected(file : Strings)
     {
       foreach (f in file)
@@ -353,6 +356,17 @@ TEST_F(ThumbViewerTest, TheInfoLineShowsTheCellUnderThePointer) {
   EXPECT_EQ(std::string(text.value.s), ThumbInfoLine(*cell));
   EXPECT_NE(std::string(text.value.s).find(std::string(cell->Name()) + ": "), std::string::npos);
   text.Clearance();
+}
+
+// A left release on the browser's main frame tells the browser's script
+// that the selection may have changed.
+TEST_F(ThumbViewerTest, AReleaseOnTheMainFrameTellsTheBrowser) {
+  ThumbViewer* images = Viewer("images");
+  ASSERT_NE(images, nullptr);
+  const int before = Number(images, "picked");
+  StubEvent release(kEventButtonRelease, XY{1, 1});
+  images->MainFrame()->WhenEvent(nullptr, kEventButtonRelease, &release);
+  EXPECT_EQ(Number(images, "picked"), before + 1);
 }
 
 TEST_F(ThumbViewerTest, ACurrentFolderThatIsGoneIsDropped) {
