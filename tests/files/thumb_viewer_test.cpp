@@ -314,7 +314,8 @@ TEST_F(ThumbViewerTest, TheFolderTreeHoldsTheChainToTheCurrentFolderAndItsVirtua
 
 // The history and favourites entries list their memos and stand for no
 // folder: choosing one leaves the browser where it is, with memos or
-// without. Every virtual entry shows an image, "@SearchResult" too.
+// without. Every virtual entry shows an image, "@SearchResult" too, and
+// the desktop and its made-up places show as folders.
 TEST_F(ThumbViewerTest, TheTreesVirtualEntriesMoveNowhereAndShowImages) {
   for (const char* name : {"images", "crafted"}) {
     ThumbViewer* viewer = Viewer(name);
@@ -335,6 +336,15 @@ TEST_F(ThumbViewerTest, TheTreesVirtualEntriesMoveNowhereAndShowImages) {
     auto* search = FileIconOf(viewer->FolderTree()->MyChild("@SearchResult"));
     ASSERT_NE(search, nullptr);
     EXPECT_NE(search->GetSystemIcon(0), nullptr) << name;
+    // The desktop and its made-up places are folders.
+    FileIcon* desktop = FileIconOf(viewer->FolderTree()->MyChild("Desktop"));
+    ASSERT_NE(desktop, nullptr);
+    EXPECT_TRUE(desktop->IsFolder()) << name;
+    for (const char* place : {"@MyCollection", "@Category"}) {
+      FileIcon* entry = FileIconOf(desktop->MyChild(place));
+      ASSERT_NE(entry, nullptr) << place;
+      EXPECT_TRUE(entry->IsFolder()) << place;
+    }
   }
 }
 
