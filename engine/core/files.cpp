@@ -253,6 +253,8 @@ void GetRootDirDesc(FileDescription& entry) {
   char* path = MakeVirtualPath(kPathDesktop, "Desktop", 0, 0);
   entry.SetPath(path);
   MemFree(path);
+  // A made-up place, as the desktop's own entries are, and a folder.
+  entry.attributes = kAttrVirtual | kAttrFolder;
 }
 
 size_t FileWriteBin(const void* data, size_t itemSize, size_t count, FILE* stream) {

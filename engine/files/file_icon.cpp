@@ -89,9 +89,8 @@ void FileIcon::ReadPathFacts() {
 
 void FileIcon::Initialize() {
   Icon::Initialize();
-  // Drive letters name nothing here: an icon without a path stands for the
-  // top of the file system.
-  if (!path) path = NewString("/");
+  if (!path)
+    if (const char* fallback = DefaultPath()) path = NewString(fallback);
   ReadPathFacts();
   if (!displayName) SetDisplayNameFromPath();
 }

@@ -117,6 +117,9 @@ class FileIcon : public Icon {
   void LoadItemIconFiles(FileIcon* item);
   // The path's file name with its extension, none for a root.
   void SetDisplayNameFromPath();
+  // The path an icon initialised without one takes; null for none. Drive
+  // letters name nothing here: it is the top of the file system.
+  virtual const char* DefaultPath() { return "/"; }
 
  private:
   void ReadPathFacts();
@@ -133,6 +136,10 @@ class FileLinkIcon : public FileIcon {
   FileLinkIcon(unsigned long classId, const char* name, NamedObject* parent);
 
   bool KeepsChildren() override { return !memo; }
+  // A history or favourites entry lists its memo and stands for no folder:
+  // it takes no path of its own, so that choosing it or dropping on it
+  // reaches none.
+  const char* DefaultPath() override { return linkKind <= 1 ? nullptr : FileIcon::DefaultPath(); }
   bool IsLeaf() override;
   bool ExpandChildren(unsigned long viewStyle, NamedDrawingObject* target) override;
   NamedObject* GetSystemIcon(unsigned long state) override;

@@ -131,9 +131,11 @@ NamedObject* FileIcon::GetSystemIcon(unsigned long state) {
     if (NamedObject* found = Named(this, "FolderDrop")) return found;
   if (!path) return nullptr;
   if (path[0] == '|') {
-    if (attributes & kAttrBrowse) return Named(this, "Browse");
-    if (attributes & kAttrCategory) return Named(this, "Category");
-    return Named(this, "MyCollection");
+    const char* name = attributes & kAttrBrowse ? "Browse" : attributes & kAttrCategory ? "Category" : "MyCollection";
+    if (NamedObject* found = Named(this, name)) return found;
+    // Without an image of its own a virtual folder shows as a folder, as
+    // the history and favourites entries do.
+    return TableIcon(kIconFolder);
   }
   if (volume) return Named(this, DriveImageName(attributes));
   if (const char* place = PlaceImageName(GetPathType(path)))

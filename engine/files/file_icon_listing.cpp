@@ -247,11 +247,10 @@ bool FileIcon::ListSubFolders(unsigned long viewStyle, NamedObject* receiver, in
     child->displayName = NewString(entry->name);
     child->flags |= kObjInternal;
     if (!showSystem) child->LoadDirSpec();
-    if (sorted) {
-      child->attributes |= kAttrFolder;
-      child->style |= (style & kIconDescend) ? kIconDescend : kIconSort;
-    }
+    if (sorted) child->style |= (style & kIconDescend) ? kIconDescend : kIconSort;
     child->Initialize();
+    // After the path's own facts, which know nothing of the made-up places.
+    if (sorted) child->attributes |= kAttrFolder;
     child->hasSubFolders = HasSubDir(child->path, sorted || showSystem);
     if (!sorted) child->SetDescription(*entry);
   }

@@ -8,22 +8,27 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/date_time.h"
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
+#include "engine/files/file_times.h"
 #include "engine/files/thumb_frame.h"
 #include "engine/files/thumb_spec.h"
 #include "engine/files/thumb_viewer.h"
 #include "engine/platform/handler_arguments.h"
 #include "engine/platform/platform_context.h"
+#include "engine/platform/win_constants.h"
 #include "engine/script/objects/map_dictionary.h"
 #include "engine/script/script_context.h"
 #include "engine/script/system/date_time_format.h"
 #include "engine/script/types/float_text.h"
 #include "engine/script/types/geo_scalar_text.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_binding.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/controls/paint/button_paint.h"
 #include "engine/ui/controls/paint/paint_device.h"
@@ -86,6 +91,18 @@ bool IsRealValue(const char* text) {
 std::string WithSlashes(std::string text) {
   std::replace(text.begin(), text.end(), '\\', '/');
   return text;
+}
+
+// The frame's selected cell when exactly one is selected.
+ImageThumb* SingleSelectedCell(ThumbFrame* frame) {
+  if (!frame) return nullptr;
+  ImageThumb* found = nullptr;
+  for (ImageThumb* cell : frame->Cells()) {
+    if (!cell->IsSelectedItem()) continue;
+    if (found) return nullptr;
+    found = cell;
+  }
+  return found;
 }
 
 }  // namespace
@@ -234,8 +251,82 @@ float ImageThumb::CheckHitState(float x, float y, unsigned long& code, NamedDraw
 
 const char* ImageThumb::GetInfoText() {
   if (info && *info) return info;
+  if (std::optional<std::string> scripted = ScriptedInfo()) {
+    infoText_ = std::move(*scripted);
+    return infoText_.c_str();
+  }
   infoText_ = pathAsInfo && path ? path : (Name() ? Name() : "");
   return infoText_.c_str();
+}
+
+std::optional<std::string> ImageThumb::ScriptedInfo() {
+  NamedDrawingObject* holder = DrawableOf(ParentObject());
+  if (!holder || !HasScriptMethod(holder, "OnFileInfo")) return std::nullopt;
+  DictionaryPtr args = NewHandlerArguments(holder);
+  ObjType* type = MyClass() ? MyClass() : KernelType(kKernelDrawable);
+  TaggedValue self(type, ZeroValue());
+  self.value.p = this;
+  AddObjectArgument(args.get(), "thumb", self);
+  TaggedValue result;
+  std::optional<std::string> text;
+  if (holder->CallScriptHandler("OnFileInfo", std::move(args), result) && result.Kind() == kValueString &&
+      result.value.s)
+    text = result.value.s;
+  result.Clearance();
+  return text;
+}
+
+int ImageThumb::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
+  const int answer = FileIcon::WhenEvent(window, code, event);
+  if (code == kEventCursorEnter) {
+    ShowThumbInfo();
+  } else if (code == kEventCursorLeave) {
+    if (ImageThumb* selected = SingleSelectedCell(Frame())) selected->ShowThumbInfo();
+  } else if (code == kEventButtonRelease) {
+    RemakeIfWritten();
+  }
+  return answer;
+}
+
+void ImageThumb::RemakeIfWritten() {
+  ThumbSpec* record = Record();
+  if (!path || (!(thumbFlags & kThumbDone) && !record)) return;
+  int32_t writtenDate = 0, writtenTime = 0;
+  if (!GetFileModifiedTime(path, writtenDate, writtenTime)) return;
+  if (writtenDate < date || (writtenDate == date && writtenTime <= time)) return;
+  date = writtenDate;
+  time = writtenTime;
+  if (record) {
+    record->date = writtenDate;
+    record->time = writtenTime;
+  }
+  RemakeThumb();
+}
+
+bool ImageThumb::RemakeThumb() {
+  ThumbFrame* frame = Frame();
+  ThumbViewer* browser = frame ? frame->Browser() : nullptr;
+  // A browser's favourites keep the pictures they were given.
+  if (!frame || (browser && browser->MainFrame() != frame)) return false;
+  if (!frame->MakeCellThumbNow(this)) return false;
+  UpdateSelf(0);
+  ShowThumbInfo();
+  return true;
+}
+
+void ImageThumb::ShowThumbInfo() {
+  if (!Record()) return;
+  const std::string line = ThumbInfoLine(*this);
+  ThumbFrame* frame = Frame();
+  ThumbViewer* browser = frame ? frame->Browser() : nullptr;
+  if (browser && browser->ShowInfoLine(line)) return;
+  NamedDrawingObject* receiver = browser ? static_cast<NamedDrawingObject*>(browser) : frame;
+  if (!receiver) return;
+  DictionaryPtr args = NewHandlerArguments(receiver);
+  AddTextArgument(args.get(), "info", line.c_str());
+  TaggedValue result;
+  receiver->CallScriptHandler("ShowThumbInfo", std::move(args), result);
+  result.Clearance();
 }
 
 void ImageThumb::WhenAttributeChanged(void* member) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/files/file_icon.h"
@@ -35,8 +36,14 @@ class ImageThumb : public FileIcon {
   void DrawSelf(XY& position, WH& size) override;
   float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
                       unsigned char boxOnly) override;
+  // The hint: the own info text, else what the parent's "OnFileInfo"
+  // answers for the cell, else the path (or the name).
   const char* GetInfoText() override;
   void WhenAttributeChanged(void* member) override;
+  // The pointer entering the cell shows its information line; leaving it
+  // shows the line of the frame's one selected cell. A button released on
+  // a cell whose file was written since its thumbnail remakes it.
+  int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
 
   // The frame the cell belongs to: its owner frame, else its parent when
   // that is a thumbnail frame.
@@ -81,6 +88,14 @@ class ImageThumb : public FileIcon {
   NamedDrawingObject* GetInstanceMenu(DrawingComposite* requester) override;
   // The file's creation date and time, "%Y:%m:%D %H:%N:%S".
   std::string GetFileCreatedTime();
+  // Remakes the thumbnail in the cell's own grid cell (else a free one), in
+  // a frame of its own or a browser's main frame; the cell is redrawn and
+  // its information line shown. False when none was made.
+  bool RemakeThumb();
+  // Shows the information line (ThumbInfoLine) of a cell with a record in
+  // its browser's info label; without one the browser (or the frame)
+  // hears "ShowThumbInfo" with "info" the line.
+  void ShowThumbInfo();
 
   int32_t date = 0, time = 0;  // last write
   int64_t fileSize = 0;
@@ -95,6 +110,13 @@ class ImageThumb : public FileIcon {
   virtual bool ShowsThumbnail() const { return true; }
 
  private:
+  // What the parent's "OnFileInfo" answers for the cell; none without a
+  // handler or a text.
+  std::optional<std::string> ScriptedInfo();
+  // A thumbnail made, or a record kept, before the file's last write takes
+  // the file's date and time and is made again.
+  void RemakeIfWritten();
+
   std::string infoText_;  // what GetInfoText answered last
 };
 

@@ -298,11 +298,17 @@ void ThumbFrame::SetFocusThumb(const char* filename, bool update, bool notify) {
 }
 
 void ThumbFrame::AnnounceCategory(const std::string& list) {
-  DictionaryPtr args = NewHandlerArguments(this);
+  NamedDrawingObject* receiver = ScriptReceiver();
+  DictionaryPtr args = NewHandlerArguments(receiver);
   AddTextArgument(args.get(), "cat", list.c_str());
   TaggedValue result;
-  CallScriptHandler("OnCategoryChange", std::move(args), result);
+  receiver->CallScriptHandler("OnCategoryChange", std::move(args), result);
   result.Clearance();
+}
+
+NamedDrawingObject* ThumbFrame::ScriptReceiver() {
+  if (ThumbViewer* browser = Browser()) return browser;
+  return this;
 }
 
 namespace {
@@ -454,7 +460,7 @@ int ThumbFrame::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
   // A left release that ends no drag tells the script of the selection.
   if (code == kEventButtonRelease && event && event->Button() == 1) {
     TaggedValue result;
-    CallScript("OnSelectChanged", nullptr, result);
+    ScriptReceiver()->CallScript("OnSelectChanged", nullptr, result);
     result.Clearance();
   }
   return answer;

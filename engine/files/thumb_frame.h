@@ -2,7 +2,8 @@
 // folder as a grid of ImageThumb cells. It keeps the folder's thumbnail
 // cache in memory (ThumbCache), drives the thumbnail maker's worker, takes
 // files dropped onto it and tells scripts of selection and of the end of
-// thumbnailing ("OnSelectChanged", "OnThumbFinish").
+// thumbnailing ("OnSelectChanged", "OnThumbFinish"); a browser's frame
+// tells the browser of selection and category changes.
 #pragma once
 
 #include <cstdint>
@@ -87,6 +88,8 @@ class ThumbFrame : public Frame {
   void MoveCellTo(ImageThumb* cell, int to);
   // Calls "OnCategoryChange" with "cat" the new category list.
   void AnnounceCategory(const std::string& list);
+  // Who hears the frame's script events: its browser, else the frame.
+  NamedDrawingObject* ScriptReceiver();
   // Takes a dropped file (a file icon of another frame or a dropped-item
   // window): `result` -1
   // refused, 0 moved or already here, 1 copied (or, with `query`, could be

@@ -575,6 +575,13 @@ NamedDrawingObject* ThumbViewer::InfoPanel() {
 
 ImageThumb* ThumbViewer::NewThumbIcon(const char* name, ThumbFrame* frame) { return NewImageThumb(name, frame); }
 
+bool ThumbViewer::ShowInfoLine(const std::string& line) {
+  if (!infoLabel_) return false;
+  SetTextField(infoLabel_, "text", line.empty() ? " " : line.c_str());
+  infoLabel_->UpdateSelf(0);
+  return true;
+}
+
 void ThumbViewer::FrameSelected(ThumbFrame* frame, NamedObject* item) {
   if (currentFrame_ && currentFrame_ != frame) currentFrame_->Select(nullptr, kSelectRemove, 0, 1);
   currentFrame_ = frame;

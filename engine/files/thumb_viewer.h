@@ -74,6 +74,9 @@ class ThumbViewer : public Frame {
   virtual NamedDrawingObject* InfoPanel();
   // A new cell of this kind of browser for the file `name` in `frame`.
   virtual ImageThumb* NewThumbIcon(const char* name, ThumbFrame* frame);
+  // Shows a cell's information line in the info label (a blank for an
+  // empty line); false when the browser has no info label.
+  bool ShowInfoLine(const std::string& line);
 
   ThumbFrame* MainFrame() { return mainFrame_; }
   IconView* FolderTree() { return folderTree_; }

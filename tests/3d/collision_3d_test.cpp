@@ -326,7 +326,8 @@ TEST_F(ScriptedObstacles, AnAnimationPlacesAndSpinsA3DActorOrMovesTheHolderThatC
 }
 
 // A box dropped flat onto a floor plane, pulled down, lands with its bottom
-// face on the plane, keeps no speed and ends its run there; a ball dropped
+// face on the plane, keeps no speed and ends its run there, also when thrown
+// so fast that its centre passes the floor within one step; a ball dropped
 // the same way bounces back up and goes on.
 TEST_F(ScriptedObstacles, ABoxDroppedOntoAPlaneLandsAndStopsWhereABallBounces) {
   NamedObject* landing =
@@ -338,7 +339,7 @@ TEST_F(ScriptedObstacles, ABoxDroppedOntoAPlaneLandsAndStopsWhereABallBounces) {
     const char* actor;
     bool stops;
   };
-  for (const Case& c : {Case{"carton", true}, Case{"pebble", false}}) {
+  for (const Case& c : {Case{"carton", true}, Case{"brick", true}, Case{"pebble", false}}) {
     SCOPED_TRACE(c.actor);
     NamedObject* faller = Child(world, c.actor);
     ASSERT_NE(faller, nullptr);

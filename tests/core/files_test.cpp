@@ -162,6 +162,7 @@ TEST_F(Files, EntriesAndNumberedNames) {
   GetRootDirDesc(entry);
   EXPECT_STREQ(entry.name, "Desktop");
   EXPECT_EQ(entry.path[0], 1);
+  EXPECT_EQ(entry.attributes, kAttrVirtual | kAttrFolder) << "a made-up folder, whatever the entry held";
 }
 
 TEST_F(Files, FolderTests) {

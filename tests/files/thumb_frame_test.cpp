@@ -16,12 +16,14 @@
 #include <thread>
 
 #include "engine/core/memory.h"
+#include "engine/files/file_times.h"
 #include "engine/files/image_thumb.h"
 #include "engine/files/thumb_index_file.h"
 #include "engine/files/thumb_index_pool.h"
 #include "engine/files/thumb_maker.h"
 #include "engine/files/thumb_spec.h"
 #include "engine/platform/drawing_composite.h"
+#include "engine/platform/win_constants.h"
 #include "engine/script/module_registry.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/controls/buttons/icon_image.h"
@@ -341,6 +343,66 @@ TEST_F(ThumbFrameTest, TheInfoPanelShowsTheCellsValuesAndTakesThemBack) {
   cell->SetDescriptionValue("note", "");
   cell->CollectInfoPanel(panel);
   EXPECT_EQ(cell->Record()->description, nullptr);
+}
+
+// The pointer on a cell hands the frame the cell's information line; leaving
+// a cell shows the line of the one selected cell, and nothing new when two
+// are selected. The frame's "OnFileInfo" gives the cells their hint.
+TEST_F(ThumbFrameTest, ThePointerOnACellShowsItsLineAndTheFrameGivesItsHint) {
+  OpenHere();
+  const std::vector<ImageThumb*> cells = frame_->Cells();
+  ASSERT_GE(cells.size(), 3u);
+  for (ImageThumb* cell : cells) ASSERT_NE(cell->Record(), nullptr) << cell->Name();
+  cells[0]->WhenEvent(nullptr, kEventCursorEnter, nullptr);
+  EXPECT_EQ(Text(frame_, "line"), ThumbInfoLine(*cells[0]));
+  EXPECT_EQ(Text(frame_, "line").rfind("a.jpg: ", 0), 0u) << Text(frame_, "line");
+
+  frame_->Select(cells[1], kSelectAlone, 0, 0);
+  cells[0]->WhenEvent(nullptr, kEventCursorLeave, nullptr);
+  EXPECT_EQ(Text(frame_, "line"), ThumbInfoLine(*cells[1]));
+  frame_->Select(cells[2], kSelectAdd, 0, 0);
+  cells[2]->WhenEvent(nullptr, kEventCursorEnter, nullptr);
+  cells[2]->WhenEvent(nullptr, kEventCursorLeave, nullptr);
+  EXPECT_EQ(Text(frame_, "line"), ThumbInfoLine(*cells[2])) << "two selected: the line stays";
+
+  EXPECT_STREQ(cells[0]->GetInfoText(), "a picture of the album");
+  cells[0]->SetInfo("its own");
+  EXPECT_STREQ(cells[0]->GetInfoText(), "its own");
+}
+
+// A click on a cell whose file was written since its thumbnail was made
+// takes the file's new date and shows the new picture; an unchanged file
+// keeps its cell as it was.
+TEST_F(ThumbFrameTest, AClickOnACellWhoseFileChangedRemakesItsThumbnail) {
+  OpenHere();
+  const std::vector<ImageThumb*> cells = frame_->Cells();
+  ASSERT_GE(cells.size(), 2u);
+  ImageThumb* changed = cells[0];
+  ImageThumb* same = cells[1];
+  ASSERT_TRUE(changed->Record() && same->Record());
+  auto redOf = [&](ImageThumb* cell) {
+    float colour[4] = {};
+    const ThumbSpec* record = cell->Record();
+    EXPECT_TRUE(frame_->Cache().Grid()->GetPixelColor(record->rect[0] + 20, record->rect[1] + 20, colour, false));
+    return colour[0];
+  };
+  EXPECT_LT(redOf(changed), 0.1f);
+  const fs::path file = folder / "a.jpg";
+  const auto before = fs::last_write_time(file);
+  ASSERT_TRUE(WritePicture(file, 120, 90, RGBA{250, 10, 10, 255}));
+  fs::last_write_time(file, before + std::chrono::seconds(5));
+  const int32_t sameDate = same->date, sameTime = same->time;
+
+  for (ImageThumb* cell : {changed, same}) cell->WhenEvent(nullptr, kEventButtonRelease, nullptr);
+  int32_t date = 0, time = 0;
+  ASSERT_TRUE(GetFileModifiedTime(file.c_str(), date, time));
+  EXPECT_EQ(changed->date, date);
+  EXPECT_EQ(changed->time, time);
+  EXPECT_EQ(changed->Record()->date, date);
+  EXPECT_GT(redOf(changed), 0.8f) << "the new picture";
+  EXPECT_EQ(Text(frame_, "line"), ThumbInfoLine(*changed));
+  EXPECT_EQ(same->date, sameDate);
+  EXPECT_EQ(same->time, sameTime);
 }
 
 TEST_F(ThumbFrameTest, ACellsMenuIsNamedByItsFrameOrItsClass) {

@@ -22,6 +22,7 @@
 #include "engine/files/thumb_frame.h"
 #include "engine/platform/app_dialogue.h"
 #include "engine/platform/drag_record.h"
+#include "engine/platform/win_constants.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
@@ -31,6 +32,7 @@
 #include "engine/vector/vector_module.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/library/scoped_environment.h"
+#include "tests/platform/stub_event.h"
 #include "tests/support/script_calls.h"
 
 namespace {
@@ -64,6 +66,8 @@ object Viewers : Frame
     changed : Int = 0;
     selected : String = "";
     func OnDirChanged() { changed = changed + 1; }
+    picked : Int = 0;
+    func OnSelectChanged() { picked = picked + 1; }
     func OnFileSelected(file : Strings)
     {
       foreach (f in file)
@@ -306,6 +310,73 @@ TEST_F(ThumbViewerTest, TheFolderTreeHoldsTheChainToTheCurrentFolderAndItsVirtua
   std::string cells;
   for (ImageThumb* cell : images->MainFrame()->Cells()) cells += std::string(cell->Name()) + ";";
   EXPECT_EQ(cells, "one.yobj;three.yobj;");
+}
+
+// The history and favourites entries list their memos and stand for no
+// folder: choosing one leaves the browser where it is, with memos or
+// without. Every virtual entry shows an image, "@SearchResult" too, and
+// the desktop and its made-up places show as folders.
+TEST_F(ThumbViewerTest, TheTreesVirtualEntriesMoveNowhereAndShowImages) {
+  for (const char* name : {"images", "crafted"}) {
+    ThumbViewer* viewer = Viewer(name);
+    ASSERT_NE(viewer, nullptr);
+    const std::string before = viewer->path ? viewer->path : "";
+    const int changed = Number(viewer, "changed");
+    for (const char* entry : {"@RecentVisit", "@FavorDir"}) {
+      SCOPED_TRACE(std::string(name) + " " + entry);
+      auto* link = dynamic_cast<FileLinkIcon*>(viewer->FolderTree()->MyChild(entry));
+      ASSERT_NE(link, nullptr);
+      EXPECT_EQ(link->path, nullptr);
+      EXPECT_FALSE(link->IsFolder());
+      EXPECT_NE(link->GetSystemIcon(0), nullptr);
+      viewer->ActionNotify(viewer->FolderTree(), 10, link);
+      EXPECT_EQ(viewer->path ? viewer->path : "", before);
+      EXPECT_EQ(Number(viewer, "changed"), changed);
+    }
+    auto* search = FileIconOf(viewer->FolderTree()->MyChild("@SearchResult"));
+    ASSERT_NE(search, nullptr);
+    EXPECT_NE(search->GetSystemIcon(0), nullptr) << name;
+    // The desktop and its made-up places are folders.
+    FileIcon* desktop = FileIconOf(viewer->FolderTree()->MyChild("Desktop"));
+    ASSERT_NE(desktop, nullptr);
+    EXPECT_TRUE(desktop->IsFolder()) << name;
+    for (const char* place : {"@MyCollection", "@Category"}) {
+      FileIcon* entry = FileIconOf(desktop->MyChild(place));
+      ASSERT_NE(entry, nullptr) << place;
+      EXPECT_TRUE(entry->IsFolder()) << place;
+    }
+  }
+}
+
+// In a browser with an info line the line of the cell under the pointer
+// goes there.
+TEST_F(ThumbViewerTest, TheInfoLineShowsTheCellUnderThePointer) {
+  ThumbViewer* images = Viewer("images");
+  ASSERT_NE(images, nullptr);
+  auto* label = NamedObjectOf(images->BottomBar()->MyChild("$Info"));
+  ASSERT_NE(label, nullptr);
+  ASSERT_FALSE(images->MainFrame()->Cells().empty());
+  ImageThumb* cell = images->MainFrame()->Cells().front();
+  if (!cell->Record()) cell->SetDescriptionValue("Caption", "seen");
+  ASSERT_NE(cell->Record(), nullptr);
+  cell->WhenEvent(nullptr, kEventCursorEnter, nullptr);
+  TaggedValue text;
+  ASSERT_TRUE(label->GetAttributeValue("text", text));
+  ASSERT_NE(text.value.s, nullptr);
+  EXPECT_EQ(std::string(text.value.s), ThumbInfoLine(*cell));
+  EXPECT_NE(std::string(text.value.s).find(std::string(cell->Name()) + ": "), std::string::npos);
+  text.Clearance();
+}
+
+// A left release on the browser's main frame tells the browser's script
+// that the selection may have changed.
+TEST_F(ThumbViewerTest, AReleaseOnTheMainFrameTellsTheBrowser) {
+  ThumbViewer* images = Viewer("images");
+  ASSERT_NE(images, nullptr);
+  const int before = Number(images, "picked");
+  StubEvent release(kEventButtonRelease, XY{1, 1});
+  images->MainFrame()->WhenEvent(nullptr, kEventButtonRelease, &release);
+  EXPECT_EQ(Number(images, "picked"), before + 1);
 }
 
 TEST_F(ThumbViewerTest, ACurrentFolderThatIsGoneIsDropped) {

@@ -160,6 +160,24 @@ void IndexedGeometry::BoundBoxBeforeTransform(XYZWHD& out, int) {
   if (XYZStream* p = GetPoints(); p && ElementCount(p) > 0) BoxOfPoints(out, p->Elements(), nullptr, p->count);
 }
 
+void IndexedGeometry::MirrorPoints(XYZStream* p, unsigned short axis, float pivot) {
+  auto along = [axis](XYZ& q) -> float& { return axis == kAxisX ? q.x : axis == kAxisY ? q.y : q.z; };
+  if (pivot == kUnsetValue) {
+    XYZWHD bounds{0, 0, 0, 0, 0, 0};
+    BoundBoxBeforeTransform(bounds, 0);
+    XYZ low{bounds.x, bounds.y, bounds.z}, extent{bounds.w, bounds.h, bounds.d};
+    pivot = along(low) + along(extent) / 2;
+  } else {
+    float& c = along(center);
+    c = 2 * pivot - c;
+    PlacementChanged();
+  }
+  for (int32_t k = 0, n = ElementCount(p); k < n; ++k) {
+    float& v = along((*p)[k]);
+    v = 2 * pivot - v;
+  }
+}
+
 // ---- FaceSet -----------------------------------------------------------------------
 
 FaceSet::FaceSet(unsigned long classId, const char* name, NamedObject* parent)
@@ -283,21 +301,7 @@ void FaceSet::MergeFaceSet(FaceSet* other) {
 void FaceSet::Flip(unsigned short axis, float pivot) {
   XYZStream* p = GetPoints();
   if (!p || axis < kAxisX || axis > kAxisZ) return;
-  auto along = [axis](XYZ& q) -> float& { return axis == kAxisX ? q.x : axis == kAxisY ? q.y : q.z; };
-  if (pivot == kUnsetValue) {
-    XYZWHD bounds{0, 0, 0, 0, 0, 0};
-    BoundBoxBeforeTransform(bounds, 0);
-    XYZ low{bounds.x, bounds.y, bounds.z}, extent{bounds.w, bounds.h, bounds.d};
-    pivot = along(low) + along(extent) / 2;
-  } else {
-    float& c = along(center);
-    c = 2 * pivot - c;
-    PlacementChanged();
-  }
-  for (int32_t k = 0, n = ElementCount(p); k < n; ++k) {
-    float& v = along((*p)[k]);
-    v = 2 * pivot - v;
-  }
+  MirrorPoints(p, axis, pivot);
   ClearNormals();
   ClearDrawList();
   ResetBoxes();

@@ -115,6 +115,11 @@ class IndexedGeometry : public Geometry3D {
   // and a stream written back into its field as a new block.
   static void ReadIntegersField(void* block, IntegerStream*& array);
   static void WriteIntegersField(const IntegerStream* array, void*& block);
+  // Mirrors p (these points or the ones they share) on an axis (kAxisX,
+  // kAxisY, kAxisZ) about the pivot, moving the centre to its mirror image;
+  // about the middle of the box, the centre staying, when the pivot is
+  // kUnsetValue. The caller then drops the boxes it caches.
+  void MirrorPoints(XYZStream* p, unsigned short axis, float pivot);
   // The min and max of points, as (min corner, extents) in the cache and box.
   void BoxOfPoints(XYZWHD& box, const XYZ* p, const IntegerStream* only, int32_t count);
 

@@ -179,21 +179,7 @@ void PointGeometry::BoundBoxBeforeTransform(XYZWHD& out, int flag) {
 
 void PointGeometry::Flip(unsigned short axis, float pivot) {
   if (ElementCount(points) == 0 || axis < kAxisX || axis > kAxisZ) return;
-  auto along = [axis](XYZ& q) -> float& { return axis == kAxisX ? q.x : axis == kAxisY ? q.y : q.z; };
-  if (pivot == kUnsetValue) {
-    XYZWHD bounds{0, 0, 0, 0, 0, 0};
-    BoundBoxBeforeTransform(bounds, 0);
-    XYZ low{bounds.x, bounds.y, bounds.z}, extent{bounds.w, bounds.h, bounds.d};
-    pivot = along(low) + along(extent) / 2;
-  } else {
-    float& c = along(center);
-    c = 2 * pivot - c;
-    PlacementChanged();
-  }
-  for (int32_t k = 0, n = ElementCount(points); k < n; ++k) {
-    float& v = along((*points)[k]);
-    v = 2 * pivot - v;
-  }
+  MirrorPoints(points, axis, pivot);
   ResetBoxes();
   WriteScriptArrays();
   Object3D* shown = NodeObject();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/3d/geometry/polygon_face.h"
-#include "engine/3d/objects/outline_3d.h"
+#include "engine/3d/objects/lines/outline_3d.h"
 #include "engine/core/memory.h"
 #include "engine/platform/draw/font_node.h"
 #include "engine/platform/outline_text.h"

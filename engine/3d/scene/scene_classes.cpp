@@ -6,7 +6,7 @@
 #include "engine/3d/geometry/indexed_geometry_classes.h"
 #include "engine/3d/geometry/polygon_face.h"
 #include "engine/3d/geometry/surface_classes.h"
-#include "engine/3d/objects/outline_3d.h"
+#include "engine/3d/objects/lines/outline_3d.h"
 #include "engine/3d/scene/clone_3d.h"
 #include "engine/3d/scene/clone_3d_tween.h"
 #include "engine/3d/scene/decal.h"

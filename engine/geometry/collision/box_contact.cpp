@@ -22,8 +22,8 @@ XYZ Centre(XYZ lo, XYZ hi) { return XYZ{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (l
 
 // One step of a box mover against a plane, worked out in the plane's frame:
 // the plane is z = 0, the rectangle [min.x, max.x] × [min.y, max.y], and the
-// frame is turned over when the box ends below the plane, so that the box
-// always comes from +z.
+// frame is turned over when the box comes from below the plane, so that the
+// box always comes from +z.
 class BoxLanding {
  public:
   BoxLanding(CollisionStruct& record, const BoxCorners& start, const BoxCorners& end, XYZ endCentre, XYZ min, XYZ max,
@@ -43,6 +43,10 @@ class BoxLanding {
   using Landing = std::function<int()>;
 
   void MapAll(const Matrix4& m);
+  // The side is the one the step starts on, so that a box whose centre
+  // passes the plane within one step still lands on the side it came from;
+  // a step that starts on the plane takes the side it ends on.
+  bool ComesFromBelow() const { return from_.z != 0 ? from_.z < 0 : endCentre_.z < 0; }
   void TakeBounds();
   bool Outside(XYZ p) const { return p.x > max_.x || p.y > max_.y || p.x < min_.x || p.y < min_.y; }
   bool BoundsWithinRect() const {
@@ -104,7 +108,7 @@ int BoxLanding::Run(const Matrix4* placement, const Matrix4* rotation) {
   TakeBounds();
   if (max_.x < cmin_.x || max_.y < cmin_.y || cmax_.x < min_.x || cmax_.y < min_.y) return 0;
   if (from_.z * to_.z > 0 && cmin_.z * cmax_.z > 0) return 0;
-  if (endCentre_.z < 0) {
+  if (ComesFromBelow()) {
     halfTurn_ = true;
     Matrix4 half;
     rotation_x(float(kEnginePi), half);

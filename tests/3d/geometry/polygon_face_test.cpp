@@ -15,7 +15,7 @@
 #include "engine/3d/geometry/face_set.h"
 #include "engine/3d/geometry/polygon_face_draw.h"
 #include "engine/3d/geometry/text_3d.h"
-#include "engine/3d/objects/outline_3d.h"
+#include "engine/3d/objects/lines/outline_3d.h"
 #include "engine/platform/draw/font_node.h"
 #include "engine/platform/draw/v3d_primitives.h"
 #include "engine/platform/outline_curves.h"

@@ -44,6 +44,30 @@ TEST_F(FloorScene, BoxLandingFlatStopsAndRestsOnTheFloor) {
   ExpectNear(r.contact, r.to);
 }
 
+// A step long enough to carry the centre through the floor: the box rests on
+// the side the step started from, above the floor from above, under it from
+// below.
+TEST_F(FloorScene, FastStepThroughTheFloorRestsOnTheSideItCameFrom) {
+  struct Case {
+    XYZ from, to;
+    float restingZ;
+  };
+  const Case cases[] = {
+      {{0, 0, 1.2f}, {0, 0, -0.5f}, 1},   // from above, 1.7 in one step
+      {{0, 0, 1.7f}, {0, 0, -0.2f}, 1},   // ends with most of the box below
+      {{0, 0, -1.2f}, {0, 0, 0.5f}, -1},  // from below, rising
+      {{0, 0, 3}, {0, 0, -0.5f}, 1},      // a long fall ending under the floor
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from.z);
+    CollisionStruct r = Fall(c.from, c.to);
+    ASSERT_EQ(CollisionTest(r, &floor, &box), 1);
+    EXPECT_EQ(r.speed, 0);
+    EXPECT_NEAR(r.to.z, c.restingZ, 1e-5f);
+    EXPECT_NEAR(r.normal.z, c.restingZ, 1e-5f);
+  }
+}
+
 TEST_F(FloorScene, FloorFacingUpYIsWorkedInItsOwnFrame) {
   floorSurface.normal = {0, 1, 0};
   floorSurface.drawPoints = Grid(2, 2, [](int r, int c) { return XYZ{c * 10.0f - 5, 0, r * 10.0f - 5}; });

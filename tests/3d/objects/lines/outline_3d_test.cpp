@@ -1,7 +1,7 @@
 // The 3D outline object: the drawn part of its points, its line widths in
 // pixels, the refused widths, its colour scaling, its ribbons with a
 // material (one a stroke), its picking and its script defaults.
-#include "engine/3d/objects/outline_3d.h"
+#include "engine/3d/objects/lines/outline_3d.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

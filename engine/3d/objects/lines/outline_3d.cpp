@@ -1,4 +1,4 @@
-#include "engine/3d/objects/outline_3d.h"
+#include "engine/3d/objects/lines/outline_3d.h"
 
 #include <GL/gl.h>
 
