@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "engine/3d/objects/outline_3d.h"
+#include "engine/3d/objects/lines/outline_3d.h"
 
 class Scene3D;
 class Zone3D;

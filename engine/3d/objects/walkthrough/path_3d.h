@@ -8,7 +8,7 @@
 // Main thread only.
 #pragma once
 
-#include "engine/3d/objects/outline_3d.h"
+#include "engine/3d/objects/lines/outline_3d.h"
 #include "engine/platform/point_stream_spare.h"
 
 // The kind (ObjTag2) of paths.
