@@ -2,7 +2,7 @@
 // DXF drawing (mesh_data_file.h).
 #pragma once
 
-#include "engine/3d/objects/mesh_data_file_reader.h"
+#include "engine/3d/objects/architecture/mesh_data_file_reader.h"
 #include "engine/script/compiler/parser.h"
 
 class Lexica;
