@@ -16,7 +16,7 @@
 
 #include "bench/bench_ratio.h"
 #include "engine/3d/geometry/face_set.h"
-#include "engine/3d/objects/mesh_data_file.h"
+#include "engine/3d/objects/architecture/mesh_data_file.h"
 #include "engine/3d/scene/model_3d.h"
 #include "engine/3d/three_d_module.h"
 #include "engine/app/app_context.h"

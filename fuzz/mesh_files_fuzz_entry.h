@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/3d/geometry/face_set.h"
-#include "engine/3d/objects/mesh_data_file.h"
+#include "engine/3d/objects/architecture/mesh_data_file.h"
 #include "engine/core/memory.h"
 #include "fuzz/fuzz_fail.h"
 

@@ -129,7 +129,8 @@ void AppModel::WhenAttributeChanged(void* member) {
   size_t slash = address.find('/');
   for (int skip = 0; skip < 2 && slash != std::string::npos; ++skip) slash = address.find('/', slash + 1);
   if (slash == std::string::npos) {
-    context->internetPath = "/";
+    // (Assigning the literal "/" here draws a false -Wrestrict from GCC 12 at -O2.)
+    context->internetPath.assign(1, '/');
   } else {
     context->internetPath = address.substr(slash);
     address.resize(slash);

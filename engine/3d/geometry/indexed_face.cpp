@@ -1,6 +1,6 @@
 #include "engine/3d/geometry/indexed_face.h"
 
-#include "engine/3d/objects/mesh_data_file.h"
+#include "engine/3d/objects/architecture/mesh_data_file.h"
 #include "engine/core/memory.h"
 #include "engine/geometry/matrix.h"
 #include "engine/script/compiler/sy_compiler.h"

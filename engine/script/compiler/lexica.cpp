@@ -3,7 +3,6 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 #include "engine/core/memory.h"
@@ -12,8 +11,6 @@
 #include "engine/script/script_context.h"
 
 namespace {
-
-unsigned char FoldUpper(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
 
 // A wide-text value block: a 32-bit count, then the units; null when memory
 // runs out.
@@ -168,20 +165,7 @@ unsigned char Lexica::ReadByte() {
   return b;
 }
 
-void Lexica::CountPosition() {
-  LexicalElement& e = state.element;
-  const unsigned char c = state.current;
-  if (c == '\t') {
-    if (e.column < INT_MAX - 8) e.column = e.column - e.column % 8 + 8;
-  } else if (c >= 0x20 && c <= 0x7F) {
-    if (e.column < INT_MAX) ++e.column;
-  } else if (c == '\n') {
-    if (e.line < INT_MAX) ++e.line;
-    e.column = 0;
-  }
-}
-
-char Lexica::nextchar() {
+char Lexica::ReadNextChar() {
   if (state.advance) state.current = state.next;
   if (state.endOfInput) {
     state.next = 0;
@@ -199,19 +183,6 @@ char Lexica::nextchar() {
   CountPosition();
   if (state.switches & kFoldCase) state.next = FoldUpper(state.next);
   return static_cast<char>(state.next);
-}
-
-char Lexica::NextChar() {
-  nextchar();
-  return static_cast<char>(state.current);
-}
-
-char Lexica::CurrentChar() const {
-  return static_cast<char>((state.switches & kFoldCase) ? FoldUpper(state.current) : state.current);
-}
-
-char Lexica::PeerNextChar() const {
-  return static_cast<char>((state.switches & kFoldCase) ? FoldUpper(state.next) : state.next);
 }
 
 char Lexica::NextNonSpaceChar() {

@@ -7,6 +7,7 @@
 // declared here.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
@@ -130,10 +131,29 @@ class Lexica {
   const char* Text() const { return state.element.text; }
 
   // ---- Characters
-  char nextchar();
-  char NextChar();
-  char CurrentChar() const;
-  char PeerNextChar() const;
+  // Moves the window on: the next character becomes the current one and the
+  // one after it is read ahead, which is answered. Every token's characters
+  // pass here, so an in-memory text is read inline; files, re-reads, folded
+  // case and the end of the input take ReadNextChar.
+  char nextchar() {
+    if (!state.position || !state.advance || state.endOfInput || (state.switches & kFoldCase)) return ReadNextChar();
+    state.current = state.next;
+    unsigned char c = static_cast<unsigned char>(*state.position);
+    if (c) ++state.position;
+    if (c == 0x1A || c == 0xFF) {
+      c = 0;
+      state.endOfInput = true;
+    }
+    state.next = c;
+    CountPosition();
+    return static_cast<char>(c);
+  }
+  char NextChar() {
+    nextchar();
+    return static_cast<char>(state.current);
+  }
+  char CurrentChar() const { return static_cast<char>(Folded(state.current)); }
+  char PeerNextChar() const { return static_cast<char>(Folded(state.next)); }
   char NextNonSpaceChar();
   char PeerNonSpaceChar();
   void RereadChar() { state.advance = false; }
@@ -269,7 +289,26 @@ class Lexica {
   static const char* SourceName(const SourceState& source);
   void OpenSource(FILE* file, const char* name, Parser* parser, bool byteMode);
   unsigned char ReadByte();
-  void CountPosition();
+  // nextchar for every source and state.
+  char ReadNextChar();
+  static unsigned char FoldUpper(unsigned char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c;
+  }
+  // A character of the window as the dialect sees it.
+  unsigned char Folded(unsigned char c) const { return (state.switches & kFoldCase) ? FoldUpper(c) : c; }
+  // Counts the character that became current into the token's position.
+  void CountPosition() {
+    LexicalElement& e = state.element;
+    const unsigned char c = state.current;
+    if (c >= 0x20 && c <= 0x7F) {
+      if (e.column < INT_MAX) ++e.column;
+    } else if (c == '\t') {
+      if (e.column < INT_MAX - 8) e.column = e.column - e.column % 8 + 8;
+    } else if (c == '\n') {
+      if (e.line < INT_MAX) ++e.line;
+      e.column = 0;
+    }
+  }
   void Terminate() { state.element.text[state.element.length] = 0; }
   // Empties the current token's text and value for a new literal.
   LexicalElement& StartLiteral();

@@ -134,7 +134,7 @@ unsigned long Lexica::make_operator(char c) {
 }
 
 void Lexica::digit_seq() {
-  while (state.parser->isDigit(state.next)) {
+  while (Parser::isDigit(state.next)) {
     nextchar();
     inident(static_cast<char>(state.current));
   }
@@ -142,7 +142,7 @@ void Lexica::digit_seq() {
 }
 
 void Lexica::hexdigit_seq() {
-  while (state.parser->isHexDigit(state.next)) {
+  while (Parser::isHexDigit(state.next)) {
     nextchar();
     inident(static_cast<char>(state.current));
   }
@@ -299,12 +299,12 @@ char Lexica::escape_code() {
 
 char Lexica::hex_escape() {
   nextchar();  // the x
-  if (!state.parser->isHexDigit(state.next)) {
+  if (!Parser::isHexDigit(state.next)) {
     ErrorRegister("EscHexErr");
     return 0;
   }
   int value = 0;
-  for (int i = 0; i < 2 && state.parser->isHexDigit(state.next); ++i) {
+  for (int i = 0; i < 2 && Parser::isHexDigit(state.next); ++i) {
     nextchar();
     value = value * 16 + DigitValue(state.current);
   }

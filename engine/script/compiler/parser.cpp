@@ -7,7 +7,6 @@
 namespace {
 
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDecimal(unsigned char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -24,9 +23,7 @@ bool Parser::isOperatorChar(unsigned char c) {
 }
 
 bool Parser::isOperatorCharSeparated(char, char) { return false; }
-bool Parser::isIdentChar(unsigned char c) { return IsLetter(c) || IsDecimal(c) || c == '_'; }
-bool Parser::isDigit(unsigned char c) { return IsDecimal(c); }
-bool Parser::isHexDigit(unsigned char c) { return IsDecimal(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+bool Parser::isIdentChar(unsigned char c) { return IsLetter(c) || isDigit(c) || c == '_'; }
 unsigned long Parser::isKeyword(char*) { return kSymIdentifier; }
 unsigned long Parser::Separator(char) { return kSymNone; }
 bool Parser::isSeparatorOperatorChar(char) { return false; }

@@ -18,8 +18,10 @@ class Parser {
   // Whether an operator token must end between current and next.
   virtual bool isOperatorCharSeparated(char current, char next);
   virtual bool isIdentChar(unsigned char c);
-  virtual bool isDigit(unsigned char c);
-  virtual bool isHexDigit(unsigned char c);
+  // Digits are the same in every dialect; the number scanner tests them
+  // for each character.
+  static bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+  static bool isHexDigit(unsigned char c) { return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
   // The symbol code of an identifier's text (which a dialect may rewrite).
   virtual unsigned long isKeyword(char* text);
   // The symbol code of a one-character separator; 3 for none.

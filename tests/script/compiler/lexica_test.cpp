@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,57 @@ TEST_F(LexicaTest, ControlZAndByteFFEndTheInput) {
   Lexica other;
   other.PushLexica("a \xFF b", 1, &dialect);
   EXPECT_EQ(ScanAll(other), (std::vector<Token>{{600, "a"}}));
+}
+
+// ---- Texts and files ------------------------------------------------------------------------
+
+// One token as a comparison sees it: its code, text, position and value.
+struct PlacedToken {
+  unsigned long code;
+  std::string text;
+  int line, column;
+  uint64_t value;
+  std::string string;
+  bool operator==(const PlacedToken&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const PlacedToken& t) {
+  return out << t.code << " \"" << t.text << "\" at (" << t.line << "," << t.column << ") value " << t.value
+             << " \"" << t.string << "\"";
+}
+
+std::vector<PlacedToken> ScanPlaced(Lexica& lexer) {
+  std::vector<PlacedToken> tokens;
+  for (unsigned long code = lexer.GetSym(); code != kSymEnd; code = lexer.GetSym()) {
+    const LexicalElement& e = lexer.Element();
+    tokens.push_back({code, e.text, e.line, e.column, e.value.raw, e.string.value_or("")});
+  }
+  return tokens;
+}
+
+TEST_F(LexicaTest, ATextAndTheSameFileGiveTheSameTokensAndPositions) {
+  const std::string source =
+      "object Mesh {\n"
+      "\tcount = 42; ratio = 3.25e-2; hex = 0x1F; octal = 017; half = .5; d = 2.5d;\r\n"
+      "  range = 1..5; unit = 2ex; // a line comment\n"
+      "/* a block /* nested */ comment */ name = \"tab\\t \\x41 \\101\";\r\n"
+      "c = 'q'; w = u\"ab\"; x = a.b -> c <= -7.125;\r\r\n"
+      "\t\tlast\x1A after the end";
+  TempDir dir;
+  const std::string path = dir.Write("same.yobj", source);
+  Open(source.c_str());
+  const std::vector<PlacedToken> fromText = ScanPlaced(lexer);
+  Lexica fileLexer;
+  ASSERT_EQ(fileLexer.PushLexica(path.c_str(), 0, &dialect), 1);
+  const std::vector<PlacedToken> fromFile = ScanPlaced(fileLexer);
+  ASSERT_GT(fromText.size(), 50u);
+  EXPECT_EQ(fromText, fromFile);
+  const PlacedToken& last = fromText.back();  // after CR LF, CR CR LF and two tabs
+  EXPECT_EQ(last.text, "last");
+  EXPECT_EQ(last.line, 6);
+  EXPECT_EQ(last.column, 20);
+  EXPECT_EQ(lexer.SourceLine(), fileLexer.SourceLine());
+  EXPECT_EQ(lexer.SourceColumn(), fileLexer.SourceColumn());
 }
 
 // ---- Tokens ------------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 // read through the lexer, the caps on the counts they state, the refusal of
 // faces beyond the points, and the loading into a face set through the
 // application's file search.
-#include "engine/3d/objects/mesh_data_file.h"
+#include "engine/3d/objects/architecture/mesh_data_file.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // DXF drawing (mesh_data_file.h).
 #pragma once
 
-#include "engine/3d/objects/mesh_data_file_reader.h"
+#include "engine/3d/objects/architecture/mesh_data_file_reader.h"
 #include "engine/script/compiler/parser.h"
 
 class Lexica;
@@ -24,7 +24,7 @@ enum : unsigned long {
 // Words start with a letter, "_" or "$"; numbers are the lexer's; the signs
 // are tokens of their own; blanks and line ends separate tokens and any
 // other character is skipped.
-class DXFParser : public Parser {
+class DXFParser final : public Parser {
  public:
   bool isIdentStartChar(unsigned char c) override;
   unsigned long isKeyword(char* text) override;

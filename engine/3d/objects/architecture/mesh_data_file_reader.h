@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/3d/objects/mesh_data_file.h"
+#include "engine/3d/objects/architecture/mesh_data_file.h"
 #include "engine/script/compiler/lexica.h"
 
 class Parser;

@@ -1,4 +1,4 @@
-#include "engine/3d/objects/mesh_data_file_reader.h"
+#include "engine/3d/objects/architecture/mesh_data_file_reader.h"
 
 #include <algorithm>
 #include <vector>

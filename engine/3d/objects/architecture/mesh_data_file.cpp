@@ -1,4 +1,4 @@
-#include "engine/3d/objects/mesh_data_file.h"
+#include "engine/3d/objects/architecture/mesh_data_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/3d/geometry/face_set.h"
-#include "engine/3d/objects/mesh_data_file_dxf.h"
-#include "engine/3d/objects/mesh_data_file_reader.h"
+#include "engine/3d/objects/architecture/mesh_data_file_dxf.h"
+#include "engine/3d/objects/architecture/mesh_data_file_reader.h"
 #include "engine/app/app_context.h"
 #include "engine/app/app_model.h"
 #include "engine/core/core_context.h"
