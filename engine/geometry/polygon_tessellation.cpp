@@ -259,6 +259,11 @@ struct Ring {
   std::vector<int> next;
   std::vector<int> prev;
 
+  void Reserve(size_t n) {
+    points.reserve(n);
+    next.reserve(n);
+    prev.reserve(n);
+  }
   int Add(EarPoint p, int after) {
     const int index = int(points.size());
     points.push_back(p);
@@ -498,9 +503,13 @@ EarClipping TessellateByEars(std::span<const std::vector<XY>> input, std::vector
   const size_t mark = out.size();
   for (size_t outer = 0; outer < count; ++outer) {
     if (depth[outer] % 2) continue;
-    Ring ring;
-    const int start = AddContour(ring, contours[outer], true, -1);
+    // The outer contour, its holes and two bridge points for each hole.
     size_t points = contours[outer].size();
+    for (size_t h = 0; h < count; ++h)
+      if (parent[h] == int(outer)) points += contours[h].size() + 2;
+    Ring ring;
+    ring.Reserve(points);
+    const int start = AddContour(ring, contours[outer], true, -1);
     std::vector<std::pair<double, int>> holes;  // rightmost x, rightmost point
     for (size_t h = 0; h < count; ++h) {
       if (parent[h] != int(outer)) continue;
@@ -511,7 +520,6 @@ EarClipping TessellateByEars(std::span<const std::vector<XY>> input, std::vector
         if (ring.At(k).x > ring.At(right).x || (ring.At(k).x == ring.At(right).x && ring.At(k).y < ring.At(right).y))
           right = k;
       holes.push_back({ring.At(right).x, right});
-      points += contours[h].size() + 2;
     }
     std::sort(holes.begin(), holes.end(), [](auto& a, auto& b) { return a.first > b.first; });
     for (const auto& hole : holes)

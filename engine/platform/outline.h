@@ -240,13 +240,17 @@ class Outline : public NamedObject, public OutlineInterface {
   void EnsureSidePoints(float width, float scaleX, const StrokeAndFillStyle* style);
 
   // ---- Triangles of the filled area (outline_tessellation.cpp)
+  // The closed contours of one filled area, combined by exclusive or (a
+  // contour inside another cuts a hole).
+  using FillArea = std::vector<std::vector<XY>>;
   // The triangle strip list of the area the outline encloses, ended by a
   // single 0.0 (just that without points); a 3D outline is first laid flat
-  // onto the plane of its two largest extents.
+  // onto the plane of its two largest extents. An area that cannot be cut
+  // into triangles is left out, with the fault logged.
   std::vector<float> GetTriangleStrips();
-  // Appends this outline's records (without the end); nothing, with the
-  // fault logged, when its area cannot be cut into triangles.
-  virtual void GetThisTriangleStrips(std::vector<float>& out);
+  // Appends the areas the outline fills (their union is what it encloses)
+  // as GetTriangleStrips cuts them: cleaned, in the same plane.
+  virtual void GetFillAreas(std::vector<FillArea>& out);
 
   // ---- Transforms of the derived points
   virtual void Transform(const Matrix3& m);

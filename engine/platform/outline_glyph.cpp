@@ -118,6 +118,11 @@ void OutlineGlyph::ClearInternalPoints() {
   for (Outline* contour : OutlineChildren(this)) contour->ClearInternalPoints();
 }
 
+void OutlineGlyph::GetFillAreas(std::vector<FillArea>& out) {
+  // The contours are made and placed with the glyph's points.
+  if (GetInterPoints()) out.push_back(PiecesFillArea(*this));
+}
+
 // ---- Measures ---------------------------------------------------------------------------------
 
 float OutlineGlyph::CurveLength() {

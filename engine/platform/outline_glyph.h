@@ -43,6 +43,8 @@ class OutlineGlyph : public OutlinePrimitive {
   // The contours mirror; a vertical flip mirrors only the placement.
   void HFlip(float axis) override;
   void ClearInternalPoints() override;
+  // One area of the contours, each closed by itself (a hole stays a hole).
+  void GetFillAreas(std::vector<FillArea>& out) override;
 
   std::optional<os::Region> GetClipRegion(float x, float y, const WH& scale) override;
   bool SetClip(float x, float y, const WH& scale, int mode) override;

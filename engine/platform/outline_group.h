@@ -41,9 +41,9 @@ class OutlineGroup : public Outline {
   void DirectionReverse() override;
   void TransformDrawPoints(const Matrix3& m) override;
   void TransformDrawPoints(const Matrix4& m) override;
-  // A group with XorRegion is cut as one set of contours (inner ones
-  // become holes); other groups cut each member by itself.
-  void GetThisTriangleStrips(std::vector<float>& out) override;
+  // A group with XorRegion is one area of all its contours (inner ones
+  // become holes); other groups fill each member's areas.
+  void GetFillAreas(std::vector<FillArea>& out) override;
   // Another group's members replace this group's, with its style.
   bool TakeOverShape(Outline& from) override;
 
@@ -65,6 +65,10 @@ void DrawXorMembers(std::span<Outline* const> members, float x, float y, const S
 // none without members.
 std::optional<os::Region> CombinedMemberRegion(std::span<Outline* const> members, float x, float y, const WH& scale,
                                                bool exclusive);
+
+// The area of the single-stroke pieces below `outline` (depth first, the
+// lace left out) combined by exclusive or.
+Outline::FillArea PiecesFillArea(Outline& outline);
 
 // Sets the step of the outline and of every outline below it.
 void PropagateOutlineStep(NamedObject* outline, int step);

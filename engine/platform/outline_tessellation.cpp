@@ -70,29 +70,31 @@ void Tessellate(Outline& owner, std::span<const std::vector<XY>> contours, std::
 }  // namespace
 
 std::vector<float> Outline::GetTriangleStrips() {
+  std::vector<FillArea> areas;
+  GetFillAreas(areas);
   std::vector<float> strips;
-  GetThisTriangleStrips(strips);
+  for (const FillArea& area : areas) Tessellate(*this, area, strips);
   strips.push_back(0.0f);
   return strips;
 }
 
-void Outline::GetThisTriangleStrips(std::vector<float>& out) {
-  const std::vector<std::vector<XY>> contour{TessellationContour(*this)};
-  Tessellate(*this, contour, out);
+void Outline::GetFillAreas(std::vector<FillArea>& out) { out.push_back({TessellationContour(*this)}); }
+
+Outline::FillArea PiecesFillArea(Outline& outline) {
+  std::vector<Outline*> pieces;
+  CollectPieces(outline, pieces);
+  Outline::FillArea area;
+  area.reserve(pieces.size());
+  for (Outline* piece : pieces) area.push_back(TessellationContour(*piece));
+  return area;
 }
 
-void OutlineGroup::GetThisTriangleStrips(std::vector<float>& out) {
+void OutlineGroup::GetFillAreas(std::vector<FillArea>& out) {
   if (IsSingleStroke()) {
-    Outline::GetThisTriangleStrips(out);
-    return;
+    Outline::GetFillAreas(out);
+  } else if (style & kOutlineXorRegion) {
+    out.push_back(PiecesFillArea(*this));
+  } else {
+    for (Outline* member : Members()) member->GetFillAreas(out);
   }
-  if (!(style & kOutlineXorRegion)) {
-    for (Outline* member : Members()) member->GetThisTriangleStrips(out);
-    return;
-  }
-  std::vector<Outline*> pieces;
-  for (Outline* member : Members()) CollectPieces(*member, pieces);
-  std::vector<std::vector<XY>> contours;
-  for (Outline* piece : pieces) contours.push_back(TessellationContour(*piece));
-  Tessellate(*this, contours, out);
 }

@@ -281,8 +281,8 @@ void OutlineBool::DrawSelf(float x, float y, const StrokeAndFillStyle* drawStyle
   if (Outline* made = Generated()) made->DrawSelf(x, y, drawStyle, scale, drawFlags, start, end);
 }
 
-void OutlineBool::GetThisTriangleStrips(std::vector<float>& out) {
-  if (Outline* made = Generated()) made->GetThisTriangleStrips(out);
+void OutlineBool::GetFillAreas(std::vector<FillArea>& out) {
+  if (Outline* made = Generated()) made->GetFillAreas(out);
 }
 
 void OutlineBool::WhenAttributeChanged(void* field) {

@@ -100,7 +100,7 @@ class OutlineBool : public DerivedOutline {
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
   void DrawSelf(float x, float y, const StrokeAndFillStyle* style, WH scale, unsigned long flags, float start,
                 float end) override;
-  void GetThisTriangleStrips(std::vector<float>& out) override;
+  void GetFillAreas(std::vector<FillArea>& out) override;
   void WhenAttributeChanged(void* field) override;
 
   NamedObject* outline1 = nullptr;  // script "outline1": a counted reference

@@ -66,6 +66,34 @@ std::vector<XYZ> RecordPolygon(std::span<const float> stream, const PolygonRecor
   return polygon;
 }
 
+// Whether the point touches a contour of the areas (seen through `m`)
+// or lies inside an odd number of one area's contours: the area the
+// triangles of the face fill, not a line chaining its contours.
+bool FillAreasHit(const std::vector<Outline::FillArea>& areas, const Matrix4* m, XY point) {
+  const HitSettings& settings = GetHitSettings();
+  std::vector<XY> seen;
+  for (const Outline::FillArea& area : areas) {
+    bool inside = false;
+    for (const std::vector<XY>& contour : area) {
+      seen.clear();
+      for (const XY& c : contour) {
+        XYZ p{c.x, c.y, 0};
+        if (m) Transform(*m, p);
+        seen.push_back(XY{p.x, p.y});
+      }
+      OwnedGeoStream polygon = FlatStream(seen);
+      if (!polygon) continue;
+      uint32_t code = 0;
+      int index = 0;
+      CommonHitTest(polygon.get(), point.x, point.y, code, settings.interiorTest, settings.hitTolerance, index);
+      if (code & (kHitEdge | kHitVertex)) return true;
+      if (code & kHitInside) inside = !inside;
+    }
+    if (inside) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 PolygonFace::PolygonFace(unsigned long classId, const char* name, NamedObject* parent)
@@ -262,13 +290,11 @@ void PolygonFace::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D*
   r.top = bounds.y;
   r.width = bounds.w;
   r.height = bounds.h;
+  r.normal = FaceNormal();
+  if (Matrix4* scaling = GetScaleMatrix()) Transform(*scaling, r.normal);
   if ((style & kFaceDrawWire) || (drawStyle & kDrawStyleWireFrame)) {
     DrawPolygonStreamWire(&r);
   } else if (Material* paint = r.material) {
-    r.normal = FaceNormal();
-    if (Matrix4* scaling = GetScaleMatrix()) {
-      Transform(*scaling, r.normal);
-    }
     paint->EnableMaterial(this);
     Matrix4 reflect{};
     Matrix4 placement{};
@@ -313,21 +339,9 @@ NamedDrawingObject* PolygonFace::PickSelf(XY point, Matrix4* matrix, unsigned lo
   } else if (placed) {
     m = &placement;
   }
-  std::vector<XY> seen;
-  seen.reserve(size_t(n));
-  for (int k = 0; k < n; ++k) {
-    XYZ p = PathPoint(drawn, d, k);
-    p.z = 0;
-    if (m) Transform(*m, p);
-    seen.push_back(XY{p.x, p.y});
-  }
-  OwnedGeoStream polygon = FlatStream(seen);
-  if (!polygon) return nullptr;
-  const HitSettings& settings = GetHitSettings();
-  uint32_t code = 0;
-  int index = 0;
-  CommonHitTest(polygon.get(), point.x, point.y, code, settings.interiorTest, settings.hitTolerance, index);
-  if (!code) return nullptr;
+  std::vector<Outline::FillArea> areas;
+  shape->GetFillAreas(areas);
+  if (!FillAreasHit(areas, m, point)) return nullptr;
   XYZ at{point.x, point.y, center.z};
   if (m) Transform(*m, at);
   depth = m ? at.z : center.z;

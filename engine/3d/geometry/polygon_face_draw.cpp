@@ -132,7 +132,9 @@ FaceRenderStruct* InitFaceRenderStruct(FaceRenderStruct* render) {
 void DrawPolygonStream(FaceRenderStruct* render) {
   if (!render || render->stream.empty()) return;
   if (render->colour.alpha != 0) V3dColor(render->colour);
-  if (render->material) V3dNormal(render->normal.x, render->normal.y, render->normal.z);
+  // Sent with and without material: lighting must not read a normal left
+  // over from whatever was drawn before.
+  V3dNormal(render->normal.x, render->normal.y, render->normal.z);
   const SurfaceRenderStruct head = MaterialHead(*render);
   ForEachPolygonRecord(render->stream, [&](const PolygonRecord& record) {
     StartPrimitive(record.kind);

@@ -46,7 +46,7 @@ template <class Visit>
 void ForEachPolygonRecord(std::span<const float> stream, Visit&& visit);
 
 struct FaceRenderStruct : SurfaceRenderBase {
-  XYZ normal{0, 0, 1};  // sent before the primitives when there is a material
+  XYZ normal{0, 0, 1};  // sent before the primitives
   RGBA colour{0, 0, 0, 0};  // sent before the primitives when its alpha is not 0
   // The outline's bounds: the frame of the texture coordinates.
   float left = 0;

@@ -7,7 +7,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "engine/3d/geometry/polygon_face_draw.h"
 #include "engine/3d/geometry/text_3d.h"
 #include "engine/3d/objects/lines/outline_3d.h"
+#include "engine/geometry/path_measure.h"
+#include "engine/geometry/polygon_tessellation.h"
 #include "engine/platform/draw/font_node.h"
 #include "engine/platform/draw/v3d_primitives.h"
 #include "engine/platform/outline_curves.h"
@@ -149,19 +153,40 @@ TEST_F(PolygonFaceDrawing, WireFacesAreLineLoopsWithoutTextureCoordinates) {
   }
 }
 
+// A white light shining along the face's normal lights it, with and
+// without material; the normal left over from earlier drawing points the
+// other way, so a face that sent none would stay dark.
 TEST_F(PolygonFaceDrawing, ClockwiseChoosesTheNormalSide) {
-  for (bool clockwise : {false, true}) {
-    PolygonFace* face = Square();
-    face->style = clockwise ? uint32_t(kFaceClockwise) : 0u;
-    face->material = context_.GetObjectClass("Material")->NewObject("paint", world_);
-    face->material->AddRefObject(face);
-    device.EnableRenderList();
-    face->DrawSelf(world_, 0, nullptr);
-    const std::vector<Batch> drawn = Recorded();
-    ASSERT_FALSE(drawn.empty());
-    ASSERT_FALSE(drawn[0].normals.empty());
-    EXPECT_TRUE(Near(drawn[0].normals[0], XYZ{0, 0, clockwise ? 1.0f : -1.0f})) << clockwise;
-  }
+  for (bool clockwise : {false, true})
+    for (bool painted : {false, true}) {
+      SCOPED_TRACE(std::string(clockwise ? "clockwise" : "counter-clockwise") + (painted ? ", material" : ""));
+      Wipe();
+      PolygonFace* face = Square();
+      face->style = clockwise ? uint32_t(kFaceClockwise) : 0u;
+      if (painted) {
+        face->material = context_.GetObjectClass("Material")->NewObject("paint", world_);
+        face->material->AddRefObject(face);
+      }
+      const float side = clockwise ? 1.0f : -1.0f;
+      device.EnableRenderList();
+      face->DrawSelf(world_, 0, nullptr);
+      const std::vector<Batch> drawn = Recorded();
+      ASSERT_FALSE(drawn.empty());
+      ASSERT_FALSE(drawn[0].normals.empty());
+      EXPECT_TRUE(Near(drawn[0].normals[0], XYZ{0, 0, side}));
+
+      const GLfloat towards[4] = {0, 0, side, 0};
+      glLightfv(GL_LIGHT0, GL_POSITION, towards);
+      glEnable(GL_LIGHT0);
+      glEnable(GL_LIGHTING);
+      V3dNormal(0, 0, -side);
+      V3dColor(RGBA{255, 255, 255, 255});
+      face->DrawSelf(world_, 0, nullptr);
+      const os::Color32 lit = At(16, 16);
+      glDisable(GL_LIGHTING);
+      glDisable(GL_LIGHT0);
+      EXPECT_GT(int(lit.r) + lit.g + lit.b, 3 * 100);
+    }
 }
 
 TEST_F(PolygonFaceDrawing, WithoutOutlineTheFaceIsEmpty) {
@@ -306,6 +331,87 @@ TEST_F(Text3DLayout, PickingACharacterAnswersTheText) {
   EXPECT_EQ(text->Pick(onStem, nullptr, 0, depth, hit, normal, tex, false), text);
   depth = kNoPick;
   EXPECT_EQ(text->Pick(XY{character->center.x + 50, 0}, nullptr, 0, depth, hit, normal, tex, false), nullptr);
+}
+
+// The glyph contours of a character's face, as the font gave them.
+std::vector<std::vector<XY>> GlyphContours(PolygonFace* face) {
+  std::vector<std::vector<XY>> contours;
+  std::function<void(Outline&)> collect = [&](Outline& outline) {
+    if (!outline.IsSingleStroke()) {
+      (void)outline.GetDrawPoints();
+      for (Outline* child : OutlineChildren(&outline)) collect(*child);
+      return;
+    }
+    const GeoStream* points = outline.GetDrawPoints();
+    std::vector<XY>& contour = contours.emplace_back();
+    for (int k = 0; k < PointCount(points, outline.Dimension()); ++k) {
+      const XYZ p = PathPoint(points, outline.Dimension(), k);
+      contour.push_back(XY{p.x, p.y});
+    }
+  };
+  collect(*face->FaceOutline());
+  return contours;
+}
+
+// Where the horizontal line at y crosses the contours, in order: between
+// the first and the second crossing lies ink, then a gap, and so on.
+std::vector<float> Crossings(const std::vector<std::vector<XY>>& contours, float y) {
+  std::vector<float> xs;
+  for (const auto& contour : contours)
+    for (size_t i = 0, j = contour.size() - 1; i < contour.size(); j = i++) {
+      const XY a = contour[i], b = contour[j];
+      if ((a.y > y) != (b.y > y)) xs.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
+    }
+  std::sort(xs.begin(), xs.end());
+  return xs;
+}
+
+// The area an odd number of contours enclose, summed over thin rows.
+double EvenOddArea(const std::vector<std::vector<XY>>& contours) {
+  float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
+  for (const auto& contour : contours)
+    for (const XY& p : contour) low = std::min(low, p.y), high = std::max(high, p.y);
+  constexpr int kRows = 4000;
+  const double row = (double(high) - low) / kRows;
+  double area = 0;
+  for (int r = 0; r < kRows; ++r) {
+    const std::vector<float> xs = Crossings(contours, float(low + (r + 0.5) * row));
+    for (size_t k = 0; k + 1 < xs.size(); k += 2) area += (xs[k + 1] - xs[k]) * row;
+  }
+  return area;
+}
+
+TEST_F(Text3DLayout, TheTrianglesOfACharacterCoverItsGlyphsInk) {
+  // Letters with holes, with several parts, and with both.
+  for (const char* character : {"B", "8", "O", "A", "%", "i", "g", "@", "&"}) {
+    SCOPED_TRACE(character);
+    PolygonFace* face = Characters<PolygonFace>(NewText<PolyFaceText>(character)).at(0);
+    const double ink = EvenOddArea(GlyphContours(face));
+    ASSERT_GT(ink, 0);
+    EXPECT_NEAR(StripListArea(face->Stream()), ink, ink * 0.01);
+  }
+}
+
+TEST_F(Text3DLayout, PickingFindsTheInkNotTheHoles) {
+  // Along a row through the holes every stretch of ink hits and every gap
+  // between two stretches misses.
+  for (const char* character : {"B", "8", "%"}) {
+    SCOPED_TRACE(character);
+    PolygonFace* face = Characters<PolygonFace>(NewText<PolyFaceText>(character)).at(0);
+    const std::vector<std::vector<XY>> contours = GlyphContours(face);
+    for (float y : {-2.5f, -1.5f, 1.5f, 2.5f}) {
+      const std::vector<float> xs = Crossings(contours, y);
+      for (size_t k = 0; k + 1 < xs.size(); ++k) {
+        const XY at{face->center.x + (xs[k] + xs[k + 1]) / 2, face->center.y + y};
+        float depth = kNoPick;
+        XYZ hit{}, normal{};
+        XY tex{};
+        const bool ink = k % 2 == 0;
+        EXPECT_EQ(face->PickSelf(at, nullptr, 0, depth, hit, normal, tex, false) != nullptr, ink)
+            << "y " << y << " x " << at.x;
+      }
+    }
+  }
 }
 
 TEST_F(Text3DLayout, ACharacterDrawsInsideItsCell) {
