@@ -337,6 +337,9 @@ bool IsBoundBoxInView(Model3D* world, Object3D* node);
 // the visibility last reported (at first: not visible) raises the node's
 // "OnVisibleChange" with "visible". True without a world.
 bool ReportVisibility(Object3D* node, Model3D* world);
+// Records the visibility as the last reported one and raises the node's
+// "OnVisibleChange" with "visible".
+void TellVisibilityChanged(Object3D* node, bool visible);
 
 // A node of the 3D scene (class word with the 3D bit), or null.
 Object3D* AsObject3D(TreeNode* node);

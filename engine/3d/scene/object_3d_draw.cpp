@@ -164,6 +164,11 @@ bool ReportVisibility(Object3D* node, Model3D* world) {
   } else if (last) {
     return true;
   }
+  TellVisibilityChanged(node, visible);
+  return visible;
+}
+
+void TellVisibilityChanged(Object3D* node, bool visible) {
   if (visible)
     node->state |= kDrawStateLastVisible;
   else
@@ -178,5 +183,4 @@ bool ReportVisibility(Object3D* node, Model3D* world) {
   TaggedValue result;
   node->CallScript("OnVisibleChange", args, result);
   result.Clearance();
-  return visible;
 }

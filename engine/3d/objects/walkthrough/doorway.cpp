@@ -103,20 +103,7 @@ bool Doorway::VisibilityCheck(Model3D* world) {
     return visible;
   }
   status |= kDoorVisibilityChanged;
-  if (visible)
-    state |= kDrawStateLastVisible;
-  else
-    state &= ~kDrawStateLastVisible;
-  Dictionary* args = NewInputDictionary();
-  if (ObjType* type = KernelType(kKernelBool)) {
-    Value truth = ZeroValue();
-    truth.u = visible ? 1 : 0;
-    TaggedValue value(type, truth);
-    new ObjectValue("visible", args, value);
-  }
-  TaggedValue result;
-  CallScript("OnVisibleChange", args, result);
-  result.Clearance();
+  TellVisibilityChanged(this, visible);
   if (visible) PreloadRoomBehind(world);
   return visible;
 }
