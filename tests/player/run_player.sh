@@ -326,6 +326,16 @@ case "$case" in
     expect_written walk.txt 'eye_z:Float=92;'
     expect_written walk.txt 'figure_z:Float=-8;'
     ;;
+  walk_ground_drawn)
+    # The ground of a walk-through world fills the lower half of its window
+    # even when the plane has fewer points than the window reaches; the sky
+    # colour shows above.
+    points="160 200 10 230 310 140 160 40"
+    expected="98 98 98 98 98 98 98 98 98 90 140 220 "
+    WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=1500 run 124 "$(own walk_ground_drawn.yobj)"
+    seen=$(shot_colours "$out/world.ppm" $points | tr '\n' ' ')
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   world_text)
     # With the application's fonts the 3D texts lay their characters out,
     # and a longer text is laid out longer.

@@ -43,6 +43,11 @@ TiledAxis TiledAxisParts(int64_t count, int64_t visible, int64_t at) {
   return {h, e, t};
 }
 
+// A window reaches at most `visible` cells either side of the point looked
+// at; wider than one tile it would wrap onto itself and come out empty or
+// as a sliver, so it is held at the widest one tile shows.
+int64_t VisibleWithinTile(int64_t count, int32_t visible) { return std::min<int64_t>(visible, (count - 1) / 2); }
+
 }  // namespace
 
 int32_t TruncIndex(double value) {
@@ -82,18 +87,20 @@ TiledWindow TiledGridWindow(const XYZMatrix& grid, const XYZ& centre, int32_t xV
   const GridCellSize cell = CellSizeOf(grid);
   const int64_t rows = grid.rows, columns = grid.columns;
   if (zVisible > 0 && rows > 4) {
+    const int64_t visible = VisibleWithinTile(rows, zVisible);
     const int64_t zi = TruncIndex(centre.z / cell.z);
-    const TiledAxis a = TiledAxisParts(rows, zVisible, zi);
+    const TiledAxis a = TiledAxisParts(rows, visible, zi);
     window.rows = true;
     window.shiftZ = double((a.t + zi) / rows) * double(rows) * cell.z;
-    window.lastRow = WindowIndex(rows - RemAtLeastZero(a.h - zVisible + zi, rows) - 1);
-    window.firstRow = WindowIndex(rows - RemAtLeastZero(zVisible + a.h + zi, rows) - 1);
+    window.lastRow = WindowIndex(rows - RemAtLeastZero(a.h - visible + zi, rows) - 1);
+    window.firstRow = WindowIndex(rows - RemAtLeastZero(visible + a.h + zi, rows) - 1);
   }
   if (xVisible > 0 && columns > 4) {
+    const int64_t visible = VisibleWithinTile(columns, xVisible);
     const int64_t xi = TruncIndex(centre.x / cell.x);
-    const TiledAxis a = TiledAxisParts(columns, xVisible, xi);
-    int64_t c1 = (a.h - xVisible + xi) % columns;
-    int64_t c2 = (xVisible + a.h + xi) % columns;
+    const TiledAxis a = TiledAxisParts(columns, visible, xi);
+    int64_t c1 = (a.h - visible + xi) % columns;
+    int64_t c2 = (visible + a.h + xi) % columns;
     if (c2 < 0 && c1 != 0 && c1 < c2) {
       c1 += columns;
       c2 += columns;

@@ -37,7 +37,9 @@ float TiledGridHeight(const XYZMatrix& grid, const XYZ& point);
 
 // The window of a tiled grid around the point looked at: for each axis
 // whether it was worked out (the visible half size above 0 and more than 4
-// points along it), the window and the whole-tile shift of the shape.
+// points along it), the window and the whole-tile shift of the shape. A
+// visible half size wider than one tile shows is held at (points - 1)
+// quotient 2 along that axis.
 struct TiledWindow {
   bool rows = false;
   int32_t firstRow = 0;

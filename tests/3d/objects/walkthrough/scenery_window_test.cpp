@@ -96,6 +96,45 @@ TEST(SceneryWindow, TiledWindowFollowsThePointLookedAtByWholeTiles) {
   EXPECT_TRUE(wide.rows && wide.columns);
 }
 
+TEST(SceneryWindow, WindowWiderThanTheTileIsHeldToOneTile) {
+  // The default half size of 20 on a plane of 10 x 10 points once wrapped
+  // to a single row under a tile moved away: the ground vanished.
+  struct Case {
+    int points;
+    int widest;
+  };
+  const Case grids[] = {{10, 4}, {11, 5}, {5, 2}};
+  const float centres[][2] = {{0, 0}, {-7, 7.5f}, {-12, 12}, {31, -44}};
+  for (const Case& g : grids) {
+    const Grid grid = NumberedGrid(g.points, g.points, 10);
+    for (const auto& c : centres) {
+      const XYZ centre{c[0], 0, c[1]};
+      const TiledWindow held = TiledGridWindow(*grid, centre, g.widest, g.widest);
+      for (int32_t visible : {g.widest + 1, 20, std::numeric_limits<int32_t>::max()}) {
+        const TiledWindow w = TiledGridWindow(*grid, centre, visible, visible);
+        const auto where = ::testing::Message() << g.points << " points at " << c[0] << ", " << c[1] << " showing "
+                                                << visible;
+        EXPECT_EQ(w.firstRow, held.firstRow) << where;
+        EXPECT_EQ(w.lastRow, held.lastRow) << where;
+        EXPECT_DOUBLE_EQ(w.shiftZ, held.shiftZ) << where;
+        EXPECT_EQ(w.firstColumn, held.firstColumn) << where;
+        EXPECT_EQ(w.lastColumn, held.lastColumn) << where;
+        EXPECT_DOUBLE_EQ(w.shiftX, held.shiftX) << where;
+      }
+    }
+  }
+  // Looking at the origin, the tile stays in place and the window spans all
+  // but one cell of it.
+  const Grid grid = NumberedGrid(10, 10, 10);
+  const TiledWindow w = TiledGridWindow(*grid, XYZ{0, 0, 0}, 20, 20);
+  EXPECT_EQ(w.firstRow, 0);
+  EXPECT_EQ(w.lastRow, 8);
+  EXPECT_EQ(w.shiftZ, 0);
+  EXPECT_EQ(w.firstColumn, 1);
+  EXPECT_EQ(w.lastColumn, 9);
+  EXPECT_EQ(w.shiftX, 0);
+}
+
 TEST(SceneryWindow, CylinderAndSphereFaceTheView) {
   const XYZ eye{0, 0, 0};
   struct Case {
