@@ -1245,6 +1245,23 @@ case "$case" in
       [ "$seen" = "$expected" ] || fail "the window showed $seen"
     fi
     ;;
+  walk_keys)
+    # A standing walker before a ball, the window clicked for the keyboard:
+    # a tap of Up drives it forward, so the ball's top sinks out of the
+    # point that showed it and the sky shows there.
+    sky="90 140 220"
+    start_player walk_keys.yobj
+    wait_colour walk 160 60 "$sky" >/dev/null
+    top=$(probe window walk 110 125 | sed -n 2p)
+    [ "$top" != "$sky" ] || fail "the ball does not show at (110, 125)"
+    input click walk 160 200
+    sleep 0.5
+    [ "$(probe window walk 110 125 | sed -n 2p)" = "$top" ] || fail "the walker moved before any key"
+    input key walk Up
+    wait_colour walk 110 125 "$sky" >/dev/null
+    input close walk
+    finish 0
+    ;;
   thumb_drag_out)
     # The user drags the picture's cell out of the browser onto the desktop:
     # a window of the cell's size showing it stays there, where it was

@@ -223,10 +223,25 @@ class Scene3D : public Perspective {
   float ControlStep() const;
   // A drag with the left button: the new steering input and thrust.
   void SteerByDrag(XY press, XY release, uint32_t milliseconds);
+  // What a released control takes back: its thrust, its turn (direction.x).
+  enum LetGoPart : uint8_t { kLetGoThrust = 1, kLetGoTurn = 2 };
+  // A pressed control's input, which no step has applied yet.
+  void Pressed();
+  // A release takes the parts back at once; when it comes before any step
+  // applied the press (a tap between two steps, or the press and release of
+  // one event batch), the next step still applies what the press set, once.
+  void LetGo(uint8_t parts);
+  void ReplayTap();
+  void EndTap();
 
   // The last left-button press on the scene: where and when (ms).
   XY pressAt_{0, 0};
   uint32_t pressMs_ = 0;
+  // A press since the last step, and what a release took back before it.
+  bool pressUnstepped_ = false;
+  uint8_t tapped_ = 0;  // LetGoPart bits
+  float tappedThrust_ = 0;
+  float tappedTurn_ = 0;
 };
 
 // Registers the walk-through world's script classes with their sets.

@@ -73,12 +73,9 @@ float Scene3D::ControlStep() const { return std::fabs(speed) > 1 ? accelerate * 
 
 bool Scene3D::WhenKey(unsigned key, const char* text) {
   if (!navigating) return NamedDrawingObject::WhenKey(key, text);
-  if (key == key_speedup) {
-    thrust = ControlStep();
-    return true;
-  }
-  if (key == key_break) {
-    thrust = -ControlStep();
+  if (key == key_speedup || key == key_break) {
+    thrust = key == key_speedup ? ControlStep() : -ControlStep();
+    Pressed();
     return true;
   }
   float a = 0, b = 0;
@@ -104,6 +101,7 @@ bool Scene3D::WhenKey(unsigned key, const char* text) {
     default:
       return NamedDrawingObject::WhenKey(key, text);
   }
+  Pressed();
   if (SteersByView(nav_style)) {
     direction.x = a;
     direction.y = nav_style == kNavSteering ? b : std::clamp(direction.y + b, -kTurnInput, kTurnInput);
@@ -118,9 +116,40 @@ bool Scene3D::WhenKey(unsigned key, const char* text) {
   return true;
 }
 
+// ---- Taps
+
+void Scene3D::Pressed() {
+  pressUnstepped_ = true;
+  tapped_ = 0;
+}
+
+void Scene3D::LetGo(uint8_t parts) {
+  // A second release of the same tap keeps what the first one saved.
+  const uint8_t fresh = pressUnstepped_ ? uint8_t(parts & ~tapped_) : 0;
+  if (fresh & kLetGoThrust) tappedThrust_ = thrust;
+  if (fresh & kLetGoTurn) tappedTurn_ = direction.x;
+  tapped_ |= fresh;
+  if (parts & kLetGoThrust) thrust = 0;
+  if (parts & kLetGoTurn) direction.x = 0;
+}
+
+void Scene3D::ReplayTap() {
+  if (tapped_ & kLetGoThrust) thrust = tappedThrust_;
+  if (tapped_ & kLetGoTurn) direction.x = tappedTurn_;
+}
+
+void Scene3D::EndTap() {
+  if (tapped_ & kLetGoThrust) thrust = 0;
+  if (tapped_ & kLetGoTurn) direction.x = 0;
+  tapped_ = 0;
+  pressUnstepped_ = false;
+}
+
 // ---- Pointer and key-release events
 
 void Scene3D::SteerByDrag(XY press, XY release, uint32_t milliseconds) {
+  // The newer control wins over a tap that waits for its step.
+  EndTap();
   const float length = Distance(press, release);
   if (length <= kClickDistance) {
     direction = XYZ{0, 0, 0};
@@ -156,18 +185,15 @@ int Scene3D::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
       case kEventKeyUp: {
         char text[8] = {};
         const unsigned key = event->Character(text, sizeof text, 0);
-        if (key == kKeyLeft || key == kKeyRight) {
-          if (SteersByView(nav_style))
-            direction.x = 0;
-          else
-            thrust = 0;
-        } else if (key == kKeyUp || key == kKeyDown || key == key_speedup || key == key_break) {
-          thrust = 0;
-        }
+        if (key == kKeyLeft || key == kKeyRight)
+          LetGo(SteersByView(nav_style) ? kLetGoTurn : kLetGoThrust);
+        else if (key == kKeyUp || key == kKeyDown || key == key_speedup || key == key_break)
+          LetGo(kLetGoThrust);
         break;
       }
       case kEventWheel: {
         const float turn = event->MotionDelta().x;
+        if (turn != 0) EndTap();
         if (turn > 0)
           thrust = accelerate * speed;
         else if (turn < 0)
@@ -190,7 +216,12 @@ unsigned char Scene3D::WhenJoystickInput(unsigned long kind, JoystickMessage* me
     case kJoyButtonUp: {
       const bool down = kind == kJoyButtonDown;
       if (nav_style != kNavSteering && (message->button == joy_speedup || message->button == joy_break)) {
-        thrust = !down ? 0 : message->button == joy_speedup ? ControlStep() : -ControlStep();
+        if (down) {
+          thrust = message->button == joy_speedup ? ControlStep() : -ControlStep();
+          Pressed();
+        } else {
+          LetGo(kLetGoThrust);
+        }
         return 0;
       }
       const int button = message->button;
@@ -202,6 +233,7 @@ unsigned char Scene3D::WhenJoystickInput(unsigned long kind, JoystickMessage* me
     }
     case 8:
     case 24: {
+      EndTap();
       const float x = message->x, y = message->y;
       if (nav_style == kNavStraight || nav_style == kNavAbsolute) {
         direction = XYZ{x, 0, y};

@@ -424,6 +424,7 @@ void Scene3D::SetPosition() {
   } else if (followed_path) {
     pathEnded = step.AlongPath();
   } else {
+    ReplayTap();
     switch (nav_style) {
       case kNavStraight:
         Straight();
@@ -449,6 +450,7 @@ void Scene3D::SetPosition() {
         break;
     }
   }
+  EndTap();
   step.Disturb();
   step.KeepWithinHeightLimits();
   step.CheckRegions();

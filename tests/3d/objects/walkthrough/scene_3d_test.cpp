@@ -361,6 +361,45 @@ TEST_F(Scene3DTest, ReleasingATurnKeyEndsTheTurnOrTheSlide) {
   EXPECT_FLOAT_EQ(scene_->direction.x, 0.2f);
 }
 
+// A window delivers a tap's press and release in one batch, often before
+// the next step, and may deliver the release twice: the step still applies
+// what the press set, once, unless a newer control came in between.
+TEST_F(Scene3DTest, AKeyTappedBetweenTwoStepsStillDrivesOrTurnsOneStep) {
+  Start();
+  LookAlongMinusZ();
+  Key(kKeyUp);
+  KeyUp(kKeyUp);
+  KeyUp(kKeyUp);
+  EXPECT_EQ(scene_->thrust, 0);
+  scene_->SetPosition();
+  EXPECT_FLOAT_EQ(scene_->speed, 0.4f);
+  ExpectPoint(scene_->eye, 0, 10, 99.6f);
+  EXPECT_EQ(scene_->thrust, 0);
+  // Without resistance the walker keeps its speed; the tap is not applied again.
+  scene_->SetPosition();
+  EXPECT_FLOAT_EQ(scene_->speed, 0.4f);
+  ExpectPoint(scene_->eye, 0, 10, 99.2f);
+
+  LookAlongMinusZ();
+  scene_->speed = 1;
+  Key(kKeyLeft);
+  KeyUp(kKeyLeft);
+  EXPECT_EQ(scene_->direction.x, 0);
+  scene_->SetPosition();
+  EXPECT_NEAR(scene_->centre.x - scene_->eye.x, 100 * std::sin(std::acos(-1.0) + 0.02), 1e-3);
+  EXPECT_EQ(scene_->direction.x, 0);
+
+  // A click after the tap stops the walker before the step.
+  LookAlongMinusZ();
+  scene_->speed = 0;
+  Key(kKeyUp);
+  KeyUp(kKeyUp);
+  Drag(XY{5, 5}, XY{5, 5});
+  scene_->SetPosition();
+  EXPECT_EQ(scene_->speed, 0);
+  ExpectPoint(scene_->eye, 0, 10, 100);
+}
+
 TEST_F(Scene3DTest, ADragSteersAlongItAndAClickStops) {
   Start();
   scene_->speed = 3;
