@@ -363,14 +363,7 @@ ImagePtr ThumbCache::MakeGrid(int rows, GridSize oldSize, bool cellsMove) {
     if (oldSize.width > 0 && !(oldGrid = ReadOldGrid(gridPath_, oldSize))) ForgetAllCells();
     shared = CreateSharedImage(*pool, gridPath_.c_str(), PixelBlock(), width, height, false, kThumbGridGrey);
   }
-  if (!shared) return oldGrid;
-  gridHolder_ = dynamic_cast<IconImage*>(iconImage->NewObject(nullptr, owner_));
-  if (!gridHolder_) {
-    pool->UnregisterData(shared, nullptr);
-    return oldGrid;
-  }
-  gridHolder_->pixmap = shared;
-  shared->Register(gridHolder_);
+  if (!shared || !HoldGrid(shared)) return oldGrid;
   if (oldGrid)
     CopyBlockBetween2ImageStruct(oldGrid.get(), 0, 0, Grid(), 0, 0, std::min(oldGrid->Width(), width),
                                  std::min(oldGrid->Height(), height));
@@ -395,6 +388,58 @@ ThumbCache::GridSize ThumbCache::OldGridSize(const std::string& path) const {
       height > cellHeight_ * ThumbGridRows(kThumbFileCap))
     return {};
   return {width, height};
+}
+
+bool ThumbCache::HoldGrid(DataShared* shared) {
+  DataPool* pool = GetImageFileServices().SharedDataPool();
+  ObjType* iconImage = g_appContext ? g_appContext->GetObjectClass("IconImage") : nullptr;
+  gridHolder_ = iconImage ? dynamic_cast<IconImage*>(iconImage->NewObject(nullptr, owner_)) : nullptr;
+  if (!gridHolder_) {
+    if (pool) pool->UnregisterData(shared, nullptr);
+    return false;
+  }
+  gridHolder_->pixmap = shared;
+  shared->Register(gridHolder_);
+  return true;
+}
+
+std::vector<ThumbSpec*> ThumbCache::LoadSlotIndex(const std::string& indexPath, const std::string& gridPath,
+                                                  int slots) {
+  StopThumbs();
+  Clear();
+  folder_.clear();
+  gridPath_ = gridPath;
+  std::vector<ThumbSpec*> records;
+  std::error_code error;
+  if (fs::is_regular_file(indexPath, error)) {
+    const ThumbIndexRead read = LoadThumbIndex(indexPath, fs::path(indexPath).parent_path().string(), owner_);
+    records = ThumbIndexRecords(read.index);
+    if (records.size() > size_t(kThumbIndexRecordCap)) records.clear();
+    for (ThumbSpec* record : records) record->Reparent(owner_);
+    if (read.index) FreeObject(read.index);
+  }
+  // The grid is read when first drawn, and only when it is the row's.
+  int width = 0, height = 0;
+  DataPool* pool = GetImageFileServices().SharedDataPool();
+  ObjType* pictureType = KernelType(kKernelImageStruct);
+  if (pool && pictureType && GridFileSize(gridPath_, width, height) && width == slots * cellWidth_ &&
+      height == cellHeight_)
+    if (DataShared* shared = pool->RegisterData(gridPath_.c_str(), nullptr, pictureType, nullptr)) {
+      shared->dataFlags |= kSharedReadWhenAsked;
+      HoldGrid(shared);
+    }
+  return records;
+}
+
+ImageStruct* ThumbCache::SlotGrid(int slots, RGBA fill) {
+  if (ImageStruct* grid = Grid()) return grid;
+  if (gridHolder_) FreeObject(gridHolder_);
+  gridHolder_ = nullptr;
+  DataPool* pool = GetImageFileServices().SharedDataPool();
+  if (!pool || gridPath_.empty() || slots <= 0) return nullptr;
+  DataShared* shared =
+      CreateSharedImage(*pool, gridPath_.c_str(), PixelBlock(), slots * cellWidth_, cellHeight_, false, fill);
+  return shared && HoldGrid(shared) ? Grid() : nullptr;
 }
 
 // The old grid picture, when it has the size its header showed.
@@ -685,6 +730,7 @@ void ThumbCache::DeleteCacheFiles(const std::string& indexPath) const {
   const fs::path base = fs::path(indexPath).replace_extension();
   fs::remove(base.string() + ".png", error);
   fs::remove(base.string() + ".jpg", error);
+  if (folder_.empty()) return;
   fs::remove(GridPath("png"), error);
   fs::remove(GridPath("jpg"), error);
 }

@@ -22,6 +22,7 @@
 #include "engine/files/thumb_index_file.h"
 #include "engine/platform/image/image_create.h"
 
+class DataShared;
 class IconImage;
 class ImageStruct;
 class NamedObject;
@@ -102,6 +103,14 @@ class ThumbCache {
   // A folder that is no folder on the disk (as "|SearchResult") lists the
   // given files instead, when there are any; it keeps no index.
   bool LoadFolder(const std::string& folder, const std::vector<std::string>* files = nullptr);
+  // A favourites strip: one row of `slots` cells. Reads its index (at
+  // `indexPath`, records naming full paths) and takes `gridPath` as its
+  // grid, used as it is when it has the row's size. Answers the index's
+  // records, children of the owner, in their order.
+  std::vector<ThumbSpec*> LoadSlotIndex(const std::string& indexPath, const std::string& gridPath, int slots);
+  // The strip's grid, made filled with `fill` on first need; null when it
+  // cannot be made.
+  ImageStruct* SlotGrid(int slots, RGBA fill);
   // Lets the folder go: the grid, the map and the entries; records that
   // went to the owner's cells stay with them. The worker must have ended.
   void Clear();
@@ -182,6 +191,9 @@ class ThumbCache {
   void MoveWaitingCells(const std::vector<size_t>& waiting, ImageStruct* oldGrid);
   void OrderEntries(const std::vector<int>& positions);
   ImagePtr MakeGrid(int rows, GridSize oldGrid, bool cellsMove);
+  // The grid holder of the shared picture, a child of the owner; false
+  // (the picture let go) when it cannot be made.
+  bool HoldGrid(DataShared* shared);
   void ForgetAllCells();
   ThumbSpec* NewRecord(const ThumbCacheEntry& entry);
   void AttachRecord(ThumbCacheEntry& entry, ThumbSpec* record);

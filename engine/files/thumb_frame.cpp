@@ -85,6 +85,7 @@ void ThumbFrame::BeforeChildClearance() {
   // The cells go before the frame: the cache lets go of their records.
   StopThumbs();
   if (cache_) cache_->Clear();
+  std::fill(slots_.begin(), slots_.end(), nullptr);
   Frame::BeforeChildClearance();
 }
 
@@ -114,6 +115,10 @@ NamedObject* ThumbFrame::WhenChildAdded(NamedObject* child, unsigned char update
 }
 
 void ThumbFrame::ForgetCellRecord(NamedObject* child) {
+  if (InSlotMode()) {
+    FreeSlotOf(child);
+    return;
+  }
   if (ImageThumb* cell = ImageThumbOf(child); cell && cache_) {
     if (ThumbSpec* record = cell->Record()) cache_->ForgetRecord(record);
     cache_->state |= kThumbIndexChanged;
@@ -130,6 +135,32 @@ bool ThumbFrame::WhenChildRemoved(NamedObject* child, unsigned char update, cons
 bool ThumbFrame::DeleteChild(NamedObject* child, unsigned char update, unsigned char now) {
   if (now && child && child->ParentObject() == this) ForgetCellRecord(child);
   return Frame::DeleteChild(child, update, now);
+}
+
+void ThumbFrame::SetSlotMode(int slots) { slots_.assign(size_t(slots > 0 ? slots : 10), nullptr); }
+
+int ThumbFrame::SlotOf(const ImageThumb* cell) const {
+  if (!cell) return -1;
+  const auto found = std::find(slots_.begin(), slots_.end(), cell);
+  return found == slots_.end() ? -1 : int(found - slots_.begin());
+}
+
+int ThumbFrame::FreeSlot() const {
+  const auto found = std::find(slots_.begin(), slots_.end(), nullptr);
+  return found == slots_.end() ? -1 : int(found - slots_.begin());
+}
+
+void ThumbFrame::PlaceInSlot(ImageThumb* cell, int slot) {
+  if (slots_.empty() || !cell) return;
+  if (const int old = SlotOf(cell); old >= 0) slots_[size_t(old)] = nullptr;
+  slots_[size_t(std::clamp(slot, 0, int(slots_.size()) - 1))] = cell;
+}
+
+void ThumbFrame::FreeSlotOf(NamedObject* child) {
+  const int slot = SlotOf(ImageThumbOf(child));
+  if (slot < 0) return;
+  slots_[size_t(slot)] = nullptr;
+  if (cache_) cache_->state |= kThumbFavouritesChanged | kThumbIndexChanged;
 }
 
 std::vector<ImageThumb*> ThumbFrame::Cells() {
@@ -380,6 +411,7 @@ bool ThumbFrame::DropFile(NamedObject* item, XY at, bool query, int& result) {
 
 int ThumbFrame::TakeDroppedItem(NamedDrawingObject* object, List<NamedDrawingObject*>* list, float x, float y,
                                 unsigned char query) {
+  if (InSlotMode()) return TakeFavourites(object, list, query);
   if (!drag_style || !path || !object) return -1;
   const XY offset = g_platformContext ? g_platformContext->drag.hotOffset : XY{0, 0};
   const XY at{x - offset.x, y - offset.y};
@@ -395,6 +427,25 @@ int ThumbFrame::TakeDroppedItem(NamedDrawingObject* object, List<NamedDrawingObj
   }
   // Only files come into the frame: what it does not take stays where it was.
   return taken ? 1 : -1;
+}
+
+// Files dropped on a favourites strip become its browser's favourites.
+int ThumbFrame::TakeFavourites(NamedDrawingObject* object, List<NamedDrawingObject*>* list, unsigned char query) {
+  ThumbViewer* browser = Browser();
+  std::vector<FileIcon*> sources;
+  auto add = [&](NamedObject* item) {
+    FileIcon* icon = FileIconOf(item);
+    std::error_code error;
+    if (icon && icon->path && icon->Parent() != this && fs::is_regular_file(icon->path, error)) sources.push_back(icon);
+  };
+  if (list)
+    for (NamedDrawingObject* item = list->First(); item; item = list->Next()) add(item);
+  else if (object)
+    add(object);
+  if (!browser || sources.empty()) return -1;
+  if (!query)
+    for (FileIcon* source : sources) browser->AddFavourite(source, this);
+  return 1;
 }
 
 void ThumbFrame::AddDroppedCell(ImageThumb* source, const std::string& name, const std::string& target, XY at) {

@@ -113,6 +113,21 @@ class ThumbFrame : public Frame {
   // be made.
   bool MakeCellThumbNow(ImageThumb* cell);
 
+  // A favourites strip keeps its cells in a table of slots, each one cell
+  // of its one-row grid; `slots` 0 or less means 10. Before Initialize.
+  void SetSlotMode(int slots);
+  bool InSlotMode() const { return !slots_.empty(); }
+  int SlotCount() const { return int(slots_.size()); }
+  // The slot that holds the cell, -1 for none.
+  int SlotOf(const ImageThumb* cell) const;
+  // The first empty slot, -1 when all are taken.
+  int FreeSlot() const;
+  // Empties the cell's slot: the favourites changed.
+  void FreeSlotOf(NamedObject* child);
+  // Puts the cell in the slot (clamped into the table), replacing nothing:
+  // the slot's former cell, if any, keeps no slot.
+  void PlaceInSlot(ImageThumb* cell, int slot);
+
   ThumbCache& Cache() { return *cache_; }
   std::atomic<uint32_t>& State() { return cache_->state; }
 
@@ -134,8 +149,10 @@ class ThumbFrame : public Frame {
   void ReleaseBorders();
   ImageThumb* NewCell(const ThumbCacheEntry& entry);
   void AddDroppedCell(ImageThumb* source, const std::string& name, const std::string& target, XY at);
+  int TakeFavourites(NamedDrawingObject* object, List<NamedDrawingObject*>* list, unsigned char query);
 
   std::unique_ptr<ThumbCache> cache_;
+  std::vector<ImageThumb*> slots_;
   float scale_ = 1.0f;
 };
 

@@ -132,6 +132,7 @@ void ThumbViewer::Initialize() {
   Frame::Initialize();
   if (path) FocusPath(path, false);
   ShowCurrentButton();
+  LoadFavourites();
 }
 
 void ThumbViewer::RequestMemos() {
@@ -179,7 +180,7 @@ void ThumbViewer::SaveSettings() {
   SavePersistentObject(settings_);
 }
 
-ThumbFrame* ThumbViewer::NewThumbFrame(const char* name, NamedObject* parent, bool acceptsDrops) {
+ThumbFrame* ThumbViewer::NewThumbFrame(const char* name, NamedObject* parent, bool acceptsDrops, int slots) {
   auto* frame = ThumbFrameOf(NewDrawable("ThumbFrame", name, parent));
   if (!frame) return nullptr;
   frame->indexName = indexName_;
@@ -191,6 +192,7 @@ ThumbFrame* ThumbViewer::NewThumbFrame(const char* name, NamedObject* parent, bo
     frame->thumbWidth = settings_->thumb_wh.w;
     frame->thumbHeight = settings_->thumb_wh.h;
   }
+  if (slots > 0) frame->SetSlotMode(slots);
   frame->AddConnect(this, 1);
   // Its cells are dragged out of the application, and what is dropped on
   // it (a cell of another frame, a dropped-item window, a file) is taken.
@@ -253,7 +255,7 @@ void ThumbViewer::BuildHeadPanel(float width, float height) {
     Place(holder, 0, 0, holderWidth, height);
   }
   if (holder->LoadContent(kToolboxFile, nullptr, nullptr, nullptr, nullptr)) return;
-  favStrip_ = NewThumbFrame("$Favorites", holder);
+  favStrip_ = NewThumbFrame("$Favorites", holder, true, FavouriteLimit());
   Place(favStrip_, 0, 0, holderWidth, height);
 }
 
@@ -654,6 +656,7 @@ void ThumbViewer::MarkDestroy() {
     if (auto* icon = dynamic_cast<FileLinkIcon*>(link)) icon->memo = nullptr;
   favouritesItem_ = recentItem_ = nullptr;
   ReleaseMemos();
+  SaveFavourites();
   if (mainFrame_) SaveThumbInfo(true);
   Frame::MarkDestroy();
 }
@@ -708,7 +711,7 @@ void ObjectBrowser::BuildHeadPanel(float width, float height) {
   if (!headPanel_) return;
   headPanel_->Initialize();
   const float stripWidth = std::min(width, settings_ ? settings_->topleft_w : 320 * pixel);
-  favStrip_ = NewThumbFrame("$Favorites", headPanel_);
+  favStrip_ = NewThumbFrame("$Favorites", headPanel_, true, FavouriteLimit());
   Place(favStrip_, 0, 0, stripWidth, height);
   inspector_ = NewDrawable("Frame", "$Inspector", headPanel_);
   if (inspector_) inspector_->Initialize();

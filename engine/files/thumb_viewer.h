@@ -78,6 +78,21 @@ class ThumbViewer : public Frame {
   // empty line); false when the browser has no info label.
   bool ShowInfoLine(const std::string& line);
 
+  // The favourites strip: its files from the favourites index of the
+  // browser's kind, in the persistent folder "favorite".
+  void LoadFavourites();
+  // Makes the file of `source` a favourite in the strip (the strip's last
+  // one giving way when all slots are taken); nothing when a favourite's
+  // path already begins the file's path.
+  void AddFavourite(FileIcon* source, ThumbFrame* strip);
+  // Empties the favourite's slot; with `remove` the cell goes too.
+  void RemoveFavourite(ImageThumb* cell, bool remove);
+  // Writes the favourites, with their grid, when they changed.
+  void SaveFavourites();
+  ThumbFrame* FavouritesStrip() { return favStrip_; }
+  // The number of favourites slots.
+  int FavouriteLimit() const { return favouriteLimit_ > 0 ? favouriteLimit_ : 10; }
+
   ThumbFrame* MainFrame() { return mainFrame_; }
   IconView* FolderTree() { return folderTree_; }
   NamedDrawingObject* HeadPanel() { return headPanel_; }
@@ -112,7 +127,7 @@ class ThumbViewer : public Frame {
   // What a kind of browser does when a cell of a frame becomes selected.
   virtual void ItemSelected(NamedObject* /*item*/) {}
   virtual void SaveSettings();
-  ThumbFrame* NewThumbFrame(const char* name, NamedObject* parent, bool acceptsDrops = false);
+  ThumbFrame* NewThumbFrame(const char* name, NamedObject* parent, bool acceptsDrops = false, int slots = 0);
   // Loads the head-panel object beside the favourites strip; its width.
   float LoadHeadObject(NamedDrawingObject* panel, float panelWidth, float height);
 
@@ -124,6 +139,7 @@ class ThumbViewer : public Frame {
   NamedDrawingObject* headPanel_ = nullptr;
   NamedDrawingObject* headShown_ = nullptr;  // the head-panel object, a child
   ThumbFrame* favStrip_ = nullptr;
+  int favouriteLimit_ = 0;
   ThumbViewSettings* settings_ = nullptr;  // the registry's
 
  private:
@@ -149,6 +165,8 @@ class ThumbViewer : public Frame {
   std::string CurrentCategory() const;
   void BuildFolderChain();
   NamedDrawingObject* TreeEntryOf(const std::string& folder);
+  // The favourites index or grid file: `format` with the browser's kind.
+  std::string FavouritesFile(const char* format) const;
   // A content path resolved against the browser's folder; others as given.
   std::string ResolvedFolder(const std::string& given);
 

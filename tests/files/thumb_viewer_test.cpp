@@ -34,6 +34,7 @@
 #include "tests/app/library/scoped_environment.h"
 #include "tests/platform/stub_event.h"
 #include "tests/support/script_calls.h"
+#include "tests/files/thumb_test_support.h"
 
 namespace {
 
@@ -556,6 +557,91 @@ TEST_F(ThumbViewerTest, InADialogueEnterPressesOkay) {
   EXPECT_EQ(dialogue->keyActors[1], DrawableOf(NamedObjectOf(inside->BottomBar()->MyChild("$Cancel"))));
   dialogue->RemoveForDelete();
   TreeNode::Free(dialogue);
+}
+
+// The favourites strip: files dropped on it take its slots with their
+// thumbnails, the last one gives way when all are taken, and they are kept
+// in the persistent folder until the next browser of the kind reads them
+// back (without the files that are gone).
+TEST_F(ThumbViewerTest, FavouritesTakeSlotsWithTheirThumbnailsAndComeBack) {
+  std::filesystem::create_directories(folder / "pics");
+  for (int i = 0; i < 12; ++i)
+    ASSERT_TRUE(thumb_testing::WritePicture(folder / ("pics/p" + std::to_string(i) + ".png"), 120, 90,
+                                            RGBA{uint8_t(20 * i), 200, 0, 255}));
+  const auto newBrowser = [&](const char* name) {
+    auto* browser = ThumbViewerOf(RegisteredType("ImageBrowser")->NewObject(name, viewers_));
+    browser->SetAutomaticThumbs(false);
+    browser->path = NewString((folder / "pics").c_str());
+    browser->category = NewString("favs");
+    browser->SizeConfigure(900, 500, 0);
+    browser->Initialize();
+    return browser;
+  };
+  const auto cellNamed = [](ThumbFrame* frame, const std::string& name) -> ImageThumb* {
+    for (ImageThumb* cell : frame->Cells())
+      if (name == cell->Name()) return cell;
+    return nullptr;
+  };
+  ThumbViewer* browser = newBrowser("favs");
+  ThumbFrame* strip = browser->FavouritesStrip();
+  ASSERT_TRUE(strip && strip->InSlotMode());
+  EXPECT_EQ(strip->SlotCount(), 10);
+  EXPECT_TRUE(strip->drag_style & kFrameDragAcceptDropped);
+  ThumbFrame* main = browser->MainFrame();
+  ASSERT_EQ(main->Cells().size(), 12u);
+  ImageThumb* first = cellNamed(main, "p3.png");
+  ASSERT_TRUE(main->MakeCellThumbNow(first));
+
+  // Dropped on the strip, as a drag would.
+  EXPECT_EQ(strip->TakeDroppedItem(first, nullptr, 0, 0, 1), 1) << "a query takes it";
+  EXPECT_TRUE(strip->Cells().empty()) << "a query changes nothing";
+  EXPECT_EQ(strip->TakeDroppedItem(first, nullptr, 0, 0, 0), 1);
+  ASSERT_EQ(strip->Cells().size(), 1u);
+  ImageThumb* favourite = strip->Cells()[0];
+  EXPECT_EQ(strip->SlotOf(favourite), 0);
+  ASSERT_NE(favourite->Record(), nullptr);
+  ImageStruct* grid = strip->Cache().Grid();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->Width(), 10 * strip->Cache().CellWidth());
+  float colour[4];
+  ASSERT_TRUE(grid->GetPixelColor(40, 30, colour, false));
+  EXPECT_GT(colour[1], 0.7f) << "the source's thumbnail copied into slot 0";
+  browser->AddFavourite(first, strip);
+  EXPECT_EQ(strip->Cells().size(), 1u) << "a favourite already";
+
+  for (int i = 0; i < 12; ++i)
+    if (i != 3) browser->AddFavourite(cellNamed(main, "p" + std::to_string(i) + ".png"), strip);
+  ASSERT_EQ(strip->Cells().size(), 10u) << "ten slots";
+  EXPECT_EQ(cellNamed(strip, "p10.png"), nullptr) << "the eleventh gave way to the twelfth";
+  ASSERT_NE(cellNamed(strip, "p11.png"), nullptr);
+  EXPECT_EQ(strip->SlotOf(cellNamed(strip, "p11.png")), 9);
+
+  browser->RemoveFavourite(cellNamed(strip, "p0.png"), true);
+  EXPECT_EQ(strip->Cells().size(), 9u);
+  EXPECT_EQ(strip->FreeSlot(), 1) << "p0's slot is free again";
+  browser->RemoveForDelete();
+  TreeNode::Free(browser);
+
+  const std::string index = GetPersistFileName("favorite", "_favs_thumb.yspc");
+  ASSERT_TRUE(std::filesystem::exists(index));
+  EXPECT_TRUE(std::filesystem::exists(GetPersistFileName("favorite", "_favs_thumb.jpg")));
+  std::filesystem::remove(folder / "pics/p5.png");
+
+  ThumbViewer* again = newBrowser("again");
+  ThumbFrame* back = again->FavouritesStrip();
+  ASSERT_EQ(back->Cells().size(), 8u) << "p5 is gone";
+  EXPECT_EQ(cellNamed(back, "p5.png"), nullptr);
+  ImageThumb* restored = cellNamed(back, "p3.png");
+  ASSERT_NE(restored, nullptr);
+  EXPECT_EQ(back->SlotOf(restored), 0);
+  EXPECT_EQ(back->SlotOf(cellNamed(back, "p11.png")), 9);
+  EXPECT_EQ(back->FreeSlot(), 1);
+  ASSERT_NE(back->Cache().Grid(), nullptr);
+  ASSERT_TRUE(back->Cache().Grid()->GetPixelColor(40, 30, colour, false));
+  EXPECT_GT(colour[1], 0.7f) << "its thumbnail read back from the grid";
+  EXPECT_STREQ(restored->path, (folder / "pics/p3.png").c_str());
+  again->RemoveForDelete();
+  TreeNode::Free(again);
 }
 
 }  // namespace
