@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 #include <numeric>
+#include <optional>
 #include <vector>
 #include <system_error>
 
@@ -24,6 +25,7 @@
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
 #include "engine/files/file_times.h"
+#include "engine/files/path_checks.h"
 #include "engine/files/thumb_index_file.h"
 #include "engine/files/thumb_maker.h"
 #include "engine/files/thumb_spec.h"
@@ -57,6 +59,12 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
 }
 
 bool SameNoCase(const std::string& a, const std::string& b) { return a.size() == b.size() && StartsWithNoCase(a, b); }
+
+// Categories and collections keep only an index of the files they hold;
+// search results keep none.
+bool IsIndexOnlyFolder(const std::string& folder) {
+  return !folder.empty() && folder[0] == '|' && !StartsWithNoCase(folder, "|SearchResult");
+}
 
 std::vector<std::string> SplitExtensions(const std::string& list) {
   std::vector<std::string> out;
@@ -248,6 +256,35 @@ bool ThumbCache::Hidden(const std::string& name) const {
 
 // The files of a list that exist, in the list's order, once each; the
 // list is capped as a folder's files are.
+std::vector<ThumbCacheEntry> ThumbCache::ListThumbIndexFiles(NamedObject* index) const {
+  const std::vector<std::string> extensions = SplitExtensions(filter_);
+  std::vector<std::string> files;
+  for (const ThumbSpec* record : ThumbIndexRecords(index)) {
+    if (!record->filename || !fs::path(record->filename).is_absolute()) continue;
+    const char* extension = GetFileNameExt(record->filename);
+    const bool wanted = extensions.empty() || std::any_of(extensions.begin(), extensions.end(), [&](const std::string& e) {
+                          return extension && SameNoCase(extension, e);
+                        });
+    if (wanted) files.emplace_back(record->filename);
+  }
+  return ListGivenFiles(files);
+}
+
+ThumbSpec* ThumbCache::FindThumbSpecOf(const std::string& file, std::map<std::string, NamedObject*>& holders) {
+  const fs::path path(file);
+  const std::string folder = path.parent_path().string();
+  auto [held, isNew] = holders.try_emplace(folder, nullptr);
+  if (isNew) {
+    std::error_code error;
+    const std::string indexPath = folder + "/" + indexName_;
+    if (fs::is_regular_file(indexPath, error)) held->second = LoadThumbIndex(indexPath, folder, owner_).index;
+  }
+  const std::string name = path.filename().string();
+  for (ThumbSpec* record : ThumbIndexRecords(held->second))
+    if (record->filename && SameNoCase(record->filename, name)) return record;
+  return nullptr;
+}
+
 std::vector<ThumbCacheEntry> ThumbCache::ListGivenFiles(const std::vector<std::string>& files) const {
   std::vector<ThumbCacheEntry> found;
   std::set<std::string> seen;
@@ -304,7 +341,7 @@ std::vector<ThumbCacheEntry> ThumbCache::ListFiles(const std::string& folder) co
 ThumbIndexRead ThumbCache::ReadIndex(const std::string& path) {
   std::error_code error;
   if (!fs::is_regular_file(path, error)) return {};
-  return LoadThumbIndex(path, folder_, owner_);
+  return LoadThumbIndex(path, store_, owner_);
 }
 
 // Every cell of the index must lie on the grid of this cell size, inside
@@ -329,7 +366,7 @@ bool ThumbCache::IndexIsSound(NamedObject* index, GridSize oldGrid) const {
 // Only the folder's own grid file serves as its grid: its path, or empty.
 std::string ThumbCache::GridFileOf(const std::string& name) const {
   if (name.empty()) return {};
-  const fs::path file = fs::path(name).is_absolute() ? fs::path(name) : fs::path(folder_) / name;
+  const fs::path file = fs::path(name).is_absolute() ? fs::path(name) : fs::path(store_) / name;
   for (const char* extension : {"jpg", "png"}) {
     std::error_code error;
     if (fs::equivalent(file, GridPath(extension), error)) return GridPath(extension);
@@ -338,7 +375,7 @@ std::string ThumbCache::GridFileOf(const std::string& name) const {
 }
 
 std::string ThumbCache::GridPath(const char* extension) const {
-  return folder_ + "/" + gridBase_ + "." + extension;
+  return store_ + "/" + gridBase_ + "." + extension;
 }
 
 // The new grid: the old picture itself, read when first asked for, when it
@@ -408,6 +445,8 @@ std::vector<ThumbSpec*> ThumbCache::LoadSlotIndex(const std::string& indexPath, 
   StopThumbs();
   Clear();
   folder_.clear();
+  store_.clear();
+  indexOnly_ = false;
   gridPath_ = gridPath;
   std::vector<ThumbSpec*> records;
   std::error_code error;
@@ -457,7 +496,7 @@ ImagePtr ThumbCache::ReadOldGrid(const std::string& path, GridSize size) const {
 ThumbSpec* ThumbCache::NewRecord(const ThumbCacheEntry& entry) {
   ObjType* type = g_appContext ? g_appContext->GetObjectClass("ThumbSpec") : nullptr;
   auto* record = type ? dynamic_cast<ThumbSpec*>(type->NewObject(nullptr, owner_)) : nullptr;
-  if (record) SetText(record->filename, entry.name);
+  if (record) SetText(record->filename, indexOnly_ ? entry.path : entry.name);
   return record;
 }
 
@@ -470,17 +509,30 @@ void ThumbCache::AttachRecord(ThumbCacheEntry& entry, ThumbSpec* record) {
 bool ThumbCache::LoadFolder(const std::string& folder, const std::vector<std::string>* files) {
   StopThumbs();
   Clear();
-  folder_ = folder;
+  folder_ = store_ = folder;
+  indexOnly_ = IsIndexOnlyFolder(folder);
+  if (indexOnly_) {
+    const std::optional<std::string> real = CheckSpecialFolder(folder.c_str());
+    if (!real) return false;
+    store_ = *real;
+  }
   std::error_code error;
-  const bool onDisk = !folder.empty() && fs::is_directory(folder, error);
-  if (!onDisk && !(files && !files->empty())) return false;
-  entries_ = onDisk ? ListFiles(folder) : ListGivenFiles(*files);
+  const bool onDisk = !indexOnly_ && !folder.empty() && fs::is_directory(folder, error);
+  if (!onDisk && !indexOnly_ && !(files && !files->empty())) return false;
+  GridSize oldGrid;
+  NamedObject* index = nullptr;
+  if (indexOnly_) {
+    index = ReadCheckedIndex(oldGrid);
+    entries_ = ListThumbIndexFiles(index);
+    if (style_ & kThumbStyleNoThumbing) oldGrid = {};
+  } else {
+    entries_ = onDisk ? ListFiles(folder) : ListGivenFiles(*files);
+  }
   const int rows = ThumbGridRows(int(entries_.size()));
   cellMap_.assign(size_t(kThumbColumns * rows), 0);
   count_ = uint16_t(entries_.size());
 
-  GridSize oldGrid;
-  NamedObject* index = (style_ & kThumbStyleNoThumbing) || !onDisk ? nullptr : ReadCheckedIndex(oldGrid);
+  if (onDisk && !(style_ & kThumbStyleNoThumbing)) index = ReadCheckedIndex(oldGrid);
   std::vector<int> positions;
   const std::vector<size_t> waiting = MatchRecords(index, oldGrid.width > 0, positions);
   const ImagePtr oldPicture = MakeGrid(rows, oldGrid, !waiting.empty());
@@ -496,7 +548,7 @@ bool ThumbCache::LoadFolder(const std::string& folder, const std::vector<std::st
 // The folder's index and its grid picture; a damaged index is dropped, so
 // that every thumbnail is made again.
 NamedObject* ThumbCache::ReadCheckedIndex(GridSize& oldGrid) {
-  const ThumbIndexRead read = ReadIndex(folder_ + "/" + indexName_);
+  const ThumbIndexRead read = ReadIndex(store_ + "/" + indexName_);
   NamedObject* index = read.index;
   gridPath_ = GridFileOf(read.grid);
   oldGrid = OldGridSize(gridPath_);
@@ -520,15 +572,24 @@ std::vector<size_t> ThumbCache::MatchRecords(NamedObject* index, bool oldGrid, s
   }
   positions.assign(entries_.size(), -1);
   std::vector<size_t> waiting;
+  std::map<std::string, NamedObject*> ownIndexes;
   for (size_t i = 0; i < entries_.size(); ++i) {
     ThumbCacheEntry& entry = entries_[i];
-    auto found = byName.find(LowerCase(entry.name));
+    // A category names its files by their full paths.
+    auto found = byName.find(LowerCase(indexOnly_ ? entry.path : entry.name));
     if (found == byName.end()) {
       if (ThumbSpec* record = NewRecord(entry)) AttachRecord(entry, record);
       continue;
     }
     ThumbSpec* record = found->second;
     byName.erase(found);
+    // The record of the file's own folder wins; its place is this index's.
+    if (ThumbSpec* own = indexOnly_ ? FindThumbSpecOf(entry.path, ownIndexes) : nullptr) {
+      own->cell = record->cell;
+      std::copy(std::begin(record->rect), std::end(record->rect), std::begin(own->rect));
+      SetText(own->filename, entry.path);
+      record = own;
+    }
     positions[i] = record->cell;
     AttachRecord(entry, record);
     if (!oldGrid || !RecordIsCurrent(*record, entry.date, entry.time) || record->rect[0] < 0 || record->rect[1] < 0) {
@@ -547,6 +608,8 @@ std::vector<size_t> ThumbCache::MatchRecords(NamedObject* index, bool oldGrid, s
     record->cell = cell;
     entry.done = true;
   }
+  for (auto& [folder, own] : ownIndexes)
+    if (own) FreeObject(own);
   return waiting;
 }
 
@@ -730,7 +793,7 @@ void ThumbCache::DeleteCacheFiles(const std::string& indexPath) const {
   const fs::path base = fs::path(indexPath).replace_extension();
   fs::remove(base.string() + ".png", error);
   fs::remove(base.string() + ".jpg", error);
-  if (folder_.empty()) return;
+  if (store_.empty()) return;
   fs::remove(GridPath("png"), error);
   fs::remove(GridPath("jpg"), error);
 }
@@ -738,10 +801,10 @@ void ThumbCache::DeleteCacheFiles(const std::string& indexPath) const {
 void ThumbCache::SaveThumbInfo(bool saveImage, const std::vector<ThumbSpec*>* order) {
   std::error_code error;
   const uint32_t now = state;
-  if (folder_.empty() || !fs::is_directory(folder_, error)) return;
+  if (store_.empty() || !fs::is_directory(store_, error)) return;
   if (style_ & (kThumbStyleNoThumbSaving | kThumbStyleNoThumbing)) return;
   if (!(now & (kThumbGridChanged | kThumbIndexChanged))) return;
-  WriteThumbCache(folder_ + "/" + indexName_, saveImage && (now & kThumbGridChanged), order);
+  WriteThumbCache(store_ + "/" + indexName_, saveImage && (now & kThumbGridChanged), order);
   state &= ~uint32_t(kThumbGridChanged | kThumbIndexChanged);
 }
 

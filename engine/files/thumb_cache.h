@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -101,7 +102,10 @@ class ThumbCache {
   // builds the grid and the entries; the cells still missing are made by
   // StartThumbs. False when the folder cannot be listed.
   // A folder that is no folder on the disk (as "|SearchResult") lists the
-  // given files instead, when there are any; it keeps no index.
+  // given files instead, when there are any; it keeps no index. A category
+  // or collection ("|Category/<name>", "|MyCollection/<name>") lists the
+  // files its index names (ListThumbIndexFiles), each with the record of
+  // its own folder's index where it has one (FindThumbSpecOf).
   bool LoadFolder(const std::string& folder, const std::vector<std::string>* files = nullptr);
   // A favourites strip: one row of `slots` cells. Reads its index (at
   // `indexPath`, records naming full paths) and takes `gridPath` as its
@@ -180,6 +184,12 @@ class ThumbCache {
 
   std::vector<ThumbCacheEntry> ListFiles(const std::string& folder) const;
   std::vector<ThumbCacheEntry> ListGivenFiles(const std::vector<std::string>& files) const;
+  // The files that the records of a category's or collection's index name
+  // by their full paths, where they can be read, in the index's order.
+  std::vector<ThumbCacheEntry> ListThumbIndexFiles(NamedObject* index) const;
+  // The record of the file in the index of the folder where it lies, read
+  // once per folder into `holders`; null when it has none.
+  ThumbSpec* FindThumbSpecOf(const std::string& file, std::map<std::string, NamedObject*>& holders);
   bool Hidden(const std::string& name) const;
   ThumbIndexRead ReadIndex(const std::string& path);
   bool IndexIsSound(NamedObject* index, GridSize oldGrid) const;
@@ -208,6 +218,10 @@ class ThumbCache {
   float pixelUnit_ = 1.0f;
   std::atomic<uint32_t> style_{0};
   std::string gridPath_;
+  // The folder shown, and the one where its cache files lie (a category's
+  // lies under the application-data folder).
+  std::string store_;
+  bool indexOnly_ = false;
   std::string folder_, indexName_ = kThumbIndexName, gridBase_ = kThumbGridBaseName, filter_;
   std::vector<ThumbCacheEntry> entries_;
   IconImage* gridHolder_ = nullptr;

@@ -13,10 +13,12 @@
 #include <thread>
 
 #include "engine/files/file_times.h"
+#include "engine/files/thumb_index_pool.h"
 #include "engine/files/thumb_maker.h"
 #include "engine/files/thumb_spec.h"
 #include "engine/os/surface.h"
 #include "engine/platform/draw/image_device.h"
+#include "tests/app/library/scoped_environment.h"
 #include "tests/files/thumb_test_support.h"
 
 namespace {
@@ -303,6 +305,47 @@ TEST_F(ThumbCacheTest, StoppingTheWorkerThreadEndsItAtOnce) {
   EXPECT_EQ(cache->Worker(), nullptr);
   EXPECT_FALSE(cache->state & kThumbsRunning);
   EXPECT_LE(DoneCount(*cache), 30);
+}
+
+// A category shows the files its index names by their full paths, where
+// they still are, each with the record of its own folder; its thumbnails
+// are kept beside its index under the application-data folder.
+TEST_F(ThumbCacheTest, ACategoryShowsTheFilesItsIndexNamesWithTheirOwnFoldersRecords) {
+  ScopedEnvironment environment;
+  environment.Set("XDG_DATA_HOME", (folder / "data").c_str());
+  MakeFolder();
+  {
+    auto own = Load();
+    EntryNamed(*own, "b.png")->record->ttype = NewString("own");
+    own->state |= kThumbIndexChanged;
+    own->SaveThumbInfo(false);
+  }
+  ASSERT_TRUE(WritePicture(folder / "gone.jpg", 50, 50, RGBA{1, 1, 1, 255}));
+  for (const char* name : {"a.jpg", "b.png", "gone.jpg"})
+    AddSpecToFolderIndex("|Category/Trips", folder / name, nullptr, nullptr, nullptr);
+  ClearThumbSpecPool(true);
+  fs::remove(folder / "gone.jpg");
+  const std::string store = folder / "data/Corlund/VirtualPath/Category/Trips";
+  ASSERT_TRUE(fs::exists(store + "/img_ythumb.yspc"));
+
+  auto category = std::make_unique<ThumbCache>(Owner(), kCell, kCell);
+  ASSERT_TRUE(category->LoadFolder("|Category/Trips"));
+  ASSERT_EQ(category->Entries().size(), 2u) << "the gone file is not shown";
+  ThumbCacheEntry* b = EntryNamed(*category, "b.png");
+  ASSERT_TRUE(b && b->record);
+  EXPECT_EQ(b->path, folder / "b.png");
+  ASSERT_NE(b->record->ttype, nullptr);
+  EXPECT_STREQ(b->record->ttype, "own") << "the record of its own folder wins";
+  EXPECT_STREQ(b->record->filename, (folder / "b.png").c_str());
+  MakeAll(*category);
+  category->SaveThumbInfo(true);
+  EXPECT_TRUE(fs::exists(store + "/img_ythumb.jpg"));
+  EXPECT_FALSE(fs::exists(folder / "|Category")) << "nothing written under the virtual name";
+
+  category = std::make_unique<ThumbCache>(Owner(), kCell, kCell);
+  ASSERT_TRUE(category->LoadFolder("|Category/Trips"));
+  EXPECT_EQ(DoneCount(*category), 2) << "both cells kept from the saved grid";
+  EXPECT_FALSE(category->LoadFolder("|Category/../../etc")) << "a name that leaves the folder names nothing";
 }
 
 }  // namespace
