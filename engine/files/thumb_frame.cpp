@@ -337,6 +337,14 @@ void ThumbFrame::AnnounceCategory(const std::string& list) {
   result.Clearance();
 }
 
+int ThumbFrame::ActionNotify(NamedObject* sender, unsigned short code, void* data) {
+  if (code != kActionMenuChosen) return Frame::ActionNotify(sender, code, data);
+  if (OfferMenuCommand(ScriptReceiver(), sender)) return 0;
+  if (!NotifyConnection(this, code, sender))
+    if (NamedObject* up = ParentObject()) up->ActionNotify(this, code, sender);
+  return 0;
+}
+
 NamedDrawingObject* ThumbFrame::ScriptReceiver() {
   if (ThumbViewer* browser = Browser()) return browser;
   return this;

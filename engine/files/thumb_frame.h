@@ -53,6 +53,9 @@ class ThumbFrame : public Frame {
   // Numbers the cells 1, 2, 3 ... into their `order`, then lays them out.
   bool ConfigureChildren(void* arg) override;
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
+  // A chosen menu item goes to "OnMenuActivate" of the browser (else of
+  // the frame); unhandled, to the frame's connections, else its parent.
+  int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
   // A frame that takes dropped items is solid under a drag, its empty
   // places too, even without a background to hit.
   float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,

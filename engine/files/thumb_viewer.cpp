@@ -618,6 +618,13 @@ int ThumbViewer::ActionNotify(NamedObject* sender, unsigned short code, void* da
     return 0;
   }
   const bool fromFrames = sender && (sender == mainFrame_ || (favStrip_ && sender == favStrip_));
+  // Its frames offered their menu commands to the browser already: an
+  // unhandled one goes on.
+  if (fromFrames && code == kActionMenuChosen) {
+    if (!NotifyConnection(this, code, data))
+      if (NamedObject* up = ParentObject()) up->ActionNotify(this, code, data);
+    return 0;
+  }
   if (fromFrames && code == kViewerSelected) {
     FrameSelected(ThumbFrameOf(sender), item);
     if (style & kThumbViewerClickToAct) {

@@ -69,6 +69,8 @@ object Viewers : Frame
     func OnDirChanged() { changed = changed + 1; }
     picked : Int = 0;
     func OnSelectChanged() { picked = picked + 1; }
+    menus : String = "";
+    func OnMenuActivate(menu : String, item : Object) : Int { menus = menus + menu + ";"; return 1; }
     func OnFileSelected(file : Strings)
     {
       foreach (f in file)
@@ -232,6 +234,23 @@ TEST_F(ThumbViewerTest, TheFolderTreeMovesTheBrowserAndTheRecentMemoKeepsWhereIt
   images->ActionNotify(images->FolderTree(), 10, inner);
   EXPECT_EQ(Number(images, "changed"), 1) << "the folder shown already";
   images->RecentMemo()->DeleteAllItems();
+}
+
+// A menu command chosen in a frame goes to its browser's "OnMenuActivate";
+// one that no handler takes goes on to the browser's holder.
+TEST_F(ThumbViewerTest, AFramesMenuCommandGoesToTheBrowserFirst) {
+  ThumbViewer* images = Viewer("images");
+  ThumbViewer* bare = Viewer("bare");
+  ASSERT_TRUE(images && bare);
+  NamedObject* item = images->MainFrame()->Cells().at(0);
+  images->MainFrame()->ActionNotify(item, kActionMenuChosen, item);
+  TaggedValue menus;
+  ASSERT_TRUE(images->GetAttributeValue("menus", menus));
+  EXPECT_STREQ(menus.value.s, (std::string(item->Name()) + ";").c_str()) << "offered once";
+  menus.Clearance();
+  EXPECT_EQ(Number(viewers_, "answer"), 0) << "handled: the holder hears nothing";
+  bare->MainFrame()->ActionNotify(item, kActionMenuChosen, item);
+  EXPECT_EQ(Number(viewers_, "answer"), int(kActionMenuChosen)) << "unhandled: the holder is told";
 }
 
 TEST_F(ThumbViewerTest, OkayAndCancelTellTheHolder) {

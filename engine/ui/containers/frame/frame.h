@@ -545,6 +545,9 @@ class Frame : public NamedDrawingObject {
   // Lays the chain of enclosing row and column frames out again after a
   // child came or went; answers the highest frame laid out.
   Frame* RelayoutEnclosingChain();
+  // Offers a chosen menu item to the receiver's "OnMenuActivate"; true
+  // when it answered a true value with a non-zero low 16 bits (handled).
+  static bool OfferMenuCommand(NamedDrawingObject* receiver, NamedObject* item);
 
  private:
   struct OwnMatrix {

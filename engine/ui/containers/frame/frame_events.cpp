@@ -380,12 +380,7 @@ int Frame::ActionNotify(NamedObject* sender, unsigned short code, void* data) {
     return 0;
   }
   if (code == kActionMenuChosen && HasScriptMethod(this, "OnMenuActivate")) {
-    DictionaryPtr args = NewHandlerArguments(this);
-    AddText(args.get(), "menu", MenuName(sender));
-    AddObject(args.get(), "item", sender);
-    TaggedValue result;
-    CallScript("OnMenuActivate", args.release(), result);
-    result.Clearance();
+    OfferMenuCommand(this, sender);
     return 0;
   }
   if (HasScriptMethod(this, "OnChildAction")) {
@@ -404,6 +399,18 @@ int Frame::ActionNotify(NamedObject* sender, unsigned short code, void* data) {
   if (!NotifyConnection(this, code, passed))
     if (NamedObject* up = ParentObject()) up->ActionNotify(this, code, passed);
   return 0;
+}
+
+bool Frame::OfferMenuCommand(NamedDrawingObject* receiver, NamedObject* item) {
+  if (!receiver || !HasScriptMethod(receiver, "OnMenuActivate")) return false;
+  DictionaryPtr args = NewHandlerArguments(receiver);
+  AddText(args.get(), "menu", MenuName(item));
+  AddObject(args.get(), "item", item);
+  TaggedValue result;
+  const bool ran = receiver->CallScript("OnMenuActivate", args.release(), result);
+  const bool handled = ran && result.tag && (result.value.u & 0xFFFF) != 0;
+  result.Clearance();
+  return handled;
 }
 
 NamedDrawingObject* Frame::GetHyperLinkTarget() {
