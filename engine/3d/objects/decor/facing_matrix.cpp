@@ -27,8 +27,8 @@ void TurnTowardEye(Model3D* model, Matrix4& f) {
   const XYZ d{eye.x - centre.x, eye.y - centre.y, eye.z - centre.z};
   const XYZ z{0, 0, 1};
   const float a = VectorAngle(d, z);
-  if (a > kHalfTurnLow && a < kHalfTurnHigh) {
-    rotation_arbitrary(-kHalfTurn, up, f);
+  if (a > kFacingHalfTurnLow && a < kFacingHalfTurnHigh) {
+    rotation_arbitrary(-kFacingHalfTurn, up, f);
   } else if (a == 0) {
     InitialMatrix(f);
   } else {
@@ -60,8 +60,8 @@ float AlignUpVector(Object3D* object, XYZ eyeUp, Matrix4& n) {
   const XYZ up = group->up_vector;
   const float b = VectorAngle(up, eyeUp);
   Matrix4 turn;
-  if (b > kHalfTurnLow && b < kHalfTurnHigh) {
-    rotation_x(kHalfTurn, turn);
+  if (b > kFacingHalfTurnLow && b < kFacingHalfTurnHigh) {
+    rotation_x(kFacingHalfTurn, turn);
   } else if (b != 0) {
     XYZ about{};
     CrossProduct(up, eyeUp, about);

@@ -15,9 +15,9 @@ class Object3D;
 
 // The turn near half a turn that is taken about the up vector instead of
 // an axis that would be undefined.
-constexpr float kHalfTurnLow = 3.141f;
-constexpr float kHalfTurnHigh = 3.142f;
-constexpr float kHalfTurn = 3.1415925f;
+constexpr float kFacingHalfTurnLow = 3.141f;
+constexpr float kFacingHalfTurnHigh = 3.142f;
+constexpr float kFacingHalfTurn = 3.1415925f;
 
 // The facing placement of `object` for geometry queries: the turn of the
 // local z axis onto the line from the world's look-at centre to its eye
