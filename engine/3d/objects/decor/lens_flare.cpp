@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/3d/geometry/surface_arithmetic.h"
@@ -39,6 +40,12 @@ bool IsFlarelessPass(int renderMode) {
     default:
       return false;
   }
+}
+
+std::string FlareNumberText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
 }
 
 uint8_t TintedComponent(float tint) {
@@ -111,18 +118,19 @@ bool LensFlare::AllowAttrChange(void* member, TaggedValue& newValue) {
     high = kMaxFlareDetail;
   } else if (member == &size) {
     rule = "size";
-    low = std::nextafter(0.0, 1.0);
     high = 1e30;
   } else {
     return Shape3D::AllowAttrChange(member, newValue);
   }
   const std::optional<double> value = drawable_natives::NumberOf(newValue);
-  if (value && *value >= low && *value <= high) return true;
+  const bool above = member == &size ? value && *value > low : value && *value >= low;
+  if (above && *value <= high) return true;
+  const std::string range = member == &size ? std::string("above 0")
+                                            : "from " + FlareNumberText(low) + " to " + FlareNumberText(high);
   if (g_scriptContext)
     g_scriptContext->LogRefusal(std::string("LensFlare \"") + (Name() ? Name() : "") + "\": " + rule + " " +
-                                (value ? std::to_string(*value) : std::string("(not a number)")) +
-                                " lies outside " + std::to_string(low) + " ... " + std::to_string(high) +
-                                " and is not taken");
+                                (value ? FlareNumberText(*value) : std::string("(not a number)")) +
+                                " is refused: it runs " + range);
   return false;
 }
 
