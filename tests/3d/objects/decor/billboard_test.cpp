@@ -14,6 +14,7 @@
 #include "engine/3d/objects/decor/group_lod.h"
 #include "engine/3d/scene/model_3d.h"
 #include "engine/geometry/matrix.h"
+#include "engine/platform/draw/v3d_context.h"
 #include "engine/platform/draw/v3d_primitives.h"
 #include "tests/3d/objects/decor/decor_test_support.h"
 
@@ -161,6 +162,49 @@ TEST_F(BillBoardMatrices, ABillboardPassesTurnsToItsChildrenAndTakesListsOfObjec
   EXPECT_EQ(Child(world, "o1"), nullptr);
 }
 
+// A node that is hit at a fixed depth wherever it is picked.
+class DepthNode : public Object3D {
+ public:
+  DepthNode(unsigned long classId, const char* name, NamedObject* parent, float depth)
+      : Object3D(classId, name, parent), depth_(depth) {}
+  NamedDrawingObject* PickSelf(XY, Matrix4*, unsigned long, float& value, XYZ&, XYZ&, XY&, bool) override {
+    value = depth_;
+    return this;
+  }
+
+ private:
+  float depth_;
+};
+
+TEST_F(BillBoardMatrices, APickHitsTheDeepestChildAndTheBillboardAnswersForItUnlessLeavesAreAsked) {
+  NamedObject* world = Make("w", "World3D { object b : BillBoard { } }");
+  auto* board = Child<BillBoard>(world, "b");
+  const unsigned long nodeClass = context_.GetObjectClass("Object3D")->ClassID();
+  new DepthNode(nodeClass, "near", board, 3);
+  auto* deep = new DepthNode(nodeClass, "deep", board, 7);
+  new DepthNode(nodeClass, "middle", board, 5);
+  auto pick = [&](unsigned long mode, float& value) {
+    XYZ hit{};
+    XYZ normal{};
+    XY texcoord{};
+    value = kNoPick;
+    return board->Pick(XY{0, 0}, nullptr, mode, value, hit, normal, texcoord, false);
+  };
+  float value = 0;
+  EXPECT_EQ(pick(0, value), board);
+  EXPECT_EQ(value, 7);
+  CurrentV3dState().flags |= kV3dPickInsideGroups;
+  EXPECT_EQ(pick(0, value), deep);
+  CurrentV3dState().flags &= ~kV3dPickInsideGroups;
+  // Asked for cursor-sensitive nodes only, a billboard that is not gives
+  // nothing; one marked unpickable never does.
+  EXPECT_EQ(pick(1, value), nullptr);
+  board->draw_style |= kDrawStyleCursorSensitive;
+  EXPECT_EQ(pick(1, value), board);
+  board->draw_style |= kDrawStylePickDisable;
+  EXPECT_EQ(pick(0, value), nullptr);
+}
+
 using LevelOfDetail = DecorFixture;
 
 TEST_F(LevelOfDetail, TheEyesDistanceChoosesTheChildAndTheLastRangeOnlyDecidesWhetherToLookFurther) {
@@ -183,6 +227,20 @@ TEST_F(LevelOfDetail, TheEyesDistanceChoosesTheChildAndTheLastRangeOnlyDecidesWh
   EXPECT_STREQ(Child<GroupLOD>(plain, "lod")->SelectLOD(nullptr)->Name(), "a");
   NamedObject* empty = Make("e", "World3D { object lod : GroupLOD { range = (1); }; }");
   EXPECT_EQ(Child<GroupLOD>(empty, "lod")->SelectLOD(nullptr), nullptr);
+}
+
+TEST_F(LevelOfDetail, OnlyTheChosenChildIsPicked) {
+  NamedObject* world = Make("w", "World3D { eye_position = (0, 0, 15); object lod : GroupLOD { range = (10, 20); } }");
+  auto* lod = Child<GroupLOD>(world, "lod");
+  const unsigned long nodeClass = context_.GetObjectClass("Object3D")->ClassID();
+  new DepthNode(nodeClass, "near", lod, 9);
+  auto* middle = new DepthNode(nodeClass, "middle", lod, 1);
+  XYZ hit{};
+  XYZ normal{};
+  XY texcoord{};
+  float value = kNoPick;
+  EXPECT_EQ(lod->Pick(XY{0, 0}, nullptr, 0, value, hit, normal, texcoord, false), middle);
+  EXPECT_EQ(value, 1);
 }
 
 }  // namespace

@@ -93,6 +93,19 @@ TEST_F(LensFlares, TheCentralPlaneTakesTheSizeItWasMadeWithAndTheDetailLevelItIs
   EXPECT_EQ(plane->j_num, 6);
 }
 
+TEST_F(LensFlares, TheWorldsSpecialPassesAndAMissingWorldDrawNothingAndLeaveTheCrownStill) {
+  NamedObject* world = Make("w", "World3D { object f : LensFlare { flare_style = (Rotating); } }");
+  auto* flare = Child<LensFlare>(world, "f");
+  auto* model = dynamic_cast<Model3D*>(world);
+  flare->DrawSelf(nullptr, 0, nullptr);
+  for (int16_t mode : {1, 2, 3, 4, 7, 11, 12}) {
+    model->renderMode = mode;
+    flare->DrawSelf(model, 0, nullptr);
+  }
+  EXPECT_EQ(flare->Phase(), 0);
+  EXPECT_EQ(flare->surface, nullptr);
+}
+
 using FlareGroups = DecorFixture;
 
 TEST_F(FlareGroups, ChildrenSpreadEvenlyFromTheStartToTheEnd) {
