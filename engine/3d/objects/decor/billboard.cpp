@@ -10,21 +10,16 @@ BillBoard::BillBoard(unsigned long classId, const char* name, NamedObject* paren
 
 BillBoard* AsBillBoard(TreeNode* node) { return dynamic_cast<BillBoard*>(AsObject3D(node)); }
 
-void BillBoard::DrawVisibleChildren(Model3D* world, DrawStyle style, ModifierStack3D* stack) {
-  for (Object3D* child : Children3D(this))
-    if (!(child->draw_style & kDrawStyleHidden)) child->Draw(0, world, style, stack, 0);
-}
-
 void BillBoard::DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) {
   PushFacingMatrix(world, this, KeepsUp());
-  DrawVisibleChildren(world, style, stack);
+  Group3D::DrawSelf(world, style, stack);
   glPopMatrix();
 }
 
-bool BillBoard::AcceptsPick(unsigned long& mode) const {
-  if (draw_style & kDrawStylePickDisable) return false;
+bool PassesPickRefusals(const Object3D& node, unsigned long& mode) {
+  if (node.draw_style & kDrawStylePickDisable) return false;
   if (mode & 1) {
-    if (!(draw_style & kDrawStyleCursorSensitive)) return false;
+    if (!(node.draw_style & kDrawStyleCursorSensitive)) return false;
     mode &= ~1ul;
   }
   return true;
@@ -52,7 +47,7 @@ NamedDrawingObject* BillBoard::PickAnswer(NamedDrawingObject* found) {
 
 NamedDrawingObject* BillBoard::Pick(XY point, Matrix4* matrix, unsigned long mode, float& value, XYZ& hit,
                                     XYZ& normal, XY& texcoord, bool flag) {
-  if (!AcceptsPick(mode)) return nullptr;
+  if (!PassesPickRefusals(*this, mode)) return nullptr;
   NamedDrawingObject* found = nullptr;
   if (!(draw_style & kDrawStyleSelfPickDisable))
     found = PickSelf(point, matrix, mode, value, hit, normal, texcoord, flag);

@@ -50,11 +50,6 @@ class BillBoard : public Group3D {
   uint32_t billboard_style = 0;  // BillBoardStyleBit
 
  protected:
-  // Draws the 3D children that are not hidden, in child order.
-  void DrawVisibleChildren(Model3D* world, DrawStyle style, ModifierStack3D* stack);
-  // The refusals of a node's picking: false when the billboard takes no
-  // part; a pick for cursor-sensitive nodes is turned into a plain one.
-  bool AcceptsPick(unsigned long& mode) const;
   // Picks one child and keeps it when it is the first hit or lies deeper
   // than the one kept so far.
   static void PickChild(Object3D* child, XY point, Matrix4* matrix, unsigned long mode, float& value, XYZ& hit,
@@ -64,6 +59,10 @@ class BillBoard : public Group3D {
 };
 
 BillBoard* AsBillBoard(TreeNode* node);
+// The refusals of a node's picking: false for a node marked unpickable, or
+// not cursor-sensitive when the pick asks for such nodes; for one that is,
+// that request is cleared from `mode`.
+bool PassesPickRefusals(const Object3D& node, unsigned long& mode);
 // The set "BillBoardStyle" and the class "BillBoard" (on "Group3D").
 void RegisterBillBoardStyle();
 void RegisterBillBoardClass();

@@ -1,5 +1,6 @@
 #include "engine/3d/objects/decor/group_lod.h"
 
+#include "engine/3d/objects/decor/billboard.h"
 #include "engine/3d/scene/camera.h"
 #include "engine/3d/scene/model_3d.h"
 #include "engine/core/memory.h"
@@ -41,11 +42,7 @@ void GroupLOD::DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack)
 
 NamedDrawingObject* GroupLOD::Pick(XY point, Matrix4* matrix, unsigned long mode, float& value, XYZ& hit,
                                    XYZ& normal, XY& texcoord, bool flag) {
-  if (draw_style & kDrawStylePickDisable) return nullptr;
-  if (mode & 1) {
-    if (!(draw_style & kDrawStyleCursorSensitive)) return nullptr;
-    mode &= ~1ul;
-  }
+  if (!PassesPickRefusals(*this, mode)) return nullptr;
   // The child's own picking places it under all its parents, the group
   // included.
   Object3D* child = SelectLOD(nullptr);

@@ -233,7 +233,7 @@ void Poster::DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) {
   if (!shape_) BuildShape();
   const float v = PushPosterFacing();
   SelectFrame(PosterFrameFor(v, number));
-  DrawVisibleChildren(world, style, stack);
+  Group3D::DrawSelf(world, style, stack);
   glPopMatrix();
 }
 
