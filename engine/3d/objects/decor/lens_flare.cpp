@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "engine/3d/geometry/surface_arithmetic.h"
 #include "engine/3d/geometry/surface_kinds.h"
@@ -105,10 +106,10 @@ void LensFlare::RefObjectChanged(NamedObject* old, NamedObject* now) {
   Shape3D::RefObjectChanged(old, now);
 }
 
-bool LensFlare::AllowAttrChange(void* member, TaggedValue& newValue) {
-  const char* rule = nullptr;
+bool LensFlare::FitsRange(void* member, std::optional<double> value) {
+  const char* rule = "size";
   double low = 0;
-  double high = 0;
+  double high = 1e30;
   if (member == &flare_num) {
     rule = "flare_num";
     high = kMaxFlareRays;
@@ -116,13 +117,7 @@ bool LensFlare::AllowAttrChange(void* member, TaggedValue& newValue) {
     rule = member == &flare_detail ? "flare_detail" : "detail_level";
     low = 1;
     high = kMaxFlareDetail;
-  } else if (member == &size) {
-    rule = "size";
-    high = 1e30;
-  } else {
-    return Shape3D::AllowAttrChange(member, newValue);
   }
-  const std::optional<double> value = drawable_natives::NumberOf(newValue);
   const bool above = member == &size ? value && *value > low : value && *value >= low;
   if (above && *value <= high) return true;
   const std::string range = member == &size ? std::string("above 0")
@@ -134,7 +129,16 @@ bool LensFlare::AllowAttrChange(void* member, TaggedValue& newValue) {
   return false;
 }
 
+bool LensFlare::AllowAttrChange(void* member, TaggedValue& newValue) {
+  if (member != &flare_num && member != &flare_detail && member != &detail_level && member != &size)
+    return Shape3D::AllowAttrChange(member, newValue);
+  return FitsRange(member, drawable_natives::NumberOf(newValue));
+}
+
 void LensFlare::Initialize() {
+  for (auto [member, initial] : {std::pair{&flare_num, 24}, std::pair{&flare_detail, 1}, std::pair{&detail_level, 1}})
+    if (!FitsRange(member, *member)) *member = initial;
+  if (!FitsRange(&size, size)) size = 10;
   if (surface) {
     Surface* carried = surface;
     surface = nullptr;

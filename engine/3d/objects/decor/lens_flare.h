@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/3d/objects/decor/billboard.h"
 #include "engine/3d/scene/shape_3d.h"
@@ -49,6 +50,8 @@ class LensFlare : public Shape3D {
   // stays.
   bool AllowAttrChange(void* member, TaggedValue& newValue) override;
   // Drops a surface carried in from the content: the flare makes its own.
+  // Declared sizes and counts outside their range are logged and replaced
+  // by their initial values.
   void Initialize() override;
   void WhenAttributeChanged(void* member) override;
   void ClearDeviceHandle() override;
@@ -92,6 +95,8 @@ class LensFlare : public Shape3D {
   FloatEvolvement length_evolve;
 
  private:
+  // Whether the value fits the member's range; logs the refusal when not.
+  bool FitsRange(void* member, std::optional<double> value);
   void DrawFlareRays(Model3D* world, ModifierStack3D* stack);
   // The placement of ray i: scaled about its start, shifted along itself
   // and turned to its angle.

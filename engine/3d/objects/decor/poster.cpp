@@ -155,6 +155,13 @@ void* Poster::RefObjectDeleted(NamedObject* gone) {
 // ---- Object model
 
 void Poster::Initialize() {
+  if (number < 0 || number > kMaxPosterFrames) {
+    if (g_scriptContext)
+      g_scriptContext->LogRefusal(std::string("Poster \"") + (Name() ? Name() : "") + "\": " +
+                                  std::to_string(number) + " frames are refused; the poster shows none");
+    number = 0;
+  }
+  detail_level = std::clamp(detail_level, 2, kMaxPosterDetail);
   if (pixmap && number > 0) PrepareFrames();
   BillBoard::Initialize();
 }

@@ -32,7 +32,9 @@ class Poster : public BillBoard {
   Poster(unsigned long classId, const char* name, NamedObject* parent);
 
   // ---- Object model
-  // Splits the picture into frames before the node initialises.
+  // Splits the picture into frames before the node initialises; a declared
+  // number of frames out of range is logged and taken as none, a detail
+  // level is brought into 2 ... kMaxPosterDetail.
   void Initialize() override;
   void Clearance() override;
   // Lets go of the shared picture.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/core/memory.h"
 #include "engine/geometry/distribution.h"
@@ -72,6 +73,13 @@ bool ShapeDisc::AllowCount(void* member, int value) {
   return value >= 0 && value <= radial_num - 1;  // ring_distance
 }
 
+void ShapeDisc::LogRefused(double value) {
+  if (g_scriptContext)
+    g_scriptContext->LogRefusal(std::string("ShapeDisc \"") + (Name() ? Name() : "") + "\": the value " +
+                                std::to_string(int64_t(value)) +
+                                " does not fit the disc's rings and rays and is not taken");
+}
+
 bool ShapeDisc::AllowAttrChange(void* member, TaggedValue& newValue) {
   const bool counted = member == &radial_num || member == &circular_num || member == &ring_start ||
                        member == &ring_end || member == &ray_start || member == &ray_end || member == &ray_width ||
@@ -79,11 +87,21 @@ bool ShapeDisc::AllowAttrChange(void* member, TaggedValue& newValue) {
   if (!counted) return Shape3D::AllowAttrChange(member, newValue);
   const std::optional<double> value = drawable_natives::NumberOf(newValue);
   if (value && std::isfinite(*value) && std::fabs(*value) < 1e9 && AllowCount(member, int(*value))) return true;
-  if (g_scriptContext)
-    g_scriptContext->LogRefusal(std::string("ShapeDisc \"") + (Name() ? Name() : "") + "\": the value " +
-                                (value ? std::to_string(int64_t(*value)) : std::string("(not a number)")) +
-                                " does not fit the disc's rings and rays and is not taken");
+  LogRefused(value.value_or(0));
   return false;
+}
+
+void ShapeDisc::Initialize() {
+  const std::pair<int32_t*, int32_t> declared[] = {
+      {&radial_num, 36}, {&circular_num, 72}, {&ring_start, 0},    {&ring_end, 0},    {&ring_distance, 1},
+      {&ray_start, 0},   {&ray_end, 0},       {&ray_width, 0},     {&ray_distance, 1},
+  };
+  for (const auto& [member, initial] : declared) {
+    if (AllowCount(member, *member)) continue;
+    LogRefused(*member);
+    *member = initial;
+  }
+  Shape3D::Initialize();
 }
 
 void ShapeDisc::WhenAttributeChanged(void* member) {

@@ -18,6 +18,9 @@ class ShapeDisc : public Shape3D {
 
   // ---- Object model
   void Clearance() override;
+  // Declared counts and limits that do not fit are logged and replaced by
+  // their initial values.
+  void Initialize() override;
   // Keeps the counts and the band and ray limits consistent; a refused
   // value is logged and the old one stays.
   bool AllowAttrChange(void* member, TaggedValue& newValue) override;
@@ -59,6 +62,7 @@ class ShapeDisc : public Shape3D {
   // Whether the value of an integer field may be taken (with the side
   // effects on the limits that depend on it).
   bool AllowCount(void* member, int value);
+  void LogRefused(double value);
   void DropSurface();
   void DropColors();
 };

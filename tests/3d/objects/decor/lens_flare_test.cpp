@@ -76,6 +76,14 @@ TEST_F(LensFlares, SizesAndCountsOutsideTheirRangeAreRefusedAndTheOldValueStays)
   EXPECT_NE(logged.find("LensFlare \"f\""), std::string::npos) << logged;
   SetNumber(flare, "flare_num", 0);
   EXPECT_EQ(flare->flare_num, 0);
+  // Declared values out of range take the initial ones.
+  testing::internal::CaptureStderr();
+  NamedObject* declared = Make("d", "World3D { object f : LensFlare { flare_num = 999999999; size = -2; flare_detail = 0; } }");
+  testing::internal::GetCapturedStderr();
+  auto* bad = Child<LensFlare>(declared, "f");
+  EXPECT_EQ(bad->flare_num, 24);
+  EXPECT_EQ(bad->size, 10);
+  EXPECT_EQ(bad->flare_detail, 1);
 }
 
 TEST_F(LensFlares, TheCentralPlaneTakesTheSizeItWasMadeWithAndTheDetailLevelItIsGiven) {

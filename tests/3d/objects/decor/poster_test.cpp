@@ -134,6 +134,11 @@ TEST_F(PlainPosters, APosterWithoutPictureShowsAWhitePlaneAndSelectsNoFrame) {
   EXPECT_EQ(poster->FrameTexture(), nullptr);
   EXPECT_FALSE(poster->HasTransparentMaterial());
   EXPECT_EQ(poster->CurrentFrame(), 0);
+  testing::internal::CaptureStderr();
+  NamedObject* declared = Make("d", "World3D { object p : Poster { number = -3; detail_level = 99999; } }");
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Child<Poster>(declared, "p")->number, 0);
+  EXPECT_EQ(Child<Poster>(declared, "p")->detail_level, kMaxPosterDetail);
 }
 
 }  // namespace

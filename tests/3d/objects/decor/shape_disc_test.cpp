@@ -106,6 +106,19 @@ TEST_F(ShapeDiscFixture, CountsAndLimitsThatDoNotFitAreRefusedAndTheOldValueStay
   EXPECT_EQ(disc_->ring_start, 9);
 }
 
+TEST_F(ShapeDiscFixture, DeclaredCountsThatDoNotFitAreLoggedAndTakeTheirInitialValues) {
+  testing::internal::CaptureStderr();
+  NamedObject* declared =
+      Make("d", "World3D { object d : ShapeDisc { radial_num = 1; circular_num = 2; ring_end = -4; ray_width = 99; } }");
+  const std::string logged = testing::internal::GetCapturedStderr();
+  auto* disc = Child<ShapeDisc>(declared, "d");
+  EXPECT_EQ(disc->radial_num, 36);
+  EXPECT_EQ(disc->circular_num, 72);
+  EXPECT_EQ(disc->ring_end, 0);
+  EXPECT_EQ(disc->ray_width, 0);
+  EXPECT_NE(logged.find("ShapeDisc \"d\""), std::string::npos) << logged;
+}
+
 TEST_F(ShapeDiscFixture, ChangingTheRingsRepaintsAndChangingTheGridRebuildsIt) {
   disc_->BuildDiscSurface();
   disc_->BuildDiscColors();
