@@ -24,13 +24,6 @@ bool IsHalfTurn(float angle) { return angle > 3.141f && angle < 3.142f; }
 
 XYZ TrackStep(const XYZ& a, const XYZ& b) { return XYZ{a.x - b.x, a.y - b.y, a.z - b.z}; }
 
-std::vector<Object3D*> Children3D(Object3D* node) {
-  std::vector<Object3D*> children;
-  for (TreeNode* child : ChildrenOf(node))
-    if (Object3D* child3D = AsObject3D(child)) children.push_back(child3D);
-  return children;
-}
-
 void DropBoxesBelow(Object3D* node) {
   for (Object3D* child : Children3D(node)) {
     child->box.w = -1;
@@ -49,6 +42,13 @@ void PutTurnBefore(const Matrix4& step, OwnedMatrix4& acc) {
 float LargestSide(const XYZWHD& box) { return std::max({box.w, box.h, box.d}); }
 
 }  // namespace
+
+std::vector<Object3D*> Children3D(Object3D* node) {
+  std::vector<Object3D*> children;
+  for (TreeNode* child : ChildrenOf(node))
+    if (Object3D* child3D = AsObject3D(child)) children.push_back(child3D);
+  return children;
+}
 
 Group3D* AsGroup3D(TreeNode* node) { return dynamic_cast<Group3D*>(AsObject3D(node)); }
 

@@ -8,6 +8,8 @@
 // Main thread only.
 #pragma once
 
+#include <vector>
+
 #include "engine/3d/scene/geometry_3d.h"
 
 // The kind word of a group: geometry, group and drawable geometry.
@@ -81,3 +83,5 @@ class Group3D : public Geometry3D {
 };
 
 Group3D* AsGroup3D(TreeNode* node);
+// The node's 3D children in child order.
+std::vector<Object3D*> Children3D(Object3D* node);

@@ -276,8 +276,13 @@ bool Object3D::GetPlacementAt(XYZ centre, XYZ turnAxis, double turn, Matrix4& ou
 }
 
 bool Object3D::PlaceUnderParents(OwnedMatrix4& acc, Matrix4& out) {
-  for (Object3D* up = Parent3D(); up; up = up->Parent3D())
-    if (Matrix4* m = up->GetSelfMatrix()) PutBefore(*m, acc);
+  for (Object3D* up = Parent3D(); up; up = up->Parent3D()) {
+    Matrix4 facing;
+    if ((up->ObjTag3D() & kTag3DBillboard) && up->GetFacingPlacement(facing))
+      PutBefore(facing, acc);
+    else if (Matrix4* m = up->GetSelfMatrix())
+      PutBefore(*m, acc);
+  }
   if (!acc) return false;
   std::memcpy(out, *acc, sizeof(Matrix4));
   return true;

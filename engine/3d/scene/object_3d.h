@@ -169,6 +169,10 @@ class Object3D : public NamedDrawingObject, public Object3DInterface {
   // The placement T(center + offset) · R(axis, angle about S·pivot) · S(scale),
   // or null for the identity.
   virtual Matrix4* GetSelfMatrix();
+  // The placement a facing node (kind bit kTag3DBillboard) gives its
+  // descendants in geometry queries, which differs from the one it draws
+  // with; false for the node's own matrix.
+  virtual bool GetFacingPlacement(Matrix4& /*out*/) { return false; }
   // Moves the node along a track by `track` (nodes that follow one).
   virtual void SetTrack(XYZ& /*track*/) {}
   // Mirrors the node on an axis (4 x, 5 y, 6 z) about `position`

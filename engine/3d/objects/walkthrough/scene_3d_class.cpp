@@ -3,6 +3,11 @@
 // walk-through world's classes.
 #include <cstring>
 
+#include "engine/3d/objects/decor/billboard.h"
+#include "engine/3d/objects/decor/group_lod.h"
+#include "engine/3d/objects/decor/lens_flare.h"
+#include "engine/3d/objects/decor/poster.h"
+#include "engine/3d/objects/decor/shape_disc.h"
 #include "engine/3d/objects/walkthrough/doorway.h"
 #include "engine/3d/objects/walkthrough/path_3d.h"
 #include "engine/3d/objects/walkthrough/region_3d.h"
@@ -165,7 +170,15 @@ void RegisterScene3DClass() {
 
 void InitializeScene3DClasses() {
   if (!g_scriptContext || RegisteredType("Scene3D") || !RegisteredType("Perspective")) return;
+  RegisterBillBoardStyle();
   RegisterDoorwaySets();
+  RegisterBillBoardClass();
+  RegisterGroupLODClass();
+  RegisterPosterClass();
+  RegisterShapeDiscClass();
+  RegisterFlareStyle();
+  RegisterLensFlareClass();
+  RegisterLensFlareGroupClass();
   RegisterRegion3DClasses();
   RegisterRoleStyle();
   RegisterNavgateStyle();
