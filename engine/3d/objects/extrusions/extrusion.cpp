@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "engine/3d/geometry/combine_indexed_geometry.h"
 #include "engine/3d/geometry/face_set.h"
@@ -23,10 +25,13 @@
 #include "engine/geometry/rectangle.h"
 #include "engine/geometry/vector_geometry.h"
 #include "engine/platform/draw/v3d_context.h"
+#include "engine/platform/drawable_natives.h"
 #include "engine/platform/draw/v3d_primitives.h"
 #include "engine/platform/outline.h"
 #include "engine/platform/outline_curves.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/type_matrix.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/vector/modifiers/modifier.h"
 
@@ -159,7 +164,22 @@ void Extrusion::RefObjectChanged(NamedObject* old, NamedObject* now) {
   Geometry3D::RefObjectChanged(old, now);
 }
 
-bool Extrusion::AllowAttrChange(void* member, TaggedValue& value) { return Geometry3D::AllowAttrChange(member, value); }
+void Extrusion::LogExtrusionFault(const std::string& what) {
+  if (g_scriptContext)
+    g_scriptContext->LogFault(std::string("Extrusion \"") + (Name() ? Name() : "") + "\": " + what);
+}
+
+bool Extrusion::AllowAttrChange(void* member, TaggedValue& value) {
+  if (member == &record.spine_step) {
+    const std::optional<double> steps = drawable_natives::NumberOf(value);
+    if (steps && (*steps < 0 || *steps >= double(kMaxMatrixElements))) {
+      LogExtrusionFault(std::to_string(int64_t(*steps)) + " spine steps are not taken (0 to " +
+                        std::to_string(kMaxMatrixElements - 1) + ")");
+      return false;
+    }
+  }
+  return Geometry3D::AllowAttrChange(member, value);
+}
 
 void Extrusion::WhenAttributeChanged(void* member) {
   ExtrusionRecord& r = record;
@@ -250,6 +270,15 @@ void Extrusion::BuildMultiSectionShapes() {
 }
 
 Shape3D* Extrusion::MakeSweepShape(bool inverseSide) {
+  // The grid is sized before anything is made: one too large leaves the
+  // extrusion without this shape.
+  ExtrusionRecord::GridSize refused;
+  XYZMatrix* grid = record.GetPoints(&refused);
+  if (!grid && refused.rows > 0) {
+    LogExtrusionFault("a sweep of " + std::to_string(refused.rows) + " x " + std::to_string(refused.columns) +
+                      " points is too large");
+    return nullptr;
+  }
   auto* shape = new Shape3D(nullptr, this);
   auto* surface = new Surface(nullptr, shape);
   surface->flags |= kObjSharedReference;
@@ -260,7 +289,7 @@ Shape3D* Extrusion::MakeSweepShape(bool inverseSide) {
   shape->flags |= kObjInternal;
   shape->draw_style |= kDrawStyleHidden;
   shape->Initialize();
-  surface->points = record.GetPoints();
+  surface->points = grid;
   shape->colors = colors;
   shape->Detach();
   shapes_.push_back(shape);

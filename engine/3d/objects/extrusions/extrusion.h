@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/3d/geometry/extrusion_record.h"
@@ -96,9 +97,11 @@ class Extrusion : public Geometry3D {
   void BuildSectionShapes(Outline* section);
   void MakeSweepShapes(Outline* section, Outline* spine);
   void BuildMultiSectionShapes();
-  // One shape under the extrusion from the record's grid, detached and kept.
+  // One shape under the extrusion from the record's grid, detached and
+  // kept; none (logged) when the grid would be too large.
   Shape3D* MakeSweepShape(bool inverseSide);
   void FreeShapes();
+  void LogExtrusionFault(const std::string& what);
   // The outline a cap is cut from: the first or last section, else the
   // cross section.
   Outline* CapOutline(bool top);
