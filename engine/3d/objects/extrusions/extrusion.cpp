@@ -445,7 +445,9 @@ void Extrusion::DrawCap(bool top, Model3D* world, DrawStyle drawStyle, uint32_t 
                                       : spine->CurveLength() * (1 - bottom_indent),
                                   point, direction);
   if (!(style & kFaceClockwise)) direction = XYZ{-direction.x, -direction.y, -direction.z};
-  render.normal = Normalised(top ? direction : XYZ{-direction.x, -direction.y, -direction.z});
+  // The bottom cap is drawn from its other side, whose normals the device
+  // turns round.
+  render.normal = Normalised(direction);
   render.matrix = &capMatrix;
   render.stream = (top || bottom_cap.empty()) ? std::span<const float>(top_cap) : std::span<const float>(bottom_cap);
   render.colour = colour;
