@@ -24,6 +24,7 @@
 #include "engine/geometry/path_measure.h"
 #include "engine/geometry/rectangle.h"
 #include "engine/geometry/vector_geometry.h"
+#include "engine/platform/draw/modifier_stack_3d.h"
 #include "engine/platform/draw/v3d_context.h"
 #include "engine/platform/drawable_natives.h"
 #include "engine/platform/draw/v3d_primitives.h"
@@ -414,9 +415,10 @@ const Matrix4* Extrusion::GetCapMatrix(bool top, Matrix4& made) {
   return &made;
 }
 
-void Extrusion::DrawCap(bool top, Model3D* world, DrawStyle drawStyle, uint32_t faceStyle, Material* material,
-                        FaceRenderStruct& render) {
+bool Extrusion::DrawCap(bool top, Model3D* world, DrawStyle drawStyle, Material* material, FaceRenderStruct& render) {
+  const uint32_t faceStyle = render.face_style;
   const bool inverse = top == InMirroredPass();
+  if (!ChooseDrawSide(world, faceStyle, inverse)) return false;
   RGBA colour = top ? top_color : bottom_color;
   const bool colourMaterial = !material || colour.alpha != 0;
   if (!material && colour.alpha == 0) colour.alpha = 255;
@@ -432,13 +434,11 @@ void Extrusion::DrawCap(bool top, Model3D* world, DrawStyle drawStyle, uint32_t 
   auto* decal = dynamic_cast<Decal*>(decalObject);
   NamedObject* diffuse = material ? material->diffuse_map : nullptr;
   if (decal && decal->EnableDecal() && material) material->diffuse_map = nullptr;
-  if (outline) {
-    const XYWH bounds = outline->BoundRect(0);
-    render.left = bounds.x;
-    render.top = bounds.y;
-    render.width = bounds.w;
-    render.height = bounds.h;
-  }
+  const XYWH bounds = CapTextureRect(outline, material);
+  render.left = bounds.x;
+  render.top = bounds.y;
+  render.width = bounds.w;
+  render.height = bounds.h;
   XYZ point{0, 0, 0}, direction{0, 0, 1};
   if (Outline* spine = record.Spine())
     spine->CalculatePointAtLength(top ? spine->CurveLength() * top_indent
@@ -451,42 +451,65 @@ void Extrusion::DrawCap(bool top, Model3D* world, DrawStyle drawStyle, uint32_t 
   render.matrix = &capMatrix;
   render.stream = (top || bottom_cap.empty()) ? std::span<const float>(top_cap) : std::span<const float>(bottom_cap);
   render.colour = colour;
-  render.face_style = faceStyle;
-  if (ChooseDrawSide(world, faceStyle, inverse)) {
-    if ((faceStyle & kFaceDrawWire) || int32_t(drawStyle) < 0) DrawPolygonStreamWire(&render);
-    else DrawPolygonStreamShaded(&render);
-  }
+  if ((faceStyle & kFaceDrawWire) || int32_t(drawStyle) < 0) DrawPolygonStreamWire(&render);
+  else DrawPolygonStreamShaded(&render);
   if (decal) {
     Texture::DisableTexture();
     if (material) material->diffuse_map = diffuse;
   }
   if (colourMaterial) glDisable(GL_COLOR_MATERIAL);
   V3dDefaultColor();
+  return true;
 }
 
-void Extrusion::DrawCaps(Model3D* world, DrawStyle drawStyle, uint32_t faceStyle, Material* material) {
+void Extrusion::DrawCaps(Model3D* world, DrawStyle drawStyle, uint32_t faceStyle, Material* material,
+                         ModifierStack3D* stack) {
   FaceRenderStruct render;
   InitFaceRenderStruct(&render);
   render.world = world;
   render.material = material;
   render.owner = this;
+  render.face_style = faceStyle;
+  render.modifier_stack = stack;
+  render.color_modifiers = stack ? &stack->ColorModifiers() : nullptr;
+  Matrix4 reflect{};
+  Matrix4 placement{};
   if (material) {
     material->EnableMaterial(this);
     if (material->style & kMaterialPlaneReflect) {
       render.plane_mapping = 1;
       render.plane_normal = material->plane_normal;
+    } else if (material->reflectionTexture.name || material->refractionTexture.name) {
+      GetViewProjectedTextureMatrix(this, reflect);
+      render.reflect_matrix = &reflect;
     }
+    auto* colouring = dynamic_cast<Modifier*>(material->clr_modifier);
+    if (colouring && (colouring->style & kModifierSpace))
+      if (Object3D* above = AsObject3D(ParentObject()); above && above->GetGeometryMatrix(placement))
+        render.geometry_matrix = &placement;
   }
-  if (!(faceStyle & kFaceNoTop)) DrawCap(true, world, drawStyle, faceStyle, material, render);
-  if (!(faceStyle & kFaceNoBottom)) DrawCap(false, world, drawStyle, faceStyle, material, render);
+  const bool topDrawn = (faceStyle & kFaceNoTop) || DrawCap(true, world, drawStyle, material, render);
+  if (topDrawn && !(faceStyle & kFaceNoBottom)) DrawCap(false, world, drawStyle, material, render);
   if (material) material->DisableMaterial();
+}
+
+XYWH Extrusion::CapTextureRect(Outline* outline, Material* material) {
+  auto* texture = material ? dynamic_cast<Texture*>(material->diffuse_map) : nullptr;
+  if ((record.style & kExtrusionMultiCrossSection) && texture && texture->wrap_mode == kWrapPlane) {
+    XYZWHD box{0, 0, 0, 0, 0, 0};
+    BoundBoxBeforeTransform(box, 0);
+    if (texture->wrap_axis == kWrapDimensionY) return XYWH{box.x, box.z, box.w, box.d};
+    if (texture->wrap_axis == kWrapDimensionX) return XYWH{box.z, box.y, box.d, box.h};
+    return XYWH{box.x, box.y, box.w, box.h};
+  }
+  return outline ? outline->BoundRect(0) : XYWH{0, 0, 0, 0};
 }
 
 // ---- Drawing
 
 bool Extrusion::DrawPass(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack, Material* material) {
   const uint32_t faceStyle = style | ((drawStyle & kDrawStyleWireFrame) ? uint32_t(kFaceDrawWire) : 0u);
-  if (!top_cap.empty()) DrawCaps(world, drawStyle, faceStyle, material);
+  if (!top_cap.empty()) DrawCaps(world, drawStyle, faceStyle, material, stack);
   if (material) material->EnableMaterial(this);
   bool drawn = true;
   for (size_t k = 0; k < shapes_.size(); ++k) {
@@ -506,11 +529,18 @@ bool Extrusion::DrawPass(Model3D* world, DrawStyle drawStyle, ModifierStack3D* s
     render.alpha = 1.0f;
     render.object = shape;
     render.modifier_stack = stack;
+    render.color_modifiers = stack ? &stack->ColorModifiers() : nullptr;
     render.crease_angle = shape->crease_angle;
     if (material && (material->diffuse_map || material->bump_map)) render.tex_coords = shape->GetInternalTexCoord();
+    Matrix4 reflect{};
     if (material && (material->style & kMaterialPlaneReflect)) {
       render.plane_mapping = 1;
       render.plane_normal = material->plane_normal;
+      if (material->reflectionTexture.name || material->refractionTexture.name)
+        render.tex_coords = shape->GetInternalTexCoord();
+    } else if (material && (material->reflectionTexture.name || material->refractionTexture.name)) {
+      GetViewProjectedTextureMatrix(this, reflect);
+      render.reflect_matrix = &reflect;
     }
     shape->surface->DrawSelf(&render);
   }

@@ -105,9 +105,12 @@ class Extrusion : public Geometry3D {
   // The outline a cap is cut from: the first or last section, else the
   // cross section.
   Outline* CapOutline(bool top);
-  void DrawCaps(Model3D* world, DrawStyle drawStyle, uint32_t faceStyle, Material* material);
-  void DrawCap(bool top, Model3D* world, DrawStyle drawStyle, uint32_t faceStyle, Material* material,
-               FaceRenderStruct& render);
+  void DrawCaps(Model3D* world, DrawStyle drawStyle, uint32_t faceStyle, Material* material, ModifierStack3D* stack);
+  // False when the side test refuses the cap, which ends cap drawing.
+  bool DrawCap(bool top, Model3D* world, DrawStyle drawStyle, Material* material, FaceRenderStruct& render);
+  // The frame of a cap's texture coordinates: a plane-wrapped texture of
+  // several sections spans the extrusion's box, else the cap's outline.
+  XYWH CapTextureRect(Outline* outline, Material* material);
   bool DrawPass(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack, Material* material);
   bool HitTestCap(bool top, XY point, Matrix4* matrix);
   FaceSet* CapFaceSet(bool top);

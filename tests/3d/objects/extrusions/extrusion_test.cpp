@@ -76,6 +76,38 @@ TEST_F(ExtrusionTest, ThreeSectionStrokesAlongTwoSpineStrokesMakeSixHiddenShapes
   EXPECT_EQ(ex->ObjTag3D(), 0x12001u);
 }
 
+TEST_F(ExtrusionTest, SectionsOfUnequalStrokesGiveOneShapePerStrokeOfTheFirst) {
+  // The second section runs out after one stroke and lends it to the
+  // second step; the third, a single stroke, lends itself to every step.
+  const std::string sections =
+      "OutlineGroup { "
+      "object one : OutlineGroup { object a : Line { points = (0, 0, 1, 0, 1, 1); }; "
+      "object b : Line { points = (2, 0, 3, 0, 3, 1); }; }; "
+      "object two : OutlineGroup { object c : Line { points = (0, 0, 2, 0, 2, 2); }; }; "
+      "object three : Line { points = (0, 0, 3, 0, 3, 3); }; }";
+  Extrusion* ex = Extrude(sections, "Line3D { points = (0, 0, 0, 0, 0, 10); }", "ex_style = MultiCrossSection;");
+  ASSERT_NE(ex, nullptr);
+  ex->BuildExtrusion();
+  EXPECT_EQ(ex->GeneratedShapes().size(), 2u);
+  // The record's own list of sections is given back.
+  ASSERT_EQ(ex->record.sections.size(), 3u);
+  EXPECT_STREQ(ex->record.sections[0]->Name(), "one");
+  // The first section caps the start, the last one the end.
+  EXPECT_FALSE(ex->TopCap().empty());
+  EXPECT_FALSE(ex->BottomCap().empty());
+}
+
+TEST_F(ExtrusionTest, CapsArePickedUnlessBothAreOff) {
+  Extrusion* ex = Extrude(kSquare, "Line3D { points = (0, 0, -1, 0, 0, 1); }");
+  float value = kNoPick;
+  XYZ hit{0, 0, 0}, normal{0, 0, 0};
+  XY texcoord{0, 0};
+  EXPECT_EQ(ex->PickSelf(XY{0.5f, 0.5f}, nullptr, 0, value, hit, normal, texcoord, false), ex);
+  EXPECT_EQ(ex->PickSelf(XY{5, 5}, nullptr, 0, value, hit, normal, texcoord, false), nullptr);
+  ex->style = kFaceNoTop | kFaceNoBottom;
+  EXPECT_EQ(ex->PickSelf(XY{0.5f, 0.5f}, nullptr, 0, value, hit, normal, texcoord, false), nullptr);
+}
+
 TEST_F(ExtrusionTest, NothingIsBuiltWithoutASpine) {
   MakeAs<Outline>("lonely", kSquare);
   auto* ex = MakeAs<Extrusion>("ex", "Extrusion { cross_section = lonely; }");

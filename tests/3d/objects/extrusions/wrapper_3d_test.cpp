@@ -1,19 +1,22 @@
-// 3D wrappers and labels: the shown part of the picture, the picture made
-// on first need and dropped by changes; and extrusions and labels drawn off
-// screen.
+// 3D wrappers and labels: the shown part of the picture, pictures drawn
+// off screen facing the viewer, a label typed by a frame animation; and an
+// extrusion drawn off screen.
 #include "engine/3d/objects/extrusions/wrapper_3d.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/3d/objects/extrusions/extrusion.h"
 #include "engine/3d/objects/extrusions/label_3d.h"
 #include "engine/files/files_module.h"
+#include "engine/platform/draw/font_node.h"
 #include "engine/platform/outline_curves.h"
 #include "engine/ui/ui_module.h"
 #include "engine/vector/vector_module.h"
 #include "tests/3d/scene/world_frame_support.h"
+#include "tests/platform/key_point_stand_ins.h"
 
 namespace {
 
@@ -58,6 +61,16 @@ class FixedPicture : public Wrapper3D {
 
  private:
   int width_, height_;
+};
+
+// A label whose picture is given: the typing effect measures against it.
+class GivenLabelPicture : public Label3D {
+ public:
+  GivenLabelPicture(unsigned long classId, NamedObject* parent) : Label3D(classId, "typed", parent) {}
+  const uint8_t* GetWrappedPixels() override {
+    if (!HasPicture()) KeepPicture(std::vector<uint8_t>(200 * 10 * 4, 255), 200, 10);
+    return picture.data();
+  }
 };
 
 class ExtrusionDrawTest : public OffscreenWorldFrame {
@@ -165,6 +178,30 @@ TEST_F(ExtrusionDrawTest, APictureLeftOfTheViewportShowsOnlyItsColumnsInside) {
   ASSERT_FALSE(middle.empty());
   EXPECT_EQ(middle.front(), 0);
   EXPECT_NEAR(double(middle.size()), 30, 1);
+}
+
+TEST_F(ExtrusionDrawTest, AFrameAnimationRevealsTheLabelCharacterByCharacter) {
+  auto* label = new GivenLabelPicture(context_.GetObjectClass("Label3D")->ClassID(), world_);
+  label->SetText("ABCDE", 0);
+  label->text.font_size = 20;
+  label->Initialize();
+  testing_support::StandInSection section;
+  testing_support::StandInInterpolator frames(kInterpolateFrame);
+  std::vector<float> shown;
+  for (int32_t frame : {0, 3, 5}) {
+    frames.number = frame;
+    label->StepKPAnimation(&section, &frames);
+    shown.push_back(label->draw_size.x);
+  }
+  EXPECT_EQ(shown[0], 0);
+  EXPECT_GT(shown[1], 0);
+  EXPECT_LT(shown[1], shown[2]);
+  // The whole text's width over the picture's.
+  FontNode* font = nullptr;
+  std::string text;
+  ASSERT_TRUE(label->text.GetTextString(label, font, text, nullptr, 100, 1.0, false));
+  EXPECT_NEAR(shown[2], font->StringSize(text.c_str()).w / 200.0f, 1e-4);
+  EXPECT_TRUE(label->state & kDrawStateChanged);
 }
 
 TEST_F(ExtrusionDrawTest, AWrapperWithoutAnObjectHasNoPictureNorBox) {
