@@ -21,7 +21,6 @@
 #include "engine/geometry/geo_stream.h"
 #include "engine/geometry/hit_settings.h"
 #include "engine/geometry/matrix.h"
-#include "engine/geometry/path_measure.h"
 #include "engine/geometry/rectangle.h"
 #include "engine/geometry/vector_geometry.h"
 #include "engine/platform/draw/modifier_stack_3d.h"
@@ -346,13 +345,11 @@ void Extrusion::BoundBoxBeforeTransform(XYZWHD& result, int flag) {
 }
 
 void Extrusion::SetTrack(XYZ& track) {
-  Outline* spine = record.Spine();
-  if (!spine || !spine->GetDrawPoints()) return;
+  auto* spine = dynamic_cast<OutlineCurve*>(record.Spine());
+  if (!spine || spine->PointNumber() == 0) return;
   ClearComponent();
-  const bool reverse = style & kFaceReverseTrack;
-  const XYZ head = reverse ? XYZ{-track.x, -track.y, -track.z} : track;
-  const float length = spine->CurveLength();
-  ResampleStreamFromPoint(const_cast<GeoStream*>(spine->GetDrawPoints()), spine->Dimension(), length, head);
+  const XYZ head = (style & kFaceReverseTrack) ? XYZ{-track.x, -track.y, -track.z} : track;
+  if (const std::optional<std::vector<XYZ>> moved = SpineFollowingHead(*spine, head)) spine->SetControlPoints(*moved);
 }
 
 bool Extrusion::IsAttribute(Object3D* object) {

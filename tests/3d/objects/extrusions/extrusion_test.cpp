@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/3d/geometry/face_set.h"
 #include "engine/3d/geometry/surface_render.h"
@@ -17,6 +18,7 @@
 #include "engine/files/files_module.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/outline.h"
+#include "engine/platform/outline_curves.h"
 #include "engine/platform/outline_text.h"
 #include "engine/script/types/value.h"
 #include "engine/ui/ui_module.h"
@@ -106,6 +108,33 @@ TEST_F(ExtrusionTest, CapsArePickedUnlessBothAreOff) {
   EXPECT_EQ(ex->PickSelf(XY{5, 5}, nullptr, 0, value, hit, normal, texcoord, false), nullptr);
   ex->style = kFaceNoTop | kFaceNoBottom;
   EXPECT_EQ(ex->PickSelf(XY{0.5f, 0.5f}, nullptr, 0, value, hit, normal, texcoord, false), nullptr);
+}
+
+TEST_F(ExtrusionTest, ATrackWalksTheSpineAfterItsHeadAndRebuilds) {
+  struct Case {
+    uint32_t style;
+    const char* spine;
+    std::vector<XYZ> walked;
+  };
+  const Case cases[] = {
+      {0, "Line { points = (0, 0, -3, 0, -6, 0); }", {XYZ{1, 0, 0}, XYZ{-2, 0, 0}, XYZ{-5, 0, 0}}},
+      // A spine drawn the other way follows the track backwards.
+      {kFaceReverseTrack, "Line { points = (0, 0, 3, 0, 6, 0); }", {XYZ{-1, 0, 0}, XYZ{2, 0, 0}, XYZ{5, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    Extrusion* ex = Extrude(kSquare, c.spine);
+    ex->style = c.style;
+    ex->BuildExtrusion();
+    ASSERT_FALSE(ex->GeneratedShapes().empty());
+    XYZ track{1, 0, 0};
+    ex->SetTrack(track);
+    EXPECT_TRUE(ex->GeneratedShapes().empty());
+    auto* spine = dynamic_cast<OutlineCurve*>(ex->record.spine);
+    ASSERT_NE(spine, nullptr);
+    const std::vector<XYZ> points = spine->ControlPoints();
+    ASSERT_EQ(points.size(), c.walked.size());
+    for (size_t k = 0; k < points.size(); ++k) EXPECT_NEAR(points[k].x, c.walked[k].x, 1e-4) << c.style << " " << k;
+  }
 }
 
 TEST_F(ExtrusionTest, NothingIsBuiltWithoutASpine) {
