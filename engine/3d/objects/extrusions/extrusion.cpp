@@ -188,6 +188,14 @@ void Extrusion::WhenAttributeChanged(void* member) {
                                &r.xcenter,          &r.ycenter,             &r.xscale_center,
                                &r.yscale_center,    &r.spine_step,          &r.spine};
   const bool sweepChanged = std::find(std::begin(sweepInputs), std::end(sweepInputs), member) != std::end(sweepInputs);
+  if (member == &colors) {
+    // The shapes borrow the colours: the new ones replace the old, which
+    // are gone.
+    for (Shape3D* shape : shapes_) {
+      shape->colors = colors;
+      shape->ClearInternalColor();
+    }
+  }
   if (sweepChanged && Realized()) {
     if (member == &r.cross_section || member == &r.style) {
       record.ClearMultiSec();

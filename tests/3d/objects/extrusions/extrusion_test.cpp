@@ -20,6 +20,7 @@
 #include "engine/platform/outline.h"
 #include "engine/platform/outline_curves.h"
 #include "engine/platform/outline_text.h"
+#include "engine/script/types/type_matrix.h"
 #include "engine/script/types/value.h"
 #include "engine/ui/ui_module.h"
 #include "engine/vector/vector_module.h"
@@ -162,6 +163,21 @@ TEST_F(ExtrusionTest, SweepChangesRebuildAndOtherAttributesKeepTheShapes) {
   ex->WhenAttributeChanged(&ex->record.spine_step);
   EXPECT_TRUE(ex->GeneratedShapes().empty());
   EXPECT_TRUE(ex->TopCap().empty());
+}
+
+TEST_F(ExtrusionTest, TheShapesBorrowTheCurrentColours) {
+  Extrusion* ex = Extrude(kSquare, "Line { points = (0, 0, 0, 10); }");
+  ex->BuildExtrusion();
+  ASSERT_EQ(ex->GeneratedShapes().size(), 1u);
+  ColorMatrix* first = NewColorMatrix(2, 2);
+  ex->colors = first;
+  ex->WhenAttributeChanged(&ex->colors);
+  EXPECT_EQ(ex->GeneratedShapes().front()->colors, first);
+  // New colours replace the old ones, which the extrusion frees.
+  ex->colors = NewColorMatrix(3, 3);
+  MemFree(first);
+  ex->WhenAttributeChanged(&ex->colors);
+  EXPECT_EQ(ex->GeneratedShapes().front()->colors, ex->colors);
 }
 
 TEST_F(ExtrusionTest, RefusedSpineStepsKeepTheOldValueWithALoggedFault) {
