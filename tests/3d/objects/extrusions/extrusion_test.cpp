@@ -138,6 +138,25 @@ TEST_F(ExtrusionTest, ATrackWalksTheSpineAfterItsHeadAndRebuilds) {
   }
 }
 
+TEST_F(ExtrusionTest, EveryShapeJoinsTheFaceSet) {
+  Extrusion* ex = Extrude(kThreeStrokes, kTwoSpines);
+  ex->style = kFaceNoTop | kFaceNoBottom;
+  ex->BuildExtrusion();
+  ASSERT_EQ(ex->GeneratedShapes().size(), 6u);
+  int64_t points = 0;
+  for (Shape3D* shape : ex->GeneratedShapes()) {
+    FaceSet* part = shape->ToFaceSet(false, nullptr, nullptr);
+    ASSERT_NE(part, nullptr);
+    points += ElementCount(part->points);
+    part->RemoveForDelete();
+    TreeNode::Free(part);
+  }
+  FaceSet* whole = ex->ToFaceSet(false, nullptr, nullptr);
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(ElementCount(whole->points), points);
+  EXPECT_EQ(ex->GeneratedShapes().size(), 6u);
+}
+
 TEST_F(ExtrusionTest, NothingIsBuiltWithoutASpine) {
   MakeAs<Outline>("lonely", kSquare);
   auto* ex = MakeAs<Extrusion>("ex", "Extrusion { cross_section = lonely; }");
