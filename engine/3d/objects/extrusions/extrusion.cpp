@@ -209,7 +209,7 @@ void Extrusion::WhenAttributeChanged(void* member) {
 // ---- Building
 
 void Extrusion::BuildExtrusion() {
-  if (!shapes_.empty() || !record.CrossSection() || !record.Spine()) return;
+  if (!shapes_.empty() || sweepRefused_ || !record.CrossSection() || !record.Spine()) return;
   record.CreateMultiCrossSection();
   if ((record.style & kExtrusionMultiCrossSection) && !record.sections.empty()) {
     BuildMultiSectionShapes();
@@ -285,6 +285,12 @@ Shape3D* Extrusion::MakeSweepShape(bool inverseSide) {
   if (!grid && refused.rows > 0) {
     LogExtrusionFault("a sweep of " + std::to_string(refused.rows) + " x " + std::to_string(refused.columns) +
                       " points is too large");
+    sweepRefused_ = true;
+    return nullptr;
+  }
+  if (!grid) {
+    LogExtrusionFault("a cross section or spine without points is not swept");
+    sweepRefused_ = true;
     return nullptr;
   }
   auto* shape = new Shape3D(nullptr, this);
@@ -316,6 +322,7 @@ void Extrusion::FreeShapes() {
 }
 
 void Extrusion::ClearComponent() {
+  sweepRefused_ = false;
   FreeShapes();
   top_cap.clear();
   bottom_cap.clear();

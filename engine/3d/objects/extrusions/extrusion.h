@@ -99,7 +99,8 @@ class Extrusion : public Geometry3D {
   void MakeSweepShapes(Outline* section, Outline* spine);
   void BuildMultiSectionShapes();
   // One shape under the extrusion from the record's grid, detached and
-  // kept; none (logged) when the grid would be too large.
+  // kept; none (logged) when the grid would be too large or there is
+  // nothing to sweep.
   Shape3D* MakeSweepShape(bool inverseSide);
   void FreeShapes();
   void LogExtrusionFault(const std::string& what);
@@ -119,6 +120,9 @@ class Extrusion : public Geometry3D {
   std::vector<Shape3D*> shapes_;  // detached, owned
   // Per shape: its surface is seen from the other side.
   std::vector<bool> inverseSides_;
+  // A sweep was refused (and logged): not tried again until the sweep
+  // changes.
+  bool sweepRefused_ = false;
 };
 
 Extrusion* AsExtrusion(TreeNode* node);

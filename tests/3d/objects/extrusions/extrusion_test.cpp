@@ -220,6 +220,33 @@ TEST_F(ExtrusionTest, ASweepTooLargeIsCountedBeforeItIsMadeAndLogged) {
   EXPECT_NE(log.find("too large"), std::string::npos) << log;
 }
 
+TEST_F(ExtrusionTest, AnEmptySectionIsNotSweptAndSaysSo) {
+  testing::internal::CaptureStderr();
+  Extrusion* ex = Extrude("Line { }", "Line { points = (0, 0, 0, 10); }");
+  ex->BuildExtrusion();
+  EXPECT_EQ(ex->ToFaceSet(false, nullptr, nullptr), nullptr);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(ex->GeneratedShapes().empty());
+  EXPECT_TRUE(ex->TopCap().empty());
+  // Said once, not at every later need of the shapes.
+  EXPECT_NE(log.find("without points"), std::string::npos) << log;
+  EXPECT_EQ(log.find("without points"), log.rfind("without points")) << log;
+}
+
+TEST_F(ExtrusionTest, ASpaceInATextMakesNoLetterAndNoFault) {
+  testing::internal::CaptureStderr();
+  auto* text = MakeAs<ExtrusionText>("spaced", "ExtrusionText { text = \"A B\"; }");
+  const std::string log = testing::internal::GetCapturedStderr();
+  int built = 0;
+  for (TreeNode* node : ChildrenOf(text))
+    if (Extrusion* letter = AsExtrusion(node)) {
+      letter->BuildExtrusion();
+      built += letter->GeneratedShapes().empty() ? 0 : 1;
+    }
+  EXPECT_EQ(built, 2);
+  EXPECT_EQ(log.find("Extrusion"), std::string::npos) << log;
+}
+
 TEST_F(ExtrusionTest, NegativeIndentsBecomeZero) {
   Extrusion* ex = Extrude(kSquare, "Line { points = (0, 0, 0, 10); }", "top_indent = -0.5; bottom_indent = -2;");
   EXPECT_EQ(ex->top_indent, 0);
