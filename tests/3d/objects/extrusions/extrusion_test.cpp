@@ -345,6 +345,22 @@ TEST_F(ExtrusionTest, ANegativeThickIsStoredAsZeroAndMakesFlatLetters) {
     }
 }
 
+TEST_F(ExtrusionTest, ANewThickRemakesTheLettersThatDeep) {
+  auto* text = MakeAs<ExtrusionText>("deep", "ExtrusionText { text = \"H\"; }");
+  text->thick = 4;
+  text->WhenAttributeChanged(&text->thick);
+  int letters = 0;
+  for (TreeNode* node : ChildrenOf(text))
+    if (Extrusion* letter = AsExtrusion(node)) {
+      ++letters;
+      XYZWHD box{0, 0, 0, 0, 0, 0};
+      letter->BoundBoxBeforeTransform(box, 0);
+      EXPECT_NEAR(box.d, 4.0f, 1e-3);
+      EXPECT_NEAR(box.z, -2.0f, 1e-3);
+    }
+  EXPECT_EQ(letters, 1);
+}
+
 TEST_F(ExtrusionTest, ANewTextReplacesTheLetters) {
   auto* text = MakeAs<ExtrusionText>("word", "ExtrusionText { text = \"AB\"; }");
   ASSERT_TRUE(text->SetText("XYZ", 0));
