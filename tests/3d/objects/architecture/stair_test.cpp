@@ -138,6 +138,23 @@ TEST_F(Stairs, RailPostsStandBesideTheTreads) {
   EXPECT_NEAR(stair->RailPosts()[10].x, -2.8f, 1e-4f);
 }
 
+TEST_F(Stairs, AStairChangedInARoomGivesTheRoomItsSidesAgain) {
+  auto* room = NewOf<Room>("Room", "room", world_);
+  auto* stair = NewOf<Stair>("Stair", "stair", room);
+  Refer<NamedObject>(stair, stair->right_curve, Line(stair, {{0, 0, 0}, {0, 0, -10}}, true));
+  Refer<NamedObject>(stair, stair->left_curve, Line(stair, {{4, 0, 0}, {4, 0, -10}}, true));
+  room->Initialize();
+  if (!(stair->flags & kObjInitialized)) stair->Initialize();
+  ASSERT_NE(room->footline, nullptr);
+  ASSERT_EQ(room->WallCount(), 2);
+  stair->steps = 4;
+  stair->WhenAttributeChanged(&stair->steps);
+  ASSERT_NE(room->footline, nullptr);
+  EXPECT_TRUE(room->footline->flags & kObjInternal);
+  EXPECT_EQ(room->WallCount(), 2);
+  EXPECT_EQ(ElementCount(stair->GetPoints()), 16);
+}
+
 TEST_F(Stairs, StepCountsOutOfRangeAreRefused) {
   Stair* stair = NewStair();
   for (int32_t steps : {0, -3, 2000000000}) {
