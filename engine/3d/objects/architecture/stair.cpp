@@ -439,6 +439,7 @@ void Stair::DrawRails(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stac
   auto* lines = dynamic_cast<LineSet*>(rail);
   if (!lines) return;
   const size_t half = size_t(steps);
+  if (half == 0) return;
   for (size_t first = 0; first + half <= posts_.size(); first += half) {
     std::vector<XYZ> tops(posts_.begin() + std::ptrdiff_t(first), posts_.begin() + std::ptrdiff_t(first + half));
     for (XYZ& top : tops) top.y += raise;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/3d/geometry/face_set_test_support.h"
+#include "tests/3d/objects/architecture/architecture_draw_support.h"
 #include "tests/3d/objects/walkthrough/walkthrough_test_support.h"
 
 namespace {
@@ -73,6 +74,33 @@ TEST_F(Doors, ThePictureCoversTheFrontWithTheInnerPanelAtAMargin) {
   door->image_marge = 0;
   door->WhenAttributeChanged(&door->image_marge);
   EXPECT_FLOAT_EQ((*door->GetFaceTexCoords())[1].x, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Doors drawn on an off-screen context, one unit a pixel.
+class DoorDrawing : public architecture_test::ArchitectureDrawing {};
+
+TEST_F(DoorDrawing, TheFrameAndPanelCoverTheDoorsRectangle) {
+  auto* door = dynamic_cast<Door*>(context_.GetObjectClass("Door")->NewObject("door", world_));
+  door->width = 20;
+  door->height = 24;
+  door->door_marge = 4;
+  door->thickness = 0.2f;
+  door->center = XYZ{16, 16, 0};
+  door->Initialize();
+  // One colour a point.
+  door->colors = NewColorStream(16);
+  for (int k = 0; k < 16; ++k) (*door->colors)[k] = RGBA{255, 0, 0, 255};
+  Wipe();
+  door->Draw(0, world_, 0, nullptr, 0);
+  const os::Color32 red = os::Color32::FromRGB(255, 0, 0);
+  // The panel, and the frame at two corners.
+  for (auto [x, y] : {std::pair{16, 16}, std::pair{7, 5}, std::pair{24, 26}}) EXPECT_EQ(At(x, y), red) << x << "," << y;
+  EXPECT_EQ(At(3, 16), kWhite);
+  EXPECT_EQ(At(16, 30), kWhite);
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include "engine/3d/geometry/primitive_face.h"
 #include "engine/3d/geometry/surface_render.h"
 #include "engine/3d/objects/walkthrough/room.h"
+#include "engine/3d/objects/walkthrough/scene_3d.h"
 #include "tests/3d/geometry/face_set_test_support.h"
+#include "tests/3d/objects/architecture/architecture_draw_support.h"
 #include "tests/3d/objects/walkthrough/walkthrough_test_support.h"
 
 namespace {
@@ -117,6 +119,14 @@ TEST_F(Stairs, HeightsAreThoseOfTheTreadUnderThePoint) {
   EXPECT_FALSE(stair->GetHeight(XYZ{0, 20, -5}, height)) << "beside the stair";
 }
 
+TEST_F(Stairs, AWalkerClimbsAStairThatIsItsRoomsFloor) {
+  auto* room = NewOf<Room>("Room", "room", world_);
+  auto* stair = NewOf<Stair>("Stair", "floor", room);
+  stair->Initialize();
+  EXPECT_FLOAT_EQ(FloorHeightUnder(room, XYZ{0, 20, -12}), 8);
+  EXPECT_FLOAT_EQ(FloorHeightUnder(room, XYZ{0, 20, 5}), 0) << "off the stair";
+}
+
 TEST_F(Stairs, RailPostsStandBesideTheTreads) {
   Stair* stair = NewStair("Stair", 0, kStairRightRail);
   stair->GetIndex();
@@ -198,6 +208,40 @@ TEST_F(Stairs, ASpiralStairTurnsAboutItsAxis) {
   spiral->GetIndex();
   ASSERT_NE(spiral->Base(), nullptr);
   EXPECT_TRUE(Near((*spiral->Base()->points)[4], p[4]));
+}
+
+}  // namespace
+
+namespace {
+
+// Stairs drawn on an off-screen context, one unit a pixel.
+class StairDrawing : public architecture_test::ArchitectureDrawing {};
+
+TEST_F(StairDrawing, SlabsRisersPostsAndRailAreDrawn) {
+  // A shallow flight seen from the front: the red slab fronts of steps 1,
+  // 5 and 8 (from y = 2i - 1 to 2i) between x = 4 and x = 28, the white
+  // risers of the base between them.
+  auto* stair = dynamic_cast<Stair*>(context_.GetObjectClass("Stair")->NewObject("stair", world_));
+  auto line = architecture_test::Lines::Line;
+  stair->right_curve = line(stair, {{4, 0, 0.9f}, {4, 0, -0.9f}}, true);
+  stair->left_curve = line(stair, {{28, 0, 0.9f}, {28, 0, -0.9f}}, true);
+  stair->right_curve->AddRefObject(stair);
+  stair->left_curve->AddRefObject(stair);
+  stair->height = 20;
+  stair->thickness = 1;
+  stair->stair_style = kStairRightRail;
+  stair->Initialize();
+  // One colour a point: the treads and their slab bottoms.
+  const int points = ElementCount(stair->GetPoints());
+  ASSERT_EQ(points, 80);
+  stair->colors = NewColorStream(points);
+  for (int k = 0; k < points; ++k) (*stair->colors)[k] = RGBA{255, 0, 0, 255};
+  Wipe();
+  stair->Draw(0, world_, 0, nullptr, 0);
+  ASSERT_NE(stair->Base(), nullptr);
+  EXPECT_EQ(stair->RailPosts().size(), 10u);
+  for (int y : {1, 9, 15}) EXPECT_EQ(At(16, y), os::Color32::FromRGB(255, 0, 0)) << y;
+  EXPECT_EQ(At(1, 16), kWhite);
 }
 
 }  // namespace

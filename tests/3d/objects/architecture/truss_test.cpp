@@ -14,6 +14,7 @@
 #include "engine/geometry/vector_geometry.h"
 #include "engine/script/script_context.h"
 #include "tests/3d/geometry/face_set_test_support.h"
+#include "tests/3d/objects/architecture/architecture_draw_support.h"
 #include "tests/3d/objects/walkthrough/walkthrough_test_support.h"
 
 namespace {
@@ -231,6 +232,39 @@ TEST_F(Trusses, ACurvedTrussWebAlternatesBetweenItsOutlines) {
   int lines = 0;
   for (TreeNode* node : ChildrenOf(curved)) lines += dynamic_cast<LineSet*>(node) ? 1 : 0;
   EXPECT_EQ(lines, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// Trusses drawn on an off-screen context, one unit a pixel.
+class TrussDrawing : public architecture_test::ArchitectureDrawing {};
+
+TEST_F(TrussDrawing, TheFramesAreDrawnInTheirColours) {
+  // An L girder standing up the middle: chords at x = 6 and x = 26 in the
+  // view's plane, the third behind it.
+  auto* truss = dynamic_cast<Truss*>(context_.GetObjectClass("Truss")->NewObject("truss", world_));
+  auto* guide = architecture_test::Lines::Line(truss, {{6, 2, 0}, {6, 30, 0}}, true);
+  truss->outline = guide;
+  guide->AddRefObject(truss);
+  truss->truss_shape = kTrussLShape;
+  truss->size = 20;
+  truss->section_num = 3;
+  truss->color = RGBA{255, 0, 0, 255};
+  truss->sub_color = RGBA{0, 255, 0, 255};
+  truss->Initialize();
+  Wipe();
+  truss->Draw(0, world_, 0, nullptr, 0);
+  const os::Color32 red = os::Color32::FromRGB(255, 0, 0);
+  EXPECT_EQ(At(6, 16), red);
+  EXPECT_EQ(At(26, 16), red);
+  const int all = CountNot(kWhite);
+  int green = 0;
+  for (int x = 8; x < 25; ++x)
+    for (int y = 3; y < 29; ++y) green += At(x, y) == os::Color32::FromRGB(0, 255, 0) ? 1 : 0;
+  EXPECT_GT(green, 20) << "the web between the chords";
+  EXPECT_GT(all, green);
 }
 
 }  // namespace
