@@ -517,7 +517,11 @@ std::vector<XYZ> DrawPoints3D(Outline* shape) {
   return out;
 }
 
-float LineWidth(float thick) { return LineWidthInPixels(thick, kOutline3DMinWidth, kOutline3DMaxWidth); }
+// A line width in pixels, as the line sets take theirs, within the widths
+// OpenGL lines are drawn with.
+float LineWidth(float thick) {
+  return std::isnan(thick) ? kOutline3DMinWidth : std::clamp(thick, kOutline3DMinWidth, kOutline3DMaxWidth);
+}
 
 void DrawSegment(XYZ a, XYZ b, RGBA colour, float width) {
   GeoStream* line = NewGeoStream(6);
