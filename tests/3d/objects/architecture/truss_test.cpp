@@ -268,3 +268,37 @@ TEST_F(TrussDrawing, TheFramesAreDrawnInTheirColours) {
 }
 
 }  // namespace
+
+namespace {
+
+class CurvedTrussDrawing : public architecture_test::ArchitectureDrawing {};
+
+TEST_F(CurvedTrussDrawing, ChordsAndBarsAreThickPixelsWideAndTheWebRunsBetween) {
+  auto* curved = dynamic_cast<CurvedTruss*>(context_.GetObjectClass("CurvedTruss")->NewObject("curved", world_));
+  curved->outline1 = architecture_test::Lines::Line(curved, {{4, 2, 0}, {4, 30, 0}}, true);
+  curved->outline2 = architecture_test::Lines::Line(curved, {{28, 2, 0}, {28, 30, 0}}, true);
+  curved->outline1->AddRefObject(curved);
+  curved->outline2->AddRefObject(curved);
+  curved->section_num = 2;
+  curved->color = RGBA{255, 0, 0, 255};
+  curved->sub_color = RGBA{0, 0, 255, 255};
+  curved->Initialize();
+  Wipe();
+  curved->Draw(0, world_, 0, nullptr, 0);
+  const os::Color32 red = os::Color32::FromRGB(255, 0, 0), blue = os::Color32::FromRGB(0, 0, 255);
+  EXPECT_EQ(At(4, 10), red);
+  EXPECT_EQ(At(28, 16), red);
+  EXPECT_EQ(At(20, 1), red) << "the bar joining the first points";
+  int reds = 0, blues = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      reds += At(x, y) == red ? 1 : 0;
+      blues += At(x, y) == blue ? 1 : 0;
+    }
+  // Two chords and two bars of about 4 pixels: far from filling the view
+  // (1024 pixels).
+  EXPECT_LT(reds, 600);
+  EXPECT_GT(blues, 20);
+}
+
+}  // namespace
