@@ -6,6 +6,7 @@
 #include "engine/3d/geometry/indexed_geometry_classes.h"
 #include "engine/3d/geometry/polygon_face.h"
 #include "engine/3d/geometry/surface_classes.h"
+#include "engine/3d/objects/architecture/truss.h"
 #include "engine/3d/objects/lines/outline_3d.h"
 #include "engine/3d/scene/clone_3d.h"
 #include "engine/3d/scene/clone_3d_tween.h"
@@ -40,6 +41,7 @@ void Initialize3DClasses() {
   RegisterTween3DClass();
   RegisterWorld3DClasses();
   InitializeLightningClasses();
+  InitializeTrussAndStairClasses();
   InitializePolygonFaceClasses();
   InstallSceneSensorHooks();
 }
