@@ -1,0 +1,358 @@
+// Splitting: each polygon of the first solid is tested against the
+// polygons of the second; a pair whose planes cross inside both polygons
+// is cut along the crossing line, in a frame where the first polygon lies
+// in the plane z = 0.
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "engine/geometry/solid_boolean.h"
+
+namespace solid_boolean_split {
+
+constexpr double kNear = 1e-7;
+constexpr double kFlat = 1e-13;
+// The pass ends at a split against the last polygon of the other ring once
+// this many steps were made.
+constexpr int kSplitStepLimit = 10000;
+
+// Where a polygon crosses a line or a plane: the point in the frame (z is
+// 0), the index of the vertex it lies on (-1 for a new point) and the index
+// of the vertex at the start of its edge.
+struct Cut {
+  Double2 point{0, 0};
+  int32_t vertex = -1;
+  int32_t edge = -1;
+};
+
+struct Cuts {
+  Cut cut[3];
+  int found = 0;
+};
+
+// A polygon's points in the frame, in index order.
+struct FramePolygon {
+  std::vector<Double3> points;
+  const std::vector<int32_t>* indices = nullptr;
+
+  int32_t Count() const { return int32_t(points.size()); }
+  int32_t Index(int32_t k) const { return (*indices)[size_t(k)]; }
+  Cut VertexCut(int32_t k) const {
+    return Cut{Double2{points[size_t(k)].x, points[size_t(k)].y}, Index(k), Index(k)};
+  }
+};
+
+FramePolygon ToFrame(const BoolPolygon& polygon, const DoublePointList& points, const DoubleMatrix44& m) {
+  FramePolygon framed{{}, &polygon.indices};
+  framed.points.reserve(polygon.indices.size());
+  for (int32_t index : polygon.indices) {
+    Double3 p = points[index];
+    TransformDoublePoint3D(m, p);
+    framed.points.push_back(p);
+  }
+  return framed;
+}
+
+bool Near2(Double3 a, Double3 b) { return std::fabs(a.x - b.x) < kNear && std::fabs(a.y - b.y) < kNear; }
+bool Near3(Double3 a, Double3 b) { return Near2(a, b) && std::fabs(a.z - b.z) < kNear; }
+
+// A vertex cut at position k: the first cut, or a second one on another
+// vertex. True when this made the second cut.
+bool AddVertexCut(Cuts& cuts, const FramePolygon& polygon, int32_t k) {
+  if (cuts.found == 0) {
+    cuts.cut[cuts.found++] = polygon.VertexCut(k);
+    return false;
+  }
+  if (cuts.found == 1 && cuts.cut[0].vertex != polygon.Index(k)) {
+    cuts.cut[cuts.found++] = polygon.VertexCut(k);
+    return true;
+  }
+  return false;
+}
+
+// The cut at parameter t strictly inside the edge from position k - 1 to k:
+// an end point when it lies that near, else a new point.
+Cut EdgeCut(const FramePolygon& polygon, int32_t k, double t, bool withZ) {
+  const Double3 p = polygon.points[size_t(k - 1)], q = polygon.points[size_t(k)];
+  Double3 x;
+  DoubleInBetween(x, p, q, t);
+  const auto near = [withZ](Double3 u, Double3 v) { return withZ ? Near3(u, v) : Near2(u, v); };
+  if (near(x, p)) return polygon.VertexCut(k - 1);
+  if (near(x, q)) return polygon.VertexCut(k);
+  return Cut{Double2{x.x, x.y}, -1, polygon.Index(k - 1)};
+}
+
+// The two crossings of a polygon in the plane z = 0 with the line
+// nx x + ny y = l.
+bool CrossPolygonWithLine(const FramePolygon& polygon, double l, double nx, double ny, Cuts& cuts) {
+  for (int32_t k = 1; k < polygon.Count(); ++k) {
+    const Double3 p = polygon.points[size_t(k - 1)], q = polygon.points[size_t(k)];
+    const double d = (q.x - p.x) * nx + (q.y - p.y) * ny;
+    if (std::fabs(d) <= kFlat) continue;
+    const double t = (l - p.x * nx - p.y * ny) / d;
+    if (std::fabs(t) < kNear) {
+      if (AddVertexCut(cuts, polygon, k - 1)) return true;
+    } else if (std::fabs(t - 1) < kNear) {
+      if (AddVertexCut(cuts, polygon, k)) return true;
+    } else if (t > 0 && t < 1) {
+      if (cuts.found >= 2) return true;
+      cuts.cut[cuts.found++] = EdgeCut(polygon, k, t, false);
+      if (cuts.found == 2) return true;
+    }
+  }
+  return cuts.found == 2;
+}
+
+// The two crossings of a polygon with the plane z = 0; false for a third.
+bool CrossPolygonWithPlane(const FramePolygon& polygon, Cuts& cuts) {
+  for (int32_t k = 1; k < polygon.Count(); ++k) {
+    const Double3 p = polygon.points[size_t(k - 1)], q = polygon.points[size_t(k)];
+    if ((p.z > kFlat && q.z > kFlat) || (p.z < -kFlat && q.z < -kFlat)) continue;
+    const double d = p.z - q.z;
+    if (std::fabs(d) <= kFlat) {
+      if (std::fabs(p.z) >= kNear) continue;
+      // The edge lies in the plane.
+      cuts.cut[0] = Cut{Double2{p.x, p.y}, polygon.Index(k - 1), -1};
+      cuts.cut[1] = Cut{Double2{q.x, q.y}, polygon.Index(k), -1};
+      cuts.found = 2;
+      return true;
+    }
+    const double t = p.z / d;
+    if (std::fabs(t) < kNear) {
+      if (cuts.found == 2 && cuts.cut[1].vertex != polygon.Index(k - 1)) {
+        cuts.cut[1] = polygon.VertexCut(k - 1);
+        cuts.found = 3;
+        return false;
+      }
+      AddVertexCut(cuts, polygon, k - 1);
+    } else if (std::fabs(t - 1) < kNear) {
+      AddVertexCut(cuts, polygon, k);
+    } else if (t > 0 && t < 1) {
+      if (cuts.found >= 2) return false;
+      cuts.cut[cuts.found++] = EdgeCut(polygon, k, t, true);
+    }
+  }
+  return cuts.found == 2;
+}
+
+// Whether two segments on one line share a point.
+bool CutSegmentsOverlap(Double2 s0, Double2 s1, Double2 u0, Double2 u1) {
+  const double angle = DoubleAngleWithX(Double2{s1.x - s0.x, s1.y - s0.y});
+  if (angle != 0) {
+    DoubleMatrix33 turn;
+    MakeDoubleRotation2D(-angle, turn);
+    for (Double2* p : {&s0, &s1, &u0, &u1}) TransformDoublePoint2D(turn, *p);
+  }
+  const double tries[4][3] = {
+      {s1.x - u0.x, u0.x - s0.x, 0}, {s1.x - u1.x, u1.x - s0.x, 0}, {u1.x - s0.x, s0.x - u0.x, 0}, {u1.x - u0.x, s1.x - u0.x, 0}};
+  for (const auto& attempt : tries) {
+    if (attempt[0] == 0 || attempt[1] / attempt[0] >= 0) return true;
+  }
+  return false;
+}
+
+// The index of a cut point added earlier within 1e-7 of p (reused: true),
+// else of p appended (reused: false). Converted vertices are not searched.
+int32_t FindOrAddCutPoint(DoublePointList& points, Double3 p, int32_t baseCount, bool& reused) {
+  for (int32_t k = baseCount; k < points.Count(); ++k) {
+    if (Near3(points[k], p)) {
+      reused = true;
+      return k;
+    }
+  }
+  reused = false;
+  return points.Append(p);
+}
+
+bool StandSideBySide(const std::vector<int32_t>& s, int32_t c0, int32_t c1) {
+  for (size_t k = 1; k < s.size(); ++k)
+    if ((s[k - 1] == c0 && s[k] == c1) || (s[k - 1] == c1 && s[k] == c0)) return true;
+  return false;
+}
+
+void FinishPiece(BoolPolygon& piece, const DoublePointList& points) {
+  piece.flags |= kBoolBoundary;
+  piece.ComputeBounds(points);
+}
+
+// Splits the polygon along its two cuts into two pieces appended to
+// `pieces`; a cut along an existing edge only marks it boundary.
+void SplitPolygon(BoolPolygon& polygon, Cuts& cuts, const DoubleMatrix44& inverse, BoolRing& pieces,
+                  BoolSolid& solid) {
+  bool reused = true;
+  for (int c = 0; c < 2; ++c) {
+    Cut& cut = cuts.cut[c];
+    if (cut.vertex != -1) continue;
+    Double3 p{cut.point.x, cut.point.y, 0};
+    TransformDoublePoint3D(inverse, p);
+    cut.vertex = FindOrAddCutPoint(solid.points, p, solid.basePointCount, reused);
+  }
+  const std::vector<int32_t>& s = polygon.indices;
+  const int32_t c0 = cuts.cut[0].vertex, c1 = cuts.cut[1].vertex;
+  const int32_t e0 = cuts.cut[0].edge, e1 = cuts.cut[1].edge;
+  const auto k0It = std::find(s.begin(), s.end(), e0);
+  const auto k1It = k0It == s.end() ? s.end() : std::find(k0It, s.end(), e1);
+  if ((reused && (c0 == c1 || StandSideBySide(s, c0, c1))) || k1It == s.end()) {
+    polygon.flags |= kBoolBoundary;
+    return;
+  }
+  const size_t k0 = size_t(k0It - s.begin()), k1 = size_t(k1It - s.begin());
+  BoolPolygon& first = solid.NewPolygon(pieces);
+  first.indices.assign(s.begin(), s.begin() + std::ptrdiff_t(k0));
+  if (e0 != c0) first.indices.push_back(e0);
+  first.indices.insert(first.indices.end(), {c0, c1});
+  first.indices.insert(first.indices.end(), s.begin() + std::ptrdiff_t(k1 + 1), s.end());
+  FinishPiece(first, solid.points);
+  BoolPolygon& second = solid.NewPolygon(pieces);
+  second.indices.push_back(c0);
+  for (size_t k = k0 + 1; k < k1 && k < s.size(); ++k) second.indices.push_back(s[k]);
+  if (e1 != c1) second.indices.push_back(e1);
+  second.indices.insert(second.indices.end(), {c1, c0});
+  FinishPiece(second, solid.points);
+}
+
+// The frame in which polygon a lies in the plane z = 0.
+DoubleMatrix44 FrameOf(Double3 normal, Double3 origin) {
+  DoubleMatrix44 move;
+  MakeDoubleTranslation(-origin.x, -origin.y, -origin.z, move);
+  const Double3 up{0, 0, 1};
+  const double angle = DoubleVectorAngle(normal, up);
+  DoubleMatrix44 turn;
+  if (angle > 3.1415926 && angle < 3.1415927) {
+    MakeDoubleAxisRotation(3.1415926, Double3{1, 0, 0}, turn);
+  } else if (angle != 0) {
+    Double3 axis;
+    DoubleCrossProduct(normal, up, axis);
+    MakeDoubleAxisRotation(angle, axis, turn);
+  } else {
+    return move;
+  }
+  DoubleMatrix44 frame;
+  MultiplyDoubleMatrix44(turn, move, frame);
+  return frame;
+}
+
+bool IsUnset(Double3 n) { return n.x == kDoubleUnset || n.y == kDoubleUnset || n.z == kDoubleUnset; }
+
+void LinkTested(BoolPolygon& p, BoolPolygon& q) {
+  p.AddTested(q.serial);
+  q.AddTested(p.serial);
+}
+
+// Records the pair as intersected: the pieces (or the polygons themselves
+// where a side was not split) learn each other.
+void RecordTested(BoolPolygon& a, BoolPolygon& b, BoolRing& piecesA, BoolRing& piecesB) {
+  if (!piecesA.empty()) {
+    for (BoolPolygon& pa : piecesA) {
+      if (piecesB.empty()) {
+        LinkTested(pa, b);
+        continue;
+      }
+      for (BoolPolygon& pb : piecesB) pa.AddTested(pb.serial);
+    }
+    if (!piecesB.empty()) {
+      for (BoolPolygon& pb : piecesB)
+        for (BoolPolygon& pa : piecesA) pb.AddTested(pa.serial);
+    }
+  } else {
+    for (BoolPolygon& pb : piecesB) LinkTested(a, pb);
+  }
+}
+
+bool SplitPolygonPair(BoolPolygon& a, BoolPolygon& b, BoolRing& piecesA, BoolRing& piecesB, BoolSolid& solidA,
+                      BoolSolid& solidB) {
+  const Double3 nA = a.GetNormal(solidA.points), nB = b.GetNormal(solidB.points);
+  if (IsUnset(nA) || IsUnset(nB)) return false;
+  DoubleMatrix44 frame = FrameOf(nA, PolygonPoint(a, solidA.points, 0));
+  const FramePolygon framedA = ToFrame(a, solidA.points, frame);
+  const FramePolygon framedB = ToFrame(b, solidB.points, frame);
+  Double3 b0 = PolygonPoint(b, solidB.points, 0), nBFramed = nB;
+  TransformDoubleVector3D(frame, b0, nBFramed);
+  double zMin = framedB.points.front().z, zMax = zMin;
+  for (const Double3& p : framedB.points) {
+    zMin = std::min(zMin, p.z);
+    zMax = std::max(zMax, p.z);
+  }
+  if (zMax < -kFlat || zMin > kFlat || zMax - zMin < kFlat) return false;
+  const Double3 b0Framed = framedB.points.front();
+  const double l = nBFramed.x * b0Framed.x + nBFramed.y * b0Framed.y + nBFramed.z * b0Framed.z;
+  Cuts cutsA, cutsB;
+  if (!CrossPolygonWithLine(framedA, l, nBFramed.x, nBFramed.y, cutsA)) return false;
+  if (!CrossPolygonWithPlane(framedB, cutsB)) return false;
+  if (!CutSegmentsOverlap(cutsA.cut[0].point, cutsA.cut[1].point, cutsB.cut[0].point, cutsB.cut[1].point))
+    return false;
+  InvertDoubleMatrix44(frame);
+  SplitPolygon(a, cutsA, frame, piecesA, solidA);
+  SplitPolygon(b, cutsB, frame, piecesB, solidB);
+  RecordTested(a, b, piecesA, piecesB);
+  return !piecesA.empty() || !piecesB.empty();
+}
+
+bool BoundsApart(const BoolPolygon& a, const BoolPolygon& b) {
+  return a.min.x > b.max.x || b.min.x > a.max.x || a.min.y > b.max.y || b.min.y > a.max.y || a.min.z > b.max.z ||
+         b.min.z > a.max.z;
+}
+
+bool IntersectPolygonPair(BoolPolygon& a, BoolPolygon& b, BoolRing& piecesA, BoolRing& piecesB, BoolSolid& solidA,
+                          BoolSolid& solidB) {
+  if (BoundsApart(a, b) || a.HasTested(b.serial)) return false;
+  return SplitPolygonPair(a, b, piecesA, piecesB, solidA, solidB);
+}
+
+// Replaces `gone` in its ring by the pieces; the pieces keep their places
+// recorded, now in the ring.
+void ReplaceByPieces(BoolRing& ring, BoolRing::iterator gone, BoolRing& pieces) {
+  const auto after = ring.erase(gone);
+  ring.splice(after, pieces);
+}
+
+}  // namespace solid_boolean_split
+
+void SplitIntersectingPolygons(BoolSolid& solidA, BoolSolid& solidB) {
+  using namespace solid_boolean_split;
+  BoolRing& ringA = solidA.ring;
+  BoolRing& ringB = solidB.ring;
+  if (ringA.empty() || ringB.empty()) return;
+  auto a = ringA.begin();
+  int steps = 0;
+  for (;;) {
+    // In ring B the end stands for the wrap to its first polygon.
+    auto b = a->resume ? a->resume->self : ringB.begin();
+    bool aSplit = false;
+    for (;;) {
+      auto nextB = std::next(b);
+      if (BoundsApart(*a, *b)) {
+        if (nextB == ringB.end()) break;
+        b = nextB;
+        continue;
+      }
+      BoolRing piecesA, piecesB;
+      IntersectPolygonPair(*a, *b, piecesA, piecesB, solidA, solidB);
+      if (!piecesB.empty()) {
+        BoolPolygon* gone = &*b;
+        const auto afterA = std::next(a);
+        if (afterA != ringA.end() && afterA->resume == gone) afterA->resume = &piecesB.front();
+        for (BoolPolygon& p : ringA)
+          if (p.resume == gone) p.resume = nullptr;
+        ReplaceByPieces(ringB, b, piecesB);
+      }
+      if (!piecesA.empty()) {
+        const bool wrapped = nextB == ringB.end();
+        for (BoolPolygon& piece : piecesA) piece.resume = wrapped ? nullptr : &*nextB;
+        const auto first = piecesA.begin();
+        ReplaceByPieces(ringA, a, piecesA);
+        a = first;
+        ++steps;
+        if (wrapped && steps > kSplitStepLimit) return;
+        aSplit = true;
+        break;
+      }
+      if (nextB == ringB.end()) break;
+      b = nextB;
+    }
+    if (aSplit) continue;
+    ++a;
+    ++steps;
+    if (a == ringA.end()) return;
+  }
+}
