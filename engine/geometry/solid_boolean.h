@@ -18,14 +18,8 @@
 #include <vector>
 
 #include "engine/core/geo_types.h"
+#include "engine/geometry/bool_operator.h"
 #include "engine/geometry/bool_polygon.h"
-
-// The operator codes (the enumeration "BoolOperator").
-enum BoolOperator : uint16_t {
-  kBoolAnd = 0,   // intersection
-  kBoolOr = 1,    // union
-  kBoolDiff = 2,  // the first solid minus the second
-};
 
 // How often a ray test moves the points it touches before it turns the ray
 // to another axis: far from the origin a move of 2e-6 can leave a double
