@@ -6,6 +6,7 @@
 #include "engine/3d/geometry/indexed_geometry_classes.h"
 #include "engine/3d/geometry/polygon_face.h"
 #include "engine/3d/geometry/surface_classes.h"
+#include "engine/3d/objects/solids/object_bool.h"
 #include "engine/3d/objects/lines/outline_3d.h"
 #include "engine/3d/scene/clone_3d.h"
 #include "engine/3d/scene/clone_3d_tween.h"
@@ -39,6 +40,7 @@ void Initialize3DClasses() {
   RegisterDecalClasses();
   RegisterTween3DClass();
   RegisterWorld3DClasses();
+  InitializeObjectBoolClasses();
   InitializeLightningClasses();
   InitializePolygonFaceClasses();
   InstallSceneSensorHooks();
