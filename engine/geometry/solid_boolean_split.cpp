@@ -37,6 +37,10 @@ struct FramePolygon {
 
   int32_t Count() const { return int32_t(points.size()); }
   int32_t Index(int32_t k) const { return (*indices)[size_t(k)]; }
+  // The first position of a point index.
+  int32_t Position(int32_t index) const {
+    return int32_t(std::find(indices->begin(), indices->end(), index) - indices->begin());
+  }
   Cut VertexCut(int32_t k) const {
     return Cut{Double2{points[size_t(k)].x, points[size_t(k)].y}, Index(k), Index(k)};
   }
@@ -56,6 +60,18 @@ FramePolygon ToFrame(const BoolPolygon& polygon, const DoublePointList& points, 
 bool Near2(Double3 a, Double3 b) { return std::fabs(a.x - b.x) < kNear && std::fabs(a.y - b.y) < kNear; }
 bool Near3(Double3 a, Double3 b) { return Near2(a, b) && std::fabs(a.z - b.z) < kNear; }
 
+// Whether the cut lies on the vertex at position k: the same point, or a
+// point at the same place (surfaces keep separate points along their seams
+// and at their poles).
+bool OnVertex(const Cut& cut, const FramePolygon& polygon, int32_t k) {
+  if (cut.vertex == polygon.Index(k)) return true;
+  const Double3& p = polygon.points[size_t(k)];
+  if (std::fabs(cut.point.x - p.x) >= kNear || std::fabs(cut.point.y - p.y) >= kNear) return false;
+  // A new point lies in the plane z = 0.
+  if (cut.vertex < 0) return std::fabs(p.z) < kNear;
+  return std::fabs(polygon.points[size_t(polygon.Position(cut.vertex))].z - p.z) < kNear;
+}
+
 // A vertex cut at position k: the first cut, or a second one on another
 // vertex. True when this made the second cut.
 bool AddVertexCut(Cuts& cuts, const FramePolygon& polygon, int32_t k) {
@@ -63,7 +79,7 @@ bool AddVertexCut(Cuts& cuts, const FramePolygon& polygon, int32_t k) {
     cuts.cut[cuts.found++] = polygon.VertexCut(k);
     return false;
   }
-  if (cuts.found == 1 && cuts.cut[0].vertex != polygon.Index(k)) {
+  if (cuts.found == 1 && !OnVertex(cuts.cut[0], polygon, k)) {
     cuts.cut[cuts.found++] = polygon.VertexCut(k);
     return true;
   }
@@ -108,6 +124,8 @@ bool CrossPolygonWithPlane(const FramePolygon& polygon, Cuts& cuts) {
   for (int32_t k = 1; k < polygon.Count(); ++k) {
     const Double3 p = polygon.points[size_t(k - 1)], q = polygon.points[size_t(k)];
     if ((p.z > kFlat && q.z > kFlat) || (p.z < -kFlat && q.z < -kFlat)) continue;
+    // An edge between two points at one place (a pole, a seam) is no edge.
+    if (Near3(p, q)) continue;
     const double d = p.z - q.z;
     if (std::fabs(d) <= kFlat) {
       if (std::fabs(p.z) >= kNear) continue;
@@ -119,7 +137,7 @@ bool CrossPolygonWithPlane(const FramePolygon& polygon, Cuts& cuts) {
     }
     const double t = p.z / d;
     if (std::fabs(t) < kNear) {
-      if (cuts.found == 2 && cuts.cut[1].vertex != polygon.Index(k - 1)) {
+      if (cuts.found == 2 && !OnVertex(cuts.cut[1], polygon, k - 1)) {
         cuts.cut[1] = polygon.VertexCut(k - 1);
         cuts.found = 3;
         return false;

@@ -1,6 +1,7 @@
 #include "engine/3d/objects/solids/object_bool.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/3d/scene/model_3d.h"
@@ -25,7 +26,24 @@ void AppendPoint(BoolSolid& solid, XYZ p, const Matrix4* placement) {
   solid.points.Append(Double3{p.x, p.y, p.z});
 }
 
+bool SamePlace(const Double3& a, const Double3& b) {
+  constexpr double kNear = 1e-7;
+  return std::fabs(a.x - b.x) < kNear && std::fabs(a.y - b.y) < kNear && std::fabs(a.z - b.z) < kNear;
+}
+
+// A corner at the place of the one before it is left out: the cells at a
+// surface's poles repeat their pole, and the point a ray test starts from
+// would otherwise lie on the polygon's edge instead of inside it.
+void DropRepeatedCorners(const BoolSolid& solid, std::vector<int32_t>& indices) {
+  size_t kept = 0;
+  for (int32_t index : indices)
+    if (kept == 0 || !SamePlace(solid.points[indices[kept - 1]], solid.points[index])) indices[kept++] = index;
+  while (kept > 1 && SamePlace(solid.points[indices[kept - 1]], solid.points[indices[0]])) --kept;
+  indices.resize(kept);
+}
+
 void AddPolygon(BoolSolid& solid, std::vector<int32_t>& indices) {
+  DropRepeatedCorners(solid, indices);
   if (indices.empty()) return;
   if (indices.back() != indices.front()) indices.push_back(indices.front());
   BoolPolygon& polygon = solid.NewPolygon(solid.ring);

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/3d/geometry/surface_kinds.h"
 #include "engine/3d/scene/light_3d.h"
 #include "engine/3d/scene/material.h"
+#include "engine/3d/scene/shape_3d.h"
 #include "engine/script/types/obj_type.h"
 #include "tests/3d/scene/world_frame_support.h"
 
@@ -54,6 +58,16 @@ class ObjectBoolFrame : public world_frame_test::OffscreenWorldFrame {
     return node;
   }
 
+  template <class Kind, class Setup>
+  void NewShape(NamedObject* parent, const char* kind, XYZ centre, Setup setup) {
+    auto* shape = new Shape3D(nullptr, parent);
+    auto* surface = dynamic_cast<Kind*>(context_.GetObjectClass(kind)->NewObject("surface", nullptr));
+    setup(*surface);
+    shape->SetSurface(surface);
+    shape->center = centre;
+    shape->Initialize();
+  }
+
   bool Blue(XYZ at) {
     const XY p = world_->Get2DPos(at);
     return At(int(gc_.PixelX(p.x)), int(gc_.PixelY(p.y))) == os::Color32::FromRGB(0, 0, 255);
@@ -98,6 +112,26 @@ TEST_F(ObjectBoolFrame, UnionAndIntersectionOfOverlappingBoxes) {
   node->WhenAttributeChanged(&node->crease_angle);
   EXPECT_EQ(node->modified, kept);
   EXPECT_EQ(AsFaceSet(kept)->crease_angle, 1.0);
+}
+
+// The cells around a sphere's pole repeat the pole; here the pole lies on
+// an edge of the box, and no piece of the ball outside the box is kept.
+TEST_F(ObjectBoolFrame, ShapesAreCombinedUpToThePolesOfTheirSurfaces) {
+  auto* node = new ObjectBool("solid", world_);
+  NewShape<Box>(node, "Box", XYZ{0, 0, 0}, [](Box&) {});
+  NewShape<Sphere>(node, "Sphere", XYZ{5, 5, 5}, [](Sphere& ball) { ball.r = 6; });
+  node->Initialize();
+  for (TreeNode* child : ChildrenOf(node))
+    if (Object3D* ball = AsObject3D(child); ball && ball != node->source) node->source1 = ball;
+  node->source1->AddRefObject(node);
+  node->WhenAttributeChanged(&node->source1);
+  FaceSet* common = AsFaceSet(node->GetModified());
+  ASSERT_NE(common, nullptr);
+  for (int32_t k = 0; k < ElementCount(common->points); ++k) {
+    const XYZ& p = (*common->points)[k];
+    EXPECT_LE(std::max({p.x, p.y, p.z}), 5.0001f) << k;
+    EXPECT_GE(std::min({p.x, p.y, p.z}), -1.0001f) << k;
+  }
 }
 
 TEST_F(ObjectBoolFrame, TheResultIsDrawnInsteadOfTheSources) {
