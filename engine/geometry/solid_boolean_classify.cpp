@@ -59,13 +59,67 @@ const RayAxes& RayDirection(size_t k) {
 }
 constexpr size_t kRayDirections = 3;
 
+// The polygons of the other solid by where they lie across the z axis: a
+// grid over x and y whose cells list, in ring order, the polygons whose
+// bounds (widened beyond any nudge of a ray test and the reach of a
+// coincidence) cover the cell. A ray up the z axis meets only the polygons
+// of its cell; those it skips it would have passed over without effect.
+class RayIndex {
+ public:
+  explicit RayIndex(BoolRing& ring) {
+    if (ring.empty()) return;
+    low_ = Double2{ring.front().min.x, ring.front().min.y};
+    Double2 high = low_;
+    for (BoolPolygon& q : ring) {
+      longest_ = std::max(longest_, q.Count());
+      low_ = Double2{std::min(low_.x, q.min.x - kMargin), std::min(low_.y, q.min.y - kMargin)};
+      high = Double2{std::max(high.x, q.max.x + kMargin), std::max(high.y, q.max.y + kMargin)};
+    }
+    side_ = std::clamp(int(std::sqrt(double(ring.size()))), 1, 256);
+    step_ = Double2{(high.x - low_.x) / side_, (high.y - low_.y) / side_};
+    if (!(step_.x > 0) || !(step_.y > 0) || !std::isfinite(step_.x) || !std::isfinite(step_.y)) {
+      side_ = 0;
+      return;
+    }
+    cells_.resize(size_t(side_) * size_t(side_));
+    for (BoolPolygon& q : ring) {
+      const int x0 = Column(q.min.x - kMargin, low_.x, step_.x), x1 = Column(q.max.x + kMargin, low_.x, step_.x);
+      const int y0 = Column(q.min.y - kMargin, low_.y, step_.y), y1 = Column(q.max.y + kMargin, low_.y, step_.y);
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) cells_[size_t(y) * size_t(side_) + size_t(x)].push_back(&q);
+    }
+  }
+
+  bool Usable() const { return side_ > 0; }
+  int32_t Longest() const { return longest_; }
+  const std::vector<BoolPolygon*>& At(double x, double y) const {
+    static const std::vector<BoolPolygon*> kNone;
+    if (x < low_.x || y < low_.y || x > low_.x + step_.x * side_ || y > low_.y + step_.y * side_) return kNone;
+    return cells_[size_t(Column(y, low_.y, step_.y)) * size_t(side_) + size_t(Column(x, low_.x, step_.x))];
+  }
+
+ private:
+  // Beyond the largest nudge (kMaxRayRestarts × 2e-6) and 1e-7.
+  static constexpr double kMargin = 1e-4;
+
+  int Column(double v, double low, double step) const { return std::clamp(int((v - low) / step), 0, side_ - 1); }
+
+  Double2 low_{0, 0};
+  Double2 step_{0, 0};
+  int side_ = 0;
+  int32_t longest_ = 0;
+  std::vector<std::vector<BoolPolygon*>> cells_;
+};
+
 // The ray test of one point against the other solid along one axis, moving
 // the points a ray grazes. The jitter of each point of the other solid is
 // added to both of its plane coordinates.
 class RayCount {
  public:
-  RayCount(BoolSolid& other, Double3 start, int coincide) : other_(other), start_(start), coincide_(coincide) {
-    projected_ = static_cast<DoubleStream*>(MemAlloc(sizeof(DoubleStream) + sizeof(double) * 2 * LongestPolygon()));
+  RayCount(BoolSolid& other, Double3 start, int coincide, const RayIndex* index)
+      : other_(other), start_(start), coincide_(coincide), index_(index && index->Usable() ? index : nullptr) {
+    const int32_t longest = index_ ? index_->Longest() : LongestPolygon();
+    projected_ = static_cast<DoubleStream*>(MemAlloc(sizeof(DoubleStream) + sizeof(double) * 2 * size_t(longest)));
   }
   ~RayCount() { MemFree(projected_); }
   RayCount(const RayCount&) = delete;
@@ -128,37 +182,51 @@ class RayCount {
   Outcome Count(const BoolPolygon& p, const DoublePointList& pPoints, const RayAxes& axes, bool mayRestart, int& count) {
     const double tu = Along(start_, axes.u), tv = Along(start_, axes.v), tw = Along(start_, axes.w);
     const bool upright = &axes == &RayDirection(0);
+    if (upright && index_ && p.Count() >= 2) {
+      for (BoolPolygon* q : index_->At(tu, tv)) {
+        const Outcome outcome = Meet(p, pPoints, *q, axes, tu, tv, tw, true, mayRestart, count);
+        if (outcome != Outcome::kCounted) return outcome;
+      }
+      return Outcome::kCounted;
+    }
     for (BoolPolygon& q : other_.ring) {
-      if (MayCoincide(p, q) && PolygonsCoincide(p, pPoints, q, other_.points)) return Outcome::kCoincide;
-      double wMax = tw - 0.5, wMin = tw + 0.5;
-      if (upright) {
-        wMax = std::max(wMax, q.max.z);
-        wMin = std::min(wMin, q.min.z);
-      } else {
-        for (int32_t index : q.indices) {
-          const double w = Along(other_.points[index], axes.w);
-          wMax = std::max(wMax, w);
-          wMin = std::min(wMin, w);
-        }
+      const Outcome outcome = Meet(p, pPoints, q, axes, tu, tv, tw, upright, mayRestart, count);
+      if (outcome != Outcome::kCounted) return outcome;
+    }
+    return Outcome::kCounted;
+  }
+
+  // One polygon of the other solid against the ray: kCounted to go on.
+  Outcome Meet(const BoolPolygon& p, const DoublePointList& pPoints, BoolPolygon& q, const RayAxes& axes, double tu,
+               double tv, double tw, bool upright, bool mayRestart, int& count) {
+    if (MayCoincide(p, q) && PolygonsCoincide(p, pPoints, q, other_.points)) return Outcome::kCoincide;
+    double wMax = tw - 0.5, wMin = tw + 0.5;
+    if (upright) {
+      wMax = std::max(wMax, q.max.z);
+      wMin = std::min(wMin, q.min.z);
+    } else {
+      for (int32_t index : q.indices) {
+        const double w = Along(other_.points[index], axes.w);
+        wMax = std::max(wMax, w);
+        wMin = std::min(wMin, w);
       }
-      if (wMax < tw || (upright && Misses(q, tu, tv))) continue;
-      projected_->count = 2 * q.Count();
-      for (int32_t k = 0; k < q.Count(); ++k) {
-        const int32_t index = q.indices[size_t(k)];
-        const Double3& point = other_.points[index];
-        projected_->Set(2 * k, Along(point, axes.u) + Jitter(index));
-        projected_->Set(2 * k + 1, Along(point, axes.v) + Jitter(index));
-      }
-      int flags = 0, at = 0;
-      HitTestDoublePolygon(projected_, tu, tv, flags, 1, 0, at);
-      if (flags == kDoubleHitInside) {
-        if (Crosses(q, axes, tu, tv, tw, wMin)) ++count;
-      } else if (flags == kDoubleHitVertex || flags == kDoubleHitEdge) {
-        if (!mayRestart) continue;
-        Nudge(q.indices[size_t(at)]);
-        if (flags == kDoubleHitEdge && at + 1 < q.Count()) Nudge(q.indices[size_t(at + 1)]);
-        return Outcome::kRestart;
-      }
+    }
+    if (wMax < tw || (upright && Misses(q, tu, tv))) return Outcome::kCounted;
+    projected_->count = 2 * q.Count();
+    for (int32_t k = 0; k < q.Count(); ++k) {
+      const int32_t index = q.indices[size_t(k)];
+      const Double3& point = other_.points[index];
+      projected_->Set(2 * k, Along(point, axes.u) + Jitter(index));
+      projected_->Set(2 * k + 1, Along(point, axes.v) + Jitter(index));
+    }
+    int flags = 0, at = 0;
+    HitTestDoublePolygon(projected_, tu, tv, flags, 1, 0, at);
+    if (flags == kDoubleHitInside) {
+      if (Crosses(q, axes, tu, tv, tw, wMin)) ++count;
+    } else if ((flags == kDoubleHitVertex || flags == kDoubleHitEdge) && mayRestart) {
+      Nudge(q.indices[size_t(at)]);
+      if (flags == kDoubleHitEdge && at + 1 < q.Count()) Nudge(q.indices[size_t(at + 1)]);
+      return Outcome::kRestart;
     }
     return Outcome::kCounted;
   }
@@ -178,6 +246,7 @@ class RayCount {
   BoolSolid& other_;
   Double3 start_;
   int coincide_;
+  const RayIndex* index_;
   DoubleStream* projected_ = nullptr;
   std::vector<double> jitter_;
   double largestJitter_ = 0;
@@ -217,20 +286,28 @@ bool PolygonsCoincide(const BoolPolygon& p, const DoublePointList& pPoints, cons
   return true;
 }
 
-int ClassifyByRay(const BoolPolygon& p, BoolSolid& solid, BoolSolid& other, int coincide) {
-  using namespace solid_boolean_classify;
+namespace solid_boolean_classify {
+
+int ClassifyByRay(const BoolPolygon& p, BoolSolid& solid, BoolSolid& other, int coincide, const RayIndex* index) {
   if (p.indices.empty()) return 0;
   Double3 start = PolygonTestPoint(p, solid.points);
   if (std::fabs(start.x) < kFlat) start.x = 0;
-  RayCount ray(other, start, coincide);
+  RayCount ray(other, start, coincide, index);
   return ray.Classify(p, solid.points);
 }
 
+}  // namespace solid_boolean_classify
+
+int ClassifyByRay(const BoolPolygon& p, BoolSolid& solid, BoolSolid& other, int coincide) {
+  return solid_boolean_classify::ClassifyByRay(p, solid, other, coincide, nullptr);
+}
+
 void ClassifyPolygons(BoolSolid& solid, BoolSolid& other, int coincide) {
+  const solid_boolean_classify::RayIndex index(other.ring);
   BoolRing& ring = solid.ring;
   for (auto p = ring.begin(); p != ring.end();) {
     auto next = std::next(p);
-    if (!p->IsClassified()) p->SetClass(ClassifyByRay(*p, solid, other, coincide) != 0);
+    if (!p->IsClassified()) p->SetClass(solid_boolean_classify::ClassifyByRay(*p, solid, other, coincide, &index) != 0);
     const bool inside = p->flags & kBoolInside;
     if (!p->IsBoundary()) {
       for (BoolPolygon* d : p->neighbours) {
