@@ -67,8 +67,10 @@ class BoolPolygon {
   Double3 min{0, 0, 0};
   Double3 max{0, 0, 0};
   Double3 normal{kDoubleUnset, kDoubleUnset, kDoubleUnset};
-  // Where the polygon stands in its ring.
+  // Where the polygon stands in its ring, and while the polygons are split
+  // a number that grows along the ring.
   BoolRing::iterator self;
+  double order = 0;
 };
 
 // The point k of a polygon: the entry at position k of its index list.

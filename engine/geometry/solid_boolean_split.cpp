@@ -317,6 +317,96 @@ bool IntersectPolygonPair(BoolPolygon& a, BoolPolygon& b, BoolRing& piecesA, Boo
   return SplitPolygonPair(a, b, piecesA, piecesB, solidA, solidB);
 }
 
+// The polygons of the second solid in a grid of boxes over their bounds,
+// each cell listing the polygons whose bounds reach into it. A polygon of
+// the first solid meets only the polygons it shares a cell with; the pairs
+// it skips have bounds apart, which IntersectPolygonPair passes over
+// without effect. The ring order is kept in `order`.
+class RingIndex {
+ public:
+  explicit RingIndex(BoolRing& ring) : ring_(ring) {
+    Renumber();
+    if (ring.empty()) return;
+    low_ = ring.front().min;
+    Double3 high = ring.front().max;
+    for (const BoolPolygon& q : ring) {
+      low_ = Double3{std::min(low_.x, q.min.x), std::min(low_.y, q.min.y), std::min(low_.z, q.min.z)};
+      high = Double3{std::max(high.x, q.max.x), std::max(high.y, q.max.y), std::max(high.z, q.max.z)};
+    }
+    side_ = std::clamp(int(std::cbrt(double(ring.size())) * 1.5), 1, 64);
+    extent_ = Double3{Extent(low_.x, high.x), Extent(low_.y, high.y), Extent(low_.z, high.z)};
+    cells_.resize(size_t(side_) * size_t(side_) * size_t(side_));
+    for (BoolPolygon& q : ring) Insert(q);
+  }
+
+  // The polygons from `from` on in ring order whose bounds meet p's.
+  std::vector<BoolPolygon*> Near(const BoolPolygon& p, double from) {
+    std::vector<BoolPolygon*> found;
+    ForCells(p, [&](std::vector<BoolPolygon*>& cell) {
+      for (BoolPolygon* q : cell)
+        if (q->order >= from && !BoundsApart(p, *q)) found.push_back(q);
+    });
+    std::sort(found.begin(), found.end(), [](const BoolPolygon* a, const BoolPolygon* b) { return a->order < b->order; });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+  }
+
+  // `gone` leaves the grid; the pieces that take its place before `next`
+  // (the end for none) join it.
+  void Replace(BoolPolygon& gone, BoolRing& pieces, BoolRing::iterator next) {
+    ForCells(gone, [&](std::vector<BoolPolygon*>& cell) {
+      if (auto at = std::find(cell.begin(), cell.end(), &gone); at != cell.end()) cell.erase(at);
+    });
+    // The pieces are numbered between `gone` and `next`; the ring is
+    // numbered anew when the numbers come too close.
+    const auto stepAfter = [&] {
+      const double high = next == ring_.end() ? gone.order + 1 : next->order;
+      return (high - gone.order) / double(pieces.size() + 1);
+    };
+    double step = stepAfter();
+    if (!(step > std::fabs(gone.order) * 1e-9)) {
+      Renumber();
+      step = stepAfter();
+    }
+    double at = gone.order;
+    for (BoolPolygon& piece : pieces) {
+      at += step;
+      piece.order = at;
+      Insert(piece);
+    }
+  }
+
+ private:
+  static double Extent(double low, double high) { return high > low ? high - low : 1; }
+
+  void Renumber() {
+    double k = 0;
+    for (BoolPolygon& q : ring_) q.order = k++;
+  }
+  int Cell(double v, double low, double extent) const {
+    return std::clamp(int((v - low) / extent * side_), 0, side_ - 1);
+  }
+  template <class Visit>
+  void ForCells(const BoolPolygon& q, Visit&& visit) {
+    if (cells_.empty()) return;
+    const int x0 = Cell(q.min.x, low_.x, extent_.x), x1 = Cell(q.max.x, low_.x, extent_.x);
+    const int y0 = Cell(q.min.y, low_.y, extent_.y), y1 = Cell(q.max.y, low_.y, extent_.y);
+    const int z0 = Cell(q.min.z, low_.z, extent_.z), z1 = Cell(q.max.z, low_.z, extent_.z);
+    for (int z = z0; z <= z1; ++z)
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) visit(cells_[(size_t(z) * size_t(side_) + size_t(y)) * size_t(side_) + size_t(x)]);
+  }
+  void Insert(BoolPolygon& q) {
+    ForCells(q, [&](std::vector<BoolPolygon*>& cell) { cell.push_back(&q); });
+  }
+
+  BoolRing& ring_;
+  Double3 low_{0, 0, 0};
+  Double3 extent_{1, 1, 1};
+  int side_ = 1;
+  std::vector<std::vector<BoolPolygon*>> cells_;
+};
+
 // Replaces `gone` in its ring by the pieces; the pieces keep their places
 // recorded, now in the ring.
 void ReplaceByPieces(BoolRing& ring, BoolRing::iterator gone, BoolRing& pieces) {
@@ -331,19 +421,17 @@ void SplitIntersectingPolygons(BoolSolid& solidA, BoolSolid& solidB) {
   BoolRing& ringA = solidA.ring;
   BoolRing& ringB = solidB.ring;
   if (ringA.empty() || ringB.empty()) return;
+  RingIndex index(ringB);
   auto a = ringA.begin();
   int steps = 0;
   for (;;) {
-    // In ring B the end stands for the wrap to its first polygon.
-    auto b = a->resume ? a->resume->self : ringB.begin();
+    // The walk runs from a's resume (else the first polygon) to the end of
+    // ring B; the end of ring B stands for the wrap to its first polygon.
+    const double from = a->resume ? a->resume->order : -1;
     bool aSplit = false;
-    for (;;) {
-      auto nextB = std::next(b);
-      if (BoundsApart(*a, *b)) {
-        if (nextB == ringB.end()) break;
-        b = nextB;
-        continue;
-      }
+    for (BoolPolygon* met : index.Near(*a, from)) {
+      const auto b = met->self;
+      const auto nextB = std::next(b);
       BoolRing piecesA, piecesB;
       IntersectPolygonPair(*a, *b, piecesA, piecesB, solidA, solidB);
       if (!piecesB.empty()) {
@@ -352,6 +440,7 @@ void SplitIntersectingPolygons(BoolSolid& solidA, BoolSolid& solidB) {
         if (afterA != ringA.end() && afterA->resume == gone) afterA->resume = &piecesB.front();
         for (BoolPolygon& p : ringA)
           if (p.resume == gone) p.resume = nullptr;
+        index.Replace(*gone, piecesB, nextB);
         ReplaceByPieces(ringB, b, piecesB);
       }
       if (!piecesA.empty()) {
@@ -365,8 +454,6 @@ void SplitIntersectingPolygons(BoolSolid& solidA, BoolSolid& solidB) {
         aSplit = true;
         break;
       }
-      if (nextB == ringB.end()) break;
-      b = nextB;
     }
     if (aSplit) continue;
     ++a;
