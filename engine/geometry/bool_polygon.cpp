@@ -20,11 +20,6 @@ int32_t DoublePointList::Append(Double3 p) {
   return int32_t(points_.size() - 1);
 }
 
-void DoublePointList::Free() {
-  points_.clear();
-  points_.shrink_to_fit();
-}
-
 void BoolPolygon::ComputeBounds(const DoublePointList& points) {
   if (indices.empty()) return;
   min = max = points[indices.front()];
@@ -72,10 +67,4 @@ BoolPolygon& BoolSolid::NewPolygon(BoolRing& to) {
   BoolPolygon& made = to.emplace_back(nextSerial++);
   made.self = std::prev(to.end());
   return made;
-}
-
-void BoolSolid::Free() {
-  ring.clear();
-  points.Free();
-  basePointCount = 0;
 }

@@ -20,8 +20,6 @@ class DoublePointList {
   const Double3& operator[](int32_t k) const { return points_[size_t(k)]; }
   // The index of the new point.
   int32_t Append(Double3 p);
-  // Releases the storage.
-  void Free();
 
  private:
   std::vector<Double3> points_;
@@ -94,6 +92,4 @@ struct BoolSolid {
   // A new empty polygon appended to `to` (the ring itself or a ring of
   // pieces); its place in `to` is recorded.
   BoolPolygon& NewPolygon(BoolRing& to);
-  // Frees the polygons and the points.
-  void Free();
 };

@@ -21,9 +21,9 @@
 #include "engine/geometry/bool_operator.h"
 #include "engine/geometry/bool_polygon.h"
 
-// How often a ray test moves the points it touches before it turns the ray
-// to another axis: far from the origin a move of 2e-6 can leave a double
-// unchanged, and the test would restart for ever.
+// How often a ray test nudges the points it grazes before it turns the ray
+// to another direction: far from the origin a nudge of 2e-6 can leave a
+// double unchanged, and the test would restart for ever.
 constexpr int kMaxRayRestarts = 32;
 
 void SplitIntersectingPolygons(BoolSolid& a, BoolSolid& b);
@@ -45,10 +45,10 @@ void ClassifyPolygons(BoolSolid& solid, BoolSolid& other, int coincide);
 
 // 1 when a ray from the polygon's test point crosses the other solid an odd
 // number of times (inside), else 0; `coincide` when the polygon coincides
-// with one of the other solid. The ray runs along +z; a ray grazing a vertex
-// or an edge moves the touched points and starts again, kMaxRayRestarts
-// times at most per axis before it turns to +x, then +y; after those a
-// touch counts as no crossing.
+// with one of the other solid. The ray runs up the z axis; a ray grazing a
+// vertex or an edge nudges the points it touches and starts again, at most
+// kMaxRayRestarts times per direction before it turns to a slanted one;
+// after the last direction a grazed polygon counts as not crossed.
 int ClassifyByRay(const BoolPolygon& p, BoolSolid& solid, BoolSolid& other, int coincide);
 
 // True when the index counts agree and every point of p (the closing one

@@ -136,19 +136,20 @@ TEST(SolidBoolean, EachFaceIsWrittenClosedWithItsFirstIndexRepeated) {
 TEST(SolidBoolean, RayTestFarFromTheOriginEnds) {
   for (double far : {0.0, 1e12}) {
     SCOPED_TRACE(far);
-    BoolSolid solid, other;
+    BoolSolid other;
     AddBox(other, Double3{far, far, far}, 2, true);
-    const double middle = far + 1;
-    for (Double3 p : {Double3{middle - 0.5, middle - 0.5, middle}, Double3{middle + 0.5, middle + 0.5, middle}})
-      solid.points.Append(p);
-    BoolPolygon& p = solid.NewPolygon(solid.ring);
-    p.indices = {0, 1, 1, 0};
-    p.ComputeBounds(solid.points);
-    EXPECT_EQ(ClassifyByRay(p, solid, other, 0), 1);
-    solid.points.Free();
-    for (Double3 q : {Double3{far + 5, far + 5, far}, Double3{far + 6, far + 6, far}}) solid.points.Append(q);
-    p.ComputeBounds(solid.points);
-    EXPECT_EQ(ClassifyByRay(p, solid, other, 0), 0);
+    // A flat polygon whose test point is (far + 1, far + 1, far + 1), inside
+    // the box; then one beside the box.
+    for (double offset : {1.0, 6.0}) {
+      BoolSolid solid;
+      const double at = far + offset;
+      solid.points.Append(Double3{at - 0.5, at - 0.5, far + 1});
+      solid.points.Append(Double3{at + 0.5, at + 0.5, far + 1});
+      BoolPolygon& p = solid.NewPolygon(solid.ring);
+      p.indices = {0, 1, 1, 0};
+      p.ComputeBounds(solid.points);
+      EXPECT_EQ(ClassifyByRay(p, solid, other, 0), offset == 1.0 ? 1 : 0);
+    }
   }
 }
 
