@@ -9,12 +9,12 @@
 // and the lines "<work>: engine / CGAL ratio = <x>" (CPU time, then heap
 // peak) print.
 
-#include <benchmark/benchmark.h>
-
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Surface_mesh.h>
+#include <benchmark/benchmark.h>
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -42,11 +42,11 @@ struct Triangles {
 // whose corners are pushed onto the sphere; shared corners are one point.
 Triangles GeodesicSphere(Double3 centre, double radius, int level) {
   const double t = (1 + std::sqrt(5.0)) / 2;
-  const Double3 base[12] = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                            {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
-  const int faces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+  const Double3 base[12] = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                            {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+  const int faces[20][3] = {{0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
                             {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-                            {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+                            {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
   Triangles out;
   std::map<std::tuple<long long, long long, long long>, int32_t> known;
   const auto point = [&](Double3 p) {
@@ -94,8 +94,8 @@ XYZWHD BoxOf(const Triangles& solid) {
     low = Double3{std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
     high = Double3{std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
   }
-  return XYZWHD{float(low.x), float(low.y), float(low.z), float(high.x - low.x), float(high.y - low.y),
-                float(high.z - low.z)};
+  return XYZWHD{float(low.x),          float(low.y),          float(low.z),
+                float(high.x - low.x), float(high.y - low.y), float(high.z - low.z)};
 }
 
 void ToSolid(const Triangles& from, BoolSolid& solid) {
@@ -113,7 +113,8 @@ Mesh ToMesh(const Triangles& from) {
   std::vector<Mesh::Vertex_index> vertices;
   vertices.reserve(from.points.size());
   for (const Double3& p : from.points) vertices.push_back(mesh.add_vertex(Kernel::Point_3(p.x, p.y, p.z)));
-  for (const auto& f : from.faces) mesh.add_face(vertices[size_t(f[0])], vertices[size_t(f[1])], vertices[size_t(f[2])]);
+  for (const auto& f : from.faces)
+    mesh.add_face(vertices[size_t(f[0])], vertices[size_t(f[1])], vertices[size_t(f[2])]);
   return mesh;
 }
 
@@ -132,9 +133,10 @@ double VolumeOf(const BoolResult& result, int32_t firstFacesOfB, bool flipB) {
     for (size_t j = 1; j + 1 < corners; ++j) {
       const XYZ& p = result.points[size_t(result.faces[first + j])];
       const XYZ& q = result.points[size_t(result.faces[first + j + 1])];
-      volume += sign * (double(o.x) * (double(p.y) * q.z - double(p.z) * q.y) -
-                        double(o.y) * (double(p.x) * q.z - double(p.z) * q.x) +
-                        double(o.z) * (double(p.x) * q.y - double(p.y) * q.x)) /
+      volume += sign *
+                (double(o.x) * (double(p.y) * q.z - double(p.z) * q.y) -
+                 double(o.y) * (double(p.x) * q.z - double(p.z) * q.x) +
+                 double(o.z) * (double(p.x) * q.y - double(p.y) * q.x)) /
                 6;
     }
     ++face;
@@ -199,7 +201,8 @@ void Run(benchmark::State& state, const Work* work, std::string key) {
 
 class SolidReporter : public bench::ComparisonReporter {
  public:
-  SolidReporter(std::vector<bench::Comparison> comparisons) : ComparisonReporter(comparisons, "CGAL"), works_(comparisons) {}
+  SolidReporter(std::vector<bench::Comparison> comparisons)
+      : ComparisonReporter(comparisons, "CGAL"), works_(comparisons) {}
 
   void Finalize() override {
     ComparisonReporter::Finalize();
@@ -232,7 +235,7 @@ int main(int argc, char** argv) {
   const Triangles box = Box(Double3{-1, -1, -1}, 2);
   const Triangles corner = GeodesicSphere(Double3{1, 1, 1}, 1.2, 7);
   static const std::vector<Work> works = {
-      {"spheres union", sphere, shifted, kBoolOr},      {"spheres intersection", sphere, shifted, kBoolAnd},
+      {"spheres union", sphere, shifted, kBoolOr},        {"spheres intersection", sphere, shifted, kBoolAnd},
       {"spheres difference", sphere, shifted, kBoolDiff}, {"box sphere union", box, corner, kBoolOr},
       {"box sphere intersection", box, corner, kBoolAnd}, {"box sphere difference", box, corner, kBoolDiff},
   };

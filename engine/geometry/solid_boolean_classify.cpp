@@ -102,7 +102,13 @@ class RayIndex {
   // Beyond the largest nudge (kMaxRayRestarts × 2e-6) and 1e-7.
   static constexpr double kMargin = 1e-4;
 
-  int Column(double v, double low, double step) const { return std::clamp(int((v - low) / step), 0, side_ - 1); }
+  // Coordinates beyond the grid, and those that are not numbers, fall in
+  // its border cells.
+  int Column(double v, double low, double step) const {
+    const double t = (v - low) / step;
+    if (!(t > 0)) return 0;
+    return t >= side_ - 1 ? side_ - 1 : int(t);
+  }
 
   Double2 low_{0, 0};
   Double2 step_{0, 0};
@@ -179,7 +185,8 @@ class RayCount {
            ty > q.max.y + largestJitter_ + kSlack;
   }
 
-  Outcome Count(const BoolPolygon& p, const DoublePointList& pPoints, const RayAxes& axes, bool mayRestart, int& count) {
+  Outcome Count(const BoolPolygon& p, const DoublePointList& pPoints, const RayAxes& axes, bool mayRestart,
+                int& count) {
     const double tu = Along(start_, axes.u), tv = Along(start_, axes.v), tw = Along(start_, axes.w);
     const bool upright = &axes == &RayDirection(0);
     if (upright && index_ && p.Count() >= 2) {

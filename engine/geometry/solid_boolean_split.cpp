@@ -41,9 +41,7 @@ struct FramePolygon {
   int32_t Position(int32_t index) const {
     return int32_t(std::find(indices->begin(), indices->end(), index) - indices->begin());
   }
-  Cut VertexCut(int32_t k) const {
-    return Cut{Double2{points[size_t(k)].x, points[size_t(k)].y}, Index(k), Index(k)};
-  }
+  Cut VertexCut(int32_t k) const { return Cut{Double2{points[size_t(k)].x, points[size_t(k)].y}, Index(k), Index(k)}; }
 };
 
 FramePolygon ToFrame(const BoolPolygon& polygon, const DoublePointList& points, const DoubleMatrix44& m) {
@@ -161,8 +159,10 @@ bool CutSegmentsOverlap(Double2 s0, Double2 s1, Double2 u0, Double2 u1) {
     MakeDoubleRotation2D(-angle, turn);
     for (Double2* p : {&s0, &s1, &u0, &u1}) TransformDoublePoint2D(turn, *p);
   }
-  const double tries[4][3] = {
-      {s1.x - u0.x, u0.x - s0.x, 0}, {s1.x - u1.x, u1.x - s0.x, 0}, {u1.x - s0.x, s0.x - u0.x, 0}, {u1.x - u0.x, s1.x - u0.x, 0}};
+  const double tries[4][3] = {{s1.x - u0.x, u0.x - s0.x, 0},
+                              {s1.x - u1.x, u1.x - s0.x, 0},
+                              {u1.x - s0.x, s0.x - u0.x, 0},
+                              {u1.x - u0.x, s1.x - u0.x, 0}};
   for (const auto& attempt : tries) {
     if (attempt[0] == 0 || attempt[1] / attempt[0] >= 0) return true;
   }
@@ -195,8 +195,7 @@ void FinishPiece(BoolPolygon& piece, const DoublePointList& points) {
 
 // Splits the polygon along its two cuts into two pieces appended to
 // `pieces`; a cut along an existing edge only marks it boundary.
-void SplitPolygon(BoolPolygon& polygon, Cuts& cuts, const DoubleMatrix44& inverse, BoolRing& pieces,
-                  BoolSolid& solid) {
+void SplitPolygon(BoolPolygon& polygon, Cuts& cuts, const DoubleMatrix44& inverse, BoolRing& pieces, BoolSolid& solid) {
   bool reused = true;
   for (int c = 0; c < 2; ++c) {
     Cut& cut = cuts.cut[c];
@@ -297,8 +296,7 @@ bool SplitPolygonPair(BoolPolygon& a, BoolPolygon& b, BoolRing& piecesA, BoolRin
   Cuts cutsA, cutsB;
   if (!CrossPolygonWithLine(framedA, l, nBFramed.x, nBFramed.y, cutsA)) return false;
   if (!CrossPolygonWithPlane(framedB, cutsB)) return false;
-  if (!CutSegmentsOverlap(cutsA.cut[0].point, cutsA.cut[1].point, cutsB.cut[0].point, cutsB.cut[1].point))
-    return false;
+  if (!CutSegmentsOverlap(cutsA.cut[0].point, cutsA.cut[1].point, cutsB.cut[0].point, cutsB.cut[1].point)) return false;
   InvertDoubleMatrix44(frame);
   SplitPolygon(a, cutsA, frame, piecesA, solidA);
   SplitPolygon(b, cutsB, frame, piecesB, solidB);
@@ -346,7 +344,8 @@ class RingIndex {
       for (BoolPolygon* q : cell)
         if (q->order >= from && !BoundsApart(p, *q)) found.push_back(q);
     });
-    std::sort(found.begin(), found.end(), [](const BoolPolygon* a, const BoolPolygon* b) { return a->order < b->order; });
+    std::sort(found.begin(), found.end(),
+              [](const BoolPolygon* a, const BoolPolygon* b) { return a->order < b->order; });
     found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
   }
@@ -383,8 +382,12 @@ class RingIndex {
     double k = 0;
     for (BoolPolygon& q : ring_) q.order = k++;
   }
+  // Coordinates beyond the grid, and those that are not numbers, fall in
+  // its border cells.
   int Cell(double v, double low, double extent) const {
-    return std::clamp(int((v - low) / extent * side_), 0, side_ - 1);
+    const double t = (v - low) / extent * side_;
+    if (!(t > 0)) return 0;
+    return t >= side_ - 1 ? side_ - 1 : int(t);
   }
   template <class Visit>
   void ForCells(const BoolPolygon& q, Visit&& visit) {
@@ -394,7 +397,8 @@ class RingIndex {
     const int z0 = Cell(q.min.z, low_.z, extent_.z), z1 = Cell(q.max.z, low_.z, extent_.z);
     for (int z = z0; z <= z1; ++z)
       for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) visit(cells_[(size_t(z) * size_t(side_) + size_t(y)) * size_t(side_) + size_t(x)]);
+        for (int x = x0; x <= x1; ++x)
+          visit(cells_[(size_t(z) * size_t(side_) + size_t(y)) * size_t(side_) + size_t(x)]);
   }
   void Insert(BoolPolygon& q) {
     ForCells(q, [&](std::vector<BoolPolygon*>& cell) { cell.push_back(&q); });

@@ -153,6 +153,36 @@ TEST(SolidBoolean, RayTestFarFromTheOriginEnds) {
   }
 }
 
+// Polygons of one or two corners, a point that is not a number and one at
+// infinity: the combination ends and writes only indices of its points.
+TEST(SolidBoolean, DegenerateSolidsAreCombinedToTheEnd) {
+  BoolSolid a, b;
+  AddBox(a, Double3{0, 0, 0}, 2);
+  AddBox(b, Double3{1, 1, 1}, 2, true);
+  const int32_t nan = b.points.Append(Double3{std::nan(""), 1, 1});
+  const int32_t far = b.points.Append(Double3{HUGE_VAL, 1, 1});
+  for (std::vector<int32_t> corners : {std::vector<int32_t>{0}, {0, 1, 0}, {nan, 1, 2, nan}, {far, 2, 3, far}}) {
+    BoolPolygon& p = b.NewPolygon(b.ring);
+    p.indices = corners;
+    p.ComputeBounds(b.points);
+  }
+  b.basePointCount = b.points.Count();
+  for (int32_t operation : {kBoolAnd, kBoolOr, kBoolDiff}) {
+    SCOPED_TRACE(operation);
+    BoolSolid first, second;
+    first.points = a.points;
+    second.points = b.points;
+    first.basePointCount = a.basePointCount;
+    second.basePointCount = b.basePointCount;
+    for (const BoolPolygon& p : a.ring) first.NewPolygon(first.ring).indices = p.indices;
+    for (const BoolPolygon& p : b.ring) second.NewPolygon(second.ring).indices = p.indices;
+    for (BoolSolid* solid : {&first, &second})
+      for (BoolPolygon& p : solid->ring) p.ComputeBounds(solid->points);
+    const BoolResult r = Combine(first, second, BoxOf(Double3{0, 0, 0}, 2), BoxOf(Double3{1, 1, 1}, 2), operation);
+    for (int32_t index : r.faces) EXPECT_LT(index, int32_t(r.points.size()));
+  }
+}
+
 // A box whose six faces are n × n quads, each face on a grid of points of
 // its own (6 (n + 1)² points).
 void AddFineBox(BoolSolid& solid, Double3 at, double side, int n) {

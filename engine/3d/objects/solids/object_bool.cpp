@@ -81,8 +81,7 @@ bool BoxesOverlap(const XYZWHD& a, const XYZWHD& b) {
 ObjectBool::ObjectBool(unsigned long classId, const char* name, NamedObject* parent)
     : GroupModified(classId, name, parent) {}
 
-ObjectBool::ObjectBool(const char* name, NamedObject* parent)
-    : ObjectBool(ClassIdByName("ObjectBool"), name, parent) {}
+ObjectBool::ObjectBool(const char* name, NamedObject* parent) : ObjectBool(ClassIdByName("ObjectBool"), name, parent) {}
 
 void ObjectBool::WhenAttributeChanged(void* member) {
   if (member == &operation) {
