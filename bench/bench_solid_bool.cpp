@@ -188,7 +188,7 @@ double CgalCombination(const Work& work) {
 }
 
 template <double (*Combine)(const Work&)>
-void Run(benchmark::State& state, const Work* work, std::string key) {
+void Run(benchmark::State& state, const Work* work, const std::string& key) {
   for (auto _ : state) benchmark::DoNotOptimize(Combine(*work));
   Figures figures;
   {
@@ -201,7 +201,7 @@ void Run(benchmark::State& state, const Work* work, std::string key) {
 
 class SolidReporter : public bench::ComparisonReporter {
  public:
-  SolidReporter(std::vector<bench::Comparison> comparisons)
+  explicit SolidReporter(const std::vector<bench::Comparison>& comparisons)
       : ComparisonReporter(comparisons, "CGAL"), works_(comparisons) {}
 
   void Finalize() override {

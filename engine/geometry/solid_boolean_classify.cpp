@@ -232,7 +232,7 @@ class RayCount {
       if (Crosses(q, axes, tu, tv, tw, wMin)) ++count;
     } else if ((flags == kDoubleHitVertex || flags == kDoubleHitEdge) && mayRestart) {
       Nudge(q.indices[size_t(at)]);
-      if (flags == kDoubleHitEdge && at + 1 < q.Count()) Nudge(q.indices[size_t(at + 1)]);
+      if (flags == kDoubleHitEdge && at + 1 < q.Count()) Nudge(q.indices[size_t(at) + 1]);
       return Outcome::kRestart;
     }
     return Outcome::kCounted;
@@ -350,7 +350,7 @@ void WriteKept(const BoolSolid& solid, bool keepInside, int32_t offset, std::vec
     if (!Kept(p, keepInside) || p.indices.empty()) continue;
     const size_t start = out.faces.size();
     for (int32_t index : p.indices) {
-      int32_t& to = remap[size_t(index + offset)];
+      int32_t& to = remap[size_t(index) + size_t(offset)];
       if (to == -1) {
         const Double3& q = solid.points[index];
         to = int32_t(out.points.size());

@@ -161,7 +161,7 @@ TEST(SolidBoolean, DegenerateSolidsAreCombinedToTheEnd) {
   AddBox(b, Double3{1, 1, 1}, 2, true);
   const int32_t nan = b.points.Append(Double3{std::nan(""), 1, 1});
   const int32_t far = b.points.Append(Double3{HUGE_VAL, 1, 1});
-  for (std::vector<int32_t> corners : {std::vector<int32_t>{0}, {0, 1, 0}, {nan, 1, 2, nan}, {far, 2, 3, far}}) {
+  for (const std::vector<int32_t>& corners : {std::vector<int32_t>{0}, {0, 1, 0}, {nan, 1, 2, nan}, {far, 2, 3, far}}) {
     BoolPolygon& p = b.NewPolygon(b.ring);
     p.indices = corners;
     p.ComputeBounds(b.points);
