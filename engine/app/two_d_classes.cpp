@@ -52,7 +52,7 @@ constexpr ClassUnit kUnits[] = {
     {"InitializeThumbSpecClasses", kNotBuiltYet},
     {"InitializeFileLoaderClasses", kNotBuiltYet},
     {"Initialize3DClasses", kModule},
-    {"InitializeExtrusionClasses", kNotBuiltYet},
+    {"InitializeExtrusionClasses", kModule},
     {"InitializeTransition3DClasses", kNotBuiltYet},
     {"InitializeScene3DClasses", kModule},
     {"InitializeImageWrapperClasses", kNotBuiltYet},

@@ -12,16 +12,21 @@ template <class T>
 void RegisterTextClass(const char* name, ObjType* group) {
   auto* cls = new MakingClass<T>(name, group);
   SampleFields<T> f(cls);
-  Text& text = f.Sample()->text;
-  f.AddAt("text", KernelType(kKernelString), &text.string);
-  f.AddAt("font_name", KernelType(kKernelString), &text.font_name);
-  f.AddAt("font_style", RegisteredTypeOr("FontStyle", kKernelAny), &text.font_style);
-  f.AddAt("font_weight", KernelType(kKernelFontWeight), &text.font_weight, IntValue(400));
-  f.AddAt("char_set", RegisteredTypeOr("CharSet", kKernelAny), &text.char_set);
-  f.AddAt("language", KernelType(kKernelLanguage), &text.language);
+  AddText3DFields(cls, f.Sample());
 }
 
 }  // namespace
+
+void AddText3DFields(ObjClass* cls, Text3D* sample) {
+  Text& text = sample->text;
+  const auto at = [&](const auto* field) { return FieldAt(sample, field); };
+  cls->AddField("text", KernelType(kKernelString), at(&text.string), ZeroValue(), 1);
+  cls->AddField("font_name", KernelType(kKernelString), at(&text.font_name), ZeroValue(), 1);
+  cls->AddField("font_style", RegisteredTypeOr("FontStyle", kKernelAny), at(&text.font_style), ZeroValue(), 1);
+  cls->AddField("font_weight", KernelType(kKernelFontWeight), at(&text.font_weight), IntValue(400), 1);
+  cls->AddField("char_set", RegisteredTypeOr("CharSet", kKernelAny), at(&text.char_set), ZeroValue(), 1);
+  cls->AddField("language", KernelType(kKernelLanguage), at(&text.language), ZeroValue(), 1);
+}
 
 void InitializePolygonFaceClasses() {
   ObjType* geometry = RegisteredType("Geometry");

@@ -77,3 +77,8 @@ class OutlineText3D : public Text3D {
   void SetCharacterOutline(Object3D* character, NamedObject* outline) override;
   uint32_t CharacterTag() const override;
 };
+
+class ObjClass;
+// The text fields of the 3D text classes ("text", "font_name", "font_style",
+// "font_weight", "char_set", "language"), placed as in `sample`.
+void AddText3DFields(ObjClass* cls, Text3D* sample);

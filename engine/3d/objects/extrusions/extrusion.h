@@ -110,6 +110,8 @@ class Extrusion : public Geometry3D {
   FaceSet* CapFaceSet(bool top);
 
   std::vector<Shape3D*> shapes_;  // detached, owned
+  // Per shape: its surface is seen from the other side.
+  std::vector<bool> inverseSides_;
 };
 
 Extrusion* AsExtrusion(TreeNode* node);

@@ -15,6 +15,8 @@ class ExtrusionText : public Text3D {
   // A text of the registered class "ExtrusionText".
   ExtrusionText(const char* name, NamedObject* parent);
 
+  // A negative thick becomes 0 before the letters are made.
+  void Initialize() override;
   // A negative thick becomes 0; the letters are made again when the depth
   // changes.
   void WhenAttributeChanged(void* member) override;

@@ -1,0 +1,13 @@
+#include "engine/3d/objects/extrusions/extrusion_classes.h"
+
+#include "engine/3d/objects/extrusions/extrusion.h"
+#include "engine/3d/objects/extrusions/extrusion_text.h"
+#include "engine/3d/objects/extrusions/label_3d.h"
+#include "engine/3d/objects/extrusions/wrapper_3d.h"
+
+void InitializeExtrusionClasses() {
+  RegisterExtrusionClass();
+  RegisterExtrusionTextClass();
+  RegisterWrapper3DClass();
+  RegisterLabel3DClass();
+}
