@@ -8,6 +8,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_stream.h"
+#include "engine/script/types/type_tag.h"
 #include "engine/script/types/value_blocks.h"
 
 namespace {
@@ -42,6 +43,13 @@ bool AcceptableLength(NamedObject* object, const char* field, void* block, size_
   return true;
 }
 
+// Refuses a list: the field setters take the value over whether or not the
+// field stores it, so a refused list is freed here.
+bool RefuseList(TaggedValue& value) {
+  value.Clearance();
+  return false;
+}
+
 }  // namespace
 
 // ---- DataSheet
@@ -62,11 +70,12 @@ void DataSheet::Clearance() {
 bool DataSheet::AllowAttrChange(void* member, TaggedValue& value) {
   if (member == &table_head) {
     auto* titles = static_cast<StringStream*>(value.value.p);
-    return AcceptableLength(this, "table_head", titles, titles ? titles->count : 0);
+    return AcceptableLength(this, "table_head", titles, titles ? titles->count : 0) || RefuseList(value);
   }
   if (member == &head_color)
     return AcceptableLength(this, "head_color", value.value.p,
-                            BlockElements<RGBA>(kKernelColorStream, value.value.p).size());
+                            BlockElements<RGBA>(kKernelColorStream, value.value.p).size()) ||
+           RefuseList(value);
   return NamedObject::AllowAttrChange(member, value);
 }
 
@@ -98,11 +107,11 @@ void DataLine::Clearance() {
 bool DataLine::AllowAttrChange(void* member, TaggedValue& value) {
   if (member != &data) return NamedObject::AllowAttrChange(member, value);
   const std::span<const float> values = BlockElements<float>(kKernelFloats, value.value.p);
-  if (!AcceptableLength(this, "data", value.value.p, values.size())) return false;
+  if (!AcceptableLength(this, "data", value.value.p, values.size())) return RefuseList(value);
   for (float v : values)
     if (!std::isfinite(v)) {
       Refuse(this, "data", "holds a value that is not a finite number");
-      return false;
+      return RefuseList(value);
     }
   return true;
 }
