@@ -110,6 +110,11 @@ void Graph3D::ForgetItem(NamedObject* child) {
   if (textGroup_ && within(textGroup_)) textGroup_ = nullptr;
 }
 
+bool Graph3D::HasTransparentMaterial() {
+  BuildGraph();
+  return Group3D::HasTransparentMaterial();
+}
+
 void Graph3D::DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) {
   BuildGraph();
   Group3D::DrawSelf(world, style, stack);

@@ -122,6 +122,9 @@ class Graph3D : public Group3D {
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
   bool WhenChildRemoved(NamedObject* child, unsigned char update, const os::Region* region) override;
   void DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) override;
+  // Builds first: the answer depends on the built items' materials, and the
+  // world asks before it draws, so the pieces exist before the pass starts.
+  bool HasTransparentMaterial() override;
   void WhenAttributeChanged(void* member) override;
 
   // ---- Build (graph_3d.cpp)

@@ -248,6 +248,15 @@ TEST_F(Graph3DBuildTest, ALegendThatIsNoGroupGetsNoEntries) {
   EXPECT_EQ(ChildrenOf(legend).size(), 0u);
 }
 
+TEST_F(Graph3DBuildTest, TheWorldsQuestionBeforeDrawingBuildsTheChart) {
+  DataSheet* sheet = Sheet({}, {}, {{"a", 0xFF0000u, {1, 2}}});
+  Graph3D* chart = Chart(sheet, kGraphBar, 0);
+  ASSERT_FALSE(chart->IsBuilt());
+  EXPECT_FALSE(chart->HasTransparentMaterial());
+  EXPECT_TRUE(chart->IsBuilt());
+  EXPECT_EQ(Items(chart).size(), 2u);
+}
+
 TEST_F(Graph3DBuildTest, ChangingTheKindRebuilds) {
   DataSheet* sheet = Sheet({}, {}, {{"a", 0, {1, 2}}, {"b", 0, {2, 1}}});
   Graph3D* chart = Chart(sheet, kGraphBar, 0);
