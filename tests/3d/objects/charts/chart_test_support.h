@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/3d/objects/charts/graph_3d.h"
+#include "engine/animation/animation_module.h"
 #include "engine/3d/three_d_module.h"
 #include "engine/app/app_context.h"
 #include "engine/core/memory.h"
@@ -22,7 +23,7 @@
 
 namespace chart_test {
 
-inline constexpr EngineModule kChartTestModules[] = {kDrawingModule, kVectorModule, k3DModule};
+inline constexpr EngineModule kChartTestModules[] = {kDrawingModule, kVectorModule, kAnimationModule, k3DModule};
 
 struct LineSpec {
   const char* text;

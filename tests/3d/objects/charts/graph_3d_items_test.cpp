@@ -5,6 +5,7 @@
 
 #include "engine/3d/objects/charts/graph_3d.h"
 #include "engine/3d/scene/material.h"
+#include "engine/animation/keyframe/kp_animation.h"
 #include "engine/platform/win_constants.h"
 #include "engine/script/types/key_code.h"
 #include "tests/3d/objects/charts/chart_test_support.h"
@@ -108,6 +109,23 @@ TEST_F(Graph3DItemsTest, EmissionByGroupLightsTheWholeClusterUnderThePointer) {
   Material* off = AsMaterial(dynamic_cast<Geometry3D*>(bar)->material);
   EXPECT_EQ(off->emission.red, 0);
   EXPECT_EQ(off->emission.alpha, 255);
+}
+
+TEST_F(Graph3DItemsTest, AHideAnimationDelaysTheStepUntilItStops) {
+  Graph3D* chart = Bars(3, kGraphShowOneByOne | kGraphShowCurrentOnly);
+  auto* hide = NewOf<KPAnimation>("KPAnimation", "hide_animation", chart);
+  ASSERT_NE(hide, nullptr);
+  hide->Initialize();
+  Type(chart, {kKeyRight});
+  ASSERT_EQ(Graph3D::ItemIndex(chart->CurrentItem()), 0);
+  // The key starts the animation and nothing else changes yet.
+  Type(chart, {kKeyLeft});
+  EXPECT_EQ(Graph3D::ItemIndex(chart->CurrentItem()), 0);
+  EXPECT_EQ(Shown(chart), std::vector<int>{0});
+  // When it stops, the item after the old one shows, whatever the key was.
+  chart->KPAnimationStop(hide);
+  EXPECT_EQ(Graph3D::ItemIndex(chart->CurrentItem()), 1);
+  EXPECT_EQ(Shown(chart), std::vector<int>{1});
 }
 
 TEST_F(Graph3DItemsTest, ClearingForgetsTheCurrentItem) {
