@@ -229,6 +229,7 @@ class Graph3D : public Group3D {
   std::vector<double> pieSweep_;
   Object3D* currentItem_ = nullptr;
   Object3D* pointerItem_ = nullptr;
+  XYZ focusRestoreScale_{1, 1, 1};
   bool dataBuilt_ = false;
   int typedNumber_ = -1;
   uint16_t markerKind_ = kMarkerOwn;

@@ -341,7 +341,14 @@ void Graph3D::SetPointerFocus(Object3D* item, bool on) {
   if (dataBuilt_ && graph_type != kGraphPie && IsGraphItem(item->parent)) parentItem = AsObject3D(item->parent);
   bool applied = false;
   if (graph_style & kGraphFocusByScale) {
-    ScaleTo(item, on ? focus_scale : XYZ{1, 1, 1});
+    // The focus scale multiplies the item's own (a bar is scaled to its
+    // value), which comes back when the focus leaves.
+    if (on) {
+      focusRestoreScale_ = item->scale;
+      ScaleTo(item, XYZ{item->scale.x * focus_scale.x, item->scale.y * focus_scale.y, item->scale.z * focus_scale.z});
+    } else {
+      ScaleTo(item, focusRestoreScale_);
+    }
     applied = true;
   }
   if (graph_style & kGraphFocusByEmission) {
