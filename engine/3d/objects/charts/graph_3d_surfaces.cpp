@@ -74,24 +74,25 @@ void Graph3D::BuildSurfaceGraph(const GraphData& data) {
 
   if (data.sheet->ColourCount() > 0) {
     // A second sheet just above the first, tinted by the column colours.
-    auto* tinted = dynamic_cast<Shape3D*>(shape->Copy(this, nullptr, 0, 1));
+    XYZMatrix* raised = NewXYZMatrix(grid);
     ColorMatrix* columnColours = NewColorMatrix(1, c + 1);
-    if (tinted && tinted->surface && tinted->surface->points && columnColours) {
+    if (!raised || !columnColours) {
+      MemFree(raised);
+      MemFree(columnColours);
+    } else {
+      for (int64_t p = 0; p < raised->PointCount(); ++p) raised->Points()[p].y += 0.1f;
       for (int j = 0; j <= c; ++j) {
         RGBA colour = j < data.sheet->ColourCount() ? data.sheet->Colour(j) : kWhite;
         colour.alpha = kColumnSheetAlpha;
         columnColours->Colors()[j] = colour;
       }
-      MemFree(tinted->colors);
+      Shape3D* tinted = MakeGridShape(this, raised);
+      tinted->style = shape->style | kFaceColorPerFace | kFaceColorPerRow;
+      tinted->style &= ~kFaceColorPerCol;
       tinted->colors = columnColours;
-      columnColours = nullptr;
-      tinted->style = (tinted->style & ~kFaceColorPerCol) | kFaceColorPerFace | kFaceColorPerRow;
-      XYZMatrix* raised = tinted->surface->points;
-      for (int64_t p = 0; p < raised->PointCount(); ++p) raised->Points()[p].y += 0.1f;
-      tinted->ClearInternalPoints();
+      tinted->Initialize();
       MarkItem(tinted);
     }
-    MemFree(columnColours);
   }
   if (graph_type == kGraphCube) BuildSurfaceBlock(data, d);
 }

@@ -165,9 +165,19 @@ TEST_F(Graph3DBuildTest, ALineWithFewerValuesLeavesItsLastPointsAtTheOrigin) {
 }
 
 TEST_F(Graph3DBuildTest, ASurfaceHasARowPerLineAndRepeatsTheLast) {
-  DataSheet* sheet = Sheet({}, {}, {{"a", 0, {1, 2, 3}}, {"b", 0, {3, 2, 1}}});
-  Graph3D* chart = Chart(sheet, kGraphSurface, 0);
+  DataSheet* sheet = Sheet({}, {kRed, kGreen}, {{"a", 0, {1, 2, 3}}, {"b", 0, {3, 2, 1}}});
+  Graph3D* chart = Chart(sheet, kGraphCube, 0);
   chart->BuildGraph();
+  // The grid, the sheet tinted by the column colours and the closing block.
+  ASSERT_EQ(Items(chart).size(), 3u);
+  auto* tinted = dynamic_cast<Shape3D*>(Items(chart)[1]);
+  ASSERT_TRUE(tinted && tinted->colors && tinted->surface && tinted->surface->points);
+  EXPECT_EQ(tinted->colors->columns, 4);
+  EXPECT_EQ(tinted->colors->Colors()[1].green, 255);
+  EXPECT_EQ(tinted->colors->Colors()[3].alpha, 100);
+  auto* block = dynamic_cast<Shape3D*>(Items(chart)[2]);
+  ASSERT_TRUE(block && block->surface && block->surface->points);
+  EXPECT_EQ(block->surface->points->columns, 2 * 3 + 2 * 2 + 1);
   auto* shape = dynamic_cast<Shape3D*>(Items(chart).at(0));
   ASSERT_TRUE(shape && shape->surface && shape->surface->points);
   XYZMatrix* grid = shape->surface->points;
@@ -176,6 +186,7 @@ TEST_F(Graph3DBuildTest, ASurfaceHasARowPerLineAndRepeatsTheLast) {
   for (int j = 0; j < 4; ++j) EXPECT_FLOAT_EQ(grid->Points()[2 * 4 + j].y, grid->Points()[1 * 4 + j].y) << j;
   // The column past the last value repeats the row's last height.
   EXPECT_FLOAT_EQ(grid->Points()[3].y, 60);
+  EXPECT_FLOAT_EQ(tinted->surface->points->Points()[3].y, 60.1f);
 }
 
 TEST_F(Graph3DBuildTest, APieSharesItsTurnAmongItsPositiveValues) {
