@@ -75,6 +75,27 @@ TEST_F(Graph3DBuildTest, BarsClusteredByLineStandSideBySideInColumnColours) {
   EXPECT_NEAR(tallest->center.y - ScaledSize(tallest).y / 2, 0, 1e-4);
 }
 
+TEST_F(Graph3DBuildTest, AMarkerIsCopiedForEveryBar) {
+  DataSheet* sheet = Sheet({}, {}, {{"a", 0, {1, 2}}});
+  Graph3D* chart = Chart(sheet, kGraphBar, 0);
+  auto* marker = NewOf<Object3D>("GeoSphere", "marker", world_);
+  ASSERT_NE(marker, nullptr);
+  marker->draw_style |= kDrawStyleHidden;
+  marker->Initialize();
+  chart->data_marker = marker;
+  marker->AddRefObject(chart);
+  chart->WhenAttributeChanged(&chart->data_marker);
+  std::vector<Object3D*> bars;
+  for (Object3D* cluster : Items(chart))
+    for (Object3D* bar : Items(cluster)) bars.push_back(bar);
+  ASSERT_EQ(bars.size(), 2u);
+  for (Object3D* bar : bars) {
+    EXPECT_TRUE(bar->IsObjectOf("GeoSphere"));
+    EXPECT_FALSE(Hidden(bar));
+  }
+  EXPECT_NEAR(ScaledSize(bars[1]).y, 60, 1e-3);
+}
+
 TEST_F(Graph3DBuildTest, StackedValuesRiseAndHangFromZero) {
   DataSheet* sheet = Sheet({}, {}, {{"up", 0, {3}}, {"down", 0, {-2}}});
   Graph3D* chart = Chart(sheet, kGraphStackBar, 0);
