@@ -119,7 +119,8 @@ hue_count() {
         r = v[0]; g = v[1]; b = v[2]
         if (hue == "blue" && b > r + 80 && b > g + 80) c++
         if (hue == "green" && g > r + 60 && g > b + 60) c++
-        if (hue == "dark" && r == g && g == b && r < 160) c++ }
+        if (hue == "dark" && r == g && g == b && r < 160) c++
+        if (hue == "light" && r > 200 && g > 200 && b > 200) c++ }
       END { print c + 0 }'
 }
 
@@ -335,6 +336,20 @@ case "$case" in
     WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=1500 run 124 "$(own walk_ground_drawn.yobj)"
     seen=$(shot_colours "$out/world.ppm" $points | tr '\n' ' ')
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
+  world_extrusion)
+    # The swept square shows its red front cap in the middle of the window;
+    # the solid text above it and the label at the lower left are white on
+    # the world's dark blue.
+    points="128 128 100 100 155 155 20 20 128 200"
+    expected="255 0 0 255 0 0 255 0 0 0 0 128 0 0 128 "
+    WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=3000 run 124 "$(own world_extrusion.yobj)"
+    seen=$(shot_colours "$out/world.ppm" $points | tr '\n' ' ')
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    letters=$(hue_count "$out/world.ppm" 50 160 15 85 light)
+    [ "$letters" -gt 1000 ] || fail "the solid text showed $letters light points"
+    label=$(hue_count "$out/world.ppm" 25 75 190 225 light)
+    [ "$label" -gt 40 ] || fail "the label showed $label light points"
     ;;
   world_text)
     # With the application's fonts the 3D texts lay their characters out,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -192,18 +193,14 @@ void Shape3D::ClearInternalPoints() {
   ClearShapeCaches();
 }
 
-void Shape3D::SetTrack(XYZ& track) {
-  auto* extrusion = dynamic_cast<ExtrusionSurface*>(surface);
-  auto* spine = extrusion ? dynamic_cast<OutlineCurve*>(extrusion->record.spine) : nullptr;
-  if (!spine || spine->PointNumber() == 0) return;
-  const int dimension = spine->Dimension();
-  OwnedGeoStream points = GeoStreamOfPoints(spine->ControlPoints(), dimension);
-  if (!points) return;
-  const XYZ head = (style & kFaceReverseTrack) ? XYZ{-track.x, -track.y, -track.z} : track;
+std::optional<std::vector<XYZ>> SpineFollowingHead(OutlineCurve& spine, const XYZ& head) {
+  const int dimension = spine.Dimension();
+  OwnedGeoStream points = GeoStreamOfPoints(spine.ControlPoints(), dimension);
+  if (!points) return std::nullopt;
   // The n points are spread over (n - 1) / n of the length given: given
   // n / (n - 1) of its length, the spine keeps its length step after step.
   std::vector<XYZ> moved(size_t(points->count) / size_t(dimension));
-  const float length = spine->CurveLength();
+  const float length = spine.CurveLength();
   const size_t n = moved.size();
   ResampleStreamFromPoint(points.get(), dimension, n > 1 ? length * float(n) / float(n - 1) : length, head);
   const float* f = points->Elements();
@@ -211,11 +208,21 @@ void Shape3D::SetTrack(XYZ& track) {
     moved[k] = XYZ{f[k * dimension], f[k * dimension + 1], dimension == 3 ? f[k * dimension + 2] : 0.0f};
   // A point the walk did not reach leaves the spine as it was.
   for (const XYZ& p : moved)
-    if (p.x == kUnsetPoint.x || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return;
+    if (p.x == kUnsetPoint.x || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return std::nullopt;
+  return moved;
+}
+
+void Shape3D::SetTrack(XYZ& track) {
+  auto* extrusion = dynamic_cast<ExtrusionSurface*>(surface);
+  auto* spine = extrusion ? dynamic_cast<OutlineCurve*>(extrusion->record.spine) : nullptr;
+  if (!spine || spine->PointNumber() == 0) return;
+  const XYZ head = (style & kFaceReverseTrack) ? XYZ{-track.x, -track.y, -track.z} : track;
+  const std::optional<std::vector<XYZ>> moved = SpineFollowingHead(*spine, head);
+  if (!moved) return;
   extrusion->ClearInternalPoints();
   ClearDrawList();
   ClearShapeCaches();
-  spine->SetControlPoints(moved);
+  spine->SetControlPoints(*moved);
 }
 
 // ---- Surface

@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "engine/3d/geometry/surface.h"
 #include "engine/3d/scene/geometry_3d.h"
@@ -17,6 +19,7 @@
 
 class DataShared;
 class ImageStruct;
+class OutlineCurve;
 class Material;
 class ModifierStack3D;
 
@@ -164,6 +167,10 @@ class Shape3D : public Geometry3D, public SurfaceHolder, public Shape3DInterface
 };
 
 Shape3D* AsShape3D(TreeNode* node);
+// The spine's control points walked again from `head`, evenly over its
+// length (a snake following its head); none when the walk does not reach
+// every point.
+std::optional<std::vector<XYZ>> SpineFollowingHead(OutlineCurve& spine, const XYZ& head);
 // The picture of an "ImageStruct" field, read now when it was registered to
 // be read on first use; null without one.
 ImageStruct* PictureOf(DataShared* shared);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "engine/3d/geometry/combine_indexed_geometry.h"
 #include "engine/3d/geometry/face_set.h"
@@ -19,14 +21,17 @@
 #include "engine/geometry/geo_stream.h"
 #include "engine/geometry/hit_settings.h"
 #include "engine/geometry/matrix.h"
-#include "engine/geometry/path_measure.h"
 #include "engine/geometry/rectangle.h"
 #include "engine/geometry/vector_geometry.h"
+#include "engine/platform/draw/modifier_stack_3d.h"
 #include "engine/platform/draw/v3d_context.h"
+#include "engine/platform/drawable_natives.h"
 #include "engine/platform/draw/v3d_primitives.h"
 #include "engine/platform/outline.h"
 #include "engine/platform/outline_curves.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/type_matrix.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/vector/modifiers/modifier.h"
 
@@ -159,7 +164,22 @@ void Extrusion::RefObjectChanged(NamedObject* old, NamedObject* now) {
   Geometry3D::RefObjectChanged(old, now);
 }
 
-bool Extrusion::AllowAttrChange(void* member, TaggedValue& value) { return Geometry3D::AllowAttrChange(member, value); }
+void Extrusion::LogExtrusionFault(const std::string& what) {
+  if (g_scriptContext)
+    g_scriptContext->LogFault(std::string("Extrusion \"") + (Name() ? Name() : "") + "\": " + what);
+}
+
+bool Extrusion::AllowAttrChange(void* member, TaggedValue& value) {
+  if (member == &record.spine_step) {
+    const std::optional<double> steps = drawable_natives::NumberOf(value);
+    if (steps && (*steps < 0 || *steps >= double(kMaxMatrixElements))) {
+      LogExtrusionFault(std::to_string(int64_t(*steps)) + " spine steps are not taken (0 to " +
+                        std::to_string(kMaxMatrixElements - 1) + ")");
+      return false;
+    }
+  }
+  return Geometry3D::AllowAttrChange(member, value);
+}
 
 void Extrusion::WhenAttributeChanged(void* member) {
   ExtrusionRecord& r = record;
@@ -250,6 +270,15 @@ void Extrusion::BuildMultiSectionShapes() {
 }
 
 Shape3D* Extrusion::MakeSweepShape(bool inverseSide) {
+  // The grid is sized before anything is made: one too large leaves the
+  // extrusion without this shape.
+  ExtrusionRecord::GridSize refused;
+  XYZMatrix* grid = record.GetPoints(&refused);
+  if (!grid && refused.rows > 0) {
+    LogExtrusionFault("a sweep of " + std::to_string(refused.rows) + " x " + std::to_string(refused.columns) +
+                      " points is too large");
+    return nullptr;
+  }
   auto* shape = new Shape3D(nullptr, this);
   auto* surface = new Surface(nullptr, shape);
   surface->flags |= kObjSharedReference;
@@ -260,7 +289,7 @@ Shape3D* Extrusion::MakeSweepShape(bool inverseSide) {
   shape->flags |= kObjInternal;
   shape->draw_style |= kDrawStyleHidden;
   shape->Initialize();
-  surface->points = record.GetPoints();
+  surface->points = grid;
   shape->colors = colors;
   shape->Detach();
   shapes_.push_back(shape);
@@ -316,13 +345,11 @@ void Extrusion::BoundBoxBeforeTransform(XYZWHD& result, int flag) {
 }
 
 void Extrusion::SetTrack(XYZ& track) {
-  Outline* spine = record.Spine();
-  if (!spine || !spine->GetDrawPoints()) return;
+  auto* spine = dynamic_cast<OutlineCurve*>(record.Spine());
+  if (!spine || spine->PointNumber() == 0) return;
   ClearComponent();
-  const bool reverse = style & kFaceReverseTrack;
-  const XYZ head = reverse ? XYZ{-track.x, -track.y, -track.z} : track;
-  const float length = spine->CurveLength();
-  ResampleStreamFromPoint(const_cast<GeoStream*>(spine->GetDrawPoints()), spine->Dimension(), length, head);
+  const XYZ head = (style & kFaceReverseTrack) ? XYZ{-track.x, -track.y, -track.z} : track;
+  if (const std::optional<std::vector<XYZ>> moved = SpineFollowingHead(*spine, head)) spine->SetControlPoints(*moved);
 }
 
 bool Extrusion::IsAttribute(Object3D* object) {
@@ -385,9 +412,10 @@ const Matrix4* Extrusion::GetCapMatrix(bool top, Matrix4& made) {
   return &made;
 }
 
-void Extrusion::DrawCap(bool top, Model3D* world, DrawStyle drawStyle, uint32_t faceStyle, Material* material,
-                        FaceRenderStruct& render) {
+bool Extrusion::DrawCap(bool top, Model3D* world, DrawStyle drawStyle, Material* material, FaceRenderStruct& render) {
+  const uint32_t faceStyle = render.face_style;
   const bool inverse = top == InMirroredPass();
+  if (!ChooseDrawSide(world, faceStyle, inverse)) return false;
   RGBA colour = top ? top_color : bottom_color;
   const bool colourMaterial = !material || colour.alpha != 0;
   if (!material && colour.alpha == 0) colour.alpha = 255;
@@ -403,59 +431,82 @@ void Extrusion::DrawCap(bool top, Model3D* world, DrawStyle drawStyle, uint32_t 
   auto* decal = dynamic_cast<Decal*>(decalObject);
   NamedObject* diffuse = material ? material->diffuse_map : nullptr;
   if (decal && decal->EnableDecal() && material) material->diffuse_map = nullptr;
-  if (outline) {
-    const XYWH bounds = outline->BoundRect(0);
-    render.left = bounds.x;
-    render.top = bounds.y;
-    render.width = bounds.w;
-    render.height = bounds.h;
-  }
+  const XYWH bounds = CapTextureRect(outline, material);
+  render.left = bounds.x;
+  render.top = bounds.y;
+  render.width = bounds.w;
+  render.height = bounds.h;
   XYZ point{0, 0, 0}, direction{0, 0, 1};
   if (Outline* spine = record.Spine())
     spine->CalculatePointAtLength(top ? spine->CurveLength() * top_indent
                                       : spine->CurveLength() * (1 - bottom_indent),
                                   point, direction);
   if (!(style & kFaceClockwise)) direction = XYZ{-direction.x, -direction.y, -direction.z};
-  render.normal = Normalised(top ? direction : XYZ{-direction.x, -direction.y, -direction.z});
+  // The bottom cap is drawn from its other side, whose normals the device
+  // turns round.
+  render.normal = Normalised(direction);
   render.matrix = &capMatrix;
   render.stream = (top || bottom_cap.empty()) ? std::span<const float>(top_cap) : std::span<const float>(bottom_cap);
   render.colour = colour;
-  render.face_style = faceStyle;
-  if (ChooseDrawSide(world, faceStyle, inverse)) {
-    if ((faceStyle & kFaceDrawWire) || int32_t(drawStyle) < 0) DrawPolygonStreamWire(&render);
-    else DrawPolygonStreamShaded(&render);
-  }
+  if ((faceStyle & kFaceDrawWire) || int32_t(drawStyle) < 0) DrawPolygonStreamWire(&render);
+  else DrawPolygonStreamShaded(&render);
   if (decal) {
     Texture::DisableTexture();
     if (material) material->diffuse_map = diffuse;
   }
   if (colourMaterial) glDisable(GL_COLOR_MATERIAL);
   V3dDefaultColor();
+  return true;
 }
 
-void Extrusion::DrawCaps(Model3D* world, DrawStyle drawStyle, uint32_t faceStyle, Material* material) {
+void Extrusion::DrawCaps(Model3D* world, DrawStyle drawStyle, uint32_t faceStyle, Material* material,
+                         ModifierStack3D* stack) {
   FaceRenderStruct render;
   InitFaceRenderStruct(&render);
   render.world = world;
   render.material = material;
   render.owner = this;
+  render.face_style = faceStyle;
+  render.modifier_stack = stack;
+  render.color_modifiers = stack ? &stack->ColorModifiers() : nullptr;
+  Matrix4 reflect{};
+  Matrix4 placement{};
   if (material) {
     material->EnableMaterial(this);
     if (material->style & kMaterialPlaneReflect) {
       render.plane_mapping = 1;
       render.plane_normal = material->plane_normal;
+    } else if (material->reflectionTexture.name || material->refractionTexture.name) {
+      GetViewProjectedTextureMatrix(this, reflect);
+      render.reflect_matrix = &reflect;
     }
+    auto* colouring = dynamic_cast<Modifier*>(material->clr_modifier);
+    if (colouring && (colouring->style & kModifierSpace))
+      if (Object3D* above = AsObject3D(ParentObject()); above && above->GetGeometryMatrix(placement))
+        render.geometry_matrix = &placement;
   }
-  if (!(faceStyle & kFaceNoTop)) DrawCap(true, world, drawStyle, faceStyle, material, render);
-  if (!(faceStyle & kFaceNoBottom)) DrawCap(false, world, drawStyle, faceStyle, material, render);
+  const bool topDrawn = (faceStyle & kFaceNoTop) || DrawCap(true, world, drawStyle, material, render);
+  if (topDrawn && !(faceStyle & kFaceNoBottom)) DrawCap(false, world, drawStyle, material, render);
   if (material) material->DisableMaterial();
+}
+
+XYWH Extrusion::CapTextureRect(Outline* outline, Material* material) {
+  auto* texture = material ? dynamic_cast<Texture*>(material->diffuse_map) : nullptr;
+  if ((record.style & kExtrusionMultiCrossSection) && texture && texture->wrap_mode == kWrapPlane) {
+    XYZWHD box{0, 0, 0, 0, 0, 0};
+    BoundBoxBeforeTransform(box, 0);
+    if (texture->wrap_axis == kWrapDimensionY) return XYWH{box.x, box.z, box.w, box.d};
+    if (texture->wrap_axis == kWrapDimensionX) return XYWH{box.z, box.y, box.d, box.h};
+    return XYWH{box.x, box.y, box.w, box.h};
+  }
+  return outline ? outline->BoundRect(0) : XYWH{0, 0, 0, 0};
 }
 
 // ---- Drawing
 
 bool Extrusion::DrawPass(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack, Material* material) {
   const uint32_t faceStyle = style | ((drawStyle & kDrawStyleWireFrame) ? uint32_t(kFaceDrawWire) : 0u);
-  if (!top_cap.empty()) DrawCaps(world, drawStyle, faceStyle, material);
+  if (!top_cap.empty()) DrawCaps(world, drawStyle, faceStyle, material, stack);
   if (material) material->EnableMaterial(this);
   bool drawn = true;
   for (size_t k = 0; k < shapes_.size(); ++k) {
@@ -475,11 +526,18 @@ bool Extrusion::DrawPass(Model3D* world, DrawStyle drawStyle, ModifierStack3D* s
     render.alpha = 1.0f;
     render.object = shape;
     render.modifier_stack = stack;
+    render.color_modifiers = stack ? &stack->ColorModifiers() : nullptr;
     render.crease_angle = shape->crease_angle;
     if (material && (material->diffuse_map || material->bump_map)) render.tex_coords = shape->GetInternalTexCoord();
+    Matrix4 reflect{};
     if (material && (material->style & kMaterialPlaneReflect)) {
       render.plane_mapping = 1;
       render.plane_normal = material->plane_normal;
+      if (material->reflectionTexture.name || material->refractionTexture.name)
+        render.tex_coords = shape->GetInternalTexCoord();
+    } else if (material && (material->reflectionTexture.name || material->refractionTexture.name)) {
+      GetViewProjectedTextureMatrix(this, reflect);
+      render.reflect_matrix = &reflect;
     }
     shape->surface->DrawSelf(&render);
   }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/3d/geometry/extrusion_record.h"
@@ -96,15 +97,20 @@ class Extrusion : public Geometry3D {
   void BuildSectionShapes(Outline* section);
   void MakeSweepShapes(Outline* section, Outline* spine);
   void BuildMultiSectionShapes();
-  // One shape under the extrusion from the record's grid, detached and kept.
+  // One shape under the extrusion from the record's grid, detached and
+  // kept; none (logged) when the grid would be too large.
   Shape3D* MakeSweepShape(bool inverseSide);
   void FreeShapes();
+  void LogExtrusionFault(const std::string& what);
   // The outline a cap is cut from: the first or last section, else the
   // cross section.
   Outline* CapOutline(bool top);
-  void DrawCaps(Model3D* world, DrawStyle drawStyle, uint32_t faceStyle, Material* material);
-  void DrawCap(bool top, Model3D* world, DrawStyle drawStyle, uint32_t faceStyle, Material* material,
-               FaceRenderStruct& render);
+  void DrawCaps(Model3D* world, DrawStyle drawStyle, uint32_t faceStyle, Material* material, ModifierStack3D* stack);
+  // False when the side test refuses the cap, which ends cap drawing.
+  bool DrawCap(bool top, Model3D* world, DrawStyle drawStyle, Material* material, FaceRenderStruct& render);
+  // The frame of a cap's texture coordinates: a plane-wrapped texture of
+  // several sections spans the extrusion's box, else the cap's outline.
+  XYWH CapTextureRect(Outline* outline, Material* material);
   bool DrawPass(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack, Material* material);
   bool HitTestCap(bool top, XY point, Matrix4* matrix);
   FaceSet* CapFaceSet(bool top);

@@ -19,6 +19,10 @@ namespace {
 float DisplayScaleX() { return CurrentDrawGC().displayScaleX; }
 float DisplayScaleY() { return CurrentDrawGC().displayScaleY; }
 
+// The whole pixels of a fraction of a side; a fraction that misses a whole
+// pixel only by float rounding (1 - 0.8 is 0.19999999) still reaches it.
+int WholePixels(int side, float fraction) { return int(double(side) * double(fraction) + 1e-3); }
+
 float ShownFraction(float start, float size) {
   float shown = size;
   if (start + shown > 1) shown = 1 - start;
@@ -35,9 +39,9 @@ WrappedPart ShownPartOfPicture(int width, int height, XY drawStart, XY drawSize)
   const float startY = std::clamp(drawStart.y, 0.0f, 1.0f);
   part.shownWidth = ShownFraction(startX, drawSize.x);
   part.shownHeight = ShownFraction(startY, drawSize.y);
-  part.skipColumns = int(float(width) * startX);
-  part.columns = int(float(width) * part.shownWidth);
-  part.rows = int(float(height) * part.shownHeight);
+  part.skipColumns = WholePixels(width, startX);
+  part.columns = WholePixels(width, part.shownWidth);
+  part.rows = WholePixels(height, part.shownHeight);
   return part;
 }
 
@@ -96,14 +100,6 @@ void Wrapper3D::WhenAttributeChanged(void* member) {
 bool Wrapper3D::IsAttribute(Object3D* object) {
   if (object && object == obj) return true;
   return Geometry3D::IsAttribute(object);
-}
-
-Matrix4* Wrapper3D::GetSelfMatrix() {
-  const double turn = angle;
-  angle = 0;
-  Matrix4* placement = Object3D::GetSelfMatrix();
-  angle = turn;
-  return placement;
 }
 
 // ---- Picture
@@ -213,17 +209,13 @@ void Wrapper3D::DrawSelf(Model3D* world, DrawStyle /*drawStyle*/, ModifierStack3
   if (!ViewAnchor(world, anchor)) return;
   WrappedPart part = ShownPartOfPicture(pictureWidth, pictureHeight, draw_start, draw_size);
   if (part.columns < 1 || part.rows < 1) return;
-  // The anchor through the projection onto the viewport's pixels.
-  Matrix4 projection;
-  V3dGetProjectionMatrix(projection);
-  const float clip[4] = {anchor.x, anchor.y, anchor.z, 1};
-  float projected[4];
-  array_multiplication_441(projection, clip, projected);
-  if (projected[3] == 0) return;
+  // The anchor lies in the world's rectangle, in logical units from its
+  // bottom-left corner; the device turns it into pixels of the viewport.
+  const DrawGC& gc = CurrentDrawGC();
+  const float px = anchor.x * gc.logicalPitchX * gc.displayScaleX;
+  const float py = anchor.y * gc.logicalPitchY * gc.displayScaleY;
   GLint viewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_VIEWPORT, viewport);
-  const float px = (projected[0] / projected[3] + 1) / 2 * float(viewport[2]);
-  const float py = (projected[1] / projected[3] + 1) / 2 * float(viewport[3]);
   int rasterX = int(px - float(pictureWidth) * scale.x * 0.5f + float(pictureWidth) * std::clamp(draw_start.x, 0.0f, 1.0f));
   int rasterY = int(py - float(pictureHeight) * scale.y * 0.5f + float(pictureHeight) * (1 - part.shownHeight));
   if (rasterX < 0) {

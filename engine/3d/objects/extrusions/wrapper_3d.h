@@ -48,9 +48,11 @@ class Wrapper3D : public Geometry3D {
   void DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack) override;
   NamedDrawingObject* PickSelf(XY point, Matrix4* matrix, unsigned long mode, float& value, XYZ& hit, XYZ& normal,
                                XY& texcoord, bool flag) override;
-  // The angle does not turn the picture.
+  // The picture is placed at its anchor (centre plus offset) and zoomed by
+  // its scale when drawn; the angle does not turn it (a label hands it to
+  // its text). So the node's own placement is the identity.
   Matrix4* GetSelfRotateMatrix() override { return nullptr; }
-  Matrix4* GetSelfMatrix() override;
+  Matrix4* GetSelfMatrix() override { return nullptr; }
 
   // ---- The wrapper's own operations
   // The picture (RGBA, bottom row first), made when missing; null without
