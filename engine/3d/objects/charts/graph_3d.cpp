@@ -111,7 +111,8 @@ void Graph3D::ForgetItem(NamedObject* child) {
 }
 
 bool Graph3D::HasTransparentMaterial() {
-  BuildGraph();
+  // Not before the chart is set up: its sheet may still be loading.
+  if (flags & kObjInitialized) BuildGraph();
   return Group3D::HasTransparentMaterial();
 }
 
