@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/3d/objects/charts/graph_3d.h"
+#include "engine/3d/objects/extrusions/extrusion.h"
+#include "engine/3d/objects/lines/outline_3d.h"
+#include "engine/vector/primitives/outline_circle.h"
 #include "engine/3d/scene/material.h"
 #include "engine/animation/keyframe/kp_animation.h"
 #include "engine/platform/win_constants.h"
@@ -90,6 +93,35 @@ TEST_F(Graph3DItemsTest, HalfTheShowingLevelHalvesTheHeightAndTheOffset) {
     EXPECT_FLOAT_EQ(cluster->scale.y, 0.5f);
     for (Object3D* bar : Items(cluster)) EXPECT_FLOAT_EQ(bar->offset.y, 5);
   }
+}
+
+TEST_F(Graph3DItemsTest, SweepingShowsTheSlicesAndLinesUpToTheLevel) {
+  DataSheet* sheet = Sheet({}, {}, {{"pie", 0, {1, 3}}});
+  Graph3D* pie = Chart(sheet, kGraphPie, kGraphClusterByLine | kGraphShowBySweep);
+  pie->BuildGraph();
+  const std::vector<Object3D*> slices = Items(Items(pie).at(0));
+  ASSERT_EQ(slices.size(), 2u);
+  auto sweepOf = [](Object3D* slice) {
+    return dynamic_cast<OutlineCircle*>(AsExtrusion(slice)->record.cross_section)->sweepAngle;
+  };
+  struct Case {
+    float level;
+    bool secondShown;
+    double secondSweep;
+  } cases[] = {{0.5f, true, kGraphTurn / 4}, {0.2f, false, kGraphTurn * 3 / 4}, {1.0f, true, kGraphTurn * 3 / 4}};
+  for (const Case& c : cases) {
+    pie->show_level = c.level;
+    pie->WhenAttributeChanged(&pie->show_level);
+    EXPECT_FALSE(Hidden(slices[0])) << c.level;
+    EXPECT_EQ(!Hidden(slices[1]), c.secondShown) << c.level;
+    EXPECT_NEAR(sweepOf(slices[1]), c.secondSweep, 1e-5) << c.level;
+  }
+  DataSheet* lines = Sheet({}, {}, {{"a", 0, {1, 2}}});
+  Graph3D* chart = Chart(lines, kGraphLine, kGraphShowBySweep);
+  chart->BuildGraph();
+  chart->show_level = 0.25f;
+  chart->WhenAttributeChanged(&chart->show_level);
+  EXPECT_FLOAT_EQ(dynamic_cast<Outline3D*>(Items(chart).at(0))->draw_end, 0.25f);
 }
 
 TEST_F(Graph3DItemsTest, EmissionByGroupLightsTheWholeClusterUnderThePointer) {
