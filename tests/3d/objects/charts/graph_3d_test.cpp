@@ -96,6 +96,32 @@ TEST_F(Graph3DBuildTest, AMarkerIsCopiedForEveryBar) {
   EXPECT_NEAR(ScaledSize(bars[1]).y, 60, 1e-3);
 }
 
+TEST_F(Graph3DBuildTest, AShapeMarkerKeepsASurfaceOfItsOwnInEveryCopy) {
+  DataSheet* sheet = Sheet({}, {}, {{"a", 0, {1, 2}}});
+  Graph3D* chart = Chart(sheet, kGraphBar, 0);
+  auto* shape = NewOf<Shape3D>("Shape3D", "marker", world_);
+  auto* surface = dynamic_cast<Surface*>(context_.GetObjectClass("Sphere")->NewObject("surface", shape));
+  ASSERT_TRUE(shape && surface);
+  shape->SetSurface(surface);
+  surface->Initialize();
+  shape->Initialize();
+  chart->data_marker = shape;
+  shape->AddRefObject(chart);
+  chart->WhenAttributeChanged(&chart->data_marker);
+  int bars = 0;
+  for (Object3D* cluster : Items(chart))
+    for (Object3D* bar : Items(cluster)) {
+      auto* copy = dynamic_cast<Shape3D*>(bar);
+      ASSERT_TRUE(copy && copy->surface);
+      EXPECT_NE(copy->surface, surface);
+      // The copy's surface answers to the copy (its holder is reachable).
+      copy->ClearInternalPoints();
+      EXPECT_GT(ScaledSize(copy).y, 0);
+      ++bars;
+    }
+  EXPECT_EQ(bars, 2);
+}
+
 TEST_F(Graph3DBuildTest, StackedValuesRiseAndHangFromZero) {
   DataSheet* sheet = Sheet({}, {}, {{"up", 0, {3}}, {"down", 0, {-2}}});
   Graph3D* chart = Chart(sheet, kGraphStackBar, 0);
