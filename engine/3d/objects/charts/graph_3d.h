@@ -1,5 +1,5 @@
 // Graph3D (script class "Graph3D"): a 3D chart of a data sheet inside a 3D
-// world. It builds its pieces lazily as built-in children (clusters of
+// world. It builds its shapes lazily as built-in children (clusters of
 // bars, stacks, pies, line ribbons, surfaces and areas), labels its lines
 // and columns with 3D labels, may fill a legend and lets the user step
 // through its items with the keyboard, a page control or the pointer, with
@@ -123,7 +123,7 @@ class Graph3D : public Group3D {
   bool WhenChildRemoved(NamedObject* child, unsigned char update, const os::Region* region) override;
   void DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) override;
   // Builds first: the answer depends on the built items' materials, and the
-  // world asks before it draws, so the pieces exist before the pass starts.
+  // world asks before it draws, so the shapes exist before the pass starts.
   bool HasTransparentMaterial() override;
   void WhenAttributeChanged(void* member) override;
 

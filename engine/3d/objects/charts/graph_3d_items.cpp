@@ -109,7 +109,7 @@ int Graph3D::ItemIndex(Object3D* item) {
 void Graph3D::MarkItem(Object3D* object) {
   object->state |= kDrawStateChartItem;
   object->flags |= kObjInternal;
-  // Only top items wait to be shown one by one: the pieces inside them
+  // Only top items wait to be shown one by one: the bars and slices inside them
   // show with their item.
   ShowObject(object, !((graph_style & kGraphShowOneByOne) && object->parent == this));
 }

@@ -25,7 +25,7 @@ namespace chart_test {
 
 inline constexpr EngineModule kChartTestModules[] = {kDrawingModule, kVectorModule, kAnimationModule, k3DModule};
 
-struct LineSpec {
+struct LineData {
   const char* text;
   uint32_t color;
   std::vector<float> values;
@@ -51,7 +51,7 @@ class ChartFixture : public testing::Test {
 
   // A sheet under the world with the titles, colours and lines given.
   DataSheet* Sheet(const std::vector<const char*>& titles, const std::vector<RGBA>& colours,
-                   const std::vector<LineSpec>& lines) {
+                   const std::vector<LineData>& lines) {
     auto* sheet = NewOf<DataSheet>("DataSheet", "sheet", world_);
     if (!titles.empty()) {
       sheet->table_head = NewStringStream(int(titles.size()));
@@ -64,11 +64,11 @@ class ChartFixture : public testing::Test {
       for (size_t i = 0; i < colours.size(); ++i) at[i] = colours[i];
     }
     int n = 0;
-    for (const LineSpec& spec : lines) {
+    for (const LineData& given : lines) {
       auto* line = NewOf<DataLine>("DataLine", ("l" + std::to_string(++n)).c_str(), sheet);
-      line->text = spec.text ? NewString(spec.text) : nullptr;
-      line->color = spec.color;
-      line->data = NewFloatsBlock(spec.values);
+      line->text = given.text ? NewString(given.text) : nullptr;
+      line->color = given.color;
+      line->data = NewFloatsBlock(given.values);
       line->Initialize();
     }
     sheet->Initialize();

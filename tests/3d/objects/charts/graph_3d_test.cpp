@@ -173,7 +173,7 @@ TEST_F(Graph3DBuildTest, BarsStayFiniteWhateverTheLeastAndGreatestValue) {
 }
 
 TEST_F(Graph3DBuildTest, TwoThousandLinesAreAllBuilt) {
-  std::vector<LineSpec> lines;
+  std::vector<LineData> lines;
   for (int i = 0; i < 2000; ++i) lines.push_back({nullptr, 0, {float(i % 7), float(i % 5)}});
   DataSheet* sheet = Sheet({}, {}, lines);
   Graph3D* chart = Chart(sheet, kGraphLine, 0);
@@ -186,7 +186,7 @@ TEST_F(Graph3DBuildTest, TwoThousandLinesAreAllBuilt) {
 }
 
 TEST_F(Graph3DBuildTest, TooManyValuesBuildNothing) {
-  std::vector<LineSpec> lines(300, LineSpec{nullptr, 0, std::vector<float>(kMaxDataColumns, 1.0f)});
+  std::vector<LineData> lines(300, LineData{nullptr, 0, std::vector<float>(kMaxDataColumns, 1.0f)});
   DataSheet* sheet = Sheet({}, {}, lines);
   Graph3D* chart = Chart(sheet, kGraphPie, 0);
   chart->BuildGraph();
