@@ -120,7 +120,8 @@ hue_count() {
         if (hue == "blue" && b > r + 80 && b > g + 80) c++
         if (hue == "green" && g > r + 60 && g > b + 60) c++
         if (hue == "dark" && r == g && g == b && r < 160) c++
-        if (hue == "light" && r > 200 && g > 200 && b > 200) c++ }
+        if (hue == "light" && r > 200 && g > 200 && b > 200) c++
+        if (hue == "yellow" && r > 200 && g > 200 && b < 100) c++ }
       END { print c + 0 }'
 }
 
@@ -339,8 +340,9 @@ case "$case" in
     ;;
   world_extrusion)
     # The swept square shows its red front cap in the middle of the window;
-    # the solid text above it and the label at the lower left are white on
-    # the world's dark blue.
+    # the solid text above it and the 3D label at the lower left are white,
+    # the wrapped 2D label at the lower right yellow, on the world's dark
+    # blue.
     points="128 128 100 100 155 155 20 20 128 200"
     expected="255 0 0 255 0 0 255 0 0 0 0 128 0 0 128 "
     WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=3000 run 124 "$(own world_extrusion.yobj)"
@@ -350,6 +352,8 @@ case "$case" in
     [ "$letters" -gt 1000 ] || fail "the solid text showed $letters light points"
     label=$(hue_count "$out/world.ppm" 25 75 190 225 light)
     [ "$label" -gt 40 ] || fail "the label showed $label light points"
+    wrapped=$(hue_count "$out/world.ppm" 170 240 185 230 yellow)
+    [ "$wrapped" -gt 30 ] || fail "the wrapper showed $wrapped yellow points"
     ;;
   world_text)
     # With the application's fonts the 3D texts lay their characters out,

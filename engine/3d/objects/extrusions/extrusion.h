@@ -45,6 +45,7 @@ class Extrusion : public Geometry3D {
   void* RefObjectDeleted(NamedObject* gone) override;
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
   void ResetImage() override { ClearComponent(); }
+  // A spine step below 0 or beyond a grid's size is refused, logged.
   bool AllowAttrChange(void* member, TaggedValue& value) override;
   void WhenAttributeChanged(void* member) override;
 
@@ -70,9 +71,9 @@ class Extrusion : public Geometry3D {
   void BuildExtrusion();
   // Drops the generated shapes, the caps, the render list and the boxes.
   void ClearComponent();
-  // The placement of the top or bottom cap: with an indent, a new matrix
-  // (the caller owns it); else the record's section matrix as it is, or
-  // null when the record has none.
+  // The placement of the top or bottom cap: with an indent, a matrix made
+  // in `made` (the answer points at it); else the record's section matrix
+  // as it is, or null when the record has none.
   const Matrix4* GetCapMatrix(bool top, Matrix4& made);
   // The generated shapes, in build order.
   const std::vector<Shape3D*>& GeneratedShapes() const { return shapes_; }
@@ -98,7 +99,8 @@ class Extrusion : public Geometry3D {
   void MakeSweepShapes(Outline* section, Outline* spine);
   void BuildMultiSectionShapes();
   // One shape under the extrusion from the record's grid, detached and
-  // kept; none (logged) when the grid would be too large.
+  // kept; none (logged) when the grid would be too large or there is
+  // nothing to sweep.
   Shape3D* MakeSweepShape(bool inverseSide);
   void FreeShapes();
   void LogExtrusionFault(const std::string& what);
@@ -118,6 +120,9 @@ class Extrusion : public Geometry3D {
   std::vector<Shape3D*> shapes_;  // detached, owned
   // Per shape: its surface is seen from the other side.
   std::vector<bool> inverseSides_;
+  // A sweep was refused (and logged): not tried again until the sweep
+  // changes.
+  bool sweepRefused_ = false;
 };
 
 Extrusion* AsExtrusion(TreeNode* node);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/3d/scene/model_3d.h"
+#include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/matrix.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/v3d_pixels.h"
@@ -134,7 +135,8 @@ const uint8_t* Wrapper3D::GetWrappedPixels() {
   if (Model3D* world = StretchingWorld()) {
     const XY savedScale = drawing->GetScale();
     const WH worldSize = world->SizeBeforeTransform();
-    drawing->SetScale(XY{worldSize.w / (1024 * DisplayScaleX()), worldSize.h / (768 * DisplayScaleY())});
+    // The object is drawn at the world's share of a 1024 x 768 screen.
+    drawing->SetScale(XY{worldSize.w / GEO_SCALAR_X(1024), worldSize.h / GEO_SCALAR_Y(768)});
     pixels = drawing->GetObjectRGBAPixels(width, height, transparent, false, false);
     drawing->SetScale(savedScale);
   } else if (const uint8_t* original = drawing->GetOriginalRGBAPixels(width, height, true);

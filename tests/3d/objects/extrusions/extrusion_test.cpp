@@ -20,6 +20,7 @@
 #include "engine/platform/outline.h"
 #include "engine/platform/outline_curves.h"
 #include "engine/platform/outline_text.h"
+#include "engine/script/types/type_matrix.h"
 #include "engine/script/types/value.h"
 #include "engine/ui/ui_module.h"
 #include "engine/vector/vector_module.h"
@@ -137,6 +138,25 @@ TEST_F(ExtrusionTest, ATrackWalksTheSpineAfterItsHeadAndRebuilds) {
   }
 }
 
+TEST_F(ExtrusionTest, EveryShapeJoinsTheFaceSet) {
+  Extrusion* ex = Extrude(kThreeStrokes, kTwoSpines);
+  ex->style = kFaceNoTop | kFaceNoBottom;
+  ex->BuildExtrusion();
+  ASSERT_EQ(ex->GeneratedShapes().size(), 6u);
+  int64_t points = 0;
+  for (Shape3D* shape : ex->GeneratedShapes()) {
+    FaceSet* part = shape->ToFaceSet(false, nullptr, nullptr);
+    ASSERT_NE(part, nullptr);
+    points += ElementCount(part->points);
+    part->RemoveForDelete();
+    TreeNode::Free(part);
+  }
+  FaceSet* whole = ex->ToFaceSet(false, nullptr, nullptr);
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(ElementCount(whole->points), points);
+  EXPECT_EQ(ex->GeneratedShapes().size(), 6u);
+}
+
 TEST_F(ExtrusionTest, NothingIsBuiltWithoutASpine) {
   MakeAs<Outline>("lonely", kSquare);
   auto* ex = MakeAs<Extrusion>("ex", "Extrusion { cross_section = lonely; }");
@@ -164,6 +184,21 @@ TEST_F(ExtrusionTest, SweepChangesRebuildAndOtherAttributesKeepTheShapes) {
   EXPECT_TRUE(ex->TopCap().empty());
 }
 
+TEST_F(ExtrusionTest, TheShapesBorrowTheCurrentColours) {
+  Extrusion* ex = Extrude(kSquare, "Line { points = (0, 0, 0, 10); }");
+  ex->BuildExtrusion();
+  ASSERT_EQ(ex->GeneratedShapes().size(), 1u);
+  ColorMatrix* first = NewColorMatrix(2, 2);
+  ex->colors = first;
+  ex->WhenAttributeChanged(&ex->colors);
+  EXPECT_EQ(ex->GeneratedShapes().front()->colors, first);
+  // New colours replace the old ones, which the extrusion frees.
+  ex->colors = NewColorMatrix(3, 3);
+  MemFree(first);
+  ex->WhenAttributeChanged(&ex->colors);
+  EXPECT_EQ(ex->GeneratedShapes().front()->colors, ex->colors);
+}
+
 TEST_F(ExtrusionTest, RefusedSpineStepsKeepTheOldValueWithALoggedFault) {
   Extrusion* ex = Extrude(kSquare, "Line { points = (0, 0, 0, 10); }", "spine_step = 4;");
   for (int32_t steps : {-1, int32_t(kMaxMatrixElements)}) {
@@ -183,6 +218,33 @@ TEST_F(ExtrusionTest, ASweepTooLargeIsCountedBeforeItIsMadeAndLogged) {
   EXPECT_TRUE(ex->GeneratedShapes().empty());
   EXPECT_TRUE(ex->TopCap().empty());
   EXPECT_NE(log.find("too large"), std::string::npos) << log;
+}
+
+TEST_F(ExtrusionTest, AnEmptySectionIsNotSweptAndSaysSo) {
+  testing::internal::CaptureStderr();
+  Extrusion* ex = Extrude("Line { }", "Line { points = (0, 0, 0, 10); }");
+  ex->BuildExtrusion();
+  EXPECT_EQ(ex->ToFaceSet(false, nullptr, nullptr), nullptr);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(ex->GeneratedShapes().empty());
+  EXPECT_TRUE(ex->TopCap().empty());
+  // Said once, not at every later need of the shapes.
+  EXPECT_NE(log.find("without points"), std::string::npos) << log;
+  EXPECT_EQ(log.find("without points"), log.rfind("without points")) << log;
+}
+
+TEST_F(ExtrusionTest, ASpaceInATextMakesNoLetterAndNoFault) {
+  testing::internal::CaptureStderr();
+  auto* text = MakeAs<ExtrusionText>("spaced", "ExtrusionText { text = \"A B\"; }");
+  const std::string log = testing::internal::GetCapturedStderr();
+  int built = 0;
+  for (TreeNode* node : ChildrenOf(text))
+    if (Extrusion* letter = AsExtrusion(node)) {
+      letter->BuildExtrusion();
+      built += letter->GeneratedShapes().empty() ? 0 : 1;
+    }
+  EXPECT_EQ(built, 2);
+  EXPECT_EQ(log.find("Extrusion"), std::string::npos) << log;
 }
 
 TEST_F(ExtrusionTest, NegativeIndentsBecomeZero) {
@@ -281,6 +343,22 @@ TEST_F(ExtrusionTest, ANegativeThickIsStoredAsZeroAndMakesFlatLetters) {
       letter->BoundBoxBeforeTransform(box, 0);
       EXPECT_LT(box.d, 0.01f);
     }
+}
+
+TEST_F(ExtrusionTest, ANewThickRemakesTheLettersThatDeep) {
+  auto* text = MakeAs<ExtrusionText>("deep", "ExtrusionText { text = \"H\"; }");
+  text->thick = 4;
+  text->WhenAttributeChanged(&text->thick);
+  int letters = 0;
+  for (TreeNode* node : ChildrenOf(text))
+    if (Extrusion* letter = AsExtrusion(node)) {
+      ++letters;
+      XYZWHD box{0, 0, 0, 0, 0, 0};
+      letter->BoundBoxBeforeTransform(box, 0);
+      EXPECT_NEAR(box.d, 4.0f, 1e-3);
+      EXPECT_NEAR(box.z, -2.0f, 1e-3);
+    }
+  EXPECT_EQ(letters, 1);
 }
 
 TEST_F(ExtrusionTest, ANewTextReplacesTheLetters) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,46 @@ TEST_F(ExtrusionDrawTest, AFrameAnimationRevealsTheLabelCharacterByCharacter) {
   ASSERT_TRUE(label->text.GetTextString(label, font, text, nullptr, 100, 1.0, false));
   EXPECT_NEAR(shown[2], font->StringSize(text.c_str()).w / 200.0f, 1e-4);
   EXPECT_TRUE(label->state & kDrawStateChanged);
+}
+
+TEST_F(ExtrusionDrawTest, TextAndLookChangesDropALabelsPicture) {
+  auto* label = new GivenLabelPicture(context_.GetObjectClass("Label3D")->ClassID(), world_);
+  label->Initialize();
+  for (void* member : std::initializer_list<void*>{&label->text.font_size, &label->color, &label->angle, &label->lstyle}) {
+    ASSERT_NE(label->GetWrappedPixels(), nullptr);
+    label->WhenAttributeChanged(member);
+    EXPECT_EQ(label->PictureWidth(), 0);
+  }
+  ASSERT_NE(label->GetWrappedPixels(), nullptr);
+  label->WhenAttributeChanged(&label->draw_start);
+  EXPECT_EQ(label->PictureWidth(), 200);
+  EXPECT_TRUE(label->SetText("new", 0));
+  EXPECT_EQ(label->PictureWidth(), 0);
+  EXPECT_STREQ(label->GetText(), "new");
+}
+
+TEST_F(ExtrusionDrawTest, AWrapperPassesTextToItsObjectAndPicksItsRectangle) {
+  auto* wrapper = NewPicture(40, 20);
+  auto* shown = dynamic_cast<NamedDrawingObject*>(context_.GetObjectClass("Label")->NewObject("shown", world_));
+  ASSERT_NE(shown, nullptr);
+  wrapper->obj = shown;
+  shown->AddRefObject(wrapper);
+  ASSERT_NE(wrapper->GetWrappedPixels(), nullptr);
+  EXPECT_FALSE(wrapper->SetText("passed", 0));
+  EXPECT_STREQ(shown->GetText(), "passed");
+  EXPECT_EQ(wrapper->PictureWidth(), 0);
+  ASSERT_NE(wrapper->GetWrappedPixels(), nullptr);
+  float value = 0;
+  XYZ hit{0, 0, 0}, normal{0, 0, 0};
+  XY texcoord{0, 0};
+  EXPECT_EQ(wrapper->PickSelf(XY{0, 0}, nullptr, 0, value, hit, normal, texcoord, false), wrapper);
+  EXPECT_EQ(wrapper->PickSelf(XY{20, 10}, nullptr, 0, value, hit, normal, texcoord, false), wrapper);
+  EXPECT_EQ(wrapper->PickSelf(XY{21, 0}, nullptr, 0, value, hit, normal, texcoord, false), nullptr);
+  // The object going away leaves the wrapper without it.
+  EXPECT_EQ(wrapper->RefObjectDeleted(shown), &wrapper->obj);
+  EXPECT_EQ(wrapper->obj, nullptr);
+  EXPECT_EQ(wrapper->PictureWidth(), 0);
+  shown->SubRefObject(wrapper);
 }
 
 TEST_F(ExtrusionDrawTest, AWrapperWithoutAnObjectHasNoPictureNorBox) {
