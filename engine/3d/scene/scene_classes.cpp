@@ -7,6 +7,7 @@
 #include "engine/3d/geometry/polygon_face.h"
 #include "engine/3d/geometry/surface_classes.h"
 #include "engine/3d/objects/lines/outline_3d.h"
+#include "engine/3d/objects/motion/motion_3d.h"
 #include "engine/3d/scene/clone_3d.h"
 #include "engine/3d/scene/clone_3d_tween.h"
 #include "engine/3d/scene/decal.h"
@@ -40,6 +41,7 @@ void Initialize3DClasses() {
   RegisterTween3DClass();
   RegisterWorld3DClasses();
   InitializeLightningClasses();
+  InitializeMotion3DClasses();
   InitializePolygonFaceClasses();
   InstallSceneSensorHooks();
 }
