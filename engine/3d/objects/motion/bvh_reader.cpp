@@ -196,7 +196,8 @@ void BvhReader::ReadFrames(int32_t currentFrames, BvhMotion& motion) {
   // Each value takes a digit and a separator at least.
   const size_t valuesPerFrame = 3 * streams.size();
   const int64_t fitting = int64_t((BytesLeft() + 1) / (2 * valuesPerFrame));
-  const int32_t frames = int32_t(std::min<int64_t>(std::max(motion.frames.value_or(currentFrames), 0), fitting));
+  const int32_t wanted = std::max(motion.frames.value_or(currentFrames), 0);
+  const int32_t frames = int32_t(std::min<int64_t>(wanted, fitting));
   for (std::vector<XYZ>* stream : streams) stream->resize(size_t(frames));
   int32_t whole = 0;
   for (; whole < frames; ++whole) {
@@ -208,7 +209,8 @@ void BvhReader::ReadFrames(int32_t currentFrames, BvhMotion& motion) {
     }
     if (!read) break;
   }
-  if (whole < frames || (motion.frames && frames < *motion.frames)) {
+  // Fewer frames than the count: the count becomes the frames read whole.
+  if (whole < wanted) {
     for (std::vector<XYZ>* stream : streams) stream->resize(size_t(whole));
     motion.frames = whole;
   }
