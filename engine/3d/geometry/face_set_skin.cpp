@@ -5,6 +5,7 @@
 
 #include "engine/3d/geometry/face_set.h"
 #include "engine/3d/geometry/grid_drawers.h"
+#include "engine/3d/geometry/surface_render.h"
 #include "engine/3d/objects/motion/joint_3d.h"
 #include "engine/3d/objects/motion/motion_3d.h"
 #include "engine/geometry/matrix.h"
