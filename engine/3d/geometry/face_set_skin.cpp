@@ -112,9 +112,12 @@ void DrawBoneGlyph(const Matrix4& matrix, RGBA colour) {
 // ---- FaceSet
 
 void FaceSet::BindSkinPoints() {
-  GetPoints();
   Joint3D* root = SkeletonOf(motion);
-  if (!points || !root) return;
+  if (!root) return;
+  // Kinds that generate their points make them now; only a skinned face set
+  // asks, so that the others keep making theirs when first drawn.
+  GetPoints();
+  if (!points) return;
   skinPoints_.reset(NewXYZStream(points));
   if (!skinPoints_) return;
   root->OffsetJointSkinVertices(root->offset.x, root->offset.y, root->offset.z,

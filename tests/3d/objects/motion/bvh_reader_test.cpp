@@ -38,7 +38,7 @@ std::string WithJointChannels(const std::string& channels, const std::string& fr
          "  CHANNELS " + channels + "\n  End Site\n  {\n   OFFSET 0 1 0\n  }\n }\n}\nMOTION\n" + frames;
 }
 
-bool Near(const XYZ& a, const XYZ& b) {
+bool SamePoint(const XYZ& a, const XYZ& b) {
   return std::abs(a.x - b.x) < 1e-5f && std::abs(a.y - b.y) < 1e-5f && std::abs(a.z - b.z) < 1e-5f;
 }
 
@@ -59,7 +59,7 @@ TEST(BvhReading, AStandardFileGivesItsJointsEndSitesFramesAndInterval) {
   ASSERT_TRUE(read.accepted) << read.fault;
   ASSERT_TRUE(read.motion.root);
   const BvhJoint& root = *read.motion.root;
-  EXPECT_TRUE(Near(root.offset, XYZ{0, 10, 0}));
+  EXPECT_TRUE(SamePoint(root.offset, XYZ{0, 10, 0}));
   EXPECT_TRUE(root.hasPosition && root.hasRotation);
   ASSERT_EQ(root.children.size(), 1u);
   const BvhJoint& chest = root.children[0];
@@ -68,15 +68,15 @@ TEST(BvhReading, AStandardFileGivesItsJointsEndSitesFramesAndInterval) {
   ASSERT_EQ(chest.children.size(), 1u);
   const BvhJoint& end = chest.children[0];
   EXPECT_EQ(end.name, "Site");
-  EXPECT_TRUE(Near(end.offset, XYZ{0, 2.5f, 0}));
+  EXPECT_TRUE(SamePoint(end.offset, XYZ{0, 2.5f, 0}));
   EXPECT_FALSE(end.hasPosition || end.hasRotation);
   EXPECT_EQ(read.motion.frames, 2);
   EXPECT_EQ(read.motion.interval, 33);
   // Values in stream order; rotations given Z, X, Y are stored X, Y, Z.
   ASSERT_EQ(root.positions.size(), 2u);
-  EXPECT_TRUE(Near(root.positions[1], XYZ{4, 5, 6}));
-  EXPECT_TRUE(Near(root.rotations[0], XYZ{20, 30, 10}));
-  EXPECT_TRUE(Near(chest.rotations[1], XYZ{51, 61, 41}));
+  EXPECT_TRUE(SamePoint(root.positions[1], XYZ{4, 5, 6}));
+  EXPECT_TRUE(SamePoint(root.rotations[0], XYZ{20, 30, 10}));
+  EXPECT_TRUE(SamePoint(chest.rotations[1], XYZ{51, 61, 41}));
 }
 
 TEST(BvhReading, TheFirstChannelNameDecidesAThreeChannelJointsStream) {
@@ -103,10 +103,10 @@ TEST(BvhReading, TheFirstChannelNameDecidesAThreeChannelJointsStream) {
     // A joint without a stream takes no values: the joint's own come right
     // after the root's three.
     if (c.position) {
-      EXPECT_TRUE(Near(joint.positions[0], XYZ{4, 5, 6}));
+      EXPECT_TRUE(SamePoint(joint.positions[0], XYZ{4, 5, 6}));
     }
     if (c.rotation) {
-      EXPECT_TRUE(Near(joint.rotations[0], c.position ? XYZ{8, 9, 7} : XYZ{5, 6, 4}));
+      EXPECT_TRUE(SamePoint(joint.rotations[0], c.position ? XYZ{8, 9, 7} : XYZ{5, 6, 4}));
     }
     EXPECT_EQ(read.motion.frames, 1);
   }
@@ -141,7 +141,7 @@ TEST(BvhReading, WithoutAFrameCountTheStreamsTakeTheCurrentOne) {
   EXPECT_FALSE(read.motion.frames);
   EXPECT_EQ(read.motion.interval, 500);
   ASSERT_EQ(read.motion.root->children[0].rotations.size(), 1u);
-  EXPECT_TRUE(Near(read.motion.root->children[0].rotations[0], XYZ{5, 6, 4}));
+  EXPECT_TRUE(SamePoint(read.motion.root->children[0].rotations[0], XYZ{5, 6, 4}));
 }
 
 TEST(BvhReading, BrokenHierarchiesAreRefusedWithAReason) {
@@ -203,8 +203,8 @@ TEST(BvhReading, NumbersAreReadInCNotation) {
   ASSERT_TRUE(read.accepted) << read.fault;
   EXPECT_EQ(read.motion.interval, 10);
   EXPECT_EQ(read.motion.frames, 1);
-  EXPECT_TRUE(Near(read.motion.root->rotations[0], XYZ{-20, 0.25f, 1.5f}));
-  EXPECT_TRUE(Near(read.motion.root->children[0].positions[0], XYZ{10, 3, 7}));
+  EXPECT_TRUE(SamePoint(read.motion.root->rotations[0], XYZ{-20, 0.25f, 1.5f}));
+  EXPECT_TRUE(SamePoint(read.motion.root->children[0].positions[0], XYZ{10, 3, 7}));
 }
 
 }  // namespace

@@ -180,4 +180,20 @@ TEST_F(Motion3DPlaying, TurningTowardTheDirectionStopsAtIt) {
   EXPECT_TRUE(Near(faces->axis, turnedAxis));
 }
 
+TEST_F(Motion3DPlaying, RotatingOnSiteTurnsAboutTheRootsPositionAtTheFrame) {
+  FaceSet* faces = Faces({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  Motion3D* motion = MotionOf(faces, Write("walk.bvh", kThreeFrameWalk));
+  motion->Initialize();
+  faces->Initialize();
+  motion->frame = 2;
+  faces->state &= ~kDrawStateChanged;
+  const XYZ unset{kUnsetValue, kUnsetValue, kUnsetValue};
+  motion->RotateOnSite(1.5707963, XYZ{0, 1, 0}, unset, false);
+  // About the root at (4, 0, 2): the centre (0, 0, 0) swings to (2, 0, 6).
+  EXPECT_TRUE(Near(faces->center, XYZ{2, 0, 6}, 1e-3f));
+  EXPECT_TRUE(faces->state & kDrawStateChanged) << "redrawn at the next update";
+  motion->RotateOnSite(1.5707963, unset, XYZ{2, 0, 6}, false);
+  EXPECT_TRUE(Near(faces->center, XYZ{2, 0, 6}, 1e-3f)) << "about its own axis through the given centre";
+}
+
 }  // namespace
