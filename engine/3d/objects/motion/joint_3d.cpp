@@ -6,11 +6,21 @@
 #include "engine/3d/objects/motion/motion_3d.h"
 #include "engine/3d/scene/object_3d.h"
 #include "engine/core/memory.h"
+#include "engine/geometry/matrix.h"
+#include "engine/platform/draw/v3d_primitives.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value_blocks.h"
 
 namespace {
+
+constexpr float kJointDegree = 0.0174533f;
+
+// The geometries whose joints are being drawn, innermost last.
+std::vector<NamedObject*>& GeometriesInDrawing() {
+  static std::vector<NamedObject*> drawing;
+  return drawing;
+}
 
 template <class Element>
 std::span<Element> StreamElements(void* block, int kernelType) {
@@ -126,4 +136,33 @@ void Joint3D::CopyJointTree(Joint3D* source) {
   const std::vector<Joint3D*> targets = ChildJoints();
   const std::vector<Joint3D*> sources = source->ChildJoints();
   for (size_t k = 0; k < std::min(targets.size(), sources.size()); ++k) targets[k]->CopyJointTree(sources[k]);
+}
+
+void DrawJointTree(Joint3D& joint, int frame, Model3D* world, DrawStyle style, ModifierStack3D* stack) {
+  std::vector<NamedObject*>& drawing = GeometriesInDrawing();
+  Object3D* shown = AsObject3D(joint.obj);
+  if (shown && std::find(drawing.begin(), drawing.end(), shown) == drawing.end()) {
+    drawing.push_back(shown);
+    shown->Draw(0, world, style, stack, 0);
+    drawing.pop_back();
+  }
+  const std::span<XYZ> positions = joint.Positions();
+  const std::span<XYZ> rotations = joint.Rotations();
+  const bool inFrame = frame >= 0;
+  const XYZ at = inFrame && size_t(frame) < positions.size() ? positions[size_t(frame)] : joint.offset;
+  Matrix4 place, turn;
+  translation_3d(at.x, at.y, at.z, place);
+  if (inFrame && size_t(frame) < rotations.size()) {
+    const XYZ& r = rotations[size_t(frame)];
+    Matrix4 rx, ry, rz, xy;
+    rotation_x(r.x * kJointDegree, rx);
+    rotation_y(r.y * kJointDegree, ry);
+    rotation_z(r.z * kJointDegree, rz);
+    array_multiplication_444(rx, ry, xy);
+    array_multiplication_444(rz, xy, turn);
+    array_multiplication_444(place, turn, place);
+  }
+  V3dPushMatrix(place);
+  for (Joint3D* child : joint.ChildJoints()) DrawJointTree(*child, frame, world, style, stack);
+  V3dPopMatrix();
 }

@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/3d/scene/object_3d.h"
 #include "engine/core/geo_types.h"
 #include "engine/script/objects/named_object.h"
 
@@ -53,6 +54,14 @@ class Joint3D : public NamedObject {
 };
 
 Joint3D* AsJoint3D(TreeNode* node);
+
+// Draws the "obj" geometries of the joint and its child joints at the
+// frame: each joint's geometry in the frame of its parent joints, then the
+// joint's own frame (its position at the frame, else its offset, and its
+// rotation) for its children. A geometry already being drawn for a joint
+// further up is passed over, so that a joint showing its own holder draws
+// it once more at most.
+void DrawJointTree(Joint3D& joint, int frame, Model3D* world, DrawStyle style, ModifierStack3D* stack);
 
 // A stream block of `count` zeroed points, or of `count` zeroed integers;
 // null when memory runs out.
