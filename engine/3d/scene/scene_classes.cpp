@@ -8,6 +8,7 @@
 #include "engine/3d/geometry/surface_classes.h"
 #include "engine/3d/objects/architecture/truss.h"
 #include "engine/3d/objects/lines/outline_3d.h"
+#include "engine/3d/objects/motion/motion_3d.h"
 #include "engine/3d/objects/solids/object_bool.h"
 #include "engine/3d/scene/clone_3d.h"
 #include "engine/3d/scene/clone_3d_tween.h"
@@ -44,6 +45,7 @@ void Initialize3DClasses() {
   InitializeObjectBoolClasses();
   InitializeLightningClasses();
   InitializeTrussAndStairClasses();
+  InitializeMotion3DClasses();
   InitializePolygonFaceClasses();
   InstallSceneSensorHooks();
 }
