@@ -147,12 +147,17 @@ bool FillIndexedVertexArrays(IndexedDrawCall& call) {
   const int32_t colours = ElementCount(r.colors);
   const RGBA white{255, 255, 255, 255};
   b.externalColors = nullptr;
-  if (PassColourModifiers(r) || (m && m->clr_modifier) || (colours > 0 && colours != n)) {
-    if (colours > 0 || PassColourModifiers(r) || (m && m->clr_modifier)) {
-      b.externalColors = PaddedCopy<RGBA>(colours ? r.colors->Elements() : nullptr, colours, n, white);
-      if (!b.externalColors) return false;
-      b.ownership |= kOwnColors;
-    }
+  if (colours > 0 && (colours != n || r.color_index)) {
+    // Each point takes the colour that drawing point by point gives it.
+    RGBA* picked = PaddedCopy<RGBA>(nullptr, 0, n, white);
+    if (!picked) return false;
+    for (int32_t k = 0; k < n; ++k) picked[k] = ColorFromIndex(r.colors, r.color_index, k);
+    b.externalColors = picked;
+    b.ownership |= kOwnColors;
+  } else if (PassColourModifiers(r) || (m && m->clr_modifier)) {
+    b.externalColors = PaddedCopy<RGBA>(colours ? r.colors->Elements() : nullptr, colours, n, white);
+    if (!b.externalColors) return false;
+    b.ownership |= kOwnColors;
   } else if (colours == n) {
     b.externalColors = r.colors->Elements();
   }

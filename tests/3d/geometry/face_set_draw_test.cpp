@@ -87,6 +87,26 @@ TEST_F(FaceSetDrawing, TheReplayedListPaintsTheFaces) {
   }
 }
 
+// Drawn by index, every point takes the colour that drawing point by point
+// gives it: one colour spreads over all points, a colour index picks.
+TEST_F(FaceSetDrawing, FewerColoursThanPointsSpreadAsWhenDrawnPointByPoint) {
+  const os::Color32 red = os::Color32::FromRGB(255, 0, 0);
+  const struct {
+    std::vector<RGBA> colours;
+    std::vector<int32_t> index;  // none when empty
+  } kCases[] = {{{RGBA{255, 0, 0, 255}}, {}}, {{RGBA{0, 0, 255, 255}, RGBA{255, 0, 0, 255}}, {1, 1, 1, 1}}};
+  for (const auto& c : kCases) {
+    FaceSet* faces = Square();
+    faces->colors = NewColorStream(int32_t(c.colours.size()));
+    for (size_t k = 0; k < c.colours.size(); ++k) (*faces->colors)[int32_t(k)] = c.colours[k];
+    if (!c.index.empty()) faces->color_index = Index(c.index);
+    Wipe();
+    faces->DrawSelf(world_, 0, nullptr);
+    EXPECT_EQ(At(16, 16), red) << c.colours.size() << " colours";
+    EXPECT_EQ(At(26, 26), red) << c.colours.size() << " colours";
+  }
+}
+
 TEST_F(FaceSetDrawing, CreasedFacesGoVertexByVertexWithCornerNormals) {
   FaceSet* faces = NewFaceSet(world_, Points({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 1}}), Index({0, 1, 2, 3, -1}));
   faces->crease_angle = 0.5;
