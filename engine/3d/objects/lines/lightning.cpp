@@ -3,11 +3,13 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/3d/scene/material.h"
 #include "engine/3d/scene/scene_classes.h"
 #include "engine/animation/animators/animate_flashing.h"
 #include "engine/geometry/distribution.h"
+#include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/vector_geometry.h"
 #include "engine/media/sound/sound_object.h"
 #include "engine/platform/draw/v3d_pixels.h"
@@ -27,6 +29,14 @@ constexpr int32_t kFlashFrames = 10;
 constexpr int32_t kFlashPause = 800;
 
 bool IsPoint(const void* member, const XYZ& p) { return member == &p || member == &p.x || member == &p.y || member == &p.z; }
+
+// A fork's width: a width in pixels (a pixel code) is scaled as pixels,
+// whole ones; a length as a length.
+float ScaledThickness(float thick, float factor) {
+  if (thick >= kGeoPixelBandStart && thick < kGeoRelativeStart)
+    return PixelCode(std::round((thick - kGeoPixelZero) * factor));
+  return thick * factor;
+}
 
 void FreeChild(NamedObject* child) {
   child->RemoveForDelete();
@@ -166,7 +176,7 @@ void Lightning::MakeFork(XYZ from, XYZ towards, float length, int i, int& forks)
   ++forks;
   auto* fork = new Lightning(nullptr, this);
   fork->flags |= kObjInternal;
-  fork->thick = thick * gene_thick;
+  fork->thick = ScaledThickness(thick, gene_thick);
   CopyFloatEvolvement(fork->thick_evolve, thick_evolve);
   Normalization(towards);
   fork->start = from;

@@ -75,7 +75,7 @@ TEST_F(LightningTest, ForksAreBoundedByMaxForksAndNeverLeaveTheLastPoint) {
     int maxForks, forks;
   };
   for (const Case c : {Case{0, 0}, Case{2, 2}, Case{20, 4}}) {
-    Lightning* bolt = NewBolt("shift = 0; steps = 6; fork_angle = 0; lightning_style = (Fork); max_forks = " +
+    Lightning* bolt = NewBolt("shift = 0; steps = 6; fork_angle = 0; thick = 120004; lightning_style = (Fork); max_forks = " +
                               std::to_string(c.maxForks) + ";");
     int forks = 0;
     bolt->GenerateBolt(forks);
@@ -89,7 +89,8 @@ TEST_F(LightningTest, ForksAreBoundedByMaxForksAndNeverLeaveTheLastPoint) {
       EXPECT_EQ(fork->flash_animate, nullptr);
       EXPECT_EQ(fork->lightning_style, 0u);
       EXPECT_FLOAT_EQ(fork->forkPosition, float(k + 1) / 6.0f);
-      EXPECT_FLOAT_EQ(fork->thick, bolt->thick * 0.5f);
+      // Half as wide: 4 pixels give 2.
+      EXPECT_EQ(fork->thick, 120002.0f);
       EXPECT_NE(fork->GetOutline(), nullptr);
     }
   }
@@ -99,6 +100,8 @@ TEST_F(LightningTest, AGrowingFlashDrawsItsShareAndPassesItToTheForks) {
   Lightning* bolt = NewBolt("lightning_style = (Grow);");
   ASSERT_NE(bolt->flash_animate, nullptr);
   EXPECT_EQ(Flash(*bolt).frames, 10);
+  EXPECT_EQ(Flash(*bolt).interval, 20);
+  EXPECT_EQ(Flash(*bolt).flashInterval, 800);
   EXPECT_EQ(Flash(*bolt).showStyle, uint16_t(FlashingMode::kHidden));
   bolt->material = context_.GetObjectClass("Material")->NewObject("paint", world_);
   bolt->material->AddRefObject(bolt);
