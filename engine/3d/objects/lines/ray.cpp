@@ -535,7 +535,10 @@ void Ray::DrawRayBands(Model3D* world, DrawStyle, ModifierStack3D* stack, const 
     paint->DisableMaterial();
     return;
   }
-  std::unique_ptr<Surface, void (*)(Surface*)> band(new Surface(nullptr, this), [](Surface* s) { TreeNode::Free(s); });
+  std::unique_ptr<Surface, void (*)(Surface*)> band(new Surface(nullptr, this), [](Surface* s) {
+    s->RemoveForDelete();
+    TreeNode::Free(s);
+  });
   band->points = grid;
   band->flags |= kObjInternal;
   band->Initialize();

@@ -207,3 +207,28 @@ TEST_F(RayTest, AFlipMirrorsThePointsAboutTheRaysMiddle) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace surface_draw_test;
+
+TEST_F(RayTest, WithAMaterialEachRayIsABandOfItsWidthInWorldUnits) {
+  Ray* ray = NewRay(
+      "Ray { source = (0, 16, 0); dest = (32, 16, 0); start_size = 4; end_size = 8;"
+      " start_color = (255, 0, 0, 255); end_color = (255, 0, 0, 255); }");
+  ray->material = context_.GetObjectClass("Material")->NewObject("paint", world_);
+  ray->material->AddRefObject(ray);
+  world_->eye = XYZ{0, 0, 100};
+  world_->centre = XYZ{0, 0, 0};
+  V3dColor(RGBA{255, 0, 0, 255});
+  ray->DrawSelf(world_, 0, nullptr);
+  // 4 units across at the source, 8 at the destination.
+  EXPECT_NE(At(4, 17), kWhite);
+  EXPECT_EQ(At(4, 20), kWhite);
+  EXPECT_NE(At(28, 19), kWhite);
+  EXPECT_EQ(At(28, 23), kWhite);
+  // The band is drawn, not kept: nothing is left among the children.
+  EXPECT_TRUE(ChildrenOf(ray).empty());
+}
+
+}  // namespace
