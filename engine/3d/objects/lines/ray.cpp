@@ -23,23 +23,19 @@
 #include "engine/platform/draw/v3d_primitives.h"
 #include "engine/platform/drawable_clip_support.h"
 #include "engine/platform/outline.h"
-#include "engine/3d/scene/scene_classes.h"
-#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
-#include "engine/script/types/type_set.h"
-#include "engine/script/types/value.h"
 #include "engine/script/types/type_matrix.h"
 #include "engine/vector/modifiers/modifier.h"
 
 namespace {
 
-constexpr float kUnset = 100000.0f;
+constexpr float kUnsetSample = 100000.0f;
 // Samples beyond this count are not taken from an outline.
 constexpr int kMaxRaySamples = 4096;
 // The default end width, in pixels.
 constexpr int kDefaultSashPixels = 6;
 
-uint8_t Scaled(uint8_t channel, float factor) {
+uint8_t ScaledChannel(uint8_t channel, float factor) {
   return uint8_t(std::clamp(float(channel) * factor, 0.0f, 255.0f));
 }
 
@@ -101,7 +97,7 @@ std::vector<XYZ> SampleOutlinePoints(Outline& outline, int n) {
   std::vector<float> lengths(size_t(n), 0.0f);
   if (n >= 2)
     for (int i = 0; i < n; ++i) lengths[size_t(i)] = float(i) * length / float(n - 1);
-  std::vector<XYZ> points(size_t(n), XYZ{kUnset, kUnset, kUnset});
+  std::vector<XYZ> points(size_t(n), XYZ{kUnsetSample, kUnsetSample, kUnsetSample});
   std::vector<XYZ> directions(size_t(n), XYZ{0, 0, 0});
   outline.CalculatePointsAtLength(n, 0, lengths.data(), points.data(), directions.data(), true);
   const GeoStream* drawn = outline.GetDrawPoints();
@@ -110,7 +106,7 @@ std::vector<XYZ> SampleOutlinePoints(Outline& outline, int n) {
   if (count < 1) return points;
   XYZ last = PathPoint(drawn, d, count - 1);
   if (d == 2) last.z = 0;
-  auto unset = [](const XYZ& p) { return p.x == kUnset || p.y == kUnset || p.z == kUnset; };
+  auto unset = [](const XYZ& p) { return p.x == kUnsetSample || p.y == kUnsetSample || p.z == kUnsetSample; };
   for (auto p = points.rbegin(); p != points.rend() && unset(*p); ++p) *p = last;
   return points;
 }
@@ -251,7 +247,7 @@ RGBA Ray::GetRGBAIntensity() {
 void Ray::SetRGBAIntensity(float* rgba) {
   if (!rgba) return;
   auto scaled = [rgba](RGBA c) {
-    return RGBA{Scaled(c.red, rgba[0]), Scaled(c.green, rgba[1]), Scaled(c.blue, rgba[2]), Scaled(c.alpha, rgba[3])};
+    return RGBA{ScaledChannel(c.red, rgba[0]), ScaledChannel(c.green, rgba[1]), ScaledChannel(c.blue, rgba[2]), ScaledChannel(c.alpha, rgba[3])};
   };
   currentStartColour = scaled(start_color);
   currentEndColour = scaled(end_color);
@@ -576,32 +572,4 @@ void Ray::DrawRayBands(Model3D* world, DrawStyle, ModifierStack3D* stack, const 
     band->DrawSelf(&render);
   }
   paint->DisableMaterial();
-}
-
-// ---- Registration
-
-void RegisterRayClasses() {
-  ObjType* base = RegisteredType("Geometry");
-  if (!base || RegisteredType("Ray")) return;
-  auto* style = new TypeSet("Ray3DStyle");
-  style->AddName("Neon", 1);
-  auto* cls = new MakingClass<Ray>("Ray", base);
-  cls->DisableMember("motion");
-  SampleFields<Ray> f(cls);
-  ObjType* colour = KernelType(kKernelRGBA);
-  ObjType* number = KernelType(kKernelFloat);
-  ObjType* triple = KernelType(kKernelXYZScale);
-  ObjType* shape = RegisteredTypeOrObject("Outline");
-  f.Add("start_color", colour, &Ray::start_color, WordValue(0xFFFFFFFFu));
-  f.Add("end_color", colour, &Ray::end_color, WordValue(0x00FFFFFFu));
-  f.Add("start_size", number, &Ray::start_size, FloatValue(f.Sample()->start_size));
-  f.Add("end_size", number, &Ray::end_size, FloatValue(f.Sample()->end_size));
-  f.Add("t1", number, &Ray::t1);
-  f.Add("t2", number, &Ray::t2, FloatValue(1.0f));
-  f.Add("source", triple, &Ray::source);
-  f.Add("dest", triple, &Ray::dest, XYZDefault(10, 10, 0));
-  f.Add("source_outline", shape, &Ray::source_outline);
-  f.Add("dest_outline", shape, &Ray::dest_outline);
-  f.Add("ray_num", KernelType(kKernelInt), &Ray::ray_num);
-  f.Add("ray_style", style, &Ray::ray_style);
 }

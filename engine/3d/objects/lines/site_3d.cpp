@@ -2,9 +2,7 @@
 
 #include "engine/3d/scene/pick_3d.h"
 #include "engine/app/app_context.h"
-#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
-#include "engine/script/types/value.h"
 
 Site3D::Site3D(unsigned long classId, const char* name, NamedObject* parent) : Object3D(classId, name, parent) {}
 
@@ -41,13 +39,4 @@ NamedDrawingObject* Site3D::Pick(XY point, Matrix4* matrix, unsigned long, float
   }
   // A site that missed is not reported for a hit code another object left.
   return record.hitKind ? this : nullptr;
-}
-
-void RegisterSite3DClass() {
-  ObjType* base = RegisteredType("Object3D");
-  if (!base || RegisteredType("Site3D")) return;
-  auto* cls = new MakingClass<Site3D>("Site3D", base);
-  for (const char* hidden : {"scale", "axis", "angle", "proxy"}) cls->DisableMember(hidden);
-  SampleFields<Site3D> f(cls);
-  f.Add("radius", KernelType(kKernelFloat), &Site3D::radius, FloatValue(1.0f));
 }
