@@ -66,6 +66,10 @@ TEST_F(LightningTest, WithoutSpreadTheBoltIsTheStraightLine) {
   Lightning* single = NewBolt("steps = 0;");
   single->GenerateBolt(forks);
   EXPECT_EQ(Points(*single), (std::vector<XYZ>{{0, 100, 0}}));
+  // A step count beyond the cap gives the capped count, not a huge walk.
+  Lightning* huge = NewBolt("steps = 2000000000;");
+  huge->GenerateBolt(forks);
+  EXPECT_EQ(Points(*huge).size(), size_t(kMaxBoltSteps));
 }
 
 TEST_F(LightningTest, ForksAreBoundedByMaxForksAndNeverLeaveTheLastPoint) {

@@ -135,6 +135,10 @@ TEST_F(RayTest, OutlinesGiveOneRayAPoint) {
   EXPECT_EQ(sampled.front(), (XYZ{0, 0, 0}));
   EXPECT_NEAR(sampled.back().x, 0.0f, 1e-4f);
   EXPECT_NEAR(sampled.back().y, 0.0f, 1e-4f);
+  // A ray count beyond the cap takes the capped number of samples.
+  fan->ray_num = 2000000000;
+  fan->WhenAttributeChanged(&fan->ray_num);
+  EXPECT_EQ(RayEnds(*fan, 1).size(), 4096u);
 }
 
 TEST_F(RayTest, ALostOutlineGivesItsPlaceBackToThePoint) {
