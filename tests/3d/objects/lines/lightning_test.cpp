@@ -170,6 +170,17 @@ TEST_F(LightningTest, AForkedBoltDrawsItsForks) {
   EXPECT_GT(CountNot(kWhite), 0);
 }
 
+TEST_F(LightningTest, ADeletedAnimatorIsForgottenAndTheBoltThenAlwaysShows) {
+  Lightning* bolt = NewBolt("start = (0, 16, 0); hit_pos = (32, 16, 0); shift = 0; steps = 9;");
+  NamedObject* flash = bolt->flash_animate;
+  ASSERT_NE(flash, nullptr);
+  flash->RemoveForDelete();
+  TreeNode::Free(flash);
+  EXPECT_EQ(bolt->flash_animate, nullptr);
+  bolt->DrawSelf(world_, 0, nullptr);
+  EXPECT_NE(At(16, 16), kWhite);
+}
+
 TEST_F(LightningTest, AnElectricBoltIsBuiltAnewAfterEachDrawing) {
   Lightning* bolt = NewBolt("lightning_style = (Electric, Fork); fork_angle = 0; shift = 0; steps = 5;");
   FlashAt(*bolt, 1, 2.0f);
