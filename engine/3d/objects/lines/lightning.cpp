@@ -118,7 +118,7 @@ void Lightning::WhenAttributeChanged(void* member) {
 
 // ---- Bolts
 
-void Lightning::DropBolt() {
+void Lightning::FreeBolt() {
   NamedObject* bolt = outline;
   if (!bolt) return;
   outline = nullptr;
@@ -126,8 +126,21 @@ void Lightning::DropBolt() {
   if (bolt->ParentObject() == this) FreeChild(bolt);
 }
 
+void Lightning::DropBolt() {
+  FreeBolt();
+  if (spareBolt_) FreeChild(spareBolt_);
+  spareBolt_ = nullptr;
+}
+
 void Lightning::RegenerateBolt() {
-  DropBolt();
+  // The bolt's own line is kept for the next bolt to reuse.
+  auto* own = dynamic_cast<OutlineCurveLine*>(outline);
+  if (own && own->ParentObject() == this && !spareBolt_) {
+    outline = nullptr;
+    own->SubRefObject(this);
+    spareBolt_ = own;
+  }
+  FreeBolt();
   ClearComponent();
   for (Lightning* fork : Forks()) FreeChild(fork);
 }
@@ -137,7 +150,8 @@ void Lightning::GenerateBolt(int& forks) {
   const int n = std::clamp(int(steps), 1, kMaxBoltSteps);
   XYZ dir{hit_pos.x - start.x, hit_pos.y - start.y, hit_pos.z - start.z};
   Normalization(dir);
-  auto* bolt = new OutlineCurveLine(nullptr, this);
+  OutlineCurveLine* bolt = spareBolt_ ? spareBolt_ : new OutlineCurveLine(nullptr, this);
+  spareBolt_ = nullptr;
   bolt->style |= kOutline3D;
   bolt->step = 1;
   outline = bolt;

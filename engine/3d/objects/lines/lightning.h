@@ -15,6 +15,8 @@
 
 #include "engine/3d/objects/lines/outline_3d.h"
 
+class OutlineCurveLine;
+
 // Bits of `lightning_style` (the set "LightningStyle").
 enum : uint32_t {
   kLightningFork = 0x1,
@@ -72,6 +74,8 @@ class Lightning : public Outline3D {
   float forkPosition = 0;
 
  private:
+  void FreeBolt();
+  // Frees the bolt and the spare line.
   void DropBolt();
   void MakeDefaultAnimator();
   void FollowRunning(bool runningNow);
@@ -82,6 +86,8 @@ class Lightning : public Outline3D {
   bool running_ = false;
   // The points of the bolt being built, kept to reuse their room.
   std::vector<XYZ> boltPoints_;
+  // The line of the last bolt, a private child kept for the next bolt.
+  OutlineCurveLine* spareBolt_ = nullptr;
 };
 
 Lightning* AsLightning(TreeNode* node);

@@ -187,6 +187,18 @@ TEST_F(LightningTest, AnElectricBoltIsBuiltAnewAfterEachDrawing) {
   bolt->DrawSelf(world_, 0, nullptr);
   EXPECT_EQ(bolt->outline, nullptr);
   EXPECT_TRUE(bolt->Forks().empty());
+  // The next bolt takes a new walk on the line of the last one.
+  bolt->shift = 35;
+  int forks = 0;
+  bolt->GenerateBolt(forks);
+  const std::vector<XYZ> first = Points(*bolt);
+  NamedObject* line = bolt->outline;
+  bolt->RegenerateBolt();
+  bolt->GenerateBolt(forks);
+  EXPECT_EQ(bolt->outline, line);
+  EXPECT_NE(Points(*bolt), first);
+  EXPECT_EQ(Points(*bolt).size(), 5u);
+  EXPECT_EQ(Points(*bolt).front(), (XYZ{0, 100, 0}));
 }
 
 }  // namespace
