@@ -141,6 +141,16 @@ TEST_F(RayTest, OutlinesGiveOneRayAPoint) {
   EXPECT_EQ(RayEnds(*fan, 1).size(), 4096u);
 }
 
+TEST_F(RayTest, SourceSamplesLeftFromAShorterDestinationJoinOnlyTheirPairs) {
+  Ray* ray = NewRay();
+  Use(*ray, ray->dest_outline, {{0, 10, 0}, {4, 10, 0}, {8, 10, 0}});
+  Use(*ray, ray->source_outline, {{0, 0, 0}, {8, 0, 0}});
+  ASSERT_EQ(RayEnds(*ray, 0).size(), 3u);
+  // A new destination of five points: the three source samples stay.
+  Use(*ray, ray->dest_outline, {{0, 10, 0}, {2, 10, 0}, {4, 10, 0}, {6, 10, 0}, {8, 10, 0}});
+  EXPECT_EQ(RayEnds(*ray, 1), (std::vector<XYZ>{{0, 10, 0}, {2, 10, 0}, {4, 10, 0}}));
+}
+
 TEST_F(RayTest, ALostOutlineGivesItsPlaceBackToThePoint) {
   Ray* ray = NewRay();
   Use(*ray, ray->dest_outline, {{0, 0, 0}, {4, 0, 0}, {8, 0, 0}});
