@@ -9,6 +9,9 @@
 #include "engine/3d/geometry/extrusion_record.h"
 #include "engine/3d/geometry/surface.h"
 #include "engine/3d/geometry/surface_render.h"
+#include "engine/3d/objects/lines/lightning.h"
+#include "engine/3d/objects/lines/ray.h"
+#include "engine/3d/objects/lines/site_3d.h"
 #include "engine/3d/scene/camera.h"
 #include "engine/3d/scene/material.h"
 #include "engine/3d/scene/model_3d.h"
@@ -85,29 +88,6 @@ void DrawMeshGridLines(const GeoStream* points, int dimension, int a, int b, RGB
   if (lit) glEnable(GL_LIGHTING);
 }
 
-// The turn that carries the world's viewing direction onto the z axis;
-// false for none.
-bool CameraTurn(Model3D* world, Matrix4& turn) {
-  if (!world) return false;
-  XYZ eye = world->eye, centre = world->centre, up = world->up;
-  if (auto* camera = dynamic_cast<Camera*>(world->camera)) {
-    eye = camera->eye_position;
-    centre = camera->look_center;
-    up = camera->up_vector;
-  }
-  const XYZ v{eye.x - centre.x, eye.y - centre.y, eye.z - centre.z};
-  const float a = VectorAngle(v, XYZ{0, 0, 1});
-  if (a > 3.141f && a < 3.142f) {
-    rotation_arbitrary(3.1415925f, up, centre, turn);
-    return true;
-  }
-  if (a == 0 || !std::isfinite(a)) return false;
-  XYZ about{0, 0, 0};
-  CrossProduct(v, XYZ{0, 0, 1}, about);
-  rotation_arbitrary(a, about, centre, turn);
-  return true;
-}
-
 bool PickOutlineCurve(Outline& shape, XY point, const Matrix4* matrix, float& depth) {
   if (shape.IsSingleStroke()) {
     const GeoStream* points = shape.GetDrawPoints();
@@ -147,6 +127,27 @@ float LineWidthInPixels(float length, float low, float high) {
   else
     pixels = float(CurrentDrawGC().PixelX(length));
   return std::clamp(pixels, low, high);
+}
+
+bool CameraTurn(Model3D* world, Matrix4& turn) {
+  if (!world) return false;
+  XYZ eye = world->eye, centre = world->centre, up = world->up;
+  if (auto* camera = dynamic_cast<Camera*>(world->camera)) {
+    eye = camera->eye_position;
+    centre = camera->look_center;
+    up = camera->up_vector;
+  }
+  const XYZ v{eye.x - centre.x, eye.y - centre.y, eye.z - centre.z};
+  const float a = VectorAngle(v, XYZ{0, 0, 1});
+  if (a > 3.141f && a < 3.142f) {
+    rotation_arbitrary(3.1415925f, up, centre, turn);
+    return true;
+  }
+  if (a == 0 || !std::isfinite(a)) return false;
+  XYZ about{0, 0, 0};
+  CrossProduct(v, XYZ{0, 0, 1}, about);
+  rotation_arbitrary(a, about, centre, turn);
+  return true;
 }
 
 Outline3D::Outline3D(unsigned long classId, const char* name, NamedObject* parent)
@@ -542,6 +543,13 @@ void Outline3D::BuildRibbon(const Matrix4& turn, bool turned, Outline& stroke) {
 // ---- Registration
 
 void InitializeLightningClasses() {
+  RegisterOutline3DClass();
+  RegisterRayClasses();
+  RegisterLightningClasses();
+  RegisterSite3DClass();
+}
+
+void RegisterOutline3DClass() {
   ObjType* base = RegisteredType("Geometry");
   if (!base || RegisteredType("Outline3D")) return;
   auto* cls = new MakingClass<Outline3D>("Outline3D", base);

@@ -31,6 +31,10 @@ constexpr float kOutline3DMaxWidth = 1000.0f;
 // in logical units; the result is clamped to [low, high].
 float LineWidthInPixels(float length, float low, float high);
 
+// The turn that carries the world's viewing direction (its camera's, else
+// its own eye and centre) onto the z axis; false for none.
+bool CameraTurn(Model3D* world, Matrix4& turn);
+
 class Outline3D : public Geometry3D {
  public:
   Outline3D(unsigned long classId, const char* name, NamedObject* parent);
@@ -112,4 +116,7 @@ class Outline3D : public Geometry3D {
 Outline3D* AsOutline3D(TreeNode* node);
 
 // Registers "Outline3D" (on "Geometry").
+void RegisterOutline3DClass();
+// Registers the line classes in order: "Outline3D", the set "Ray3DStyle"
+// and "Ray", the set "LightningStyle" and "Lightning", then "Site3D".
 void InitializeLightningClasses();
