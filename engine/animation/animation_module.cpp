@@ -1,6 +1,7 @@
 #include "engine/animation/animation_module.h"
 
 #include "engine/animation/animators/modifier_classes.h"
+#include "engine/animation/deformers/deformer_classes.h"
 #include "engine/animation/keyframe/key_point_maker.h"
 #include "engine/animation/keyframe/kp_animation.h"
 #include "engine/animation/keyframe/kp_animation_classes.h"
@@ -19,6 +20,8 @@ void RegisterAnimationModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kModifiersAndAnimators, InitializeModifierClasses);
   // After the 2D classes, whose outline classes they modify.
   registrar.Classes(ClassLevel::kLibrary, InitializeModifiedOutlineClasses);
+  // The deformers' curves are outline attributes too.
+  registrar.Classes(ClassLevel::kLibrary, InitializeDeformerClasses);
   // Units of the 2D classes; the transitions name the key-point animations'
   // class.
   registrar.ClassUnit("InitializeKPAnimationClasses", InitializeKPAnimationClasses);
