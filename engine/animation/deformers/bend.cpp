@@ -384,3 +384,17 @@ Modifier* Bend::MakeInBetween(float t, Modifier* other, unsigned char& made, Nam
   blend->direction = BlendPoint(direction, to->direction, t, false);
   return blend;
 }
+
+bool BendAlongPolyline(Outline& outline, std::span<const XYZ> path) {
+  ObjType* kind = RegisteredType("Bend");
+  if (!kind || path.size() < 2) return false;
+  auto* bend = new Bend(kind->ClassID(), nullptr, nullptr);
+  auto* curve = new OutlineCurveLine(nullptr, bend);
+  curve->SetControlPoints(path);
+  curve->Initialize();
+  bend->SetCurve(curve);
+  Outline* bent = &outline;
+  bend->Modify(bent, static_cast<unsigned char>(0));
+  TreeNode::Free(bend);
+  return true;
+}

@@ -64,3 +64,8 @@ class Bend : public Deformer {
   void BuildCurve(const XYZ& a, const XYZ& b, const XYZ& c);
   void DropCurve();
 };
+
+// Bends an outline in place along the polyline through the points with a
+// Bend of its own; false when no Bend could be made. What a scale uses for
+// a thumb along a curved path.
+bool BendAlongPolyline(Outline& outline, std::span<const XYZ> path);

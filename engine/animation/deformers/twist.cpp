@@ -89,6 +89,8 @@ bool Twist::IsDefaultAttrValue(void* member, void*, unsigned char& answer) {
 }
 
 float Twist::AngleAt(float place, float range) {
+  // An axis without length has no place along it.
+  if (!(range > 0)) return 0;
   return float(angleEvolve.base.GetEvolveValue(place, range)) * EffectFactor(*this);
 }
 
@@ -209,6 +211,7 @@ bool VTwist::IsDefaultAttrValue(void* member, void*, unsigned char& answer) {
 }
 
 void VTwist::TurnAt(XY& p, const XY& centre, float range) {
+  if (!(range > 0)) return;
   const float angle = float(angleEvolve.base.GetEvolveValue(Distance(centre, p), range)) * EffectFactor(*this);
   if (angle != 0) TurnAbout(p, centre, angle);
 }

@@ -109,8 +109,9 @@ Modifier* VWave::MakeInBetween(float t, Modifier* other, unsigned char& made, Na
   const auto* to = static_cast<VWave*>(other);
   blend->center = BlendPoint(center, to->center, t, false);
   blend->direction = BlendPoint(direction, to->direction, t, false);
+  const float phase = blend->wave.initialPhase;
   blend->wave = BlendWave(wave, to->wave, t);
-  blend->wave.initialPhase = wave.initialPhase;
+  blend->wave.initialPhase = phase;
   return blend;
 }
 
@@ -197,8 +198,9 @@ Modifier* VRadialWave::MakeInBetween(float t, Modifier* other, unsigned char& ma
   const auto* to = static_cast<VRadialWave*>(other);
   blend->center = BlendPoint(center, to->center, t, true);
   blend->waveNum = int32_t(BlendValue(float(waveNum), float(to->waveNum), t));
+  const float frequency = blend->wave.frequency;
   blend->wave = BlendWave(wave, to->wave, t);
-  blend->wave.frequency = wave.frequency;
+  blend->wave.frequency = frequency;
   return blend;
 }
 
