@@ -15,6 +15,7 @@
 #include "engine/animation/deformers/warp.h"
 #include "engine/animation/deformers/wave_deformer.h"
 #include "engine/core/memory.h"
+#include "engine/script/objects/object_writer.h"
 #include "engine/platform/outline_curves.h"
 #include "tests/animation/animation_script_test.h"
 #include "tests/animation/animators/animator_test_modules.h"
@@ -451,7 +452,11 @@ TEST_F(DeformerTest, ScriptsSetTheirAttributesByName) {
   auto* fast = MakeAs<Wave>("Wave { speed = 10; }");
   ASSERT_TRUE(spatial && fast);
   EXPECT_FLOAT_EQ(fast->wave.speed, 10.0f);
-  EXPECT_TRUE(spatial->wave.speed == 1.0f || spatial->wave.speed == 10.0f);
+  EXPECT_FLOAT_EQ(spatial->wave.speed, 1.0f) << "a new Wave runs at speed 1";
+  const std::string written = ObjectText(fast, 0);
+  auto* again = MakeAs<Wave>(written.substr(written.find("Wave")));
+  ASSERT_NE(again, nullptr) << written;
+  EXPECT_FLOAT_EQ(again->wave.speed, 10.0f) << "a speed of 10 survives writing and reading: " << written;
   auto* twist = MakeAs<Twist>("Twist { style = (AlongSpine); }");
   ASSERT_NE(twist, nullptr);
   EXPECT_TRUE(twist->twistStyle & kTwistUseSpine) << "the older name maps onto UseSpine";
