@@ -1,0 +1,174 @@
+// Growth of a plant: step positions, forks, the bounded fork-kind pick,
+// leaves and how age draws the kept plant younger.
+#include <cmath>
+
+#include "engine/core/random.h"
+#include "tests/3d/objects/plants/plant_test_support.h"
+
+namespace plant_test {
+namespace {
+
+using BranchGrowth = PlantFixture;
+
+constexpr const char* kNoForks = "fork_min_num = 0; fork_max_num = 0; top_num = 0;";
+
+TEST_F(BranchGrowth, StepsRunAlongTheLengthBelowItsEnd) {
+  struct StepCase {
+    const char* length;
+    std::vector<float> steps;
+  };
+  const StepCase cases[] = {
+      {"4.0", {0, 0.3f, 0.6f, 0.9f, 1.2f, 1.5f, 1.8f, 2.1f, 2.4f, 2.7f, 3.0f, 3.3f, 3.6f, 3.9f}},
+      {"0.25", {0, 0.2375f}},
+  };
+  for (const StepCase& c : cases) {
+    SCOPED_TRACE(c.length);
+    BranchSystem* plant = Plant(std::string("object trunk : BranchSpec { length = ") + c.length + "; " + kNoForks +
+                                " " + kSquareRing + " cross_section = ring; };");
+    ASSERT_NE(plant, nullptr);
+    plant->ProcessBranches();
+    BranchNode* trunk = Trunk(*plant);
+    ASSERT_NE(trunk, nullptr);
+    ASSERT_EQ(trunk->steps.size(), c.steps.size());
+    for (size_t i = 0; i < c.steps.size(); ++i) EXPECT_NEAR(trunk->steps[i], c.steps[i], 1e-4f) << i;
+    ASSERT_NE(trunk->points, nullptr);
+    EXPECT_EQ(trunk->points->rows, int(c.steps.size()));
+    EXPECT_EQ(trunk->points->columns, 8);
+    // An upright trunk climbs straight up from the root.
+    EXPECT_NEAR(Point(*trunk->points, trunk->points->rows - 1, 0).y, c.steps.back(), 1e-3f);
+    plant->RemoveForDelete();
+    TreeNode::Free(plant);
+  }
+}
+
+TEST_F(BranchGrowth, AKeptPlantIsRedrawnWithoutNewDraws) {
+  BranchSystem* plant = Plant("object trunk : BranchSpec { object twig : BranchSpec { length = 1; }; };");
+  ASSERT_NE(plant, nullptr);
+  plant->ProcessBranches();
+  const size_t grown = Nodes(*plant, [](const BranchNode&) { return true; }).size();
+  EXPECT_GT(grown, 1u);
+  EngineSRand(7);
+  plant->ProcessBranches();
+  EXPECT_EQ(EngineRand(), EngineRandom(7).Next());
+  EXPECT_EQ(Nodes(*plant, [](const BranchNode&) { return true; }).size(), grown);
+}
+
+TEST_F(BranchGrowth, AForkSpectrumWithoutAPositiveWeightGrowsNoFork) {
+  BranchSystem* plant = Plant(
+      "object trunk : BranchSpec { fork_spectrum = (0, 0); fork_min_num = 3; fork_max_num = 3;"
+      " object a : BranchSpec { length = 1; }; object b : BranchSpec { length = 1; }; };");
+  ASSERT_NE(plant, nullptr);
+  plant->ProcessBranches();
+  ASSERT_NE(Trunk(*plant), nullptr);
+  EXPECT_EQ(Trunk(*plant)->firstChild, nullptr);
+  EXPECT_FALSE(plant->growFlags & 1);
+}
+
+TEST_F(BranchGrowth, ADefaultLeafIsAUnitGridOfThirteenRowsByEightColumns) {
+  BranchSystem* plant = Plant(std::string("object trunk : BranchSpec { ") + kNoForks +
+                              " top_num = 1; object leaf : LeafSpec { }; top_branch = leaf; };");
+  ASSERT_NE(plant, nullptr);
+  plant->ProcessBranches();
+  const auto leaves = Nodes(*plant, [](const BranchNode& n) { return n.HasFlag(kBranchLeaf); });
+  ASSERT_EQ(leaves.size(), 1u);
+  const XYZMatrix& grid = *leaves[0]->points;
+  ASSERT_EQ(grid.rows, 13);
+  ASSERT_EQ(grid.columns, 8);
+  EXPECT_TRUE(leaves[0]->HasFlag(kBranchTop));
+  // The top leaf points up along the trunk: its base middle lies on the
+  // trunk's last axis point, its rows climb one unit, its columns span one.
+  const XYZ axis = Trunk(*plant)->spine.back();
+  const XYZ left = Point(grid, 0, 0), right = Point(grid, 0, 7), tip = Point(grid, 12, 0);
+  EXPECT_NEAR((left.x + right.x) / 2, axis.x, 1e-4f);
+  EXPECT_NEAR(left.y, axis.y, 1e-4f);
+  EXPECT_NEAR(std::hypot(right.x - left.x, right.z - left.z), 1.0f, 1e-4f);
+  EXPECT_NEAR(tip.y - left.y, 1.0f, 1e-4f);
+}
+
+TEST_F(BranchGrowth, ALeafOppositeItsStemAxisTurnsHalfAboutItsFace) {
+  BranchSystem* plant = Plant(std::string("object trunk : BranchSpec { ") + kNoForks +
+                              " top_num = 1; object leaf : LeafSpec { stem_orientation = (0, 0, -1); }; top_branch = leaf; };"
+                              " trunk_dir = (0, 0, 1); attraction = 0;");
+  ASSERT_NE(plant, nullptr);
+  plant->ProcessBranches();
+  const auto leaves = Nodes(*plant, [](const BranchNode& n) { return n.HasFlag(kBranchLeaf); });
+  ASSERT_EQ(leaves.size(), 1u);
+  const XYZMatrix& grid = *leaves[0]->points;
+  const XYZ axis = Trunk(*plant)->spine.back();
+  // Half a turn about the face axis (+y) takes +z to -z and -x to +x.
+  const XYZ tip = Point(grid, 12, 0);
+  EXPECT_NEAR(tip.z - axis.z, -1.0f, 1e-3f);
+  EXPECT_NEAR(tip.x - axis.x, 0.5f, 1e-3f);
+  EXPECT_NEAR(tip.y - axis.y, 0.0f, 1e-3f);
+}
+
+TEST_F(BranchGrowth, AgeCutsTheTrunkAndShrinksTheForksNearTheCut) {
+  BranchSystem* plant = Plant(
+      "object trunk : BranchSpec { fork_min_num = 1; fork_max_num = 1; start_fork_length = 0.5;"
+      " " +
+      kSquareRing + " cross_section = ring; object twig : BranchSpec { length = 1; " + kNoForks + " }; }; age = 0.5; top_age = 0.8;");
+  ASSERT_NE(plant, nullptr);
+  // One group of forks after the start only.
+  dynamic_cast<BranchSpec&>(*plant->branch_spec).fork_length.constValue = 100;
+  plant->ProcessBranches();
+  BranchNode* trunk = Trunk(*plant);
+  ASSERT_NE(trunk, nullptr);
+  ASSERT_EQ(trunk->points->rows, 14);
+  EXPECT_EQ(plant->LastDrawnRow(*trunk), 7);
+  EXPECT_FLOAT_EQ(plant->GrowthScale(*trunk, -1), 0.5f);
+  const auto forks = Nodes(*plant, [](const BranchNode& n) { return n.level == 1 && !n.HasFlag(kBranchTop); });
+  ASSERT_EQ(forks.size(), 1u);
+  EXPECT_EQ(forks[0]->forkStep, 2);
+  EXPECT_NEAR(plant->GrowthScale(*forks[0], 7), 0.3f, 1e-5f);
+  const auto tops = Nodes(*plant, [](const BranchNode& n) { return n.HasFlag(kBranchTop); });
+  ASSERT_EQ(tops.size(), 1u);
+  EXPECT_EQ(tops[0]->forkStep, 13);
+  // At age 0.9 the top fork shows at its own half size.
+  SetNumber(plant, "age", 0.9, kKernelFloat);
+  EXPECT_EQ(plant->LastDrawnRow(*trunk), 12);
+  EXPECT_NEAR(plant->GrowthScale(*tops[0], 12), 0.5f, 1e-5f);
+  SetNumber(plant, "age", 1.0, kKernelFloat);
+  EXPECT_EQ(plant->LastDrawnRow(*trunk), -1);
+  EXPECT_FLOAT_EQ(plant->GrowthScale(*tops[0], -1), 1.0f);
+}
+
+TEST_F(BranchGrowth, JitteredColoursAreDrawnOnceAndKept) {
+  BranchSystem* plant = Plant("object trunk : BranchSpec { " + std::string(kNoForks) +
+                              " " + kSquareRing + " cross_section = ring;" +
+                              " color_variation = ((200, 100, 50, 255)); red_shift = 500; alpha_shift = 500; };");
+  ASSERT_NE(plant, nullptr);
+  plant->ProcessBranches();
+  BranchNode* trunk = Trunk(*plant);
+  ASSERT_NE(trunk, nullptr);
+  ColorMatrix* first = plant->GetBranchColorMatrix(*trunk);
+  ASSERT_NE(first, nullptr);
+  const std::vector<RGBA> kept(first->Colors(), first->Colors() + int64_t(first->rows) * first->columns);
+  ColorMatrix* second = plant->GetBranchColorMatrix(*trunk);
+  ASSERT_EQ(second, first);
+  for (size_t v = 0; v < kept.size(); ++v) {
+    EXPECT_EQ(second->Colors()[v].red, kept[v].red);
+    EXPECT_EQ(second->Colors()[v].alpha, kept[v].alpha);
+  }
+  EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [](RGBA c) { return c.red != 200; }));
+}
+
+TEST_F(BranchGrowth, TheBoundsCoverTheGrownGridsAndStayAsGivenWithoutAKind) {
+  BranchSystem* plant = Plant(std::string("object trunk : BranchSpec { ") + kNoForks + " " + kSquareRing +
+                              " cross_section = ring; };");
+  ASSERT_NE(plant, nullptr);
+  XYZWHD box{0, 0, 0, 0, 0, 0};
+  plant->BoundBoxBeforeTransform(box, 0);
+  EXPECT_NEAR(box.x, -0.1f, 1e-3f);
+  EXPECT_NEAR(box.w, 0.2f, 1e-3f);
+  EXPECT_NEAR(box.y, 0.0f, 1e-3f);
+  EXPECT_NEAR(box.h, 3.9f, 1e-3f);
+  auto* bare = MakeAs<BranchSystem>("bare", "BranchSystem { }");
+  ASSERT_NE(bare, nullptr);
+  XYZWHD given{1, 2, 3, 4, 5, 6};
+  bare->BoundBoxBeforeTransform(given, 0);
+  EXPECT_FLOAT_EQ(given.x, 1);
+  EXPECT_FLOAT_EQ(given.d, 6);
+}
+
+}  // namespace
+}  // namespace plant_test
