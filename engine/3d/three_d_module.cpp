@@ -1,5 +1,6 @@
 #include "engine/3d/three_d_module.h"
 
+#include "engine/3d/objects/plants/branch_system.h"
 #include "engine/3d/objects/walkthrough/scene_3d.h"
 #include "engine/3d/scene/actor_hooks_3d.h"
 #include "engine/3d/scene/scene_classes.h"
@@ -27,6 +28,8 @@ void Register3DModule(ModuleRegistrar& registrar) {
   registrar.ClassUnit("Initialize3DClasses", Initialize3DClasses);
   // The walk-through world's classes, a unit of its own.
   registrar.ClassUnit("InitializeScene3DClasses", InitializeScene3DClasses);
+  // The procedural plants' classes.
+  registrar.ClassUnit("InitializeBranchSystemClasses", InitializeBranchSystemClasses);
   registrar.Classes(ClassLevel::kComposites, InitializeTextureAndBrushClasses);
   registrar.SpecToTexture(SpecToTexture);
   // The animations place 3D actors through the scene.
