@@ -470,7 +470,11 @@ void BranchSpec::BuildBody(BranchGrowState& state) {
     if (!first && !last) {
       if (!counting) {
         if (n > 0) PickChildSpec(state, false, n, summed);
-      } else if (walked >= forkDistance) {
+      } else if (walked < forkDistance) {
+        // Only the groups that grew are kept, so that a regrowth of the kept
+        // tree puts its forks where they were.
+        node.forkCounts[size_t(i)] = 0;
+      } else {
         PickChildSpec(state, false, n, summed);
         walked = 0;
         forkDistance = NormalDistribution(fork_length_shift, float(fork_length.base.GetEvolveValue(i, steps)) * parentScale);

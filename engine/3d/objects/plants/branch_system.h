@@ -40,6 +40,8 @@ class BranchSystem : public Group3D {
   void BoundBox(XYZWHD& box, int flag) override;
   void DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) override;
   bool IsTransparentMaterial() override;
+  // The world sorts the plant among its transparent nodes by its kinds.
+  bool HasTransparentMaterial() override { return IsTransparentMaterial(); }
   NamedDrawingObject* PickSelf(XY point, Matrix4* matrix, unsigned long mode, float& value, XYZ& hit, XYZ& normal,
                                XY& texcoord, bool flag) override;
 

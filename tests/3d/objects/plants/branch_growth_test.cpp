@@ -3,10 +3,13 @@
 #include <cmath>
 
 #include "engine/core/random.h"
+#include "tests/3d/objects/decor/decor_test_support.h"
 #include "tests/3d/objects/plants/plant_test_support.h"
 
 namespace plant_test {
 namespace {
+
+using decor_test::ExpectPointNear;
 
 using BranchGrowth = PlantFixture;
 
@@ -51,6 +54,29 @@ TEST_F(BranchGrowth, AKeptPlantIsRedrawnWithoutNewDraws) {
   plant->ProcessBranches();
   EXPECT_EQ(EngineRand(), EngineRandom(7).Next());
   EXPECT_EQ(Nodes(*plant, [](const BranchNode&) { return true; }).size(), grown);
+}
+
+TEST_F(BranchGrowth, ClearingALevelRegrowsItsNodesInTheKeptTree) {
+  BranchSystem* plant = Plant(
+      "object trunk : BranchSpec { " + kSquareRing + " cross_section = ring;"
+      " object twig : BranchSpec { length = 1; cross_section = ring; fork_min_num = 0; fork_max_num = 0; }; };");
+  ASSERT_NE(plant, nullptr);
+  plant->ProcessBranches();
+  const auto all = [](const BranchNode&) { return true; };
+  const auto twigs = [](const BranchNode& n) { return n.level == 1; };
+  const size_t grown = Nodes(*plant, all).size();
+  const size_t twigCount = Nodes(*plant, twigs).size();
+  ASSERT_GT(twigCount, 0u);
+  const XYZ trunkTop = Trunk(*plant)->spine.back();
+  plant->ClearResult(1, 1);
+  for (BranchNode* twig : Nodes(*plant, twigs)) EXPECT_EQ(twig->points, nullptr);
+  plant->ProcessBranches();
+  EXPECT_EQ(Nodes(*plant, all).size(), grown);
+  for (BranchNode* twig : Nodes(*plant, twigs)) {
+    ASSERT_NE(twig->points, nullptr);
+    EXPECT_GT(twig->length, 0);
+  }
+  ExpectPointNear(Trunk(*plant)->spine.back(), trunkTop);
 }
 
 TEST_F(BranchGrowth, AForkSpectrumWithoutAPositiveWeightGrowsNoFork) {
@@ -152,7 +178,7 @@ TEST_F(BranchGrowth, JitteredColoursAreDrawnOnceAndKept) {
   EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [](RGBA c) { return c.red != 200; }));
 }
 
-TEST_F(BranchGrowth, TheBoundsCoverTheGrownGridsAndStayAsGivenWithoutAKind) {
+TEST_F(BranchGrowth, TheBoundsCoverTheGrownGridsPickTheirBoxAndStayAsGivenWithoutAKind) {
   BranchSystem* plant = Plant(std::string("object trunk : BranchSpec { ") + kNoForks + " " + kSquareRing +
                               " cross_section = ring; };");
   ASSERT_NE(plant, nullptr);
@@ -162,6 +188,12 @@ TEST_F(BranchGrowth, TheBoundsCoverTheGrownGridsAndStayAsGivenWithoutAKind) {
   EXPECT_NEAR(box.w, 0.2f, 1e-3f);
   EXPECT_NEAR(box.y, 0.0f, 1e-3f);
   EXPECT_NEAR(box.h, 3.9f, 1e-3f);
+  // Picking answers the plant for a point on its box, nothing beside it.
+  float depth = 0;
+  XYZ hit{0, 0, 0}, normal{0, 0, 0};
+  XY texcoord{0, 0};
+  EXPECT_EQ(plant->PickSelf(XY{0, 2}, nullptr, 0, depth, hit, normal, texcoord, false), plant);
+  EXPECT_EQ(plant->PickSelf(XY{5, 2}, nullptr, 0, depth, hit, normal, texcoord, false), nullptr);
   auto* bare = MakeAs<BranchSystem>("bare", "BranchSystem { }");
   ASSERT_NE(bare, nullptr);
   XYZWHD given{1, 2, 3, 4, 5, 6};
