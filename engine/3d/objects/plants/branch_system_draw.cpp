@@ -44,28 +44,37 @@ bool ChooseDrawSide(Model3D* world, uint32_t faceStyle) {
 ColorMatrix* BranchSystem::GetBranchColorMatrix(BranchNode& node) {
   if (node.colors) return node.colors.get();
   BranchNodeSpec* kind = node.spec;
-  if (node.colorIndex < 0 || !kind || size_t(node.colorIndex) >= kind->colorCache.size()) return nullptr;
+  if (node.colorIndex < 0 || !kind || !node.points || size_t(node.colorIndex) >= kind->colorCache.size())
+    return nullptr;
   BranchColorEntry& entry = kind->colorCache[size_t(node.colorIndex)];
   if (!entry.colors) return nullptr;
+  const ColorMatrix& shared = *entry.colors;
+  const int rows = node.points->rows, columns = node.points->columns;
   const float shifts[4] = {kind->red_shift, kind->green_shift, kind->blue_shift, kind->alpha_shift};
-  if (std::all_of(std::begin(shifts), std::end(shifts), [](float s) { return !(s > 0); })) return entry.colors.get();
-  ColorMatrixPtr jittered(NewColorMatrix(entry.colors->rows, entry.colors->columns));
-  if (!jittered) return nullptr;
+  const bool jitter = std::any_of(std::begin(shifts), std::end(shifts), [](float s) { return s > 0; });
+  const bool fits = shared.rows == rows && shared.columns == columns;
+  if (fits && !jitter) return entry.colors.get();
+  // The kind's colours were made for the grid of the branch that picked
+  // them first; a branch of another size takes them row by row in
+  // proportion.
+  ColorMatrixPtr own(NewColorMatrix(rows, columns));
+  if (!own) return nullptr;
   node.hasAlpha = entry.hasAlpha;
-  const int64_t count = int64_t(entry.colors->rows) * entry.colors->columns;
-  for (int64_t v = 0; v < count; ++v) {
-    const RGBA from = entry.colors->Colors()[v];
-    const auto channel = [](float shift, uint8_t value) {
-      return uint8_t(ClampedNormalDistribution(shift, value, 0, 255));
-    };
-    const uint8_t red = channel(shifts[0], from.red);
-    const uint8_t green = channel(shifts[1], from.green);
-    const uint8_t blue = channel(shifts[2], from.blue);
-    const uint8_t alpha = channel(shifts[3], from.alpha);
-    if (alpha < 255) node.hasAlpha = 1;
-    jittered->Colors()[v] = RGBA{red, green, blue, alpha};
-  }
-  node.colors = std::move(jittered);
+  const auto channel = [](float shift, uint8_t value) {
+    return shift > 0 ? uint8_t(ClampedNormalDistribution(shift, value, 0, 255)) : value;
+  };
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      const int sr = int(int64_t(r) * shared.rows / rows), sc = int(int64_t(c) * shared.columns / columns);
+      const RGBA from = entry.colors->Colors()[int64_t(sr) * shared.columns + sc];
+      const uint8_t red = channel(shifts[0], from.red);
+      const uint8_t green = channel(shifts[1], from.green);
+      const uint8_t blue = channel(shifts[2], from.blue);
+      const uint8_t alpha = channel(shifts[3], from.alpha);
+      if (alpha < 255) node.hasAlpha = 1;
+      own->Colors()[int64_t(r) * columns + c] = RGBA{red, green, blue, alpha};
+    }
+  node.colors = std::move(own);
   return node.colors.get();
 }
 
@@ -137,6 +146,12 @@ bool BranchSystem::DrawBranchGrid(Model3D* world, BranchNode& child, SurfaceRend
     SimpleSurface(child.points.get(), colours, 1.0f);
     return true;
   }
+  // Each child starts from the record's plain drawing: what one sibling's
+  // material asked for does not carry over to the next.
+  record.draw_mode = kSurfaceFilled;
+  record.u_tiles = record.v_tiles = 1;
+  record.tex_coords = nullptr;
+  record.plane_mapping = 0;
   record.points = child.points.get();
   record.colors = colours;
   NamedObject* own = child.spec ? child.spec->material : nullptr;

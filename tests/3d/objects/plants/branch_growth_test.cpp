@@ -1,6 +1,7 @@
 // Growth of a plant: step positions, forks, the bounded fork-kind pick,
 // leaves and how age draws the kept plant younger.
 #include <cmath>
+#include <set>
 
 #include "engine/core/random.h"
 #include "tests/3d/objects/decor/decor_test_support.h"
@@ -176,6 +177,26 @@ TEST_F(BranchGrowth, JitteredColoursAreDrawnOnceAndKept) {
     EXPECT_EQ(second->Colors()[v].alpha, kept[v].alpha);
   }
   EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [](RGBA c) { return c.red != 200; }));
+}
+
+TEST_F(BranchGrowth, BranchesOfOneColourGetColoursOfTheirOwnGridSize) {
+  BranchSystem* plant = Plant(std::string("object trunk : BranchSpec { ") + kNoForks + " length_shift = 100; " +
+                              kSquareRing + " cross_section = ring; color_variation = ((10, 20, 30, 255)); };" +
+                              " trunk_number = 4;");
+  ASSERT_NE(plant, nullptr);
+  plant->ProcessBranches();
+  const auto trunks = Nodes(*plant, [](const BranchNode& n) { return n.level == 0; });
+  ASSERT_EQ(trunks.size(), 4u);
+  std::set<int> sizes;
+  for (BranchNode* trunk : trunks) {
+    ColorMatrix* colours = plant->GetBranchColorMatrix(*trunk);
+    ASSERT_NE(colours, nullptr);
+    EXPECT_EQ(colours->rows, trunk->points->rows);
+    EXPECT_EQ(colours->columns, trunk->points->columns);
+    EXPECT_EQ(colours->Colors()[0].green, 20);
+    sizes.insert(trunk->points->rows);
+  }
+  EXPECT_GT(sizes.size(), 1u);
 }
 
 TEST_F(BranchGrowth, TheBoundsCoverTheGrownGridsPickTheirBoxAndStayAsGivenWithoutAKind) {
