@@ -385,7 +385,7 @@ void BranchNodeSpec::BuildBody(BranchGrowState& state) {
   if (node.steps.empty()) node.steps = MakeStepPositions(state);
   const int steps = int(node.steps.size());
   if (steps == 0) return;
-  XYZMatrixPtr grid(NewXYZMatrix(steps, RingColumns(), 0, 0));
+  XYZMatrixPtr grid(state.system->NewBranchGrid(steps, RingColumns()));
   if (!grid) return;
   for (int i = 0; i < steps; ++i) {
     const float delta = i == 0 ? 0 : node.steps[size_t(i)] - node.steps[size_t(i) - 1];
@@ -420,7 +420,7 @@ void BranchSpec::BuildBody(BranchGrowState& state) {
   state.nextChild = node.HasFlag(kBranchGrown) ? node.FirstBranch() : nullptr;
   XYZMatrixPtr grid;
   if (!node.points) {
-    grid.reset(NewXYZMatrix(steps, RingColumns(), 0, 0));
+    grid.reset(state.system->NewBranchGrid(steps, RingColumns()));
     if (!grid) return;
   }
   node.spine.assign(size_t(steps), XYZ{0, 0, 0});
@@ -544,6 +544,7 @@ void BranchSpec::ApplyForkInfluence(BranchGrowState& state, const XYZ& summed, f
 
 void BranchSpec::GrowForkGroup(BranchGrowState& p, bool atEnd, int n, XYZ& summed) {
   BranchSystem& plant = *p.system;
+  if (p.level + 1 >= kMaxPlantLevels) return;
   const XYZ base = IsUnsetPoint(fork_axis) ? p.direction : fork_axis;
   summed = {0, 0, 0};
   const int layers = std::clamp(fork_layer, 1, kMaxForkGroup);

@@ -49,10 +49,14 @@ constexpr float kPlantHalfTurnHigh = 3.142f;
 constexpr float kPlantHalfTurn = 3.1415925f;
 
 // Bounds that keep a small script from growing a huge plant: the steps of
-// one branch, the forks (and layers) of one group, the nodes of one plant.
+// one branch, the forks (and layers) of one group, the nodes and grid
+// points of one plant, and the levels of forks on forks (a kind may name
+// itself as its own fork).
 constexpr int kMaxBranchSteps = 4096;
 constexpr int kMaxForkGroup = 256;
 constexpr int kMaxPlantNodes = 100000;
+constexpr int64_t kMaxPlantPoints = int64_t(1) << 22;
+constexpr int kMaxPlantLevels = 64;
 
 inline bool IsUnsetPoint(const XYZ& p) { return p.x == kPlantUnset; }
 inline bool IsHalfTurn(float angle) { return angle > kPlantHalfTurnLow && angle < kPlantHalfTurnHigh; }
@@ -124,6 +128,8 @@ class BranchNodeSpec : public NamedObject {
   BranchSystem* OwningSystem();
   // Frees the grown tree of the plant so that the next draw grows anew.
   void RegrowSystem();
+  // The plant is going: the kind no longer reaches it.
+  void ForgetSystem() { plant_ = nullptr; }
 
   // Script fields.
   float length = 4.0f;

@@ -1,7 +1,9 @@
 #include "engine/3d/objects/plants/branch_system.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/core/memory.h"
 #include "engine/geometry/distribution.h"
 #include "engine/geometry/vector_geometry.h"
 #include "engine/script/objects/dictionary.h"
@@ -44,6 +46,7 @@ void BranchSystem::Clearance() {
 }
 
 void BranchSystem::BeforeChildClearance() {
+  for (BranchNodeSpec* kind : TrunkSpecs()) kind->ForgetSystem();
   if (branch_spec) branch_spec->SubRefObject(this);
   branch_spec = nullptr;
   tree_.reset();
@@ -118,17 +121,40 @@ BranchNode* BranchSystem::NewBranchNode(TreeNode* parent) {
   return new BranchNode(parent);
 }
 
+XYZMatrix* BranchSystem::NewBranchGrid(int rows, int columns) {
+  const int64_t count = int64_t(std::max(rows, 0)) * std::max(columns, 0);
+  if (pointCount_ + count > kMaxPlantPoints) return nullptr;
+  XYZMatrix* grid = NewXYZMatrix(rows, columns, 0, 0);
+  if (grid) pointCount_ += count;
+  return grid;
+}
+
+bool BranchSystem::AdmitBranchGrid(XYZMatrix*& grid) {
+  if (!grid) return false;
+  if (pointCount_ + grid->PointCount() > kMaxPlantPoints) {
+    MemFree(grid);
+    grid = nullptr;
+    return false;
+  }
+  pointCount_ += grid->PointCount();
+  return true;
+}
+
 void BranchSystem::ClearResult(int32_t clearFlags, int level) {
   if (clearFlags == -1) {
     tree_.reset();
     nodeCount_ = 0;
+    pointCount_ = 0;
     return;
   }
   if (!tree_) return;
   const auto clear = [&](auto& self, TreeNode* node) -> void {
     if (auto* branch = dynamic_cast<BranchNode*>(node)) {
       branch->drawList.reset();
-      if (branch->level == level && (clearFlags & 1)) branch->ClearDerived();
+      if (branch->level == level && (clearFlags & 1)) {
+        if (branch->points) pointCount_ -= branch->points->PointCount();
+        branch->ClearDerived();
+      }
     }
     for (TreeNode* child : ChildrenOf(node)) self(self, child);
   };
@@ -177,6 +203,7 @@ void BranchSystem::ProcessBranches() {
   if (!tree_) {
     tree_.reset(new TreeNode());
     nodeCount_ = 0;
+    pointCount_ = 0;
   }
   BranchNode* cur = static_cast<BranchNode*>(tree_->firstChild);
   for (int i = 0; i < trunk_number; ++i) {

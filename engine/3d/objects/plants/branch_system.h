@@ -59,6 +59,12 @@ class BranchSystem : public Group3D {
   TreeNode* Tree() const { return tree_.get(); }
   // A new node under `parent`; null once the plant holds kMaxPlantNodes.
   BranchNode* NewBranchNode(TreeNode* parent);
+  // A new grid of rows x columns points; null once the plant's grids would
+  // hold more than kMaxPlantPoints.
+  XYZMatrix* NewBranchGrid(int rows, int columns);
+  // Counts a grid made elsewhere against that bound: false, with the grid
+  // freed, when it does not fit.
+  bool AdmitBranchGrid(XYZMatrix*& grid);
 
   // Drawing of one level: the children of `node` and their subtrees.
   void DrawBranch(Model3D* world, TreeNode* node, ModifierStack3D* stack, bool wire, DrawStyle style,
@@ -102,6 +108,7 @@ class BranchSystem : public Group3D {
 
   std::unique_ptr<TreeNode, NodeFree> tree_;
   int nodeCount_ = 0;
+  int64_t pointCount_ = 0;
 };
 
 BranchSystem* AsBranchSystem(TreeNode* node);

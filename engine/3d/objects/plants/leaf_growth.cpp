@@ -70,7 +70,7 @@ void LeafSpec::UpdateLeafSize() {
 
 void LeafSpec::GrowLeafGroup(BranchGrowState& p, bool atEnd, int n) {
   UpdateLeafSize();
-  if (n <= 0) return;
+  if (n <= 0 || p.level + 1 >= kMaxPlantLevels) return;
   BranchSystem& plant = *p.system;
   const XYZ base = IsUnsetPoint(fork_axis) ? p.direction : fork_axis;
   const int layers = std::clamp(fork_layer, 1, kMaxForkGroup);
@@ -148,13 +148,14 @@ XYZMatrix* LeafSpec::BuildLeafPoints(const BranchGrowState& state) {
     record.Initialize();
     XYZMatrix* points = record.GetPoints();
     record.spine = record.cross_section = nullptr;
+    state.system->AdmitBranchGrid(points);
     return points;
   }
   const float rowSource = state.step > 0.001f ? length / state.step : length * 10;
   const int rows = int(std::min(rowSource, float(kMaxBranchSteps)));
   const int columns = cross_section_step;
   if (rows < 1 || columns < 1) return nullptr;
-  XYZMatrix* grid = NewXYZMatrix(rows, columns, 0, 0);
+  XYZMatrix* grid = state.system->NewBranchGrid(rows, columns);
   if (!grid) return nullptr;
   // A single row lies at the base, a single column on the middle line.
   for (int i = 0; i < rows; ++i)
@@ -172,7 +173,9 @@ void LeafSpec::PlaceLeaf(BranchGrowState& c) {
   XYZ stem, face, q;
   if (auto* shape = dynamic_cast<Surface*>(surface)) {
     XYZMatrix* drawn = shape->GetDrawPoints();
-    node.points.reset(drawn ? NewXYZMatrix(drawn) : nullptr);
+    XYZMatrix* copy = drawn ? NewXYZMatrix(drawn) : nullptr;
+    c.system->AdmitBranchGrid(copy);
+    node.points.reset(copy);
     stem = IsUnsetPoint(stem_orientation) ? XYZ{0, 1, 0} : stem_orientation;
     face = IsUnsetPoint(face_orientation) ? XYZ{1, 0, 0} : face_orientation;
     XYZWHD box{0, 0, 0, 0, 0, 0};

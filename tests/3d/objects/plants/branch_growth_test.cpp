@@ -91,6 +91,18 @@ TEST_F(BranchGrowth, AForkSpectrumWithoutAPositiveWeightGrowsNoFork) {
   EXPECT_FALSE(plant->growFlags & 1);
 }
 
+TEST_F(BranchGrowth, AKindThatForksIntoItselfStopsAtTheLevelBound) {
+  BranchSystem* plant = Plant("object trunk : BranchSpec { length = 1; fork_min_num = 0; fork_max_num = 0; };");
+  ASSERT_NE(plant, nullptr);
+  auto& trunk = dynamic_cast<BranchSpec&>(*plant->branch_spec);
+  trunk.top_branch = &trunk;
+  trunk.AddRefObject(&trunk);
+  plant->ProcessBranches();
+  const auto deepest = Nodes(*plant, [](const BranchNode& n) { return n.level == kMaxPlantLevels - 1; });
+  EXPECT_EQ(deepest.size(), 1u);
+  EXPECT_TRUE(Nodes(*plant, [](const BranchNode& n) { return n.level >= kMaxPlantLevels; }).empty());
+}
+
 TEST_F(BranchGrowth, ADefaultLeafIsAUnitGridOfThirteenRowsByEightColumns) {
   BranchSystem* plant = Plant(std::string("object trunk : BranchSpec { ") + kNoForks +
                               " top_num = 1; object leaf : LeafSpec { }; top_branch = leaf; };");
