@@ -587,9 +587,12 @@ void BranchSpec::GrowForkGroup(BranchGrowState& p, bool atEnd, int n, XYZ& summe
       } else {
         if (IsUnsetPoint(layerBase)) layerBase = BaseForkDirection(c, base, p.turn, k, layers);
         c.direction = n == 1 && atEnd ? p.direction : ForkDirection(c, base, layerBase, j, n);
+        // Kept, with the displacement, so that a regrowth starts the fork
+        // where it started.
+        node->direction = c.direction;
       }
-      const float d = node->displacement != kPlantUnset ? node->displacement
-                                                        : NormalDistribution(displacement_shift, displacement);
+      if (node->displacement == kPlantUnset) node->displacement = NormalDistribution(displacement_shift, displacement);
+      const float d = node->displacement;
       if (d > 0) c.position = Add(c.position, Scaled(c.direction, d));
       EvaluateSweep(c, j, n);
       CopyTwistEvolve(c);

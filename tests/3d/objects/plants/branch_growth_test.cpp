@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/random.h"
+#include "engine/geometry/vector_geometry.h"
 #include "tests/3d/objects/decor/decor_test_support.h"
 #include "tests/3d/objects/plants/plant_test_support.h"
 
@@ -43,6 +44,34 @@ TEST_F(BranchGrowth, StepsRunAlongTheLengthBelowItsEnd) {
     plant->RemoveForDelete();
     TreeNode::Free(plant);
   }
+}
+
+TEST_F(BranchGrowth, ABranchWithASpineFollowsItFromTheSecondStepOn) {
+  BranchSystem* plant = Plant(std::string("object trunk : BranchSpec { ") + kNoForks +
+                              " object path : Line3D { points = (0, 5, 0, 10, 5, 0); }; spine = path; };");
+  ASSERT_NE(plant, nullptr);
+  plant->ProcessBranches();
+  BranchNode* trunk = Trunk(*plant);
+  ASSERT_NE(trunk, nullptr);
+  ASSERT_EQ(trunk->spine.size(), 14u);
+  ExpectPointNear(trunk->spine[0], XYZ{0, 0, 0});
+  for (size_t i = 1; i < trunk->spine.size(); ++i) ExpectPointNear(trunk->spine[i], XYZ{trunk->steps[i], 5, 0});
+}
+
+TEST_F(BranchGrowth, ConeForksLeaveAtTheForkAngleSpreadEvenlyAroundTheParent) {
+  BranchSystem* plant = Plant(
+      "object trunk : BranchSpec { fork_min_num = 2; fork_max_num = 2; top_num = 0;"
+      " object twig : BranchSpec { length = 1; fork_min_num = 0; fork_max_num = 0; top_num = 0; }; };"
+      " attraction = 0;");
+  ASSERT_NE(plant, nullptr);
+  plant->ProcessBranches();
+  const auto twigs = Nodes(*plant, [](const BranchNode& n) { return n.level == 1; });
+  ASSERT_GE(twigs.size(), 2u);
+  const XYZ up{0, 1, 0};
+  for (BranchNode* twig : twigs) EXPECT_NEAR(VectorAngle(twig->direction, up), 1.0471975f, 1e-4f);
+  // The two forks of a group lie half a turn apart around the trunk.
+  const XYZ a = twigs[0]->direction, b = twigs[1]->direction;
+  EXPECT_NEAR(VectorAngle(XYZ{a.x, 0, a.z}, XYZ{b.x, 0, b.z}), 3.1415926f, 1e-3f);
 }
 
 TEST_F(BranchGrowth, AKeptPlantIsRedrawnWithoutNewDraws) {
