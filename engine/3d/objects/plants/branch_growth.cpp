@@ -477,9 +477,9 @@ void BranchSpec::BuildBody(BranchGrowState& state) {
       } else {
         PickChildSpec(state, false, n, summed);
         walked = 0;
-        forkDistance = NormalDistribution(fork_length_shift, float(fork_length.base.GetEvolveValue(i, steps)) * parentScale);
-        const float b =
-            ClampedNormalDistribution(influence_shift, InterpolateFloatList(i, steps, influence, 0), 0, 1);
+        forkDistance =
+            NormalDistribution(fork_length_shift, float(fork_length.base.GetEvolveValue(i, steps)) * parentScale);
+        const float b = ClampedNormalDistribution(influence_shift, InterpolateFloatList(i, steps, influence, 0), 0, 1);
         ApplyForkInfluence(state, summed, b);
         state.turn += turn_angle != kPlantUnset ? NormalDistribution(turn_shift, float(turn_angle))
                                                 : PlantUniform() * kPlantTwoPi;

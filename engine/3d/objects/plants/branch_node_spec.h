@@ -136,7 +136,7 @@ class BranchNodeSpec : public NamedObject {
   float length_shift = 0;
   float step_length = 0.3f;
   float step_length_shift = 0;
-  uint32_t style = 0;  // BranchStyleBit
+  uint32_t style = 0;            // BranchStyleBit
   NamedObject* spine = nullptr;  // referenced "OutlineCurve"
   FloatEvolvement hardness;
   float hardness_shift = 0;
@@ -183,8 +183,8 @@ class BranchNodeSpec : public NamedObject {
   float green_shift = 0;
   float blue_shift = 0;
   float alpha_shift = 0;
-  DataShared* texture = nullptr;     // "ImageStruct", handed to the material at initialisation
-  NamedObject* material = nullptr;   // referenced "Material"
+  DataShared* texture = nullptr;    // "ImageStruct", handed to the material at initialisation
+  NamedObject* material = nullptr;  // referenced "Material"
   float transparency = 0;
 
   // Index among the parent kind's child kinds (0 for none).

@@ -87,9 +87,10 @@ TEST_F(BranchGrowth, AKeptPlantIsRedrawnWithoutNewDraws) {
 }
 
 TEST_F(BranchGrowth, ClearingALevelRegrowsItsNodesInTheKeptTree) {
-  BranchSystem* plant = Plant(
-      "object trunk : BranchSpec { " + kSquareRing + " cross_section = ring;"
-      " object twig : BranchSpec { length = 1; cross_section = ring; fork_min_num = 0; fork_max_num = 0; }; };");
+  BranchSystem* plant =
+      Plant("object trunk : BranchSpec { " + kSquareRing +
+            " cross_section = ring;"
+            " object twig : BranchSpec { length = 1; cross_section = ring; fork_min_num = 0; fork_max_num = 0; }; };");
   ASSERT_NE(plant, nullptr);
   plant->ProcessBranches();
   const auto all = [](const BranchNode&) { return true; };
@@ -154,9 +155,10 @@ TEST_F(BranchGrowth, ADefaultLeafIsAUnitGridOfThirteenRowsByEightColumns) {
 }
 
 TEST_F(BranchGrowth, ALeafOppositeItsStemAxisTurnsHalfAboutItsFace) {
-  BranchSystem* plant = Plant(std::string("object trunk : BranchSpec { ") + kNoForks +
-                              " top_num = 1; object leaf : LeafSpec { stem_orientation = (0, 0, -1); }; top_branch = leaf; };"
-                              " trunk_dir = (0, 0, 1); attraction = 0;");
+  BranchSystem* plant =
+      Plant(std::string("object trunk : BranchSpec { ") + kNoForks +
+            " top_num = 1; object leaf : LeafSpec { stem_orientation = (0, 0, -1); }; top_branch = leaf; };"
+            " trunk_dir = (0, 0, 1); attraction = 0;");
   ASSERT_NE(plant, nullptr);
   plant->ProcessBranches();
   const auto leaves = Nodes(*plant, [](const BranchNode& n) { return n.HasFlag(kBranchLeaf); });
@@ -174,7 +176,8 @@ TEST_F(BranchGrowth, AgeCutsTheTrunkAndShrinksTheForksNearTheCut) {
   BranchSystem* plant = Plant(
       "object trunk : BranchSpec { fork_min_num = 1; fork_max_num = 1; start_fork_length = 0.5;"
       " " +
-      kSquareRing + " cross_section = ring; object twig : BranchSpec { length = 1; " + kNoForks + " }; }; age = 0.5; top_age = 0.8;");
+      kSquareRing + " cross_section = ring; object twig : BranchSpec { length = 1; " + kNoForks +
+      " }; }; age = 0.5; top_age = 0.8;");
   ASSERT_NE(plant, nullptr);
   // One group of forks after the start only.
   dynamic_cast<BranchSpec&>(*plant->branch_spec).fork_length.constValue = 100;
@@ -201,9 +204,9 @@ TEST_F(BranchGrowth, AgeCutsTheTrunkAndShrinksTheForksNearTheCut) {
 }
 
 TEST_F(BranchGrowth, JitteredColoursAreDrawnOnceAndKept) {
-  BranchSystem* plant = Plant("object trunk : BranchSpec { " + std::string(kNoForks) +
-                              " " + kSquareRing + " cross_section = ring;" +
-                              " color_variation = ((200, 100, 50, 255)); red_shift = 500; alpha_shift = 500; };");
+  BranchSystem* plant =
+      Plant("object trunk : BranchSpec { " + std::string(kNoForks) + " " + kSquareRing + " cross_section = ring;" +
+            " color_variation = ((200, 100, 50, 255)); red_shift = 500; alpha_shift = 500; };");
   ASSERT_NE(plant, nullptr);
   plant->ProcessBranches();
   BranchNode* trunk = Trunk(*plant);
@@ -221,9 +224,9 @@ TEST_F(BranchGrowth, JitteredColoursAreDrawnOnceAndKept) {
 }
 
 TEST_F(BranchGrowth, BranchesOfOneColourGetColoursOfTheirOwnGridSize) {
-  BranchSystem* plant = Plant(std::string("object trunk : BranchSpec { ") + kNoForks + " length_shift = 100; " +
-                              kSquareRing + " cross_section = ring; color_variation = ((10, 20, 30, 255)); };" +
-                              " trunk_number = 4;");
+  BranchSystem* plant =
+      Plant(std::string("object trunk : BranchSpec { ") + kNoForks + " length_shift = 100; " + kSquareRing +
+            " cross_section = ring; color_variation = ((10, 20, 30, 255)); };" + " trunk_number = 4;");
   ASSERT_NE(plant, nullptr);
   plant->ProcessBranches();
   const auto trunks = Nodes(*plant, [](const BranchNode& n) { return n.level == 0; });
@@ -241,8 +244,8 @@ TEST_F(BranchGrowth, BranchesOfOneColourGetColoursOfTheirOwnGridSize) {
 }
 
 TEST_F(BranchGrowth, TheBoundsCoverTheGrownGridsPickTheirBoxAndStayAsGivenWithoutAKind) {
-  BranchSystem* plant = Plant(std::string("object trunk : BranchSpec { ") + kNoForks + " " + kSquareRing +
-                              " cross_section = ring; };");
+  BranchSystem* plant =
+      Plant(std::string("object trunk : BranchSpec { ") + kNoForks + " " + kSquareRing + " cross_section = ring; };");
   ASSERT_NE(plant, nullptr);
   XYZWHD box{0, 0, 0, 0, 0, 0};
   plant->BoundBoxBeforeTransform(box, 0);

@@ -22,7 +22,8 @@ TEST_F(BranchSpecs, ANewBranchSpecWritesOnlyItsContourAndScale) {
 }
 
 TEST_F(BranchSpecs, ATextureBecomesTheDiffuseMapOfAnEmbeddedMaterial) {
-  auto* kind = MakeAs<LeafSpec>("leaf", "LeafSpec { texture = \"" + decor_test::kDecorPictures + "eight_frames.png\"; }");
+  auto* kind =
+      MakeAs<LeafSpec>("leaf", "LeafSpec { texture = \"" + decor_test::kDecorPictures + "eight_frames.png\"; }");
   ASSERT_NE(kind, nullptr);
   Material* paint = AsMaterial(kind->material);
   ASSERT_NE(paint, nullptr);
@@ -77,7 +78,8 @@ TEST_F(BranchSpecs, AgeRedrawsTheKeptPlantWhileShapingFieldsRegrowIt) {
 TEST_F(BranchSpecs, ARootBranchWithoutACountGrowsOneRootFork) {
   BranchSystem* plant = Plant(
       "object trunk : BranchSpec { fork_min_num = 0; fork_max_num = 0; top_num = 0;"
-      " object low : BranchSpec { length = 1; fork_min_num = 0; fork_max_num = 0; top_num = 0; }; root_branch = low; };");
+      " object low : BranchSpec { length = 1; fork_min_num = 0; fork_max_num = 0; top_num = 0; }; root_branch = low; "
+      "};");
   ASSERT_NE(plant, nullptr);
   auto* trunk = dynamic_cast<BranchSpec*>(plant->branch_spec);
   ASSERT_NE(trunk, nullptr);
