@@ -107,6 +107,10 @@ class BranchSystem : public Group3D {
   void DrawRecord(BranchNode& child, SurfaceRenderStruct& record, bool textured);
 
   std::unique_ptr<TreeNode, NodeFree> tree_;
+  // The generated textures' matrix and the colour modifier's placement of
+  // the drawing under way.
+  Matrix4 reflectMatrix_{};
+  Matrix4 geometryMatrix_{};
   int nodeCount_ = 0;
   int64_t pointCount_ = 0;
 };

@@ -26,6 +26,7 @@
 #include "engine/geometry/matrix.h"
 #include "engine/platform/draw/v3d_context.h"
 #include "engine/platform/draw/v3d_primitives.h"
+#include "engine/vector/modifiers/modifier.h"
 
 namespace {
 
@@ -152,6 +153,8 @@ bool BranchSystem::DrawBranchGrid(Model3D* world, BranchNode& child, SurfaceRend
   record.u_tiles = record.v_tiles = 1;
   record.tex_coords = nullptr;
   record.plane_mapping = 0;
+  record.reflect_matrix = nullptr;
+  record.geometry_matrix = nullptr;
   record.points = child.points.get();
   record.colors = colours;
   NamedObject* own = child.spec ? child.spec->material : nullptr;
@@ -173,6 +176,22 @@ bool BranchSystem::DrawBranchGrid(Model3D* world, BranchNode& child, SurfaceRend
       record.plane_normal = paint->plane_normal;
     }
     if (paint->diffuse_map || paint->bump_map) record.tex_coords = GetBranchTexCoord(child, paint);
+    const bool generated = paint->reflectionTexture.name || paint->refractionTexture.name;
+    if (generated && !(paint->style & kMaterialPlaneReflect)) {
+      if (parentRecord && parentRecord->reflect_matrix) {
+        record.reflect_matrix = parentRecord->reflect_matrix;
+      } else {
+        GetViewProjectedTextureMatrix(this, reflectMatrix_);
+        record.reflect_matrix = &reflectMatrix_;
+      }
+    }
+    auto* colouring = dynamic_cast<Modifier*>(paint->clr_modifier);
+    if (colouring && (colouring->style & kModifierSpace)) {
+      if (parentRecord && parentRecord->geometry_matrix)
+        record.geometry_matrix = parentRecord->geometry_matrix;
+      else
+        record.geometry_matrix = GetGeometryMatrix(geometryMatrix_) ? &geometryMatrix_ : nullptr;
+    }
     Texture* map = dynamic_cast<Texture*>(paint->diffuse_map);
     if (map && !(map->style & kTextureMirror) && map->wrap_mode == kWrapUseDefault &&
         (map->u_number > 1 || map->v_number > 1)) {
