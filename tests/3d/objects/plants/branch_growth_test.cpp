@@ -74,6 +74,28 @@ TEST_F(BranchGrowth, ConeForksLeaveAtTheForkAngleSpreadEvenlyAroundTheParent) {
   EXPECT_NEAR(VectorAngle(XYZ{a.x, 0, a.z}, XYZ{b.x, 0, b.z}), 3.1415926f, 1e-3f);
 }
 
+TEST_F(BranchGrowth, AFanDrawsItsAxisOnceIntoTheKind) {
+  BranchSystem* plant = Plant(
+      "object trunk : BranchSpec { fork_min_num = 3; fork_max_num = 3; top_num = 0;"
+      " object twig : BranchSpec { style = (FanGrow); length = 1; fork_min_num = 0; fork_max_num = 0; top_num = 0; };"
+      " };");
+  ASSERT_NE(plant, nullptr);
+  // The fan is the forks' kind's: the twigs spread as a fan.
+  auto& fan = *dynamic_cast<BranchSpec&>(*plant->branch_spec).ChildSpecs().at(0);
+  ASSERT_TRUE(IsUnsetPoint(fan.fan_face));
+  plant->ProcessBranches();
+  ASSERT_FALSE(IsUnsetPoint(fan.fan_face));
+  const XYZ axis = fan.fan_face;
+  // The forks of a fan turn about its axis: each keeps the trunk's angle to it.
+  const float trunkToAxis = VectorAngle(XYZ{0, 1, 0}, axis);
+  const auto twigs = Nodes(*plant, [](const BranchNode& n) { return n.level == 1; });
+  ASSERT_GE(twigs.size(), 3u);
+  for (BranchNode* twig : twigs) EXPECT_NEAR(VectorAngle(twig->direction, axis), trunkToAxis, 1e-3f);
+  plant->Regenerate();
+  plant->ProcessBranches();
+  ExpectPointNear(fan.fan_face, axis, 0);
+}
+
 TEST_F(BranchGrowth, AKeptPlantIsRedrawnWithoutNewDraws) {
   BranchSystem* plant = Plant("object trunk : BranchSpec { object twig : BranchSpec { length = 1; }; };");
   ASSERT_NE(plant, nullptr);
