@@ -43,9 +43,18 @@ void TurnPoints(XYZMatrix* points, float angle, XYZ axis, XYZ through) {
   Transform(m, points);
 }
 
+// A temporary child outline leaves its owner's children before it is freed.
+struct RemoveAndFree {
+  void operator()(NamedObject* object) const {
+    object->RemoveForDelete();
+    TreeNode::Free(object);
+  }
+};
+using TemporaryOutline = std::unique_ptr<OutlineCurveLine, RemoveAndFree>;
+
 // A temporary straight outline through the points, a child of `owner`.
-std::unique_ptr<OutlineCurveLine, NodeFree> TemporaryLine(NamedObject* owner, std::span<const XYZ> ends, bool in3D) {
-  std::unique_ptr<OutlineCurveLine, NodeFree> line(new OutlineCurveLine(nullptr, owner));
+TemporaryOutline TemporaryLine(NamedObject* owner, std::span<const XYZ> ends, bool in3D) {
+  TemporaryOutline line(new OutlineCurveLine(nullptr, owner));
   line->flags |= kObjInternal;
   if (in3D) line->style |= kOutline3D;
   line->SetControlPoints(ends);
@@ -131,7 +140,7 @@ XYZMatrix* LeafSpec::BuildLeafPoints(const BranchGrowState& state) {
   auto* path = dynamic_cast<Outline*>(spine);
   auto* section = dynamic_cast<Outline*>(cross_section);
   if (path || section) {
-    std::unique_ptr<OutlineCurveLine, NodeFree> temporary;
+    TemporaryOutline temporary;
     ExtrusionRecord record;
     if (path) {
       record.spine = path;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/random.h"
+#include "engine/geometry/hit_test.h"
 #include "engine/geometry/vector_geometry.h"
 #include "tests/3d/objects/decor/decor_test_support.h"
 #include "tests/3d/objects/plants/plant_test_support.h"
@@ -192,6 +193,35 @@ TEST_F(BranchGrowth, ALeafOppositeItsStemAxisTurnsHalfAboutItsFace) {
   EXPECT_NEAR(tip.z - axis.z, -1.0f, 1e-3f);
   EXPECT_NEAR(tip.x - axis.x, 0.5f, 1e-3f);
   EXPECT_NEAR(tip.y - axis.y, 0.0f, 1e-3f);
+}
+
+TEST_F(BranchGrowth, ALeafWithAProfileIsSweptAlongItsHeightAndOneWithASurfaceCopiesItsPoints) {
+  BranchSystem* plant = Plant(std::string("object trunk : BranchSpec { ") + kNoForks +
+                              " top_num = 1; object leaf : LeafSpec { object blade : Line3D { points = (-0.5, 0, 0,"
+                              " 0.5, 0, 0); }; cross_section = blade; spine_step = 4; }; top_branch = leaf; };");
+  ASSERT_NE(plant, nullptr);
+  plant->ProcessBranches();
+  auto leaves = Nodes(*plant, [](const BranchNode& n) { return n.HasFlag(kBranchLeaf); });
+  ASSERT_EQ(leaves.size(), 1u);
+  ASSERT_NE(leaves[0]->points, nullptr);
+  XYZ low{0, 0, 0}, high{0, 0, 0};
+  GetMax(leaves[0]->points.get(), low, high);
+  // Swept one leaf height along the trunk's upward direction.
+  EXPECT_NEAR(high.y - low.y, 1.0f, 1e-3f);
+  EXPECT_NEAR(high.x - low.x, 1.0f, 1e-3f);
+
+  auto* shaped = Plant(std::string("object trunk : BranchSpec { ") + kNoForks +
+                           " top_num = 1; object leaf : LeafSpec { object grid : Plane { x_size = 2; y_size = 2; };"
+                           " surface = grid; }; top_branch = leaf; };",
+                       "shaped");
+  ASSERT_NE(shaped, nullptr);
+  shaped->ProcessBranches();
+  leaves = Nodes(*shaped, [](const BranchNode& n) { return n.HasFlag(kBranchLeaf); });
+  ASSERT_EQ(leaves.size(), 1u);
+  ASSERT_NE(leaves[0]->points, nullptr);
+  EXPECT_GE(leaves[0]->colorIndex, -1);
+  GetMax(leaves[0]->points.get(), low, high);
+  EXPECT_GT(std::max({high.x - low.x, high.y - low.y, high.z - low.z}), 1.9f);
 }
 
 TEST_F(BranchGrowth, AgeCutsTheTrunkAndShrinksTheForksNearTheCut) {

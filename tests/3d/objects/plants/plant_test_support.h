@@ -26,11 +26,10 @@ class PlantFixture : public decor_test::DecorFixture {
  protected:
   static void SetUpTestSuite() { RegisterModules(kPlantTestModules); }
 
-  // A plant whose body is `inside` (its specifications and fields); the
-  // first specification named "trunk" is its branch_spec.
-  BranchSystem* Plant(const std::string& inside) {
-    auto* plant = MakeAs<BranchSystem>("plant", "BranchSystem { " + inside + " branch_spec = trunk; }");
-    return plant;
+  // A plant whose body is `inside` (its kinds and fields); the kind named
+  // "trunk" is its branch_spec.
+  BranchSystem* Plant(const std::string& inside, const char* name = "plant") {
+    return MakeAs<BranchSystem>(name, "BranchSystem { " + inside + " branch_spec = trunk; }");
   }
 
   static std::vector<BranchNode*> Nodes(BranchSystem& plant, const std::function<bool(const BranchNode&)>& keep) {
