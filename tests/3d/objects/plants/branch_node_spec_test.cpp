@@ -75,6 +75,35 @@ TEST_F(BranchSpecs, AgeRedrawsTheKeptPlantWhileShapingFieldsRegrowIt) {
   EXPECT_EQ(plant->Tree(), nullptr);
 }
 
+TEST_F(BranchSpecs, APullOtherThanStraightDownIsNormalisedAtInitialisation) {
+  struct PullCase {
+    const char* given;
+    XYZ kept;
+  };
+  const PullCase cases[] = {{"(0, -2, 0)", {0, -1, 0}}, {"(0, -1, 0)", {0, -1, 0}}, {"(3, 0, 4)", {0.6f, 0, 0.8f}}};
+  for (const PullCase& c : cases) {
+    SCOPED_TRACE(c.given);
+    auto* plant = MakeAs<BranchSystem>("pulled", std::string("BranchSystem { attraction_dir = ") + c.given + "; }");
+    ASSERT_NE(plant, nullptr);
+    decor_test::ExpectPointNear(plant->attraction_dir, c.kept, 1e-6f);
+    plant->RemoveForDelete();
+    TreeNode::Free(plant);
+  }
+}
+
+TEST_F(BranchSpecs, NoticesOfChangeFreeTheGrownTreeAndABranchWithoutColoursHasNone) {
+  BranchSystem* plant = Plant("object trunk : BranchSpec { fork_min_num = 0; fork_max_num = 0; top_num = 0; };");
+  ASSERT_NE(plant, nullptr);
+  for (unsigned short code : {4, 5, 94}) {
+    plant->ProcessBranches();
+    ASSERT_NE(plant->Tree(), nullptr);
+    // Without colours and without an alpha curve a branch has no colour.
+    EXPECT_EQ(Trunk(*plant)->colorIndex, -1);
+    EXPECT_EQ(plant->ActionNotify(plant, code, nullptr), 0) << code;
+    EXPECT_EQ(plant->Tree(), nullptr) << code;
+  }
+}
+
 TEST_F(BranchSpecs, ARootBranchWithoutACountGrowsOneRootFork) {
   BranchSystem* plant = Plant(
       "object trunk : BranchSpec { fork_min_num = 0; fork_max_num = 0; top_num = 0;"
