@@ -1,7 +1,7 @@
-// The kinds of a procedural plant's branches and leaves. A specification
-// describes how one kind grows: its length and step, its thickness and ring
+// The kinds of a procedural plant's branches and leaves. A kind object
+// describes how its branches grow: its length and step, its thickness and ring
 // profile along the way, how it forks, bends and is coloured. BranchSpec is
-// a kind that forks (its child specifications are the kinds that grow from
+// a kind that forks (its child kind objects are the kinds that grow from
 // it), LeafSpec a leaf kind; BranchNodeSpec is their common base, which
 // scripts never create. The growth routines themselves live in
 // branch_growth.cpp (branches) and leaf_growth.cpp (leaves).

@@ -1,6 +1,6 @@
 // BranchSystem (script class "BranchSystem"): a procedural plant. Its
 // branches and leaves are not stored in the application but grown from the
-// plant's specifications (BranchSpec and LeafSpec control nodes) the first
+// plant's kinds (BranchSpec and LeafSpec control nodes) the first
 // time the plant is drawn or measured, with the engine's random generator;
 // the grown tree is kept, so every later draw shows the same plant until a
 // field that shapes it changes or "Regenerate" is called. "age" and
@@ -53,7 +53,7 @@ class BranchSystem : public Group3D {
   void ClearResult(int32_t flags, int level);
   // Frees the tree; the next draw grows a new plant with new draws.
   void Regenerate() { ClearResult(-1, 0); }
-  // The kinds of the trunks: the specification control nodes, in order.
+  // The kinds of the trunks: the kind control nodes, in order.
   std::vector<BranchNodeSpec*> TrunkSpecs();
 
   TreeNode* Tree() const { return tree_.get(); }

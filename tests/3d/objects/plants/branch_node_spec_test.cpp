@@ -1,4 +1,4 @@
-// Plant specifications as an author writes them: what a new kind writes
+// Plant kinds as an author writes them: what a new kind writes
 // back, a texture turned into an embedded material, the refused ring sizes
 // and which changes regrow the plant.
 #include "engine/3d/scene/material.h"
