@@ -78,7 +78,7 @@ constexpr ClassUnit kUnits[] = {
     {"InitializeColorDialogueClasses", kModule},
     {"InitializePickerClasses", kModule},
     {"InitializeThumbViewerClasses", kNotBuiltYet},
-    {"InitializeBranchSystemClasses", kNotBuiltYet},
+    {"InitializeBranchSystemClasses", kModule},
     {"InitializeBookClasses", kModule},
     {"InitializeImageModifierClasses", kEngine, InitializeAndFileImageModifierClasses},
     // Made at the start of this level already: the vector natives take its

@@ -1346,6 +1346,16 @@ case "$case" in
       [ "$(shot_colours "$out/world.ppm" $point)" != "0 0 128" ] || fail "the box does not show at $point"
     done
     ;;
+  world_plant)
+    # The forked plant's green top leaf and its brown trunk, the bare plant's
+    # red stem cut at half its age, and the background above that cut, where
+    # the full stem would reach, and in the corner.
+    points="65 22 65 180 204 172 204 140 5 5"
+    expected="10 210 10 123 74 38 255 10 10 230 230 255 230 230 255 "
+    WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=3000 run 124 "$(own world_plant.yobj)"
+    seen=$(shot_colours "$out/world.ppm" $points | tr '\n' ' ')
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   world_decal)
     # The picture's two halves side by side in the middle of the lit square,
     # the square's grey around them; the sticker without picture is logged
