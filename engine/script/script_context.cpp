@@ -4,6 +4,7 @@
 #include "engine/script/compiler/parser.h"
 #include "engine/script/content/content_store.h"
 #include "engine/script/objects/named_object.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/object_value.h"
 
 ScriptContext* g_scriptContext = nullptr;
@@ -11,6 +12,8 @@ ScriptContext* g_scriptContext = nullptr;
 ScriptContext::ScriptContext(long nameTableSize)
     : CoreContext(nameTableSize), defaultParser(std::make_unique<Parser>()) {
   g_scriptContext = this;
+  // Class identifiers name this context's classes from now on.
+  MoveClassEpoch();
 }
 
 NamedNode* ScriptContext::GetClassLibrary() {
@@ -43,4 +46,5 @@ ScriptContext::~ScriptContext() {
   FreeNameTable();
   CloseUnattendedReports();
   g_scriptContext = previous == this ? nullptr : previous;
+  MoveClassEpoch();
 }

@@ -1,17 +1,21 @@
 #include "engine/script/eval/loop_nodes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "engine/script/eval/eval_context.h"
 #include "engine/script/eval/eval_nodes.h"
 #include "engine/script/eval/obj_environment.h"
+#include "engine/script/eval/obj_expr_name.h"
+#include "engine/script/eval/operator_nodes.h"
 #include "engine/script/eval/statement_nodes.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/member_name.h"
 #include "engine/script/types/obj_name.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/object_value.h"
 #include "engine/script/types/value_blocks.h"
 
 namespace {
@@ -94,20 +98,113 @@ ObjExprBinary* ObjExprFor::SingleOperatorStep() {
   return static_cast<ObjExprBinary*>(head->item);
 }
 
+namespace {
+
+// The parts of a counted loop ("i < n" tested, "i++" stepped) that have an
+// Int path of their own: a condition comparing two Ints that lie in local
+// slots or value nodes, and a step of an Int local by one. Both are read
+// and written where they lie, found again at every pass since the body may
+// run any code; an operand that holds anything else at a pass takes the
+// general path for that pass.
+class CountedIntLoop {
+ public:
+  CountedIntLoop(NamedObject* condition, ObjExprBinary* step) : int_(KernelTag(kKernelInt)) {
+    if (CategoryOf(condition) == kCategoryBinary) {
+      auto* test = static_cast<ObjExprBinary*>(condition);
+      if (test->code >= BinaryOp::kEqual && test->code <= BinaryOp::kGreaterEqual) {
+        first_ = Operand(test->left);
+        second_ = Operand(test->right);
+        compared_ = first_.form != Form::kOther && second_.form != Form::kOther ? test->code : BinaryOp::kNone;
+      }
+    }
+    if (step && (step->code == BinaryOp::kIncrement || step->code == BinaryOp::kDecrement) && !step->right &&
+        CategoryOf(step->left) == kCategoryExprName) {
+      counter_ = static_cast<ObjExprName*>(step->left);
+      by_ = step->code == BinaryOp::kIncrement ? 1u : ~0u;
+    }
+  }
+
+  // False when the condition has no Int path at this pass.
+  bool Holds(ObjEnvironment* env, bool& holds) {
+    if (compared_ == BinaryOp::kNone || !int_) return false;
+    const TaggedValue* a = Placed(first_, env);
+    const TaggedValue* b = a && a->tag == int_ ? Placed(second_, env) : nullptr;
+    if (!b || b->tag != int_) return false;
+    holds = Compare(a->value.i, b->value.i);
+    return true;
+  }
+
+  // False when the step has no Int path at this pass.
+  bool Step(ObjEnvironment* env) {
+    VariableName* variable = counter_ && int_ ? counter_->SlotVariable(env) : nullptr;
+    if (!variable || variable->stored.tag != int_ || variable->declaredType != int_) return false;
+    // An Int steps by one with a 32-bit wrap, as its own operator does.
+    PutLowWord(variable->stored.value, variable->stored.value.u + by_);
+    return true;
+  }
+
+ private:
+  enum class Form : unsigned char { kLocal, kValueNode, kOther };
+  struct Place {
+    Form form = Form::kOther;
+    NamedObject* node = nullptr;
+  };
+
+  static Place Operand(NamedObject* operand) {
+    const unsigned long category = CategoryOf(operand);
+    if (category == kCategoryExprName) return {Form::kLocal, operand};
+    if (category == kCategoryObjectValue) return {Form::kValueNode, operand};
+    return {};
+  }
+  static const TaggedValue* Placed(const Place& place, ObjEnvironment* env) {
+    if (place.form == Form::kLocal) return static_cast<ObjExprName*>(place.node)->LocalValue(env);
+    return &static_cast<ObjectValue*>(place.node)->value;
+  }
+  bool Compare(int32_t a, int32_t b) const {
+    switch (compared_) {
+      case BinaryOp::kEqual:
+        return a == b;
+      case BinaryOp::kNotEqual:
+        return a != b;
+      case BinaryOp::kLess:
+        return a < b;
+      case BinaryOp::kLessEqual:
+        return a <= b;
+      case BinaryOp::kGreater:
+        return a > b;
+      default:
+        return a >= b;
+    }
+  }
+
+  TypeTag* int_;
+  BinaryOp compared_ = BinaryOp::kNone;
+  Place first_;
+  Place second_;
+  ObjExprName* counter_ = nullptr;
+  uint32_t by_ = 1;
+};
+
+}  // namespace
+
 unsigned long ObjExprFor::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
   EvaluateAll(env, initials);
   ObjExprBinary* step = SingleOperatorStep();
+  CountedIntLoop counted(condition, step);
   unsigned long result = 0;
   for (;;) {
     if (condition) {
+      bool holds = false;
       unsigned long tested = 0;
-      if (!test_.Holds(condition, env, tested)) return tested;
+      if (!counted.Holds(env, holds)) holds = test_.Holds(condition, env, tested);
+      if (!holds) return tested;
     }
     if (!TakeScriptStep()) return EvalFailed;
     // A failing body does not end the loop.
     result = body ? body->Evaluate(env, out, 1) : 0;
     if (AfterBody(this, result, out) == Pass::kEnd) return result;
     out.Clearance();
+    if (counted.Step(env)) continue;
     if (step)
       step->EvaluateForEffect(env);
     else

@@ -12,12 +12,20 @@
 // The object a search started from and the state it was made in.
 struct SearchStamp {
   NamedObject* from = nullptr;
-  ObjType* fromClass = nullptr;
+  // The class of `from`: a plain object's class identifier names one class
+  // while the class epoch stays, so it is read from the object's header; an
+  // expression node (a value node is of the type of the value it holds)
+  // gives the address of its class. An object is always read the same way.
+  uintptr_t fromClass = 0;
   uint64_t epoch = 0;
   uint64_t names = 0;
 
   // `from` (not null) as it stands now.
-  static SearchStamp Of(NamedObject* from) { return {from, from->MyClass(), ClassEpoch(), NameTableChanges()}; }
+  static SearchStamp Of(NamedObject* from) {
+    const uintptr_t fromClass =
+        from->IsExpr() ? reinterpret_cast<uintptr_t>(from->MyClass()) : uintptr_t(from->classID);
+    return {from, fromClass, ClassEpoch(), NameTableChanges()};
+  }
   bool operator==(const SearchStamp&) const = default;
 };
 

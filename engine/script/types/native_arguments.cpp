@@ -1,23 +1,32 @@
 #include "engine/script/types/native_arguments.h"
 
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/type_tag.h"
 
-NativeArguments::NativeArguments(std::shared_ptr<const std::vector<std::string>> names) : names_(std::move(names)) {
+NativeArguments::NativeArguments(std::shared_ptr<const std::vector<std::string>> names)
+    : NativeArguments(names.get()) {
+  keeper_ = std::move(names);
+}
+
+NativeArguments::NativeArguments(const std::vector<std::string>* names) : names_(names) {
   const size_t count = names_ ? names_->size() : 0;
   if (count > kInlineSlots) {
     more_.resize(count);
     slots_ = more_;
   } else {
-    slots_ = std::span<Slot>(inline_.data(), count);
+    Slot* first = reinterpret_cast<Slot*>(inline_);
+    std::uninitialized_value_construct_n(first, count);
+    slots_ = std::span<Slot>(first, count);
   }
 }
 
 NativeArguments::~NativeArguments() {
   for (Slot& slot : slots_) Free(slot);
+  if (more_.empty()) std::destroy(slots_.begin(), slots_.end());
 }
 
 void NativeArguments::Free(Slot& slot) {

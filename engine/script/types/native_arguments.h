@@ -6,7 +6,6 @@
 // defaulted) has no argument.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -22,6 +21,8 @@ class NativeArguments {
   // Arguments for the parameters called `names` (kept while the record
   // lives), in their order; none without.
   explicit NativeArguments(std::shared_ptr<const std::vector<std::string>> names);
+  // The same for names whose owner keeps them while the record lives.
+  explicit NativeArguments(const std::vector<std::string>* names);
   // Frees the values the arguments own.
   ~NativeArguments();
   NativeArguments(const NativeArguments&) = delete;
@@ -56,8 +57,10 @@ class NativeArguments {
   static constexpr size_t kInlineSlots = 8;
   static void Free(Slot& slot);
 
-  std::shared_ptr<const std::vector<std::string>> names_;
-  std::array<Slot, kInlineSlots> inline_;
+  std::shared_ptr<const std::vector<std::string>> keeper_;
+  const std::vector<std::string>* names_ = nullptr;
+  // Only the slots a call uses are made: the rest stay raw bytes.
+  alignas(Slot) std::byte inline_[kInlineSlots * sizeof(Slot)];
   // For interfaces of more parameters than the inline slots hold.
   std::vector<Slot> more_;
   std::span<Slot> slots_;

@@ -1,5 +1,7 @@
 #include "engine/script/types/obj_frozen_class.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "engine/script/types/argument_binding.h"
@@ -20,6 +22,19 @@ bool ZeroIsAValue(ObjType* type) {
 ObjFrozenClass::ObjFrozenClass(const char* name, ObjType* ownerClass, ObjType* result, NativeFunction function)
     : ObjClass(name, ownerClass, result), native(function) {}
 
+class ObjFrozenClass::CallUnderWay {
+ public:
+  explicit CallUnderWay(ObjFrozenClass& method) : method_(method) { ++method_.callsUnderWay_; }
+  ~CallUnderWay() {
+    if (--method_.callsUnderWay_ == 0) method_.retired_.clear();
+  }
+  CallUnderWay(const CallUnderWay&) = delete;
+  CallUnderWay& operator=(const CallUnderWay&) = delete;
+
+ private:
+  ObjFrozenClass& method_;
+};
+
 unsigned long ObjFrozenClass::Call(ObjEnvironment* env, NamedObject* self, ObjExprTuple* args, TypeIO* io,
                                    TaggedValue& result, NamedObject* scope, NamedObject* owner) {
   if (!native) return 1;
@@ -28,13 +43,11 @@ unsigned long ObjFrozenClass::Call(ObjEnvironment* env, NamedObject* self, ObjEx
     ObjType* type = first ? first->item : nullptr;
     io = type && type->IsIOType() ? static_cast<TypeIO*>(type) : nullptr;
   }
-  std::shared_ptr<const Interface> described = Describe(io);
+  CallUnderWay underWay(*this);
+  const Interface* described = Describe(io);
   const std::span<const TypeIO::Parameter> parameters =
       described ? std::span(described->parameters) : std::span<const TypeIO::Parameter>();
-  // The record keeps the interface through the call: its names share the
-  // described interface's ownership, handed over without another count.
-  const std::vector<std::string>* names = described ? &described->names : nullptr;
-  NativeArguments bound(std::shared_ptr<const std::vector<std::string>>(std::move(described), names));
+  NativeArguments bound(described ? &described->names : nullptr);
   // The binding keeps what the arguments were converted from until the
   // native is done.
   ArgumentBinding arguments(env, self, scope, owner, bound, parameters);
@@ -49,20 +62,25 @@ unsigned long ObjFrozenClass::Call(ObjEnvironment* env, NamedObject* self, ObjEx
   return answer;
 }
 
-std::shared_ptr<const ObjFrozenClass::Interface> ObjFrozenClass::Describe(TypeIO* io) {
+const ObjFrozenClass::Interface* ObjFrozenClass::Describe(TypeIO* io) {
   if (!io) return nullptr;
   // A new epoch may have freed an interface and made another at its place.
   if (namesEpoch_ != ClassEpoch()) {
+    // This call counts itself: any other is an outer call still reading
+    // the lists it was given.
+    if (callsUnderWay_ > 1)
+      std::move(interfaces_.begin(), interfaces_.end(), std::back_inserter(retired_));
     interfaces_.clear();
     namesEpoch_ = ClassEpoch();
   }
   for (const KnownInterface& known : interfaces_)
-    if (known.io == io) return known.described;
-  auto described = std::make_shared<Interface>();
+    if (known.io == io) return known.described.get();
+  auto described = std::make_unique<Interface>();
   for (ObjTupleEleName* parameter = io->FirstElement(); parameter; parameter = io->NextElement(parameter)) {
     described->parameters.push_back(TypeIO::Describe(parameter));
     described->names.emplace_back(parameter->IsAnonymous() ? "" : parameter->Name());
   }
-  interfaces_.push_back({io, described});
-  return described;
+  const Interface* answer = described.get();
+  interfaces_.push_back({io, std::move(described)});
+  return answer;
 }

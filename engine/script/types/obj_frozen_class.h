@@ -39,13 +39,18 @@ class ObjFrozenClass : public ObjClass {
   };
   struct KnownInterface {
     TypeIO* io;
-    std::shared_ptr<const Interface> described;
+    std::unique_ptr<const Interface> described;
   };
+  // Counts the calls under way, nested ones too, for the time it lives.
+  class CallUnderWay;
   // The parameters of `io`, read on the first call through it and kept
-  // while the class epoch stays (a call under way keeps its list through a
-  // change).
-  std::shared_ptr<const Interface> Describe(TypeIO* io);
+  // while the class epoch stays. Lists of a past epoch are set aside while
+  // a call is under way (an argument or the native may run script that
+  // moves the epoch) and freed when the last call is over.
+  const Interface* Describe(TypeIO* io);
 
   std::vector<KnownInterface> interfaces_;
+  std::vector<KnownInterface> retired_;
+  unsigned callsUnderWay_ = 0;
   uint64_t namesEpoch_ = 0;
 };

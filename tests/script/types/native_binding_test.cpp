@@ -435,6 +435,53 @@ TEST_F(NativeBindingTest, MethodsWithoutInterfaceQualifiersAndFallbacks) {
   EXPECT_EQ(SearchAdaptFuncIO(nullptr, gadget, "Show", nullptr, chosen, fallback, stranger), nullptr);
 }
 
+// A native whose call moves the class epoch and calls it again: the
+// outer call still reads its argument by name afterwards.
+struct Reentry {
+  ObjFrozenClass* method = nullptr;
+  NamedObject* self = nullptr;
+  int depth = 0;
+  std::string nameAfterInner;
+  int32_t valueAfterInner = 0;
+};
+
+Reentry& Reentrant() {
+  static Reentry state;
+  return state;
+}
+
+unsigned long CallAgain(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  Reentry& state = Reentrant();
+  if (state.depth++ == 0) {
+    MoveClassEpoch();
+    TaggedValue inner;
+    state.method->Call(nullptr, state.self, nullptr, nullptr, inner, nullptr, nullptr);
+    const TaggedValue* a = args ? args->Named("a") : nullptr;
+    state.nameAfterInner = args && args->Count() ? args->NameAt(0) : "";
+    state.valueAfterInner = a ? a->value.i : -1;
+  }
+  result = IntVal(0);
+  return 0;
+}
+
+TEST_F(NativeBindingTest, ACallKeepsItsParameterNamesWhileANestedCallMovesTheClassEpoch) {
+  ObjFrozenClass* again = widgets->AddClass("Again", Int(), CallAgain, 0);
+  TypeIO* io = again->AddInterface(Int());
+  io->AddElement("a", Int(), Constant(io, IntVal(5)));
+  io->Initialize();
+  Reentrant() = Reentry();
+  Reentrant().method = again;
+  Reentrant().self = root;
+  TaggedValue result;
+  EXPECT_EQ(Call(again, Args({IntVal(9)}), result), 0u);
+  EXPECT_EQ(Reentrant().depth, 2);
+  EXPECT_EQ(Reentrant().nameAfterInner, "a");
+  EXPECT_EQ(Reentrant().valueAfterInner, 9);
+  // Later calls describe the interface anew and still bind by name.
+  Reentrant().depth = 1;
+  EXPECT_EQ(Call(again, Args({IntVal(3)}), result), 0u);
+}
+
 // ---- Attributes across copies ----------------------------------------------------------------
 
 TEST_F(NativeBindingTest, ReferencesIntoACopiedTreeFollowTheCopy) {
