@@ -14,6 +14,7 @@
 #include "engine/platform/outline.h"
 #include "engine/platform/outline_curves.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "engine/platform/draw/v3d_primitives.h"
 #include "engine/platform/drawable_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "engine/platform/image/image_types.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "engine/3d/objects/plants/branch_node.h"
 #include "engine/3d/objects/plants/branch_system.h"
+#include "engine/3d/objects/plants/plant_vectors.h"
 #include "engine/core/memory.h"
 #include "engine/geometry/distribution.h"
 #include "engine/geometry/matrix.h"
@@ -25,8 +26,8 @@ constexpr double kAttractionStepFactor = 3.3333333333333335;
 // Draws of a weighted fork-kind pick before it gives up and grows no fork.
 constexpr int kMaxSpectrumDraws = 1000;
 
-XYZ Add(XYZ a, XYZ b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-XYZ Scaled(XYZ a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+using plant_vectors::Add;
+using plant_vectors::Scaled;
 bool IsZero(XYZ a) { return a.x == 0 && a.y == 0 && a.z == 0; }
 
 XYZ Jittered(XYZ shift, XYZ v) {

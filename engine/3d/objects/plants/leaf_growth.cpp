@@ -11,6 +11,7 @@
 #include "engine/3d/geometry/surface.h"
 #include "engine/3d/objects/plants/branch_node.h"
 #include "engine/3d/objects/plants/branch_system.h"
+#include "engine/3d/objects/plants/plant_vectors.h"
 #include "engine/3d/scene/material.h"
 #include "engine/3d/scene/texture_image.h"
 #include "engine/files/thumb_spec.h"
@@ -26,8 +27,8 @@ namespace {
 
 constexpr float kQuarterTurn = 1.5707963f;
 
-XYZ Add(XYZ a, XYZ b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-XYZ Sub(XYZ a, XYZ b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+using plant_vectors::Add;
+using plant_vectors::Sub;
 
 XYZ Cross(XYZ a, XYZ b) {
   XYZ out;
