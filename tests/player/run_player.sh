@@ -119,6 +119,8 @@ hue_count() {
         r = v[0]; g = v[1]; b = v[2]
         if (hue == "blue" && b > r + 80 && b > g + 80) c++
         if (hue == "green" && g > r + 60 && g > b + 60) c++
+        if (hue == "red" && r > g + 60 && r > b + 60) c++
+        if (hue == "pale" && r > 90 && g > 90 && b > 90) c++
         if (hue == "dark" && r == g && g == b && r < 160) c++
         if (hue == "light" && r > 200 && g > 200 && b > 200) c++
         if (hue == "yellow" && r > 200 && g > 200 && b < 100) c++ }
@@ -331,9 +333,10 @@ case "$case" in
   walk_ground_drawn)
     # The ground of a walk-through world fills the lower half of its window
     # even when the plane has fewer points than the window reaches; the sky
-    # colour shows above.
+    # colour shows above. The light falls on the ground along its normal,
+    # so the ground is lit evenly and brightly.
     points="160 200 10 230 310 140 160 40"
-    expected="98 98 98 98 98 98 98 98 98 90 140 220 "
+    expected="186 186 186 186 186 186 186 186 186 90 140 220 "
     WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=1500 run 124 "$(own walk_ground_drawn.yobj)"
     seen=$(shot_colours "$out/world.ppm" $points | tr '\n' ' ')
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
@@ -354,6 +357,24 @@ case "$case" in
     [ "$label" -gt 40 ] || fail "the label showed $label light points"
     wrapped=$(hue_count "$out/world.ppm" 170 240 185 230 yellow)
     [ "$wrapped" -gt 30 ] || fail "the wrapper showed $wrapped yellow points"
+    ;;
+  world_chart)
+    # The ball without a material is bright on the side the light comes
+    # from and dim on the other; each line's bars show in its colour (red
+    # left, green right in every cluster) and the column texts stand under
+    # the clusters (small, so their strokes are blended: pale, not white).
+    WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=3000 run 124 "$(own world_chart.yobj)"
+    lit=$(shot_colours "$out/world.ppm" 18 75 | cut -d' ' -f1)
+    dim=$(shot_colours "$out/world.ppm" 60 75 | cut -d' ' -f1)
+    [ "$lit" -gt $((dim + 100)) ] || fail "the ball showed $lit on its lit side and $dim on the other"
+    for box in "88 106 70 118 red" "112 128 106 118 green" "137 154 30 118 red" "160 177 50 118 green" \
+               "186 203 88 118 red" "209 227 10 118 green"; do
+      set -- $box
+      [ "$(hue_count "$out/world.ppm" $box)" -gt 100 ] || fail "the bar at $1..$2 is not $5"
+    done
+    [ "$(hue_count "$out/world.ppm" 88 106 70 118 green)" = 0 ] || fail "the first line's bar shows green"
+    texts=$(hue_count "$out/world.ppm" 105 235 116 126 pale)
+    [ "$texts" -gt 60 ] || fail "the column texts showed $texts pale points"
     ;;
   world_text)
     # With the application's fonts the 3D texts lay their characters out,

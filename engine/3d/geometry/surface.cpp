@@ -639,8 +639,8 @@ int Surface::FillRender(SurfaceRenderStruct* render, bool drawing) {
     }
     return PlainDraw(*render);
   }
-  Material* material = render->material;
-  if (!material) return PlainDraw(*render);
+  // Normals are chosen with or without a material: a lit surface without
+  // one is shaded by the default material and needs them as much.
   if ((render->face_style & kFaceSharpEdge) || std::fabs(render->crease_angle) < 0.0001) {
     render->face_style |= kFaceSharpEdge;
     if (drawing) SwitchNormalRescaling(render->object);
@@ -651,6 +651,8 @@ int Surface::FillRender(SurfaceRenderStruct* render, bool drawing) {
   } else {
     render->crease_normals = GetRenderPosNormals(render);
   }
+  Material* material = render->material;
+  if (!material) return PlainDraw(*render);
   auto* diffuse = dynamic_cast<Texture*>(material->diffuse_map);
   if (diffuse && !(diffuse->style & kTextureMirror) && diffuse->wrap_mode == kWrapUseDefault &&
       (diffuse->u_number > 1 || diffuse->v_number > 1)) {

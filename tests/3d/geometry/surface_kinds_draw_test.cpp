@@ -88,7 +88,7 @@ TEST_F(SurfaceKindFrame, AShapeWithoutMaterialDoesNotTakeThePreviousShapesColour
   EXPECT_GT(red_middle.r, 200);
   EXPECT_LT(red_middle.g, 40);
   const os::Color32 plain = middleOf(XYZ{20, 0, 0});
-  EXPECT_LT(plain.b, 200) << "drawn over the blue background";
+  EXPECT_GT(plain.r, 150) << "lit grey drawn over the blue background";
   EXPECT_NEAR(plain.r, plain.g, 8) << "no red left over";
   EXPECT_NEAR(plain.b, plain.g, 8);
 }

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/3d/geometry/surface_kinds.h"
 #include "engine/3d/scene/light_3d.h"
 #include "engine/3d/scene/model_3d.h"
+#include "engine/3d/scene/shape_3d.h"
 #include "engine/3d/scene/texture.h"
 #include "engine/3d/three_d_module.h"
 #include "engine/app/app_context.h"
@@ -157,6 +159,28 @@ TEST_F(WorldFrame, ALitPlaneShowsItsColourAtItsCentreAndTheBackgroundElsewhere) 
     EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
     EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
   });
+}
+
+// Without a material the surface draws with the default colours, and the
+// light still falls on it by its normals: bright where it faces the light,
+// dimmer towards the rim.
+TEST_F(WorldFrame, ALitShapeWithoutMaterialIsShadedByItsNormals) {
+  world_->bkgColor = RGBA{0, 0, 255, 255};
+  Light("sun", world_)->direction = XYZ{0, 0, -1};
+  auto* ball = new Shape3D(nullptr, world_);
+  auto* sphere = dynamic_cast<Sphere*>(context_.GetObjectClass("Sphere")->NewObject("surface", nullptr));
+  ASSERT_NE(sphere, nullptr);
+  sphere->r = 30;
+  ball->SetSurface(sphere);
+  ball->Initialize();
+  DrawFrame();
+  const os::Color32 middle = At(kSide / 2, kSide / 2);
+  const XY rim = world_->Get2DPos(XYZ{27, 0, 0});
+  const os::Color32 side = At(int(gc_.PixelX(rim.x)), kSide / 2);
+  EXPECT_GT(middle.r, 190);
+  EXPECT_EQ(middle.r, middle.b) << "grey, not the background";
+  EXPECT_LT(side.r + 40, middle.r) << "the rim turns away from the light";
+  EXPECT_EQ(side.r, side.b);
 }
 
 TEST_F(WorldFrame, TheBackgroundAlphaDecidesWhatIsCleared) {

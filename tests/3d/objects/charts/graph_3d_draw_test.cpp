@@ -60,4 +60,26 @@ TEST_F(Graph3DDrawTest, EveryBarStandsAboveTheFloorAtItsPlace) {
   EXPECT_EQ(PaintedIn(0, kFrameSide, half + 4, kFrameSide), 0);
 }
 
+// A surface chart's grid has no material; seen from above, its slope that
+// faces the light is brighter than the one turned away.
+TEST_F(Graph3DDrawTest, ASurfaceChartIsShadedByTheLight) {
+  Graph3D* chart = BarChart({0, 10, 0});
+  auto* sun = dynamic_cast<DirectionalLight*>(world_->FirstChild());
+  ASSERT_NE(sun, nullptr);
+  sun->direction = XYZ{1, 0, 0};
+  chart->graph_type = kGraphSurface;
+  chart->depth = 40;
+  chart->WhenAttributeChanged(&chart->graph_type);
+  world_->eye = XYZ{0, 100, 60};
+  DrawFrame();
+  // The ridge runs along z at x = -10: the left slope faces the light.
+  const auto brightness = [this](XYZ at) {
+    const XY p = world_->Get2DPos(at);
+    return At(int(gc_.PixelX(p.x)), int(gc_.PixelY(p.y))).r;
+  };
+  const int lit = brightness(XYZ{-20, 30, 0});
+  const int turned = brightness(XYZ{0, 30, 0});
+  EXPECT_GT(lit, turned + 60) << lit << " against " << turned;
+}
+
 }  // namespace
