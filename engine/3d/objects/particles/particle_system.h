@@ -19,9 +19,12 @@
 #include "engine/3d/scene/group_3d.h"
 #include "engine/script/types/evolvement.h"
 
+struct ColorMatrix;
+class FaceSet;
 class ImageWrapper;
 class Model3D;
 class Outline;
+class Shape3D;
 class Surface;
 
 // ---- Tags
@@ -194,6 +197,22 @@ class ParticleFragment : public ParticleNode {
   uint16_t fragment_kind = 0;
 };
 
+// The picture of a 2D template: rows and columns of RGBA pixels, bottom
+// row first; `owned` holds them when the picture had to be drawn.
+struct ParticlePixels {
+  std::vector<uint8_t> owned;
+  const uint8_t* data = nullptr;
+  int rows = 0;
+  int columns = 0;
+  const uint8_t* At(int row, int column) const { return data + (size_t(row) * size_t(columns) + size_t(column)) * 4; }
+};
+
+// Start points and directions of one emission.
+struct EmissionLists {
+  std::vector<XYZ> points;
+  std::vector<XYZ> directions;
+};
+
 // The script object "Particle": a copy of one particle's fields handed to a
 // script handler.
 class Particle : public NamedObject {
@@ -239,6 +258,10 @@ class ParticleSystem : public Group3D {
   void WakeParticles(float percentage, int minNumber, bool random);
   void SetSpeed(float newSpeed, float newShift);
   void SplitAllParticles();
+  // "attraction_pos" becomes n points along the outline, or the n x m grid
+  // points of the surface.
+  void SetAttractionOutline(NamedObject* outline, int n);
+  void SetAttractionSurface(NamedObject* surface, int n, int m);
 
   // ---- Particle life (launch, attraction, evolution, trails)
   void LaunchParticle(ParticleNode* p);
@@ -263,9 +286,12 @@ class ParticleSystem : public Group3D {
   void InitParticle(ParticleNode* p, RGBA colour);
   void InitFragment(ParticleFragment* quad);
   void FragmentObject(NamedObject* object, const Matrix4* matrix);
-  void AddMeshFragments(NamedObject* geometry, const Matrix4* matrix);
-  void AddQuadFragment(int row, int column, const XYZMatrix& grid, const XY* texCoords, const RGBA* colours,
-                       uint16_t kind);
+  void AddMeshFragments(FaceSet* geometry, const Matrix4* matrix);
+  void AddQuadFragment(int row, int column, const XYZMatrix& grid, const XYMatrix* texCoords,
+                       const ColorMatrix* colours, uint16_t kind);
+  // The launch direction of a fragment cut at (row, column); row -1 for a
+  // mesh face, the face number as column.
+  XYZ FragmentDirection(ParticleFragment* quad, int row, int column);
   void EvolveParticles(bool onlyNew);
   float TemplateRadius(int index, NamedObject* object);
 
@@ -292,7 +318,7 @@ class ParticleSystem : public Group3D {
   int32_t max_num = 0;
   void* key_steps = nullptr;  // "Integers" block
   int32_t frame_cycle = 1;
-  ImageWrapper* dead_keeper = nullptr;     // referenced
+  NamedObject* dead_keeper = nullptr;      // referenced (an ImageWrapper)
   NamedObject* frame_animation = nullptr;  // referenced
   // Motion and attraction.
   XYZ direction{0, 1, 0};
@@ -410,6 +436,23 @@ class ParticleSystem : public Group3D {
   // step count, key steps).
   void StepBookkeeping();
   void RebuildProtoList();
+  bool HasAttractionSource() const;
+  // The attraction of a new particle: aimed at a point (a pixel target or
+  // the system's attraction points), else the system's pull.
+  void AimNewParticle(ParticleNode* p, bool pixelTarget);
+  // Size, scale, frame and own object of a particle drawn from a template.
+  void InitTemplateParticle(ParticleNode* p);
+  // A hidden, built-in copy of a 3D template inside the system.
+  NamedObject* OwnCopyOf(Object3D* source, bool detach);
+  void FragmentShape(Shape3D* shape, const Matrix4* matrix);
+  void FreeProtoCopies();
+  void ForgetAttractionPoints();
+  void ReplaceAttractionPos(const std::vector<XYZ>& points);
+  void ReleaseReference(NamedObject*& held);
+  // Asks for a redraw of the world (3D) or of the system (2D).
+  void RequestRedraw();
+  // The step timer (code 8) after "interval" milliseconds.
+  void ArmStep();
   // Frees a ring of particles.
   static void FreeRing(ParticleNode*& ring);
   // Takes p out of the live ring (the ring's first moves on when p is it).
@@ -435,6 +478,17 @@ class ParticleEmitter : public ParticleSystem {
 
   // One emission.
   void EmitParticles();
+  // Asks for the redraw that follows a step.
+  void RequestStepRedraw();
+  // One particle per opaque pixel of the template (PixelOut).
+  void EmitPixelsOut(const ParticlePixels& pixels, XY origin, XY step);
+  // Start points and directions from "emit_outline" or "emit_surface".
+  EmissionLists EmissionPoints(int count, const WH& area);
+  // The colour of the i-th of count new particles; fromTemplate tells that
+  // the base colour becomes `afterward` once the particle is made.
+  RGBA EmissionColour(int i, int count, RGBA& afterward, bool& fromTemplate);
+  // Particles from the point lists, or flying to the pixels (PixelIn).
+  void EmitFromLists(const ParticlePixels* pixels, XY origin, XY step, int generation, int count);
   // Script "Emit".
   void Emit();
 
@@ -462,7 +516,7 @@ class ParticleEmitter : public ParticleSystem {
   NamedObject* split_copy = nullptr;
 };
 
-class ParticleExplosion : public ParticleSystem {
+class ParticleExplosion : public ParticleSystem, public ExplosionEffect {
  public:
   ParticleExplosion(unsigned long classId, const char* name, NamedObject* parent);
   ParticleExplosion(const char* name, NamedObject* parent);
@@ -480,6 +534,9 @@ class ParticleExplosion : public ParticleSystem {
 
   // Breaks "obj" into fragments.
   void ExplodeTarget();
+  // A copy made by Geometry3D::Explode: breaks `source`, then deletes
+  // itself when done.
+  void StartExplosion(Geometry3D* source) override;
   // Script "Explode".
   void Explode();
 
