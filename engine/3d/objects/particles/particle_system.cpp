@@ -455,3 +455,54 @@ int ParticleSystem::FrameCount(NamedObject* object) {
   auto* drawable = dynamic_cast<NamedDrawingObject*>(object);
   return drawable ? std::max(1, int(drawable->FrameNumber())) : 1;
 }
+
+// ---- Emitter and explosion clean-up and commands
+
+void ParticleEmitter::Clearance() {
+  MemFree(colors);
+  colors = nullptr;
+  color_table.clear();
+  ParticleSystem::Clearance();
+}
+
+void ParticleEmitter::BeforeChildClearance() {
+  ClearParticles();
+  for (NamedObject** held : {&split_particle, &emit_sound, &split_sound}) ReleaseReference(*held);
+  for (NamedObject* held : {static_cast<NamedObject*>(emit_outline), static_cast<NamedObject*>(emit_surface),
+                            static_cast<NamedObject*>(track)})
+    if (held) held->SubRefObject(this);
+  emit_outline = nullptr;
+  emit_surface = nullptr;
+  track = nullptr;
+  for (NamedObject** copy : {&proto_copy, &split_copy})
+    if (*copy) {
+      (*copy)->RemoveForDelete();
+      TreeNode::Free(*copy);
+      *copy = nullptr;
+    }
+  ParticleSystem::BeforeChildClearance();
+}
+
+void ParticleExplosion::BeforeChildClearance() {
+  ClearParticles();
+  for (NamedObject** held : {&explode_image, &explode_sound}) ReleaseReference(*held);
+  if (fragment_copy) {
+    fragment_copy->RemoveForDelete();
+    TreeNode::Free(fragment_copy);
+    fragment_copy = nullptr;
+  }
+  image_size.base.Clearance();
+  ParticleSystem::BeforeChildClearance();
+}
+
+void ParticleExplosion::StopParticles() {
+  ParticleSystem::StopParticles();
+  image_step = 0;
+}
+
+int ParticleExplosion::ExecuteAnimation(unsigned short code) {
+  if (code != 1) return ParticleSystem::ExecuteAnimation(code);
+  Clear();
+  RequestRedraw();
+  return -1;
+}
