@@ -159,7 +159,11 @@ void NamedDrawingObject::TransferChildren(Object* target, Dictionary* map) {
   context->CopySource = savedSource;
   auto* dictionary = dynamic_cast<Dictionary*>(copy);
   if (!dictionary) return;
+  // The copy entered the target's control nodes as it was made; it becomes
+  // them instead, belonging to the object as the original does, and keeps
+  // no link to the dictionary it leaves, which goes.
   dictionary->Detach();
+  dictionary->parent = drawable;
   if (drawable->controlNodes && drawable->controlNodes != dictionary) TreeNode::Free(drawable->controlNodes);
   drawable->controlNodes = dictionary;
 }

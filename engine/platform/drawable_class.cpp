@@ -6,6 +6,7 @@
 
 #include "engine/core/memory.h"
 #include "engine/platform/blank.h"
+#include "engine/platform/data_sheet.h"
 #include "engine/platform/drag_sensor.h"
 #include "engine/platform/drawable_natives.h"
 #include "engine/platform/named_drawing_object.h"
@@ -392,7 +393,7 @@ void InitializeDrawableClasses() {
   InitializeCursorBaseClass();
   InitializeDrawableClass();
   InitializeSizableClasses();
-  // "ContentControl", the set "PageControlStyle", "PageControl", "DataLine"
-  // and "DataSheet" follow here; they come with the content and page
-  // controls and the data sheets.
+  // "ContentControl", the set "PageControlStyle" and "PageControl" come
+  // with the content and page controls.
+  RegisterDataSheetClasses();
 }

@@ -7,13 +7,11 @@
 
 #include <cstdint>
 
+#include "engine/geometry/bool_operator.h"
+
 class NamedObject;
 class Outline;
 class OutlineGroup;
-
-// The kinds of combination: the values of the script enumeration
-// "BoolOperator".
-enum BoolOperator : int16_t { kBoolAnd = 0, kBoolOr = 1, kBoolDiff = 2 };
 
 // Combines the outlines by `operation` under `parent`: the curves go into
 // the parent when it is a group (which is returned), else into a new

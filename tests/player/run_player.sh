@@ -1336,6 +1336,16 @@ case "$case" in
     browser=$(shot_colours "$out/pictures.ppm" 200 194 292 194 380 194 | tr '\n' ' ')
     [ "$browser" = "$expected" ] || fail "the browser's cells showed $browser"
     ;;
+  world_carved)
+    # Where the ball would stand out beyond the box the world's background
+    # shows; the box and the hollow the ball leaves are lit.
+    WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=3000 run 124 "$(own world_carved.yobj)"
+    seen=$(shot_colours "$out/world.ppm" 5 5 150 70 | tr '\n' ' ')
+    [ "$seen" = "0 0 128 0 0 128 " ] || fail "the background showed $seen"
+    for point in "128 128" "140 100" "150 150"; do
+      [ "$(shot_colours "$out/world.ppm" $point)" != "0 0 128" ] || fail "the box does not show at $point"
+    done
+    ;;
   world_decal)
     # The picture's two halves side by side in the middle of the lit square,
     # the square's grey around them; the sticker without picture is logged

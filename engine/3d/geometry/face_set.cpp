@@ -214,12 +214,14 @@ void FaceSet::Initialize() {
   }
   WriteScriptArrays();
   IndexedGeometry::Initialize();
+  BindSkinPoints();
 }
 
 void FaceSet::Clearance() {
   ClearNormals();
   pointTexCoords_.reset();
   cornerTexCoords_.reset();
+  skinPoints_.reset();
   for (void** field : {reinterpret_cast<void**>(&index), reinterpret_cast<void**>(&point_tex),
                        reinterpret_cast<void**>(&index_tex), &indexField, &pointTexField, &indexTexField}) {
     MemFree(*field);

@@ -154,7 +154,10 @@ class FaceSet : public IndexedGeometry, public FaceSetInterface {
   // Own points as IndexedGeometry; shared points: only those the index names.
   void BoundBoxBeforeTransform(XYZWHD& box, int flag) override;
   void ClearTexCoord() override;
+  // A skinned face set draws posed (face_set_skin.cpp), else its faces.
   void DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack) override;
+  // The faces over the points (GetPoints), as the face style says.
+  void DrawFaces(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack);
 
   // ---- Geometry
   // The own points, else the parent face set's, else null (also the
@@ -239,6 +242,19 @@ class FaceSet : public IndexedGeometry, public FaceSetInterface {
   // its distance, the hit and the normal in the face set's own space.
   bool GetRayHitPosition(Matrix4* matrix, XYZ& position, XYZ& normal, XY& texcoord, float& distance) override;
 
+  // ---- Skinning by the joints of the motion (face_set_skin.cpp)
+  // With own points and a motion with a skeleton: the skin points become a
+  // copy of the points, each one a joint lists made relative to that
+  // joint's parent joint. Run by Initialize.
+  void BindSkinPoints();
+  // The own skin points, else the parent face set's, else null.
+  XYZStream* GetSkinPoints();
+  // Draws the skeleton at the motion's current frame: its bones in wire
+  // style, else the faces over the skin points posed by the joints. False
+  // (nothing drawn) without a skeleton or, out of wire style, without skin
+  // points.
+  bool DrawSkinnedFaceSet(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack);
+
   // ---- Edge-collapse ordering (face_set_collapse.cpp)
   // Rewrites the front of the index as its triangles, three entries each
   // without terminators, in the reverse order in which collapsing the
@@ -297,6 +313,7 @@ class FaceSet : public IndexedGeometry, public FaceSetInterface {
   OwnedBlock<IntegerStream> collisionIndex_;
   OwnedBlock<XYStream> pointTexCoords_;
   OwnedBlock<XYStream> cornerTexCoords_;
+  OwnedBlock<XYZStream> skinPoints_;
   ScaledKind scaledKind_ = ScaledKind::kNone;
 };
 

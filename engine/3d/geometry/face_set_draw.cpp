@@ -527,6 +527,11 @@ void DrawIndexedDispatch(IndexedRenderStruct* r) {
 }  // namespace
 
 void FaceSet::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack) {
+  if (motion && DrawSkinnedFaceSet(world, drawStyle, stack)) return;
+  DrawFaces(world, drawStyle, stack);
+}
+
+void FaceSet::DrawFaces(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack) {
   if ((drawStyle & kDrawStylePassBit) != (draw_style & kDrawStylePassBit)) return;
   XYZStream* shared = GetPoints();
   if (!shared || !index) return;

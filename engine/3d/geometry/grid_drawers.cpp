@@ -97,21 +97,6 @@ class ColourSender {
   RGBA last_{};
 };
 
-// GL_LIGHTING off for the life of the guard, then as it was.
-class UnlitDrawing {
- public:
-  UnlitDrawing() : lit_(glIsEnabled(GL_LIGHTING)) { glDisable(GL_LIGHTING); }
-  ~UnlitDrawing() {
-    V3dDefaultColor();
-    if (lit_) glEnable(GL_LIGHTING);
-  }
-  UnlitDrawing(const UnlitDrawing&) = delete;
-  UnlitDrawing& operator=(const UnlitDrawing&) = delete;
-
- private:
-  GLboolean lit_;
-};
-
 // The crease normals of the face (i, j), four in corner order; null when
 // the record has none for its grid.
 const XYZ* CreaseNormalsOf(const SurfaceRenderStruct& r, const GridView& g, int32_t i, int32_t j) {
@@ -309,6 +294,13 @@ void DrawFrontWire(SurfaceRenderStruct* render, bool orthogonal) {
 }
 
 }  // namespace
+
+UnlitDrawing::UnlitDrawing() : lit_(glIsEnabled(GL_LIGHTING)) { glDisable(GL_LIGHTING); }
+
+UnlitDrawing::~UnlitDrawing() {
+  V3dDefaultColor();
+  if (lit_) glEnable(GL_LIGHTING);
+}
 
 void EmitGridTexVertex(const RenderListBuilder& b, int32_t n) {
   if (const XY* first = b.externalTexCoords) {

@@ -51,3 +51,16 @@ void SimpleSurface(XYZMatrix* points, ColorMatrix* colors, float unused);
 // three indices and -1; a fan around each face's first index. Null for
 // null.
 IntegerStream* GetTriangleIndex(IntegerStream* faces);
+
+// GL_LIGHTING off for the life of the guard, then as it was; the default
+// colour is current afterwards.
+class UnlitDrawing {
+ public:
+  UnlitDrawing();
+  ~UnlitDrawing();
+  UnlitDrawing(const UnlitDrawing&) = delete;
+  UnlitDrawing& operator=(const UnlitDrawing&) = delete;
+
+ private:
+  bool lit_;
+};

@@ -4,6 +4,8 @@
 #include <array>
 
 #include "engine/3d/geometry/surface_render.h"
+#include "engine/3d/objects/motion/joint_3d.h"
+#include "engine/3d/objects/motion/motion_3d.h"
 #include "engine/3d/scene/material.h"
 #include "engine/3d/scene/model_3d.h"
 #include "engine/3d/scene/texture.h"
@@ -98,6 +100,12 @@ void Geometry3D::RefObjectChanged(NamedObject* old, NamedObject* now) {
     for (NamedObject** field : {&motion, &material, &back_material})
       if (*field == old) *field = now;
   Object3D::RefObjectChanged(old, now);
+}
+
+void Geometry3D::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack) {
+  const Motion3D* player = AsMotion3D(motion);
+  Joint3D* root = player ? player->Skeleton() : nullptr;
+  if (root && !(style & kFaceDrawWire)) DrawJointTree(*root, player->frame, world, drawStyle, stack);
 }
 
 void Geometry3D::WhenAttributeChanged(void* member) {

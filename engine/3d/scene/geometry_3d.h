@@ -50,6 +50,9 @@ class Geometry3D : public Object3D {
 
   // ---- Scene node
   uint32_t ObjTag3D() override { return kTag3DGeometryHolder; }
+  // The joint geometries of the motion's skeleton at its current frame,
+  // unless the face style holds "DrawWire".
+  void DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack) override;
   // Whether the node is drawn this frame; a change raises "OnVisibleChange".
   bool VisibilityCheck(Model3D* world) override { return ReportVisibility(this, world); }
   // The own box, merged with those of the "Geometry" children under their

@@ -404,7 +404,7 @@ void GroupModified::BoundBoxBeforeTransform(XYZWHD& box, int flag) {
     return;
   }
   // The in-between is measured where it is drawn: under its own placement.
-  Object3D* copy = BuildInBetween();
+  Object3D* copy = GetModified();
   if (!copy || !PlacedOwnBox(copy, box, flag)) {
     XYZWHD first{0, 0, 0, 0, 0, 0}, second{0, 0, 0, 0, 0, 0};
     const bool hasFirst = source && PlacedOwnBox(source, first, flag);
@@ -429,7 +429,7 @@ void GroupModified::DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* s
 
 NamedDrawingObject* GroupModified::PickSelf(XY point, Matrix4* matrix, unsigned long mode, float& value, XYZ& hit,
                                             XYZ& normal, XY& texcoord, bool flag) {
-  Object3D* copy = BuildInBetween();
+  Object3D* copy = GetModified();
   if (!copy) return nullptr;
   return copy->Pick(point, matrix, mode, value, hit, normal, texcoord, flag) ? this : nullptr;
 }

@@ -6,7 +6,10 @@
 #include "engine/3d/geometry/indexed_geometry_classes.h"
 #include "engine/3d/geometry/polygon_face.h"
 #include "engine/3d/geometry/surface_classes.h"
+#include "engine/3d/objects/architecture/truss.h"
 #include "engine/3d/objects/lines/outline_3d.h"
+#include "engine/3d/objects/motion/motion_3d.h"
+#include "engine/3d/objects/solids/object_bool.h"
 #include "engine/3d/scene/clone_3d.h"
 #include "engine/3d/scene/clone_3d_tween.h"
 #include "engine/3d/scene/decal.h"
@@ -39,7 +42,10 @@ void Initialize3DClasses() {
   RegisterDecalClasses();
   RegisterTween3DClass();
   RegisterWorld3DClasses();
+  InitializeObjectBoolClasses();
   InitializeLightningClasses();
+  InitializeTrussAndStairClasses();
+  InitializeMotion3DClasses();
   InitializePolygonFaceClasses();
   InstallSceneSensorHooks();
 }

@@ -1,5 +1,6 @@
 #include "engine/3d/objects/extrusions/extrusion_classes.h"
 
+#include "engine/3d/objects/charts/graph_3d.h"
 #include "engine/3d/objects/extrusions/extrusion.h"
 #include "engine/3d/objects/extrusions/extrusion_text.h"
 #include "engine/3d/objects/extrusions/label_3d.h"
@@ -8,6 +9,7 @@
 void InitializeExtrusionClasses() {
   RegisterExtrusionClass();
   RegisterExtrusionTextClass();
+  RegisterGraph3DClasses();
   RegisterWrapper3DClass();
   RegisterLabel3DClass();
 }

@@ -121,6 +121,8 @@ float ParticleRandomFraction();
 constexpr int kMaxParticleCount = 1000000;
 constexpr int kMaxParticlesPerEmission = 100000;
 constexpr int kMaxTrailLength = 1000;
+// Largest side of the grid of attraction points taken from a surface.
+constexpr int kMaxAttractionGridSide = 300;
 
 // One trail record: five 32-bit words.
 struct TrailRecord {
@@ -282,11 +284,26 @@ class ParticleSystem : public Group3D {
   void AdvanceTrail(ParticleNode* p);
   // Frees both rings, clears the running bit, no particle is counted.
   void ClearParticles();
+  // The cached attraction points from the line, the face or the stream.
+  void BuildAttractionPoints();
+  // The trail colour of the template's trail, else fallback.
+  RGBA TrailHeadColour(RGBA fallback) const;
 
   // ---- Collisions
   bool CollideParticle(ParticleNode* p, float r);
   void CollideParticles(ParticleNode* p, float r);
   bool BounceParticles(ParticleNode* a, ParticleNode* b, float r);
+  bool Contact3D(CollisionStruct& record, ParticleNode* p, Object3D* target, bool screen);
+  bool Contact2D(CollisionStruct& record, ParticleNode* p, NamedObject* target);
+  bool ContactInGroup(const char* groupName, CollisionStruct& record, ParticleNode* p, bool collector,
+                      NamedObject*& hit, bool& hit3D);
+  // Whether the texel of a collector's texture at the contact is opaque.
+  static bool TexelSolid(NamedObject* object, const CollisionStruct& record);
+  void TakeBounce(CollisionStruct& record, ParticleNode* p, bool flat, bool onOutline, NamedObject* hit);
+  void BackOutOfWorld(NamedObject* hit, XYZ& position, XYZ& direction);
+  void HitShield(ParticleNode* p, float softness);
+  void HitObject(ParticleNode* p, NamedObject* hit, float softness);
+  void NotifyReceiver(NamedObject* hit, const CollisionStruct& record);
 
   // ---- Birth, fragments and the step
   void InitParticle(ParticleNode* p, RGBA colour);
@@ -590,6 +607,10 @@ class ParticleExplosion : public ParticleSystem, public ExplosionEffect {
 ParticleSystem* AsParticleSystem(NamedObject* object);
 // The radius a template object is taken to have: 0 for none; a 3D object's
 // range; else (width + height) x 5/14 of its size before transform.
+float EstimateObjectRadius(NamedObject* object);
+
+// The radius that stands for an object in collision tests: 0 for none, the
+// 3D range of a 3D object, else 5/14 of the sum of its width and height.
 float EstimateObjectRadius(NamedObject* object);
 
 // Registers the sets "ParticleStatus", "ParticleStyle", "ExParticleStyle"

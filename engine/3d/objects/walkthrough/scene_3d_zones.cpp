@@ -20,6 +20,7 @@
 #include "engine/platform/image/objects/animate_image.h"
 #include "engine/script/objects/named_object.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
 

@@ -11,6 +11,7 @@
 
 #include "engine/3d/geometry/face_set.h"
 #include "engine/3d/geometry/surface_kinds.h"
+#include "engine/3d/objects/architecture/stair.h"
 #include "engine/3d/scene/shape_3d.h"
 #include "engine/geometry/vector_geometry.h"
 #include "engine/script/types/kernel_types.h"
@@ -38,17 +39,6 @@ class AuthorPart : public Object3D {
 
  private:
   float width_;
-};
-
-// Stands in for a stair: its two side curves.
-class StandInStair : public Object3D {
- public:
-  StandInStair(unsigned long classId, const char* name, NamedObject* parent) : Object3D(classId, name, parent) {}
-  unsigned long ObjTag2() override { return spiral ? kKindSpiralStair : 0; }
-
-  NamedObject* right_curve = nullptr;
-  NamedObject* left_curve = nullptr;
-  bool spiral = false;
 };
 
 std::vector<XYZ> ClosedSquare() { return {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}, {0, 0, 0}}; }
@@ -218,18 +208,13 @@ TEST_F(Rooms, WallsAreDrawnAfterTheOtherChildrenFarthestFirst) {
 }
 
 TEST_F(Rooms, WithoutAFootlineTheWallsFollowTheStairs) {
-  if (RegisteredType("Stair")) GTEST_SKIP() << "stairs of their own are registered";
-  auto* stairClass = new MakingClass<StandInStair>("Stair", context_.GetObjectClass("Object3D"));
-  SampleFields<StandInStair> fields(stairClass);
-  fields.Add("right_curve", KernelType(kKernelObject), &StandInStair::right_curve);
-  fields.Add("left_curve", KernelType(kKernelObject), &StandInStair::left_curve);
   auto* room = NewOf<Room>("Room", "room", world_);
   for (bool spiral : {false, true}) {
-    auto* stair = dynamic_cast<StandInStair*>(stairClass->NewObject(spiral ? "spiral" : "stair", room));
-    stair->spiral = spiral;
+    auto* stair = NewOf<Stair>(spiral ? "SpiralStair" : "Stair", spiral ? "spiral" : "stair", room);
+    ASSERT_NE(stair, nullptr);
     const float x = spiral ? 500 : 0;
-    stair->right_curve = Line(stair, {{x, 0, 0}, {x, 10, 100}, {x, 20, 200}}, true);
-    stair->left_curve = Line(stair, {{x + 40, 0, 0}, {x + 40, 20, 200}}, true);
+    Refer<NamedObject>(stair, stair->right_curve, Line(stair, {{x, 0, 0}, {x, 10, 100}, {x, 20, 200}}, true));
+    Refer<NamedObject>(stair, stair->left_curve, Line(stair, {{x + 40, 0, 0}, {x + 40, 20, 200}}, true));
   }
   room->Initialize();
   auto* sides = dynamic_cast<Outline*>(room->footline);
