@@ -1,6 +1,7 @@
 #include "engine/3d/three_d_module.h"
 
 #include "engine/3d/objects/extrusions/extrusion_classes.h"
+#include "engine/3d/objects/particles/particle_system.h"
 #include "engine/3d/objects/walkthrough/scene_3d.h"
 #include "engine/3d/scene/actor_hooks_3d.h"
 #include "engine/3d/scene/scene_classes.h"
@@ -30,6 +31,8 @@ void Register3DModule(ModuleRegistrar& registrar) {
   registrar.ClassUnit("InitializeScene3DClasses", InitializeScene3DClasses);
   // Extrusions, extruded text, 3D wrappers and labels, a unit of its own.
   registrar.ClassUnit("InitializeExtrusionClasses", InitializeExtrusionClasses);
+  // Particle systems, emitters and explosions, a unit of its own.
+  registrar.ClassUnit("InitializeParticleClasses", InitializeParticleClasses);
   registrar.Classes(ClassLevel::kComposites, InitializeTextureAndBrushClasses);
   registrar.SpecToTexture(SpecToTexture);
   // The animations place 3D actors through the scene.

@@ -166,7 +166,7 @@ void ParticleSystem::Clearance() {
     MemFree(*text);
     *text = nullptr;
   }
-  if (g_platformContext) g_platformContext->DeleteTimerEvents(this);
+  if (g_platformContext) g_platformContext->DeleteTimerEvent(this, kAllTimerCodes);
   for (Evolvement* e : {&size_evolve.base, &xflatness_evolve.base, &yflatness_evolve.base, &zflatness_evolve.base,
                         &angle_evolve.base, &red_evolve.base, &green_evolve.base, &blue_evolve.base,
                         &alpha_evolve.base, &flash_evolve.base, &turbulence_evolve.base})
@@ -284,7 +284,7 @@ void ParticleSystem::StopParticles() {
   run_state &= ~(kRunRunning | kRunAsleep | kRunWoken);
   sleep_count = 0;
   emit_age = 0;
-  if (g_platformContext) g_platformContext->DeleteTimerEvents(this);
+  if (g_platformContext) g_platformContext->DeleteTimerEvent(this, kAllTimerCodes);
 }
 
 void ParticleSystem::StartParticles(int rearm) { StartCommon(rearm); }
@@ -338,7 +338,7 @@ void ParticleSystem::Raise(const char* handler) {
 void ParticleSystem::Start() { StartParticles(1); }
 
 void ParticleSystem::Stop() {
-  if (g_platformContext) g_platformContext->DeleteTimerEvents(this);
+  if (g_platformContext) g_platformContext->DeleteTimerEvent(this, kAllTimerCodes);
   run_state &= ~kRunRunning;
   if (!(style & kParticleClearOnStop)) return;
   ClearParticles();
@@ -454,4 +454,55 @@ NamedObject* ParticleSystem::TemplateOf(const ParticleNode* p) {
 int ParticleSystem::FrameCount(NamedObject* object) {
   auto* drawable = dynamic_cast<NamedDrawingObject*>(object);
   return drawable ? std::max(1, int(drawable->FrameNumber())) : 1;
+}
+
+// ---- Emitter and explosion clean-up and commands
+
+void ParticleEmitter::Clearance() {
+  MemFree(colors);
+  colors = nullptr;
+  color_table.clear();
+  ParticleSystem::Clearance();
+}
+
+void ParticleEmitter::BeforeChildClearance() {
+  ClearParticles();
+  for (NamedObject** held : {&split_particle, &emit_sound, &split_sound}) ReleaseReference(*held);
+  for (NamedObject* held : {static_cast<NamedObject*>(emit_outline), static_cast<NamedObject*>(emit_surface),
+                            static_cast<NamedObject*>(track)})
+    if (held) held->SubRefObject(this);
+  emit_outline = nullptr;
+  emit_surface = nullptr;
+  track = nullptr;
+  for (NamedObject** copy : {&proto_copy, &split_copy})
+    if (*copy) {
+      (*copy)->RemoveForDelete();
+      TreeNode::Free(*copy);
+      *copy = nullptr;
+    }
+  ParticleSystem::BeforeChildClearance();
+}
+
+void ParticleExplosion::BeforeChildClearance() {
+  ClearParticles();
+  for (NamedObject** held : {&explode_image, &explode_sound}) ReleaseReference(*held);
+  if (fragment_copy) {
+    fragment_copy->RemoveForDelete();
+    TreeNode::Free(fragment_copy);
+    fragment_copy = nullptr;
+  }
+  image_size.base.Clearance();
+  ParticleSystem::BeforeChildClearance();
+}
+
+void ParticleExplosion::StopParticles() {
+  ParticleSystem::StopParticles();
+  image_step = 0;
+}
+
+int ParticleExplosion::ExecuteAnimation(unsigned short code) {
+  if (code != 1) return ParticleSystem::ExecuteAnimation(code);
+  Clear();
+  RequestRedraw();
+  return -1;
 }

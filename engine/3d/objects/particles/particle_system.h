@@ -20,6 +20,7 @@
 #include "engine/script/types/evolvement.h"
 
 struct ColorMatrix;
+class DrawDeviceInterface;
 class FaceSet;
 class ImageWrapper;
 class Model3D;
@@ -102,6 +103,8 @@ enum : uint32_t {
 // Timer codes of a system.
 constexpr uint32_t kParticleStepTimer = 8;
 constexpr uint32_t kParticleStartTimer = 11;
+// Every timer event of an object.
+constexpr uint32_t kAllTimerCodes = 0xFFFFFFFFu;
 
 // An unset attraction point has this x.
 constexpr float kNoAttraction = 100000.0f;
@@ -156,6 +159,9 @@ struct ParticleFields {
 };
 
 // One particle of a system; the particles of a system form a ring.
+// What one step reads once (particle_step.cpp).
+struct ParticleStepFrame;
+
 class ParticleNode : public RingNode, public ParticleFields {
  public:
   // Deletes `obj` (taken out of the tree first) and drops the trail.
@@ -325,6 +331,9 @@ class ParticleSystem : public Group3D {
   void EvolveParticles(bool onlyNew);
   float TemplateRadius(int index, NamedObject* object);
 
+  // The colour a particle is drawn in: its own, or random with Flashing.
+  RGBA DrawnColour(const ParticleNode* p);
+
   // ---- State
   bool Is2D() const { return (style & kParticle2D) != 0; }
   bool Running() const { return (run_state & kRunRunning) != 0; }
@@ -475,6 +484,21 @@ class ParticleSystem : public Group3D {
   // A hidden, built-in copy of a 3D template inside the system.
   NamedObject* OwnCopyOf(Object3D* source, bool detach);
   void FragmentShape(Shape3D* shape, const Matrix4* matrix);
+  // One particle's part of the step.
+  void StepParticle(ParticleNode* p, const ParticleStepFrame& frame);
+  // Along the track, or straight on with the pull.
+  void MoveParticle(ParticleNode* p, const ParticleStepFrame& frame);
+  // Angle, scale and frame (with a template) or the size evolution.
+  void EvolveShape(ParticleNode* p, NamedObject* shown, const ParticleStepFrame& frame);
+  void AdvanceSpin(ParticleNode* p);
+  void RemoveDeadParticles();
+  // No particle moved in a step: the system falls asleep once.
+  void AllAsleep();
+
+  // The particles one step removes, and the particle that becomes the
+  // first of the ring (kept between steps so a step does not allocate).
+  std::vector<ParticleNode*> removals_;
+  ParticleNode* remembered_ = nullptr;
   void FreeProtoCopies();
   void ForgetAttractionPoints();
   void ReplaceAttractionPos(const std::vector<XYZ>& points);
@@ -511,6 +535,12 @@ class ParticleEmitter : public ParticleSystem {
   void DressSubEmitter(ParticleNode* child, ParticleEmitter* source);
   // One emission.
   void EmitParticles();
+  void DrawPointParticle(ParticleNode* p);
+  // The template (or the particle's own object) placed at the particle.
+  void DrawTemplateParticle(ParticleNode* p, Object3D* shown, Model3D* world, DrawStyle style, ModifierStack3D* stack);
+  // A particle of `pattern` pixels (1 to 4) at (x, y), else a circle.
+  void DrawPixelPattern(DrawDeviceInterface* device, float x, float y, float s, int pattern, float size, RGBA colour);
+  void DrawTrailLines2D(DrawDeviceInterface* device, XY origin, WH area, const ParticleNode* p);
   // Asks for the redraw that follows a step.
   void RequestStepRedraw();
   // One particle per opaque pixel of the template (PixelOut).
@@ -570,6 +600,9 @@ class ParticleExplosion : public ParticleSystem, public ExplosionEffect {
   // The side x side points, row by row, of the cracks of an exploding
   // picture, spaced by "size" in the unit square centred on the origin.
   std::vector<XYZ> CrackGrid(int& side);
+  // Moves a fragment's corners to its place, turn and scale.
+  void PlaceFragment(ParticleFragment* quad);
+  void DrawFragment(ParticleFragment* quad, ModifierStack3D* stack);
   // Breaks "obj" into fragments.
   void ExplodeTarget();
   // A copy made by Geometry3D::Explode: breaks `source`, then deletes
@@ -593,14 +626,14 @@ class ParticleExplosion : public ParticleSystem, public ExplosionEffect {
 };
 
 ParticleSystem* AsParticleSystem(NamedObject* object);
+// The radius a template object is taken to have: 0 for none; a 3D object's
+// range; else (width + height) x 5/14 of its size before transform.
+float EstimateObjectRadius(NamedObject* object);
 
 // The normal of a fragment quad (not normalised); a corner repeating
 // corner 0 is replaced by corner 2.
 XYZ FragmentNormal(const XYZ (&corners)[4]);
 
-// The radius that stands for an object in collision tests: 0 for none, the
-// 3D range of a 3D object, else 5/14 of the sum of its width and height.
-float EstimateObjectRadius(NamedObject* object);
 
 // Registers the sets "ParticleStatus", "ParticleStyle", "ExParticleStyle"
 // and the classes "Particle", "ParticleSystem", "ParticleEmitter" and
