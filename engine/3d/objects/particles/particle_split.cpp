@@ -38,23 +38,23 @@ XYZ RandomDirection() {
   return XYZ{x, y, z};
 }
 
-XYZ Between(const XYZ& a, const XYZ& b, float t) {
+XYZ SplitBetween(const XYZ& a, const XYZ& b, float t) {
   return XYZ{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
 }
 
-XY Between(const XY& a, const XY& b, float t) { return XY{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+XY SplitBetween(const XY& a, const XY& b, float t) { return XY{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
-RGBA Between(const RGBA& a, const RGBA& b, float t) { return RGBABetween(a, b, t); }
+RGBA SplitBetween(const RGBA& a, const RGBA& b, float t) { return RGBABetween(a, b, t); }
 
 // Cell (s..s2, t..t2) of a quad whose corners run 0, 1, 2, 3.
 template <typename T>
 void CutQuad(const T (&from)[4], float s, float s2, float t, float t2, T (&to)[4]) {
-  const T p = Between(from[0], from[1], t), q = Between(from[3], from[2], t);
-  const T p2 = Between(from[0], from[1], t2), q2 = Between(from[3], from[2], t2);
-  to[0] = Between(p, q, s);
-  to[1] = Between(p2, q2, s);
-  to[2] = Between(p2, q2, s2);
-  to[3] = Between(p, q, s2);
+  const T p = SplitBetween(from[0], from[1], t), q = SplitBetween(from[3], from[2], t);
+  const T p2 = SplitBetween(from[0], from[1], t2), q2 = SplitBetween(from[3], from[2], t2);
+  to[0] = SplitBetween(p, q, s);
+  to[1] = SplitBetween(p2, q2, s);
+  to[2] = SplitBetween(p2, q2, s2);
+  to[3] = SplitBetween(p, q, s2);
 }
 
 // A split count damped by the gene factor once per generation.
