@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/3d/geometry/surface_arithmetic.h"
 #include "engine/3d/objects/particles/particle_system.h"
 #include "engine/geometry/distribution.h"
 #include "engine/geometry/vector_geometry.h"
 #include "engine/media/sound/sound_object.h"
+#include "engine/platform/draw/modifier_stack_3d.h"
+#include "engine/platform/draw/v3d_primitives.h"
 #include "engine/script/eval/eval_nodes.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/object_value.h"
@@ -307,4 +310,24 @@ std::vector<XYZ> ParticleExplosion::CrackGrid(int& side) {
     }
   }
   return grid;
+}
+
+// The normal goes with every quad: without lighting it changes nothing.
+void ParticleExplosion::DrawFragment(ParticleFragment* quad, ModifierStack3D* stack) {
+  XYZ corners[4];
+  std::copy(std::begin(quad->corners), std::end(quad->corners), corners);
+  if (stack && !stack->Modifiers().empty())
+    for (XYZ& corner : corners) ModifyPoint(&stack->Modifiers(), corner);
+  XYZ normal = FragmentNormal(corners);
+  Normalization(normal);
+  const bool coloured = quad->fragment_kind == kFragmentColors || quad->fragment_kind == kFragmentColorsAndTexCoords;
+  const bool textured = quad->fragment_kind == kFragmentTexCoords || quad->fragment_kind == kFragmentColorsAndTexCoords;
+  V3dStartRenderQuad();
+  V3dNormal(normal.x, normal.y, normal.z);
+  for (int k = 0; k < 4; ++k) {
+    if (coloured) V3dColor(quad->corner_colors[k]);
+    if (textured) V3dTexCoord(quad->tex_coords[k].x, quad->tex_coords[k].y);
+    V3dVertex(corners[k].x, corners[k].y, corners[k].z);
+  }
+  V3dEndRender();
 }
