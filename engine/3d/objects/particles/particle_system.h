@@ -123,6 +123,8 @@ constexpr int kMaxParticlesPerEmission = 100000;
 constexpr int kMaxTrailLength = 1000;
 // Largest side of the grid of attraction points taken from a surface.
 constexpr int kMaxAttractionGridSide = 300;
+// Largest side of the crack grid of an exploding picture.
+constexpr int kMaxCrackSide = 256;
 
 // One trail record: five 32-bit words.
 struct TrailRecord {
@@ -304,6 +306,17 @@ class ParticleSystem : public Group3D {
   void HitShield(ParticleNode* p, float softness);
   void HitObject(ParticleNode* p, NamedObject* hit, float softness);
   void NotifyReceiver(NamedObject* hit, const CollisionStruct& record);
+
+  // ---- Splitting
+  bool BelowSplitLevel(const ParticleNode* p) const;
+  // "OnSplit" with a copy of the particle.
+  void RaiseSplit(const ParticleNode* p);
+  // The particle's next split age, one split interval on.
+  void ShiftSplitAge(ParticleNode* p);
+  // The launch speed of a child or a sub-fragment.
+  float SplitSpeed();
+  // The attraction of a child or a sub-fragment.
+  void AimChild(ParticleNode* child);
 
   // ---- Birth, fragments and the step
   void InitParticle(ParticleNode* p, RGBA colour);
@@ -517,6 +530,9 @@ class ParticleEmitter : public ParticleSystem {
   void StartParticles(int rearm) override;
   bool StepParticles(bool rearm, bool onlyNew) override;
 
+  // One child of p.
+  void SplitChild(ParticleNode* parent);
+  void DressSubEmitter(ParticleNode* child, ParticleEmitter* source);
   // One emission.
   void EmitParticles();
   void DrawPointParticle(ParticleNode* p);
@@ -579,6 +595,11 @@ class ParticleExplosion : public ParticleSystem, public ExplosionEffect {
   bool StepParticles(bool rearm, bool onlyNew) override;
   virtual void DrawFragmentTrail(Model3D* world, ParticleFragment* fragment, DrawStyle style, ModifierStack3D* stack);
 
+  // The fragment for cell (i, j) of an n x m cut of parent.
+  void SubFragment(int i, int j, int n, int m, ParticleFragment* parent);
+  // The side x side points, row by row, of the cracks of an exploding
+  // picture, spaced by "size" in the unit square centred on the origin.
+  std::vector<XYZ> CrackGrid(int& side);
   // Moves a fragment's corners to its place, turn and scale.
   void PlaceFragment(ParticleFragment* quad);
   void DrawFragment(ParticleFragment* quad, ModifierStack3D* stack);
@@ -609,9 +630,10 @@ ParticleSystem* AsParticleSystem(NamedObject* object);
 // range; else (width + height) x 5/14 of its size before transform.
 float EstimateObjectRadius(NamedObject* object);
 
-// The radius that stands for an object in collision tests: 0 for none, the
-// 3D range of a 3D object, else 5/14 of the sum of its width and height.
-float EstimateObjectRadius(NamedObject* object);
+// The normal of a fragment quad (not normalised); a corner repeating
+// corner 0 is replaced by corner 2.
+XYZ FragmentNormal(const XYZ (&corners)[4]);
+
 
 // Registers the sets "ParticleStatus", "ParticleStyle", "ExParticleStyle"
 // and the classes "Particle", "ParticleSystem", "ParticleEmitter" and
