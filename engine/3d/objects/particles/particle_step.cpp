@@ -9,7 +9,9 @@
 
 #include "engine/3d/geometry/surface_render.h"
 #include "engine/3d/objects/particles/particle_system.h"
+#include "engine/3d/geometry/surface_render.h"
 #include "engine/app/handler_input.h"
+#include "engine/geometry/distribution.h"
 #include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/vector_geometry.h"
 #include "engine/platform/outline.h"
@@ -247,7 +249,7 @@ void ParticleSystem::AllAsleep() {
       ClearParticles();
       run_state &= ~(kRunRunning | kRunAsleep | kRunWoken);
       sleep_count = 0;
-      if (g_platformContext) g_platformContext->DeleteTimerEvent(this, kAllTimerCodes);
+      if (g_platformContext) g_platformContext->DeleteTimerEvent(this, kEveryParticleTimer);
     }
     return;
   }

@@ -166,7 +166,7 @@ void ParticleSystem::Clearance() {
     MemFree(*text);
     *text = nullptr;
   }
-  if (g_platformContext) g_platformContext->DeleteTimerEvent(this, kAllTimerCodes);
+  if (g_platformContext) g_platformContext->DeleteTimerEvent(this, kEveryParticleTimer);
   for (Evolvement* e : {&size_evolve.base, &xflatness_evolve.base, &yflatness_evolve.base, &zflatness_evolve.base,
                         &angle_evolve.base, &red_evolve.base, &green_evolve.base, &blue_evolve.base,
                         &alpha_evolve.base, &flash_evolve.base, &turbulence_evolve.base})
@@ -284,7 +284,7 @@ void ParticleSystem::StopParticles() {
   run_state &= ~(kRunRunning | kRunAsleep | kRunWoken);
   sleep_count = 0;
   emit_age = 0;
-  if (g_platformContext) g_platformContext->DeleteTimerEvent(this, kAllTimerCodes);
+  if (g_platformContext) g_platformContext->DeleteTimerEvent(this, kEveryParticleTimer);
 }
 
 void ParticleSystem::StartParticles(int rearm) { StartCommon(rearm); }
@@ -338,7 +338,7 @@ void ParticleSystem::Raise(const char* handler) {
 void ParticleSystem::Start() { StartParticles(1); }
 
 void ParticleSystem::Stop() {
-  if (g_platformContext) g_platformContext->DeleteTimerEvent(this, kAllTimerCodes);
+  if (g_platformContext) g_platformContext->DeleteTimerEvent(this, kEveryParticleTimer);
   run_state &= ~kRunRunning;
   if (!(style & kParticleClearOnStop)) return;
   ClearParticles();

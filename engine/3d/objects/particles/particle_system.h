@@ -104,7 +104,7 @@ enum : uint32_t {
 constexpr uint32_t kParticleStepTimer = 8;
 constexpr uint32_t kParticleStartTimer = 11;
 // Every timer event of an object.
-constexpr uint32_t kAllTimerCodes = 0xFFFFFFFFu;
+constexpr uint32_t kEveryParticleTimer = 0xFFFFFFFFu;
 
 // An unset attraction point has this x.
 constexpr float kNoAttraction = 100000.0f;

@@ -146,3 +146,35 @@ TEST_F(ParticleFixture, ExplodingASurfaceShapeOfFourByThreePointsMakesSixFragmen
 
 }  // namespace
 }  // namespace particle_test
+
+namespace particle_test {
+namespace {
+
+TEST_F(ParticleFixture, PixelOutMakesOneParticlePerOpaquePixelInItsColour) {
+  const std::string picture = std::string(WYM_TEST_DATA) + "/particles/three_by_two.png";
+  auto* emitter = Compile<ParticleEmitter>("object pic : Image { pixmap = \"" + picture +
+                                               "\"; x = 0; y = 0; };\n"
+                                               "object spray : ParticleEmitter { particle = pic; style = (PixelOut); "
+                                               "width = 3; height = 2; };",
+                                           "spray");
+  ASSERT_NE(emitter, nullptr);
+  ASSERT_TRUE(emitter->style & kParticle2D);
+  emitter->emissions_left = 1;
+  emitter->EmitParticles();
+  ASSERT_EQ(Count(emitter), 5);
+  EXPECT_EQ(emitter->particle_count, 5);
+  // From the top row down, left to right; the transparent pixel is passed.
+  const RGBA want[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}, {255, 255, 0, 255}};
+  ParticleNode* p = emitter->particles;
+  for (const RGBA& colour : want) {
+    EXPECT_EQ(p->base_color.red, colour.red);
+    EXPECT_EQ(p->base_color.green, colour.green);
+    EXPECT_EQ(p->base_color.blue, colour.blue);
+    EXPECT_EQ(p->base_color.alpha, colour.alpha);
+    p = p->Next();
+  }
+  EXPECT_LT(emitter->particles->xyz.x, emitter->particles->Next()->xyz.x);
+}
+
+}  // namespace
+}  // namespace particle_test
