@@ -249,6 +249,19 @@ class ParticleSystem : public Group3D {
   void BeforeChildClearance() override;
   void WhenTimerEvent(unsigned int code, void* data) override;
   int ExecuteAnimation(unsigned short code) override;
+  void* RefObjectDeleted(NamedObject* gone) override;
+  void RefObjectChanged(NamedObject* old, NamedObject* now) override;
+  bool AllowAttrChange(void* member, TaggedValue& newValue) override;
+  void WhenAttributeChanged(void* member) override;
+  bool IsDefaultAttrValue(void* field, void* value, unsigned char& isDefault) override;
+  bool IsAttribute(Object3D* object) override;
+  bool IsTransparentMaterial() override;
+  bool HasTransparentMaterial() override { return IsTransparentMaterial(); }
+  // A system is never hit by the pointer.
+  float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                      unsigned char boxOnly) override;
+  // The animation framework drives a system as it drives animations.
+  NamedObject* IsAnimateObj(List<NamedObject*>& out) override;
 
   // ---- Scene node: a plain system draws nothing itself.
   void DrawSelf(Model3D* /*world*/, DrawStyle /*style*/, ModifierStack3D* /*stack*/) override {}
@@ -306,6 +319,9 @@ class ParticleSystem : public Group3D {
   void HitShield(ParticleNode* p, float softness);
   void HitObject(ParticleNode* p, NamedObject* hit, float softness);
   void NotifyReceiver(NamedObject* hit, const CollisionStruct& record);
+
+  // Releases a template that is the system itself or one of its ancestors.
+  void DropEnclosingTemplate(NamedObject*& held);
 
   // ---- Splitting
   bool BelowSplitLevel(const ParticleNode* p) const;
@@ -521,6 +537,11 @@ class ParticleEmitter : public ParticleSystem {
   ParticleEmitter(const char* name, NamedObject* parent);
 
   void Initialize() override;
+  void* RefObjectDeleted(NamedObject* gone) override;
+  void RefObjectChanged(NamedObject* old, NamedObject* now) override;
+  bool AllowAttrChange(void* member, TaggedValue& newValue) override;
+  void WhenAttributeChanged(void* member) override;
+  bool IsAttribute(Object3D* object) override;
   void Clearance() override;
   void BeforeChildClearance() override;
   uint32_t ObjTag3D() override { return kTag3DParticleEmitter | kTag3DParticleGroup; }
@@ -585,6 +606,11 @@ class ParticleExplosion : public ParticleSystem, public ExplosionEffect {
   ParticleExplosion(const char* name, NamedObject* parent);
 
   void Initialize() override;
+  void* RefObjectDeleted(NamedObject* gone) override;
+  void RefObjectChanged(NamedObject* old, NamedObject* now) override;
+  bool IsDefaultAttrValue(void* field, void* value, unsigned char& isDefault) override;
+  bool IsAttribute(Object3D* object) override;
+  bool IsTransparentMaterial() override;
   void BeforeChildClearance() override;
   int ExecuteAnimation(unsigned short code) override;
   uint32_t ObjTag3D() override { return kTag3DParticleExplosion | kTag3DParticleGroup; }
