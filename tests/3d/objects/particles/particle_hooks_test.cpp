@@ -1,0 +1,92 @@
+// A particle system keeps its references sound: templates that would hold
+// the system are dropped, deleted objects are forgotten, trail alphas stay
+// within 0..1, and untouched evolving attributes count as defaults.
+#include "engine/3d/objects/particles/particle_system.h"
+#include "engine/script/eval/eval_nodes.h"
+#include "tests/3d/objects/walkthrough/walk_test_support.h"
+
+namespace particle_hooks_test {
+namespace {
+
+class ParticleHooks : public walk_test::WalkFixture {
+ protected:
+  ParticleEmitter* Jet() {
+    EXPECT_EQ(CompileBodyInto(root_,
+                              "object world : World3D { object jet : ParticleEmitter { }; "
+                              "object ball : Shape3D { }; object sound : Shape3D { }; };",
+                              text_),
+              0);
+    world_ = Child(root_, "world");
+    return world_ ? dynamic_cast<ParticleEmitter*>(Child(world_, "jet")) : nullptr;
+  }
+  static bool SetObject(NamedObject* target, const char* field, NamedObject* object) {
+    TaggedValue value;
+    SetObjectValue(value, object);
+    const bool set = target->SetAttributeValue(field, value);
+    value.Clearance();
+    return set;
+  }
+  static bool SetFloat(NamedObject* target, const char* field, float number) {
+    TaggedValue value(KernelType(kKernelFloat), ZeroValue());
+    value.value.f = number;
+    return target->SetAttributeValue(field, value);
+  }
+  NamedObject* world_ = nullptr;
+};
+
+TEST_F(ParticleHooks, ATemplateThatHoldsTheSystemIsDropped) {
+  ParticleEmitter* jet = Jet();
+  ASSERT_NE(jet, nullptr);
+  NamedObject* ball = Child(world_, "ball");
+  const struct {
+    NamedObject* object;
+    bool kept;
+  } cases[] = {{jet, false}, {world_, false}, {ball, true}};
+  for (const auto& c : cases) {
+    SetObject(jet, "particle", c.object);
+    EXPECT_EQ(jet->particle != nullptr, c.kept) << c.object->Name();
+    SetObject(jet, "particle", nullptr);
+  }
+}
+
+TEST_F(ParticleHooks, ADeletedTemplateOrShieldIsForgotten) {
+  ParticleEmitter* jet = Jet();
+  ASSERT_NE(jet, nullptr);
+  auto* ball = dynamic_cast<NamedObject*>(Child(world_, "ball"));
+  auto* wall = dynamic_cast<NamedObject*>(Child(world_, "sound"));
+  ASSERT_TRUE(SetObject(jet, "particle", ball));
+  ASSERT_TRUE(SetObject(jet, "shield", wall));
+  ASSERT_EQ(jet->particle, ball);
+  ball->RemoveForDelete();
+  TreeNode::Free(ball);
+  EXPECT_EQ(jet->particle, nullptr);
+  wall->RemoveForDelete();
+  TreeNode::Free(wall);
+  EXPECT_EQ(jet->shield, nullptr);
+}
+
+TEST_F(ParticleHooks, TrailAlphasOutsideZeroToOneAreRefused) {
+  ParticleEmitter* jet = Jet();
+  ASSERT_NE(jet, nullptr);
+  SetFloat(jet, "trail_end_alpha", 1.5f);
+  EXPECT_EQ(jet->trail_end_alpha, 0.0f);
+  SetFloat(jet, "trail_end_alpha", 1.0f);
+  EXPECT_EQ(jet->trail_end_alpha, 1.0f);
+  SetFloat(jet, "trail_start_alpha", -0.5f);
+  EXPECT_EQ(jet->trail_start_alpha, 1.0f);
+}
+
+TEST_F(ParticleHooks, AnUntouchedSizeEvolveIsADefaultAndAChangedOneIsNot) {
+  ParticleEmitter* jet = Jet();
+  ASSERT_NE(jet, nullptr);
+  unsigned char isDefault = 0;
+  ASSERT_TRUE(jet->IsDefaultAttrValue(&jet->size_evolve.base.style, nullptr, isDefault));
+  EXPECT_EQ(isDefault, 1);
+  jet->size_evolve.maxValue = 300;
+  ASSERT_TRUE(jet->IsDefaultAttrValue(&jet->size_evolve.base.style, nullptr, isDefault));
+  EXPECT_EQ(isDefault, 0);
+  EXPECT_FALSE(jet->IsDefaultAttrValue(&jet->speed, nullptr, isDefault)) << "other attributes go to the base";
+}
+
+}  // namespace
+}  // namespace particle_hooks_test
