@@ -652,6 +652,10 @@ class ParticleExplosion : public ParticleSystem, public ExplosionEffect {
 };
 
 ParticleSystem* AsParticleSystem(NamedObject* object);
+// A built-in group inside the system that shows a 2D template as a
+// textured plane facing along its orientation, 20 units per pixel times
+// scale; its material is white, as transparent as the image.
+Object3D* BillboardFor(ParticleSystem* system, NamedDrawingObject* image, XY scale);
 // The radius a template object is taken to have: 0 for none; a 3D object's
 // range; else (width + height) x 5/14 of its size before transform.
 float EstimateObjectRadius(NamedObject* object);

@@ -1,7 +1,10 @@
 // A particle system keeps its references sound: templates that would hold
 // the system are dropped, deleted objects are forgotten, trail alphas stay
 // within 0..1, and untouched evolving attributes count as defaults.
+#include "engine/3d/geometry/surface_kinds.h"
 #include "engine/3d/objects/particles/particle_system.h"
+#include "engine/3d/scene/material.h"
+#include "engine/3d/scene/shape_3d.h"
 #include "engine/script/eval/eval_nodes.h"
 #include "tests/3d/objects/walkthrough/walk_test_support.h"
 
@@ -86,6 +89,35 @@ TEST_F(ParticleHooks, AnUntouchedSizeEvolveIsADefaultAndAChangedOneIsNot) {
   ASSERT_TRUE(jet->IsDefaultAttrValue(&jet->size_evolve.base.style, nullptr, isDefault));
   EXPECT_EQ(isDefault, 0);
   EXPECT_FALSE(jet->IsDefaultAttrValue(&jet->speed, nullptr, isDefault)) << "other attributes go to the base";
+}
+
+TEST_F(ParticleHooks, ATemplatePictureOfThirtyTwoBySixteenGetsABillboardOf640By320) {
+  ParticleEmitter* jet = Jet();
+  ASSERT_NE(jet, nullptr);
+  ASSERT_EQ(CompileBodyInto(root_, "object pic : Blank { width = 32; height = 16; };", text_), 0);
+  auto* pic = dynamic_cast<NamedDrawingObject*>(Child(root_, "pic"));
+  ASSERT_NE(pic, nullptr);
+  auto* board = dynamic_cast<Group3D*>(BillboardFor(jet, pic, XY{1, 1}));
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->parent, jet);
+  EXPECT_EQ(board->orientation.y, 1.0f);
+  Shape3D* shape = nullptr;
+  for (TreeNode* child : ChildrenOf(board))
+    if (!shape) shape = dynamic_cast<Shape3D*>(child);
+  ASSERT_NE(shape, nullptr);
+  auto* plane = dynamic_cast<Plane*>(shape->surface);
+  ASSERT_NE(plane, nullptr);
+  EXPECT_EQ(plane->x_size, 640.0f);
+  EXPECT_EQ(plane->y_size, 320.0f);
+  auto* paint = dynamic_cast<Material*>(board->material);
+  ASSERT_NE(paint, nullptr);
+  EXPECT_EQ(paint->emission, (RGBA{255, 255, 255, 255}));
+  EXPECT_NE(paint->diffuse_map, nullptr);
+  jet->style |= kParticleSimpleTranslate | kParticleAdditive;
+  auto* flat = dynamic_cast<Group3D*>(BillboardFor(jet, pic, XY{0.5f, 2}));
+  ASSERT_NE(flat, nullptr);
+  EXPECT_EQ(flat->orientation.z, 1.0f);
+  EXPECT_TRUE(dynamic_cast<Material*>(flat->material)->style & 0x2000);
 }
 
 }  // namespace
