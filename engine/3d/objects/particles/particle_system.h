@@ -103,6 +103,7 @@ enum : uint32_t {
 // Timer codes of a system.
 constexpr uint32_t kParticleStepTimer = 8;
 constexpr uint32_t kParticleStartTimer = 11;
+constexpr uint32_t kHeldStartRetry = 500;
 // Every timer event of an object.
 constexpr uint32_t kEveryParticleTimer = 0xFFFFFFFFu;
 
@@ -273,7 +274,10 @@ class ParticleSystem : public Group3D {
   virtual bool StepParticles(bool rearm, bool onlyNew);
 
   // ---- Script methods
+  // Starts at once, or, while a preload still holds the object's timer
+  // events back, asks again every kHeldStartRetry milliseconds.
   void Start();
+  bool HeldByPreload();
   void Stop();
   void Clear() { ClearParticles(); }
   void Sleep();
