@@ -2,9 +2,14 @@
 // replaced, when its attributes change, and what it tells about its own
 // attributes, colour and hit state.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/3d/objects/particles/particle_system.h"
+#include "engine/geometry/distribution.h"
 #include "engine/platform/outline.h"
+#include "engine/platform/platform_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/value_blocks.h"
 
 namespace {
 
@@ -186,7 +191,7 @@ void ParticleSystem::WhenAttributeChanged(void* member) {
 
 void ParticleEmitter::WhenAttributeChanged(void* member) {
   if (member == &colors) {
-    color_table.clear();
+    RenewColorTable();
   } else if (member == &emit_number) {
     emissions_left = emit_number;
   } else if (member == &split_particle) {
@@ -280,4 +285,82 @@ float ParticleSystem::CheckHitState(float /*x*/, float /*y*/, unsigned long& cod
 NamedObject* ParticleSystem::IsAnimateObj(List<NamedObject*>& out) {
   out.Append(this);
   return this;
+}
+
+// ---- Colour: the templates carry the system's colour
+
+void ParticleSystem::SetFillColor(const RGBA& colour, bool changeAlpha) {
+  for (NamedObject* part : {particle, trail, SplitTemplate()})
+    if (auto* drawing = dynamic_cast<NamedDrawingObject*>(part)) drawing->SetFillColor(colour, changeAlpha);
+}
+
+void ParticleSystem::SetRGBAIntensity(float* rgba) {
+  for (NamedObject* part : {particle, trail, SplitTemplate()})
+    if (auto* drawing = dynamic_cast<NamedDrawingObject*>(part)) drawing->SetRGBAIntensity(rgba);
+}
+
+RGBA ParticleSystem::GetRGBA() {
+  if (auto* drawing = dynamic_cast<NamedDrawingObject*>(particle)) return drawing->GetRGBA();
+  return ColorToRGBA(g_platformContext ? g_platformContext->defaultColors[0] : 0xFFFFFF, 255);
+}
+
+RGBA ParticleSystem::GetRGBAIntensity() {
+  if (auto* drawing = dynamic_cast<NamedDrawingObject*>(particle)) return drawing->GetRGBAIntensity();
+  return ColorToRGBA(g_platformContext ? g_platformContext->defaultColors[0] : 0xFFFFFF, 255);
+}
+
+NamedObject* ParticleSystem::SplitTemplate() {
+  auto* emitter = dynamic_cast<ParticleEmitter*>(this);
+  return emitter ? emitter->split_particle : nullptr;
+}
+
+// The emitter's own colours follow: a fill colour replaces their red,
+// green and blue; an intensity scales the table made from them.
+void ParticleEmitter::SetFillColor(const RGBA& colour, bool changeAlpha) {
+  ObjType* streamType = KernelType(kKernelColorStream);
+  const bool made = !colors && streamType;
+  if (made) colors = NewStreamBlock(streamType->ElementType(), false, 1);
+  const StreamView view = ViewStream(streamType, colors);
+  for (uint32_t i = 0; view.data && i < view.count; ++i) {
+    RGBA entry;
+    std::memcpy(&entry, view.data + size_t(i) * sizeof entry, sizeof entry);
+    entry = RGBA{colour.red, colour.green, colour.blue, made ? uint8_t(255) : entry.alpha};
+    std::memcpy(view.data + size_t(i) * sizeof entry, &entry, sizeof entry);
+  }
+  RenewColorTable();
+  ParticleSystem::SetFillColor(colour, changeAlpha);
+}
+
+void ParticleEmitter::RenewColorTable() {
+  color_table.clear();
+  const StreamView view = ViewStream(KernelType(kKernelColorStream), colors);
+  if (!view.data) return;
+  color_table.resize(std::min<size_t>(view.count, kMaxParticlesPerEmission));
+  std::memcpy(color_table.data(), view.data, color_table.size() * sizeof(RGBA));
+}
+
+void ParticleEmitter::SetRGBAIntensity(float* rgba) {
+  const StreamView view = ViewStream(KernelType(kKernelColorStream), colors);
+  const size_t count = std::min<size_t>(view.data ? view.count : 0, color_table.size());
+  for (size_t i = 0; i < count; ++i) {
+    RGBA entry;
+    std::memcpy(&entry, view.data + i * sizeof entry, sizeof entry);
+    color_table[i] = RGBA{uint8_t(float(entry.red) * rgba[0]), uint8_t(float(entry.green) * rgba[1]),
+                          uint8_t(float(entry.blue) * rgba[2]), uint8_t(float(entry.alpha) * rgba[3])};
+  }
+  ParticleSystem::SetRGBAIntensity(rgba);
+}
+
+// ---- Device handles of the particles' own objects
+
+void ParticleSystem::ClearDeviceHandle() {
+  for (ParticleNode* ring : {particles, dead_particles}) {
+    if (!ring) continue;
+    ParticleNode* p = ring;
+    do {
+      if (auto* own = dynamic_cast<Object3D*>(p->obj)) own->ClearDeviceHandle();
+      p = p->Next();
+    } while (p != ring);
+  }
+  Group3D::ClearDeviceHandle();
 }

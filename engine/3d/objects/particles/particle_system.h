@@ -263,6 +263,13 @@ class ParticleSystem : public Group3D {
                       unsigned char boxOnly) override;
   // The animation framework drives a system as it drives animations.
   NamedObject* IsAnimateObj(List<NamedObject*>& out) override;
+  // Colours go to the templates and come from the particle template.
+  void SetFillColor(const RGBA& colour, bool changeAlpha) override;
+  void SetRGBAIntensity(float* rgba) override;
+  RGBA GetRGBA() override;
+  RGBA GetRGBAIntensity() override;
+  void ClearDeviceHandle() override;
+  NamedObject* SplitTemplate();
 
   // ---- Scene node: a plain system draws nothing itself.
   void DrawSelf(Model3D* /*world*/, DrawStyle /*style*/, ModifierStack3D* /*stack*/) override {}
@@ -546,6 +553,10 @@ class ParticleEmitter : public ParticleSystem {
   bool AllowAttrChange(void* member, TaggedValue& newValue) override;
   void WhenAttributeChanged(void* member) override;
   bool IsAttribute(Object3D* object) override;
+  void SetFillColor(const RGBA& colour, bool changeAlpha) override;
+  void SetRGBAIntensity(float* rgba) override;
+  // The table of colours new particles take, from "colors".
+  void RenewColorTable();
   void Clearance() override;
   void BeforeChildClearance() override;
   uint32_t ObjTag3D() override { return kTag3DParticleEmitter | kTag3DParticleGroup; }

@@ -120,5 +120,17 @@ TEST_F(ParticleHooks, ATemplatePictureOfThirtyTwoBySixteenGetsABillboardOf640By3
   EXPECT_TRUE(dynamic_cast<Material*>(flat->material)->style & 0x2000);
 }
 
+TEST_F(ParticleHooks, AFillColourBecomesTheEmittersColourAndAnIntensityScalesIt) {
+  ParticleEmitter* jet = Jet();
+  ASSERT_NE(jet, nullptr);
+  jet->SetFillColor(RGBA{10, 20, 30, 0}, false);
+  ASSERT_EQ(jet->color_table.size(), 1u);
+  EXPECT_EQ(jet->color_table[0], (RGBA{10, 20, 30, 255}));
+  float half[4] = {0.5f, 1, 1, 0.5f};
+  jet->SetRGBAIntensity(half);
+  EXPECT_EQ(jet->color_table[0], (RGBA{5, 20, 30, 127}));
+  EXPECT_EQ(jet->GetRGBA(), (RGBA{255, 255, 255, 255})) << "without a template, the default colour";
+}
+
 }  // namespace
 }  // namespace particle_hooks_test
