@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/3d/geometry/surface_render.h"
 #include "engine/3d/objects/particles/particle_system.h"
 #include "engine/3d/scene/geometry_3d.h"
 #include "engine/3d/scene/material.h"
@@ -29,8 +30,6 @@ namespace {
 // The 3D mark of a drawing object's tag; a 2D drawing object carries 0x1000.
 constexpr unsigned long kCollideTag3D = 0x800000;
 constexpr unsigned long kCollideTagDrawing = 0x1000;
-// The face style bit of a template that collides as a point.
-constexpr uint32_t kCollideFaceStylePoint = 0x40000;
 constexpr unsigned short kCollideHitAnimation = 2;
 
 // A drawing object as the 2D contact test sees it.
@@ -145,8 +144,8 @@ bool ParticleSystem::Contact3D(CollisionStruct& record, ParticleNode* p, Object3
   // turning by the particle's spin.
   Object3D* mover = nullptr;
   auto* geometry = dynamic_cast<Geometry3D*>(shape);
-  const bool pointLike = geometry && (geometry->ObjTag3D() & kTag3DDrawn) && (geometry->style & kCollideFaceStylePoint);
-  if (shape && !pointLike) {
+  const bool dragonMove = geometry && (geometry->ObjTag3D() & kTag3DDrawn) && (geometry->style & kFaceDragonMove);
+  if (shape && !dragonMove) {
     mover = shape;
     record.angle = p->spin_rate;
     record.axis = p->spin_rate != 0 ? p->spin_axis : shape->axis;

@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/3d/geometry/surface_arithmetic.h"
 #include "engine/3d/objects/particles/particle_system.h"
 #include "engine/geometry/distribution.h"
 #include "engine/geometry/vector_geometry.h"
 #include "engine/media/sound/sound_object.h"
+#include "engine/platform/draw/modifier_stack_3d.h"
+#include "engine/platform/draw/v3d_primitives.h"
 #include "engine/script/eval/eval_nodes.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/object_value.h"
@@ -38,23 +41,23 @@ XYZ RandomDirection() {
   return XYZ{x, y, z};
 }
 
-XYZ Between(const XYZ& a, const XYZ& b, float t) {
+XYZ SplitBetween(const XYZ& a, const XYZ& b, float t) {
   return XYZ{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
 }
 
-XY Between(const XY& a, const XY& b, float t) { return XY{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+XY SplitBetween(const XY& a, const XY& b, float t) { return XY{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
-RGBA Between(const RGBA& a, const RGBA& b, float t) { return RGBABetween(a, b, t); }
+RGBA SplitBetween(const RGBA& a, const RGBA& b, float t) { return RGBABetween(a, b, t); }
 
 // Cell (s..s2, t..t2) of a quad whose corners run 0, 1, 2, 3.
 template <typename T>
 void CutQuad(const T (&from)[4], float s, float s2, float t, float t2, T (&to)[4]) {
-  const T p = Between(from[0], from[1], t), q = Between(from[3], from[2], t);
-  const T p2 = Between(from[0], from[1], t2), q2 = Between(from[3], from[2], t2);
-  to[0] = Between(p, q, s);
-  to[1] = Between(p2, q2, s);
-  to[2] = Between(p2, q2, s2);
-  to[3] = Between(p, q, s2);
+  const T p = SplitBetween(from[0], from[1], t), q = SplitBetween(from[3], from[2], t);
+  const T p2 = SplitBetween(from[0], from[1], t2), q2 = SplitBetween(from[3], from[2], t2);
+  to[0] = SplitBetween(p, q, s);
+  to[1] = SplitBetween(p2, q2, s);
+  to[2] = SplitBetween(p2, q2, s2);
+  to[3] = SplitBetween(p, q, s2);
 }
 
 // A split count damped by the gene factor once per generation.
@@ -307,4 +310,24 @@ std::vector<XYZ> ParticleExplosion::CrackGrid(int& side) {
     }
   }
   return grid;
+}
+
+// The normal goes with every quad: without lighting it changes nothing.
+void ParticleExplosion::DrawFragment(ParticleFragment* quad, ModifierStack3D* stack) {
+  XYZ corners[4];
+  std::copy(std::begin(quad->corners), std::end(quad->corners), corners);
+  if (stack && !stack->Modifiers().empty())
+    for (XYZ& corner : corners) ModifyPoint(&stack->Modifiers(), corner);
+  XYZ normal = FragmentNormal(corners);
+  Normalization(normal);
+  const bool coloured = quad->fragment_kind == kFragmentColors || quad->fragment_kind == kFragmentColorsAndTexCoords;
+  const bool textured = quad->fragment_kind == kFragmentTexCoords || quad->fragment_kind == kFragmentColorsAndTexCoords;
+  V3dStartRenderQuad();
+  V3dNormal(normal.x, normal.y, normal.z);
+  for (int k = 0; k < 4; ++k) {
+    if (coloured) V3dColor(quad->corner_colors[k]);
+    if (textured) V3dTexCoord(quad->tex_coords[k].x, quad->tex_coords[k].y);
+    V3dVertex(corners[k].x, corners[k].y, corners[k].z);
+  }
+  V3dEndRender();
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/3d/geometry/surface_render.h"
 #include "engine/3d/objects/particles/particle_system.h"
 #include "engine/3d/geometry/surface_render.h"
 #include "engine/app/handler_input.h"
