@@ -17,6 +17,7 @@
 #include "engine/platform/outline.h"
 #include "engine/platform/outline_curves.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/vector/primitives/outline_circle.h"
 

@@ -16,8 +16,10 @@
 #include "engine/core/memory.h"
 #include "engine/geometry/distribution.h"
 #include "engine/geometry/geo_scalar.h"
+#include "engine/geometry/hit_settings.h"
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/vector_geometry.h"
+#include "engine/media/sound/sound_object.h"
 #include "engine/platform/outline.h"
 #include "engine/platform/platform_context.h"
 #include "engine/script/script_context.h"
@@ -37,6 +39,16 @@ XYZ ShiftedWherePositive(const XYZ& shift, const XYZ& value) {
   return XYZ{shift.x > 0 ? NormalDistribution(shift.x, value.x) : value.x,
              shift.y > 0 ? NormalDistribution(shift.y, value.y) : value.y,
              shift.z > 0 ? NormalDistribution(shift.z, value.z) : value.z};
+}
+
+// Plays a sound object; looping follows the sound's own style unless
+// `once` asks for a single play.
+void PlaySoundOf(NamedObject* sound, bool once) {
+  if (auto* player = dynamic_cast<SoundObject*>(sound)) player->Play(nullptr, !once && player->loop != 0);
+}
+
+void StopLoopingSound(NamedObject* sound) {
+  if (auto* player = dynamic_cast<SoundObject*>(sound); player && player->loop) player->Stop();
 }
 
 float LimitedFactor(float s, float low) { return s <= low ? 0.0001f : std::min(s, 10.0f); }
@@ -103,6 +115,10 @@ bool ParticleEmitter::StepParticles(bool rearm, bool onlyNew) {
   EvolveParticles(onlyNew);
   RequestStepRedraw();
   ParticleSystem::StepParticles(rearm, onlyNew);
+  if (!particles) {
+    StopLoopingSound(emit_sound);
+    StopLoopingSound(split_sound);
+  }
   if (!particles && emissions_left < 1 && !(style & kParticleInfinite)) {
     run_state &= ~kRunRunning;
     Raise("OnEmitEnd");
@@ -157,6 +173,7 @@ void ParticleEmitter::EmitParticles() {
   }
   --emissions_left;
   next_emit_interval = int32_t(NormalDistribution(emit_shift, float(emit_interval)));
+  PlaySoundOf(emit_sound, false);
 }
 
 void ParticleEmitter::EmitPixelsOut(const ParticlePixels& pixels, XY origin, XY step) {
@@ -327,7 +344,10 @@ void ParticleSystem::InitParticle(ParticleNode* p, RGBA colour) {
   p->obj = nullptr;
   p->angle = p->base_angle = NormalDistribution(angle_shift, 0);
   p->level = 0;
-  if (Is2D() && shield_outline && shield_outline->HitTest(p->xyz.x, p->xyz.y, 1) != 0) p->flags |= kParticleBornOnShield;
+  if (Is2D() && shield_outline) {
+    const HitToleranceScope exact(0);
+    if (shield_outline->HitTest(p->xyz.x, p->xyz.y, GetHitSettings().interiorTest) != 0) p->flags |= kParticleBornOnShield;
+  }
   p->proto_index = 0;
   if (!particle || (Is2D() && (style & (kParticlePixelIn | kParticlePixelOut))))
     p->size = std::max(LimitedFactor(NormalDistribution(size_shift, 1), 0.0f) * size, 1.0f);
@@ -414,6 +434,7 @@ void ParticleExplosion::StartExplosion(Geometry3D* source) {
 bool ParticleExplosion::StepParticles(bool rearm, bool onlyNew) {
   if (elapsed >= explode_age && !Running()) {
     ExplodeTarget();
+    PlaySoundOf(explode_sound, true);
     run_state |= kRunRunning;
   }
   EvolveParticles(onlyNew);

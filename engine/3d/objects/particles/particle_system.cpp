@@ -9,6 +9,7 @@
 #include "engine/app/handler_input.h"
 #include "engine/core/memory.h"
 #include "engine/core/random.h"
+#include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/vector_geometry.h"
 #include "engine/platform/outline.h"
 #include "engine/platform/platform_context.h"
@@ -511,4 +512,27 @@ int ParticleExplosion::ExecuteAnimation(unsigned short code) {
   Clear();
   RequestRedraw();
   return -1;
+}
+
+// ---- 2D placement
+
+NamedDrawingObject* ParticleSystem::PlacingAncestor() {
+  for (TreeNode* up = parent; up; up = static_cast<TreeNode*>(up)->parent) {
+    auto* drawing = dynamic_cast<NamedDrawingObject*>(up);
+    if (!drawing) return nullptr;
+    if (!(drawing->SizeHint() & 0x20)) return drawing;
+  }
+  return nullptr;
+}
+
+WH ParticleSystem::MySize() {
+  if (NamedDrawingObject* host = PlacingAncestor()) return host->ClientSize();
+  return WH{DisplayWidth(), DisplayHeight()};
+}
+
+WH ParticleSystem::SizeBeforeTransform() {
+  WH area = MySize();
+  if (area.w <= 0) area.w = DisplayWidth();
+  if (area.h <= 0) area.h = DisplayHeight();
+  return area;
 }

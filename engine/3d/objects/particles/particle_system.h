@@ -270,6 +270,10 @@ class ParticleSystem : public Group3D {
   RGBA GetRGBAIntensity() override;
   void ClearDeviceHandle() override;
   NamedObject* SplitTemplate();
+  // 2D: the client size of the nearest drawing ancestor that places its
+  // children, else the display's size; never 0 before the transform.
+  WH MySize() override;
+  WH SizeBeforeTransform() override;
 
   // ---- Scene node: a plain system draws nothing itself.
   void DrawSelf(Model3D* /*world*/, DrawStyle /*style*/, ModifierStack3D* /*stack*/) override {}
@@ -502,6 +506,8 @@ class ParticleSystem : public Group3D {
   // step count, key steps).
   void StepBookkeeping();
   void RebuildProtoList();
+  // The drawing ancestor a 2D system takes its size from; null for none.
+  NamedDrawingObject* PlacingAncestor();
   bool HasAttractionSource() const;
   // The attraction of a new particle: aimed at a point (a pixel target or
   // the system's attraction points), else the system's pull.

@@ -16,7 +16,7 @@ class ParticleFixture : public walk_test::WalkFixture {
  protected:
   template <class T = ParticleSystem>
   T* Compile(const std::string& body, const char* name) {
-    EXPECT_EQ(CompileBodyInto(root_, body, text_), 0) << body;
+    EXPECT_EQ(CompileBodyInto(root_, body, text_), 0) << body << text_;
     NamedObject* world = Child(root_, "world");
     NamedObject* found = Child(world ? world : root_, name);
     if (!found) found = Child(root_, name);
@@ -155,7 +155,7 @@ TEST_F(ParticleFixture, PixelOutMakesOneParticlePerOpaquePixelInItsColour) {
   auto* emitter = Compile<ParticleEmitter>("object pic : Image { pixmap = \"" + picture +
                                                "\"; x = 0; y = 0; };\n"
                                                "object spray : ParticleEmitter { particle = pic; style = (PixelOut); "
-                                               "width = 3; height = 2; };",
+                                               "};",
                                            "spray");
   ASSERT_NE(emitter, nullptr);
   ASSERT_TRUE(emitter->style & kParticle2D);
