@@ -256,10 +256,8 @@ bool ParticleSystem::CollideParticle(ParticleNode* p, float r) {
   TakeBounce(record, p, kind == ContactKind::kShield2D || kind == ContactKind::kObject2D, kind == ContactKind::kShieldOutline,
              hit);
   const float softness = MaterialSoftness(particle);
-  if (hit)
-    HitObject(p, hit, softness);
-  else
-    HitShield(p, softness);
+  // A handler that cleared the system took p with it.
+  if (!(hit ? HitObject(p, hit, softness) : HitShield(p, softness))) return true;
   if (collected) p->age = p->life;
   NotifyReceiver(hit, record);
   return true;
@@ -297,23 +295,30 @@ void ParticleSystem::BackOutOfWorld(NamedObject* hit, XYZ& position, XYZ& direct
   TransformVector(inverse, direction);
 }
 
-void ParticleSystem::HitShield(ParticleNode* p, float softness) {
+bool ParticleSystem::HitShield(ParticleNode* p, float softness) {
+  const uint32_t generation = ring_generation;
   Dictionary* args = NewInputDictionary();
   Particle* copy = Particle::FromParticle(*p);
   AddParticleInput(args, "par", copy);
   TaggedValue result;
   CallScript("OnShieldCollision", args, result);
   result.Clearance();
+  if (ring_generation != generation) {
+    if (copy) TreeNode::Free(copy);
+    return false;
+  }
   TakeBack(copy, p);
   if (scollision_sound) PlayHitSound(scollision_sound);
   StartHitAnimation(shield);
   if (!scollision_sound && shield) PlayOwnHitSound(shield);
   p->v = (1 - MaterialSoftness(shield)) * (1 - softness) * p->v;
+  return true;
 }
 
 // An object contact plays no system sound, and none at all while the
 // system has a shield sound.
-void ParticleSystem::HitObject(ParticleNode* p, NamedObject* hit, float softness) {
+bool ParticleSystem::HitObject(ParticleNode* p, NamedObject* hit, float softness) {
+  const uint32_t generation = ring_generation;
   Dictionary* args = NewInputDictionary();
   Particle* copy = Particle::FromParticle(*p);
   AddParticleInput(args, "par", copy);
@@ -321,10 +326,15 @@ void ParticleSystem::HitObject(ParticleNode* p, NamedObject* hit, float softness
   TaggedValue result;
   CallScript("OnObjectCollision", args, result);
   result.Clearance();
+  if (ring_generation != generation) {
+    if (copy) TreeNode::Free(copy);
+    return false;
+  }
   TakeBack(copy, p);
   StartHitAnimation(hit);
   if (!scollision_sound) PlayOwnHitSound(hit);
   p->v = (1 - MaterialSoftness(hit)) * (1 - softness) * p->v;
+  return true;
 }
 
 void ParticleSystem::NotifyReceiver(NamedObject* hit, const CollisionStruct& record) {
@@ -360,9 +370,15 @@ void ParticleSystem::CollideParticles(ParticleNode* p, float r) {
     AddParticleInput(args, "particle1", first);
     AddParticleInput(args, "particle2", second);
     if (pcollision_sound) PlayHitSound(pcollision_sound);
+    const uint32_t generation = ring_generation;
     TaggedValue result;
     CallScript("OnParticleCollision", args, result);
     result.Clearance();
+    if (ring_generation != generation) {
+      for (Particle* copy : {first, second})
+        if (copy) TreeNode::Free(copy);
+      return;
+    }
     StartHitAnimation(p->obj);
     if (!pcollision_sound) PlayOwnHitSound(p->obj);
     StartHitAnimation(q->obj);

@@ -106,7 +106,9 @@ void ParticleEmitter::SplitParticle(ParticleNode* p, bool& dies) {
   int k = int(ParticleRandomFraction() * float(split_max_num - split_min_num) + float(split_min_num));
   k = std::clamp(DampedCount(k, p->level, gene_split_num), 0, kMaxParticlesPerEmission);
   if (!WithinLimit() || !BelowSplitLevel(p)) return;
+  const uint32_t generation = ring_generation;
   RaiseSplit(p);
+  if (ring_generation != generation) return;
   ++p->split_count;
   for (int i = 0; i < k; ++i) SplitChild(p);
   if (split_times > 0 && p->split_count >= split_times) {

@@ -100,6 +100,7 @@ void ParticleSystem::FreeRing(ParticleNode*& ring) {
 }
 
 void ParticleSystem::ClearParticles() {
+  ++ring_generation;
   FreeRing(particles);
   FreeRing(dead_particles);
   run_state &= ~kRunRunning;

@@ -331,8 +331,9 @@ class ParticleSystem : public Group3D {
   static bool TexelSolid(NamedObject* object, const CollisionStruct& record);
   void TakeBounce(CollisionStruct& record, ParticleNode* p, bool flat, bool onOutline, NamedObject* hit);
   void BackOutOfWorld(NamedObject* hit, XYZ& position, XYZ& direction);
-  void HitShield(ParticleNode* p, float softness);
-  void HitObject(ParticleNode* p, NamedObject* hit, float softness);
+  // Both answer false when the handler cleared the particles.
+  bool HitShield(ParticleNode* p, float softness);
+  bool HitObject(ParticleNode* p, NamedObject* hit, float softness);
   void NotifyReceiver(NamedObject* hit, const CollisionStruct& record);
 
   // Releases a template that is the system itself or one of its ancestors.
@@ -483,6 +484,9 @@ class ParticleSystem : public Group3D {
   int32_t elapsed = 0;
   int32_t emit_age = 0;
   int32_t particle_count = 0;
+  // Counts the clearings of the rings: a particle held across a script
+  // handler is gone when it changed.
+  uint32_t ring_generation = 0;
   int32_t step_count = 0;
   int32_t key_index = 0;
   // Attraction points in use: the "attraction_pos" stream itself or a

@@ -113,6 +113,23 @@ TEST_F(ParticleContact, AParticleRunningIntoTheShieldBouncesAndRaisesOnShieldCol
   EXPECT_EQ(LogInt("n"), 1);
 }
 
+TEST_F(ParticleContact, AHandlerThatClearsTheSystemEndsTheContactWithoutTouchingTheParticle) {
+  auto* system = Compile(
+      "object world : World3D { object ball : Shape3D { object round : Sphere { r = 2; }; surface = round; }; "
+      "object jet : ParticleSystem { shield = ball; func OnShieldCollision(par : Particle) { Clear(); } "
+      "func OnParticleCollision(particle1 : Particle, particle2 : Particle) { Clear(); } }; };",
+      "jet");
+  ASSERT_NE(system, nullptr);
+  ParticleNode* p = Add(system, XYZ{0, 0, 1}, XYZ{0, 0, -1}, 400, 500);
+  p->start = XYZ{0, 0, 5};
+  EXPECT_TRUE(system->CollideParticle(p, 0.1f));
+  EXPECT_EQ(system->particles, nullptr);
+  ParticleNode* a = Add(system, XYZ{10, 0, 0}, XYZ{1, 0, 0}, 1, 500);
+  Add(system, XYZ{10.5f, 0, 0}, XYZ{-1, 0, 0}, 1, 500);
+  system->CollideParticles(a, 0.5f);
+  EXPECT_EQ(system->particle_count, 0);
+}
+
 TEST_F(ParticleContact, TheRadiusOfATwoDObjectIsFiveFourteenthsOfItsSides) {
   ASSERT_EQ(CompileBodyInto(root_, "object box : Blank { width = 100; height = 40; };", text_), 0);
   EXPECT_FLOAT_EQ(EstimateObjectRadius(Child(root_, "box")), 50.0f);
