@@ -1,6 +1,7 @@
 #include "engine/3d/three_d_module.h"
 
 #include "engine/3d/objects/extrusions/extrusion_classes.h"
+#include "engine/3d/objects/particles/particle_system.h"
 #include "engine/3d/objects/plants/branch_system.h"
 #include "engine/3d/objects/walkthrough/scene_3d.h"
 #include "engine/3d/scene/actor_hooks_3d.h"
@@ -44,6 +45,8 @@ void Register3DModule(ModuleRegistrar& registrar) {
   registrar.ClassUnit("InitializeExtrusionClasses", InitializeExtrusionClasses);
   // The procedural plants' classes.
   registrar.ClassUnit("InitializeBranchSystemClasses", InitializeBranchSystemClasses);
+  // Particle systems, emitters and explosions, a unit of its own.
+  registrar.ClassUnit("InitializeParticleClasses", InitializeParticleClasses);
   registrar.Classes(ClassLevel::kComposites, InitializeTextureAndBrushClasses);
   registrar.SpecToTexture(SpecToTexture);
   // The animations place 3D actors through the scene.

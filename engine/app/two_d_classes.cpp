@@ -56,7 +56,7 @@ constexpr ClassUnit kUnits[] = {
     {"InitializeTransition3DClasses", kNotBuiltYet},
     {"InitializeScene3DClasses", kModule},
     {"InitializeImageWrapperClasses", kNotBuiltYet},
-    {"InitializeParticleClasses", kNotBuiltYet},
+    {"InitializeParticleClasses", kModule},
     {"InitializeGroupClasses", kModule},
     {"InitializeTextFlowClasses", kModule},
     {"InitializeAnimationClasses", kModule},

@@ -1,0 +1,256 @@
+// Drawing of particle systems: an emitter in a 3D world draws each particle
+// as a sized point or as its template placed at the particle; a 2D emitter
+// draws small pixel patterns, circles or its template into the device of
+// the current graphics context; an explosion draws its fragments. Trails
+// are drawn as lines.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/3d/objects/particles/particle_system.h"
+#include "engine/3d/scene/model_3d.h"
+#include "engine/geometry/geo_scalar.h"
+#include "engine/geometry/matrix.h"
+#include "engine/platform/draw/color.h"
+#include "engine/platform/draw/draw_device_interface.h"
+#include "engine/platform/draw/v3d_pixels.h"
+#include "engine/platform/draw/v3d_primitives.h"
+#include "engine/platform/drawable_clip_support.h"
+
+namespace {
+
+constexpr int32_t kBlendSrcColor = 0x0300;
+constexpr int32_t kBlendOne = 1;
+constexpr int32_t kBlendSrcAlpha = 0x0302;
+
+uint8_t RandomByte() { return uint8_t(std::min(ParticleRandomFraction(), 1.0f) * 255.0f); }
+
+RGBA Faded(RGBA colour, float factor) {
+  colour.alpha = uint8_t(float(colour.alpha) * factor);
+  return colour;
+}
+
+// Runs `draw` over a ring of particles.
+template <class Draw>
+void ForEachParticle(ParticleNode* ring, Draw&& draw) {
+  if (!ring) return;
+  ParticleNode* p = ring;
+  do {
+    ParticleNode* next = p->Next();
+    draw(p);
+    p = next;
+  } while (p != ring);
+}
+
+void DrawTrailLines3D(const ParticleNode* p, bool relative) {
+  if (p->trail.empty()) return;
+  const XYZ origin = relative ? p->xyz : XYZ{0, 0, 0};
+  V3dStartRenderLineStrip();
+  V3dColor(p->color);
+  V3dVertex(p->xyz.x - origin.x, p->xyz.y - origin.y, p->xyz.z - origin.z);
+  for (const TrailRecord& record : p->trail) {
+    V3dColor(record.color);
+    V3dVertex(record.x - origin.x, record.y - origin.y, record.z - origin.z);
+  }
+  V3dEndRender();
+  V3dDefaultColor();
+}
+
+}  // namespace
+
+RGBA ParticleSystem::DrawnColour(const ParticleNode* p) {
+  if (!(style & kParticleFlashing)) return p->color;
+  return RGBA{RandomByte(), RandomByte(), RandomByte(), 255};
+}
+
+// ---- 3D
+
+void ParticleEmitter::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack) {
+  ParticleNode* ring = particles;
+  if (!ring) return;
+  int32_t oldSource = 0, oldDestination = 0;
+  if (style & kParticleAdditive)
+    V3dEnableBlend(oldSource, oldDestination, kBlendSrcColor, kBlendOne);
+  else
+    V3dEnableBlend(oldSource, oldDestination, kBlendSrcAlpha, kV3dBlendOneMinusSrcAlpha);
+  ForEachParticle(ring, [&](ParticleNode* p) {
+    auto* shown = dynamic_cast<Object3D*>(p->obj ? p->obj : TemplateOf(p));
+    if (!shown)
+      DrawPointParticle(p);
+    else
+      DrawTemplateParticle(p, shown, world, drawStyle, stack);
+  });
+  V3dDisableBlend(oldSource, oldDestination);
+}
+
+void ParticleEmitter::DrawPointParticle(ParticleNode* p) {
+  const RGBA colour = DrawnColour(p);
+  V3dDrawSizedPoint(V3dSizedPoint{p->xyz, p->scale.x * p->size, colour.red, colour.green, colour.blue, colour.alpha});
+  DrawTrailLines3D(p, false);
+  V3dFlush();
+}
+
+void ParticleEmitter::DrawTemplateParticle(ParticleNode* p, Object3D* shown, Model3D* world, DrawStyle drawStyle,
+                                           ModifierStack3D* stack) {
+  const bool carrier = AsParticleSystem(p->obj) != nullptr;
+  Matrix4 placement, turn, spin;
+  translation_3d(p->xyz.x, p->xyz.y, p->xyz.z, placement);
+  if (!carrier && !(style & kParticleSimpleTranslate)) {
+    if (p->angle != 0) {
+      rotation_arbitrary(p->angle, axis, XYZ{0, 0, 0}, turn);
+      array_multiplication_444(placement, turn, placement);
+    }
+    if (p->spin_angle != 0) {
+      rotation_arbitrary(p->spin_angle, p->spin_axis, XYZ{0, 0, 0}, spin);
+      array_multiplication_444(placement, spin, placement);
+    }
+  }
+  V3dPushMatrix(placement);
+  const unsigned long hidden = shown->draw_style & kDrawStyleHidden;
+  shown->draw_style &= ~kDrawStyleHidden;
+  const XYZ keptScale = shown->scale;
+  if (!carrier) {
+    const RGBA colour = DrawnColour(p);
+    float intensity[4] = {colour.red / 255.0f, colour.green / 255.0f, colour.blue / 255.0f, colour.alpha / 255.0f};
+    shown->SetRGBAIntensity(intensity);
+    if (keptScale.x != p->scale.x || keptScale.y != p->scale.y || keptScale.z != p->scale.z) {
+      shown->scale = p->scale;
+      shown->PlacementChanged();
+    }
+  } else {
+    float intensity[4] = {1, 1, 1, 1};
+    shown->SetRGBAIntensity(intensity);
+  }
+  shown->Draw(0, world, drawStyle, stack, 0);
+  if (shown->scale.x != keptScale.x || shown->scale.y != keptScale.y || shown->scale.z != keptScale.z) {
+    shown->scale = keptScale;
+    shown->PlacementChanged();
+  }
+  shown->draw_style |= hidden;
+  if (!carrier && p->level == 0) DrawTrailLines3D(p, true);
+  V3dPopMatrix();
+}
+
+void ParticleExplosion::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack) {
+  int32_t oldSource = 0, oldDestination = 0;
+  V3dEnableBlend(oldSource, oldDestination, kBlendSrcAlpha, kV3dBlendOneMinusSrcAlpha);
+  if (run_state & (kRunRunning | kRunAsleep)) {
+    ForEachParticle(particles, [&](ParticleNode* node) {
+      auto* quad = static_cast<ParticleFragment*>(node);
+      PlaceFragment(quad);
+      if (style & kParticleMotionBlur)
+        DrawFragmentTrail(world, quad, drawStyle, stack);
+      else
+        DrawTrailLines3D(quad, false);
+      DrawFragment(quad, stack);
+    });
+  } else if (auto* whole = dynamic_cast<Object3D*>(particle)) {
+    const unsigned long hidden = whole->draw_style & kDrawStyleHidden;
+    whole->draw_style &= ~kDrawStyleHidden;
+    whole->Draw(0, world, drawStyle, stack, 0);
+    whole->draw_style |= hidden;
+  }
+  V3dDisableBlend(oldSource, oldDestination);
+}
+
+void ParticleExplosion::PlaceFragment(ParticleFragment* quad) {
+  Matrix4 m, step;
+  translation_3d(quad->xyz.x - quad->center.x, quad->xyz.y - quad->center.y, quad->xyz.z - quad->center.z, m);
+  quad->center = quad->xyz;
+  if (quad->angle != 0) {
+    rotation_arbitrary(quad->angle, axis, quad->center, step);
+    array_multiplication_444(step, m, m);
+  }
+  if (quad->scale.x != 1 || quad->scale.y != 1 || quad->scale.z != 1) {
+    scale_3d(quad->scale.x, quad->scale.y, quad->scale.z, quad->center, step);
+    array_multiplication_444(step, m, m);
+  }
+  for (XYZ& corner : quad->corners) Transform(m, corner);
+}
+
+// ---- 2D
+
+void ParticleEmitter::DrawSelf(XY& origin, WH& area) {
+  DrawDeviceInterface* device = drawable_clip::CurrentDevice();
+  ParticleNode* ring = particles;
+  if (!device || !ring) return;
+  if (particle && !(Is2D() && (style & (kParticlePixelIn | kParticlePixelOut)))) return;
+  const float s = GEO_SCALAR_X(1);
+  ForEachParticle(ring, [&](ParticleNode* p) {
+    const float x = origin.x + p->xyz.x * area.w, y = origin.y + p->xyz.y * area.h;
+    RGBA colour = p->color;
+    if (style & kParticleFlashing) colour.alpha = uint8_t(float(colour.alpha) * std::min(ParticleRandomFraction(), 1.0f));
+    DrawPixelPattern(device, x, y, s, int(p->size), p->size, colour);
+    DrawTrailLines2D(device, origin, area, p);
+  });
+}
+
+void ParticleEmitter::DrawPixelPattern(DrawDeviceInterface* device, float x, float y, float s, int pattern,
+                                       float size, RGBA colour) {
+  const RGBA faint = Faded(colour, 0.7f);
+  const float s2 = 2 * s;
+  switch (pattern) {
+    case 1:
+      device->BlendPoint(x, y, colour);
+      break;
+    case 2:
+      device->BlendPoint(x, y, colour);
+      device->BlendPoint(x + s, y + s, colour);
+      device->BlendPoint(x + s, y, faint);
+      device->BlendPoint(x, y + s, faint);
+      break;
+    case 3:
+      for (const XY at : {XY{x, y}, XY{x, y - s}, XY{x - s, y}, XY{x + s, y}, XY{x, y + s}})
+        device->BlendPoint(at.x, at.y, colour);
+      break;
+    case 4:
+      for (const XY at : {XY{x, y}, XY{x + s, y}, XY{x, y + s}, XY{x + s, y + s}}) device->BlendPoint(at.x, at.y, colour);
+      for (const XY at : {XY{x, y - s}, XY{x + s, y - s}, XY{x - s, y}, XY{x - s, y + s}, XY{x + s2, y},
+                          XY{x + s2, y + s}, XY{x, y + s2}, XY{x + s, y + s2}})
+        device->BlendPoint(at.x, at.y, faint);
+      break;
+    default:
+      device->FillCircle(x, y, s * size * 0.5f, AllocColor(colour.red, colour.green, colour.blue));
+      break;
+  }
+}
+
+void ParticleEmitter::DrawTrailLines2D(DrawDeviceInterface* device, XY origin, WH area, const ParticleNode* p) {
+  if (p->trail.empty()) return;
+  const float s = GEO_SCALAR_X(1);
+  XY from{origin.x + p->xyz.x * area.w, origin.y + p->xyz.y * area.h};
+  const TrailRecord* before = nullptr;
+  for (const TrailRecord& record : p->trail) {
+    const XY to{origin.x + record.x * area.w, origin.y + record.y * area.h};
+    const TrailRecord& pen = before ? *before : record;
+    device->DrawLine(from.x, from.y, to.x, to.y, pen.width * s, AllocColor(pen.color.red, pen.color.green, pen.color.blue));
+    from = to;
+    before = &record;
+  }
+}
+
+void ParticleExplosion::DrawFragmentTrail(Model3D* /*world*/, ParticleFragment* fragment, DrawStyle /*style*/,
+                                          ModifierStack3D* stack) {
+  const size_t n = fragment->trail.size();
+  if (n < 2 || fragment->trail[0].width == 0) return;
+  XYZ corners[4];
+  std::copy(std::begin(fragment->corners), std::end(fragment->corners), std::begin(corners));
+  const XYZ center = fragment->center, scale = fragment->scale;
+  const RGBA colour = fragment->color;
+  for (size_t k = n - 1; k >= 1; --k) {
+    const TrailRecord& record = fragment->trail[k];
+    const float factor = record.width / fragment->trail[0].width;
+    Matrix4 m, grow;
+    translation_3d(record.x - center.x, record.y - center.y, record.z - center.z, m);
+    scale_3d(scale.x * factor, scale.y * factor, scale.z * factor, XYZ{record.x, record.y, record.z},
+             grow);
+    array_multiplication_444(grow, m, m);
+    for (int c = 0; c < 4; ++c) {
+      fragment->corners[c] = corners[c];
+      Transform(m, fragment->corners[c]);
+    }
+    fragment->color.alpha = record.color.alpha;
+    DrawFragment(fragment, stack);
+  }
+  std::copy(std::begin(corners), std::end(corners), std::begin(fragment->corners));
+  fragment->color = colour;
+}
