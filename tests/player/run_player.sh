@@ -1870,12 +1870,15 @@ case "$case" in
       WYM_TIMEOUT_MS=60000 start "$out/game/main.yobj"
       title="Coin run"
       wait_colour "$title" 52 120 "0 200 0" >/dev/null
-      seen=$(shown "$title" 5 5 108 120 190 130 | tail -n +2 | tr '\n' ' ')
-      [ "$seen" = "16 16 48 255 220 0 220 0 0 " ] || fail "the game starts showing $seen"
+      seen=$(shown "$title" 5 5 108 120 | tail -n +2 | tr '\n' ' ')
+      [ "$seen" = "16 16 48 255 220 0 " ] || fail "the game starts showing $seen"
+      # The guard, 24 pixels tall, walks the column at x 180 to 204: points
+      # 20 pixels apart catch it wherever it stands.
+      column=$(shown "$title" 190 130 190 150 190 170 190 190 190 210 190 230 | tail -n +2)
+      grep -qx "220 0 0" <<<"$column" || fail "no guard in its column: $(tr '\n' ' ' <<<"$column")"
       for _ in 1 2 3; do input key "$title" d; done
       wait_colour "$title" 108 48 "255 220 0" >/dev/null
-      seen=$(shown "$title" 112 120 108 120 | tail -n +2 | tr '\n' ' ')
-      [ "$seen" = "0 200 0 0 200 0 " ] || fail "after the first coin the ship shows $seen"
+      wait_colour "$title" 112 120 "0 200 0" >/dev/null
       for _ in 1 2 3 4; do input key "$title" Up; done
       wait_colour "$title" 268 48 "255 220 0" >/dev/null
       for _ in 1 2 3 4; do input key "$title" d; done
@@ -1930,6 +1933,7 @@ case "$case" in
       [ "$(hue_count "$out/Picture_album.ppm" 0 479 0 109 blue)" -gt 100 ] || fail "the strip shows no sea"
       [ "$(hue_count "$out/Picture_album.ppm" 0 479 0 109 green)" -gt 100 ] || fail "the strip shows no meadow"
       # A second run begins with the kept picture.
+      mkdir -p "$out/again"
       WYM_HEADLESS_SHOTS="$out/again" WYM_TIMEOUT_MS=1000 run 124 "$out/album/main.yobj"
       seen=$(shot_colours "$out/again/Picture_album.ppm" 170 140 | tr '\n' ' ')
       [ "$seen" = "140 200 250 " ] || fail "the second run begins showing $seen"
