@@ -1858,6 +1858,13 @@ case "$case" in
     input key "Two squares" q
     finish 0
     ;;
+  hypertext_replaced)
+    # Text replaced with the update asked for leaves nothing of the old.
+    WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=1500 run 124 "$(own hypertext_replaced.yobj)"
+    [ "$(hue_count "$out/replaced.ppm" 0 15 0 59 dark)" -gt 0 ] || fail "the new text does not show"
+    left=$(hue_count "$out/replaced.ppm" 30 239 0 59 dark)
+    [ "$left" -eq 0 ] || fail "$left points of the old text are left"
+    ;;
   example_game)
     # "Coin run" from its own folder. Headless nobody steers: the round
     # ends after ten seconds with no score. Under Xvfb the user takes two
