@@ -3,13 +3,13 @@
 # Xvfb, sound to the null device: "Coin run" with nobody steering (its
 # round ends after ten seconds), the album with its own pictures (the file
 # dialogue answered at once). Per application it prints the frames per
-# second (over the whole run, start-up included), the peak memory
-# (maximum resident set) and the CPU time (user +
-# system) of a frame. The game's frames are the guard's steps, counted by a
-# line added to a copy of the game; the album's are the steps of its
-# wipes, counted by a handler added to a copy of the album (the pictures
-# stand still between wipes: the album draws 5 frames a second at most). Beside the game a
-# plain Cairo program draws the same frames on the same server:
+# second (over the whole run, start-up included), the peak memory (maximum
+# resident set) and the CPU time (user + system) of a frame. The game's
+# frames are the guard's steps, counted by a line added to a copy of the
+# game; the album's are the steps of its wipes, counted by a handler added
+# to a copy of the album (its pictures stand still between wipes: it draws
+# 5 frames a second at most). Beside the game a plain Cairo program draws
+# the same frames on the same server:
 #   coinrun frame CPU: engine / cairo ratio = <x>
 #   coinrun memory: engine / cairo ratio = <x>
 #
