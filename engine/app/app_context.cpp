@@ -120,9 +120,14 @@ void AppContext::SetAppPathAndName(const char* path) {
   std::string name;
   GetFilePathAndName(path ? path : "", folder, name, false);
   if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
-  if (folder.empty()) {
+  // The folder is kept whole: a relative one would move with the current
+  // folder, and other places (the file dialogue) read relative paths
+  // against folders of their own.
+  if (!IsInternetPath(path ? path : "")) {
     std::error_code error;
-    folder = std::filesystem::current_path(error).string();
+    const std::filesystem::path whole = std::filesystem::absolute(folder.empty() ? "." : folder, error);
+    if (!error) folder = whole.lexically_normal().string();
+    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   }
   workingPath = folder;
   appName = name.substr(0, name.find('.'));

@@ -83,6 +83,10 @@ TEST(AppContext, TheAppPathIsTheFolderAndTheNameUpToItsFirstDot) {
   context.SetAppPathAndName("show.yexe");
   EXPECT_EQ(context.workingPath, std::filesystem::current_path().string());
   EXPECT_EQ(context.appName, "show");
+  // A relative folder is taken whole, against the current folder.
+  context.SetAppPathAndName("apps/../album/main.yobj");
+  EXPECT_EQ(context.workingPath, (std::filesystem::current_path() / "album").string());
+  EXPECT_EQ(context.appName, "main");
   context.ClearAppPathAndName();
   EXPECT_EQ(context.workingPath, "");
   EXPECT_EQ(context.appName, "");

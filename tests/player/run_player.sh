@@ -1900,6 +1900,95 @@ case "$case" in
     input key "Two squares" q
     finish 0
     ;;
+  hypertext_replaced)
+    # Text replaced with the update asked for leaves nothing of the old.
+    WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=1500 run 124 "$(own hypertext_replaced.yobj)"
+    [ "$(hue_count "$out/replaced.ppm" 0 15 0 59 dark)" -gt 0 ] || fail "the new text does not show"
+    left=$(hue_count "$out/replaced.ppm" 30 239 0 59 dark)
+    [ "$left" -eq 0 ] || fail "$left points of the old text are left"
+    ;;
+  example_game)
+    # "Coin run" from its own folder. Headless nobody steers: the round
+    # ends after ten seconds with no score. Under Xvfb the user takes two
+    # coins ("d" three times, the Up arrow four times), each time the coin
+    # moves on, then steers down into the guard: the round ends "hit", the
+    # best score is kept and the game quits. The error log stays empty.
+    cp -r "$fixtures/../../../examples/game" "$out/game"
+    if [ "$mode" = x11 ]; then
+      [ -x "${WYM_X11_PROBE:-}" ] || { echo "no x11_probe: skipped"; exit 77; }
+      WYM_TIMEOUT_MS=60000 start "$out/game/main.yobj"
+      title="Coin run"
+      wait_colour "$title" 52 120 "0 200 0" >/dev/null
+      seen=$(shown "$title" 5 5 108 120 | tail -n +2 | tr '\n' ' ')
+      [ "$seen" = "16 16 48 255 220 0 " ] || fail "the game starts showing $seen"
+      # The guard, 24 pixels tall, walks the column at x 180 to 204: points
+      # 20 pixels apart catch it wherever it stands.
+      column=$(shown "$title" 190 130 190 150 190 170 190 190 190 210 190 230 | tail -n +2)
+      grep -qx "220 0 0" <<<"$column" || fail "no guard in its column: $(tr '\n' ' ' <<<"$column")"
+      for _ in 1 2 3; do input key "$title" d; done
+      wait_colour "$title" 108 48 "255 220 0" >/dev/null
+      wait_colour "$title" 112 120 "0 200 0" >/dev/null
+      for _ in 1 2 3 4; do input key "$title" Up; done
+      wait_colour "$title" 268 48 "255 220 0" >/dev/null
+      for _ in 1 2 3 4; do input key "$title" d; done
+      for _ in 1 2 3 4 5; do input key "$title" s; done
+      finish 0
+      expect_written game/score.txt 'score:Int=2;'
+      expect_written game/score.txt 'best:Int=2;'
+      expect_written game/score.txt 'ended:String="hit";'
+      expect_written game/persistent/coinrun/scores.yspc '"best"    "2"'
+    else
+      WYM_TIMEOUT_MS=60000 run 0 "$out/game/main.yobj"
+      expect_written game/score.txt 'score:Int=0;'
+      expect_written game/score.txt 'ended:String="time";'
+      [ ! -e game/persistent/coinrun ] || fail "a round without a score kept a best score"
+    fi
+    [ ! -s work/work/error.log ] || fail "the error log holds: $(cat work/work/error.log)"
+    ;;
+  example_album)
+    # The album from its own folder, its file dialogue answered at once
+    # (its own pictures proposed): the first picture shows with its
+    # caption, the strip holds the thumbnails; two seconds on the second
+    # picture is wiped in. The folder and the picture shown are kept in
+    # the settings and a second run begins with the kept picture. Under
+    # Xvfb space turns to the next picture and "q" quits. The error log
+    # stays empty.
+    cp -r "$fixtures/../../../examples/album" "$out/album"
+    export WYM_DIALOG_ANSWER=0
+    view="$out/album/persistent/album/view.yspc"
+    if [ "$mode" = x11 ]; then
+      [ -x "${WYM_X11_PROBE:-}" ] || { echo "no x11_probe: skipped"; exit 77; }
+      WYM_TIMEOUT_MS=60000 start "$out/album/main.yobj"
+      title="Picture album"
+      # The sunrise: its sky and its sun.
+      wait_colour "$title" 170 140 "240 120 40" >/dev/null
+      wait_colour "$title" 240 200 "255 230 80" >/dev/null
+      input key "$title" space
+      # The sea: its sky and its water.
+      wait_colour "$title" 170 140 "140 200 250" >/dev/null
+      wait_colour "$title" 170 240 "20 60 160" >/dev/null
+      expect_written "$view" '"shown"    "1"'
+      input key "$title" q
+      finish 0
+    else
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=3000 run 124 "$out/album/main.yobj"
+      expect_text "Choose a folder of pictures: $out/album/pictures"
+      expect_written "$view" "\"folder\"    \"$out/album/pictures\""
+      expect_written "$view" '"shown"    "1"'
+      expect_written "$out/album/persistent/settings/AppSetting.yspc" 'title = "Picture album";'
+      seen=$(shot_colours "$out/Picture_album.ppm" 170 140 240 200 170 240 5 300 | tr '\n' ' ')
+      [ "$seen" = "140 200 250 20 60 160 20 60 160 32 32 32 " ] || fail "the album shows $seen"
+      # The thumbnails of the four pictures, left to right.
+      [ "$(hue_count "$out/Picture_album.ppm" 0 479 0 109 blue)" -gt 100 ] || fail "the strip shows no sea"
+      [ "$(hue_count "$out/Picture_album.ppm" 0 479 0 109 green)" -gt 100 ] || fail "the strip shows no meadow"
+      # A second run begins with the kept picture.
+      mkdir -p "$out/again"
+      WYM_HEADLESS_SHOTS="$out/again" WYM_TIMEOUT_MS=1000 run 124 "$out/album/main.yobj"
+      seen=$(shot_colours "$out/again/Picture_album.ppm" 170 140 | tr '\n' ' ')
+      [ "$seen" = "140 200 250 " ] || fail "the second run begins showing $seen"
+    fi
+    [ ! -s work/work/error.log ] || fail "the error log holds: $(cat work/work/error.log)"
+    ;;
   guest_writes)
     # Changes of files outside the application's folder: refused with nobody
     # to answer, the error log naming the path; under X11 the question is a

@@ -111,11 +111,18 @@ void AfterNewText(HyperText* hypertext, bool update) {
   AfterChange(hypertext, update);
 }
 
+// A shown text that is replaced is erased first: the new one draws over
+// what lies behind it, not over the old text.
+void BeforeNewText(HyperText* hypertext, bool update) {
+  if (update) hypertext->Erase(nullptr, false, nullptr, nullptr);
+}
+
 // Text set from a script is data: it may embed passive objects only.
 unsigned long SetTextInString(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   HyperText* hypertext = AsHyperText(self);
   const char* content = TextArg(args, "content");
   if (!hypertext || !content) return 0;
+  BeforeNewText(hypertext, BoolArg(args, "update"));
   hypertext->ClearDocument();
   hypertext->ReadMarkup(content, false);
   AfterNewText(hypertext, BoolArg(args, "update"));
@@ -128,6 +135,7 @@ unsigned long SetTextInFile(NamedObject* self, NativeArguments* args, TaggedValu
   HyperText* hypertext = AsHyperText(self);
   const char* filename = TextArg(args, "filename");
   if (!hypertext || !filename) return 0;
+  BeforeNewText(hypertext, BoolArg(args, "update"));
   hypertext->SetTextInFile(filename);
   AfterNewText(hypertext, BoolArg(args, "update"));
   return 0;

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The two applications of examples/ run for ten seconds each on a private
+# Xvfb, sound to the null device: "Coin run" with nobody steering (its
+# round ends after ten seconds), the album with its own pictures (the file
+# dialogue answered at once). Per application it prints the frames per
+# second (over the whole run, start-up included), the peak memory (maximum
+# resident set) and the CPU time (user + system) of a frame. The game's
+# frames are the guard's steps, counted by a line added to a copy of the
+# game; the album's are the steps of its wipes, counted by a handler added
+# to a copy of the album (its pictures stand still between wipes: it draws
+# 5 frames a second at most). Beside the game a plain Cairo program draws
+# the same frames on the same server:
+#   coinrun frame CPU: engine / cairo ratio = <x>
+#   coinrun memory: engine / cairo ratio = <x>
+#
+#   bench/apps.sh [<wym>]
+# <wym> defaults to $WYM_PREFIX/bin/wym (~/.local/bin/wym).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+wym=${1:-${WYM_PREFIX:-$HOME/.local}/bin/wym}
+[ -x "$wym" ] || { echo "apps: no player at $wym (tools/setup.sh run installs it)" >&2; exit 1; }
+command -v Xvfb >/dev/null || { echo "apps: Xvfb is not installed" >&2; exit 1; }
+
+work=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(tr -d '[:space:]' <"$work/display")" ALSOFT_DRIVERS=null WYM_WORKDIR="$work/system"
+unset WYM_HEADLESS
+mkdir -p "$work/system"
+
+# measure <name> <command...>: "<cpu seconds> <max resident kB> <wall
+# seconds>"; 124 is
+# the player's status when the run-time limit ended it.
+measure() {
+  local name=$1 status=0; shift
+  /usr/bin/time -f '%U %S %M %e' -o "$work/$name.time" "$@" >"$work/$name.out" 2>"$work/$name.err" || status=$?
+  if [ $status -ne 0 ] && [ $status -ne 124 ]; then
+    echo "apps: $name ended with status $status:" >&2
+    tail -5 "$work/$name.err" >&2
+    exit 1
+  fi
+  tail -1 "$work/$name.time" | awk '{ printf "%.3f %d %.2f\n", $1 + $2, $3, $4 }'
+}
+
+report() {
+  local name=$1 frames=$2 cpu=$3 kb=$4 wall=$5
+  awk -v n="$name" -v f="$frames" -v c="$cpu" -v k="$kb" -v w="$wall" 'BEGIN {
+    printf "%s: %.1f frames per second, peak memory %d kB, CPU time of a frame %.2f ms\n", n, f / w, k, (f > 0 ? 1000 * c / f : 0) }'
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+
+cp -r "$here/../examples/game" "$work/game"
+sed -i 's|^    at 0 for every 40 do$|&\n    {\n      CreateTextFile(AppPath() + "/frames.txt", "a", "f");\n    };\n    at 0 for every 40 do|' "$work/game/main.yobj"
+read -r game_cpu game_kb game_wall < <(measure coinrun env WYM_TIMEOUT_MS=30000 "$wym" "$work/game/main.yobj")
+game_frames=$(wc -c <"$work/game/frames.txt")
+report coinrun "$game_frames" "$game_cpu" "$game_kb" "$game_wall"
+
+cp -r "$here/../examples/album" "$work/album"
+sed -i 's|^      animation = run;$|&\n      func OnTransitionStep()\n      {\n        CreateTextFile(AppPath() + "/frames.txt", "a", "f");\n      }|' "$work/album/main.yobj"
+read -r album_cpu album_kb album_wall < <(measure album env WYM_TIMEOUT_MS=10000 WYM_DIALOG_ANSWER=0 "$wym" "$work/album/main.yobj")
+album_frames=$(wc -c <"$work/album/frames.txt" 2>/dev/null || echo 0)
+report album "$album_frames" "$album_cpu" "$album_kb" "$album_wall"
+
+cc -O2 -o "$work/coinrun_cairo" "$here/apps/coinrun_cairo.c" $(pkg-config --cflags --libs cairo x11)
+read -r cairo_cpu cairo_kb cairo_wall < <(measure cairo "$work/coinrun_cairo" 10)
+cairo_frames=$(cat "$work/cairo.out")
+report "coinrun (cairo)" "$cairo_frames" "$cairo_cpu" "$cairo_kb" "$cairo_wall"
+echo "coinrun frame CPU: engine / cairo ratio = $(ratio "$(awk -v c="$game_cpu" -v f="$game_frames" 'BEGIN { print c / f }')" \
+  "$(awk -v c="$cairo_cpu" -v f="$cairo_frames" 'BEGIN { print (c > 0.01 ? c : 0.01) / f }')")"
+echo "coinrun memory: engine / cairo ratio = $(ratio "$game_kb" "$cairo_kb")"
