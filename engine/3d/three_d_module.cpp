@@ -3,9 +3,11 @@
 #include "engine/3d/objects/extrusions/extrusion_classes.h"
 #include "engine/3d/objects/walkthrough/scene_3d.h"
 #include "engine/3d/scene/actor_hooks_3d.h"
+#include "engine/3d/scene/object_modified.h"
 #include "engine/3d/scene/scene_classes.h"
 #include "engine/3d/scene/texture_classes.h"
 #include "engine/3d/scene/texture_image.h"
+#include "engine/animation/deformers/deformer.h"
 #include "engine/files/thumb_spec.h"
 
 namespace {
@@ -21,6 +23,15 @@ void SpecToTexture(NamedObject* given, NamedObject* target) {
   if (auto* record = dynamic_cast<ThumbSpec*>(given)) SetTextureImageFromObject(record, target);
 }
 
+// The nearest modified 3D object above a deformer rebuilds its copy.
+void RefreshModifiedObject(NamedObject* deformer) {
+  for (NamedObject* above = deformer->ParentObject(); above; above = above->ParentObject())
+    if (auto* shown = dynamic_cast<ObjectModified*>(above)) {
+      shown->ClearModified();
+      return;
+    }
+}
+
 }  // namespace
 
 void Register3DModule(ModuleRegistrar& registrar) {
@@ -34,4 +45,5 @@ void Register3DModule(ModuleRegistrar& registrar) {
   registrar.SpecToTexture(SpecToTexture);
   // The animations place 3D actors through the scene.
   InstallSceneActorHooks();
+  InstallModified3DRefresh(RefreshModifiedObject);
 }

@@ -1,6 +1,8 @@
 #include "engine/animation/animation_module.h"
 
 #include "engine/animation/animators/modifier_classes.h"
+#include "engine/animation/deformers/bend.h"
+#include "engine/animation/deformers/deformer_classes.h"
 #include "engine/animation/keyframe/key_point_maker.h"
 #include "engine/animation/keyframe/kp_animation.h"
 #include "engine/animation/keyframe/kp_animation_classes.h"
@@ -10,6 +12,7 @@
 #include "engine/animation/signal_class.h"
 #include "engine/animation/state_machine_classes.h"
 #include "engine/animation/transitions/transition_classes.h"
+#include "engine/ui/controls/scales/scale.h"
 #include "engine/vector/modifiers/animate_object.h"
 
 void RegisterAnimationModule(ModuleRegistrar& registrar) {
@@ -19,6 +22,8 @@ void RegisterAnimationModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kModifiersAndAnimators, InitializeModifierClasses);
   // After the 2D classes, whose outline classes they modify.
   registrar.Classes(ClassLevel::kLibrary, InitializeModifiedOutlineClasses);
+  // The deformers' curves are outline attributes too.
+  registrar.Classes(ClassLevel::kLibrary, InitializeDeformerClasses);
   // Units of the 2D classes; the transitions name the key-point animations'
   // class.
   registrar.ClassUnit("InitializeKPAnimationClasses", InitializeKPAnimationClasses);
@@ -28,5 +33,7 @@ void RegisterAnimationModule(ModuleRegistrar& registrar) {
   InstallKeyPointAnimationMaker();
   // Timed animators redraw their drawables as key-point animations do.
   AnimateObject::refreshAnimated = RefreshAnimatedObject;
+  // A scale's thumb along a curved path bends with a Bend.
+  Scale::thumbBender = BendAlongPolyline;
   registrar.Signals(WaitOnSignal);
 }

@@ -1471,6 +1471,17 @@ case "$case" in
     fi
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     ;;
+  scale_curved_thumb)
+    # The bent thumb's edges lie along the arch (its top, its left flank)
+    # and not on the straight line between its feet.
+    cp "$fixtures/scale_curved_thumb.yobj" "$out/"
+    WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/scale_curved_thumb.yobj"
+    top=$(hue_count "$out/bent.ppm" 95 105 10 40 dark)
+    flank=$(hue_count "$out/bent.ppm" 40 60 45 85 dark)
+    chord=$(hue_count "$out/bent.ppm" 70 130 90 102 dark)
+    [ "$top" -gt 4 ] && [ "$flank" -gt 4 ] && [ "$chord" -eq 0 ] ||
+      fail "dark points: top $top, flank $flank, chord $chord"
+    ;;
   vector_modified)
     # The modified square shows moved by its modifier and not at its
     # source's place; the tween's in-between lies halfway between its two

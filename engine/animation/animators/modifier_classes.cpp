@@ -1,8 +1,12 @@
 #include "engine/animation/animators/modifier_classes.h"
 
+#include <cstring>
+
 #include "engine/animation/animators/animate_flashing.h"
+#include "engine/animation/animators/color_modifier.h"
 #include "engine/animation/animators/outline_modified.h"
 #include "engine/animation/animators/transform_modifier_classes.h"
+#include "engine/core/memory.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
@@ -39,6 +43,19 @@ void RegisterModifierStyle() {
     // Read in old files, never written.
     if (member && n.number == kStraightSpineBit) member->nameFlags |= kNameSecondBitName;
   }
+}
+
+// The style sets of the deformers, read before their classes register.
+void RegisterDeformerStyles() {
+  const AnimatorName bends[] = {{"Simple", 0}, {"FitObject", 1}, {"Straight", 2}, {"AlongSpine", 4}, {"AutoSpine", 5}};
+  auto* bend = new TypeSet("BendStyle");
+  for (const AnimatorName& n : bends) {
+    NameSetValue* member = bend->AddName(n.name, n.number);
+    // Accepted and kept, never written.
+    if (member && n.number == 4) member->nameFlags |= kNameSecondBitName;
+  }
+  auto* twist = new TypeSet("TwistStyle");
+  twist->AddName("UseSpine", 0);
 }
 
 void RegisterFlashingTypes() {
@@ -105,6 +122,57 @@ void RegisterModifiedOutline(const char* name, ObjType* outline) {
   fields.Add("modifier", RegisteredTypeOr("Modifier", kKernelObject), &OutlineModified::modifier);
 }
 
+// A default of three zero floats, which the field's descriptor owns.
+Value ZeroTripleValue() {
+  Value v = ZeroValue();
+  v.p = MemAlloc(3 * sizeof(float));
+  if (v.p) std::memset(v.p, 0, 3 * sizeof(float));
+  return v;
+}
+
+void RegisterColorTypes() {
+  const AnimatorName blends[] = {
+      {"Alpha", 0}, {"RedTint", 1}, {"GreenTint", 2}, {"BlueTint", 3}, {"Reverse", 4}};
+  auto* blend = new TypeSet("BlendStyle");
+  for (const AnimatorName& n : blends) blend->AddName(n.name, n.number);
+  const AnimatorName fadings[] = {{"Radial", 0}, {"Horizontal", 1}, {"Vertical", 2},
+                                  {"Square", 3}, {"Overall", 4},    {"Depth", 5}};
+  auto* fading = new TypeEnum("FadingStyle");
+  for (const AnimatorName& n : fadings) fading->AddName(n.name, n.number);
+}
+
+void RegisterColorModifiers(ObjClass* modifier) {
+  RegisterColorTypes();
+  ObjType* number = KernelType(kKernelFloat);
+  auto* base = new MakingClass<ColorModifier>("ColorModifier", modifier);
+  SampleFields<ColorModifier> common(base);
+  common.Add("blend_style", RegisteredTypeOr("BlendStyle", kKernelInt), &ColorModifier::blendStyle);
+  common.Add("blend_color", KernelType(kKernelRGBA), &ColorModifier::blendColor);
+
+  SampleFields<ColorWave> wave(new MakingClass<ColorWave>("ColorWave", base));
+  wave.Add("start", number, &ColorWave::start, FloatValue(0.5f));
+  wave.Add("amplitude", number, &ColorWave::amplitude, FloatValue(1.0f));
+  wave.Add("frequency", number, &ColorWave::frequency, FloatValue(1.0f));
+  wave.Add("initial_phase", number, &ColorWave::initialPhase);
+  wave.Add("attenuation", number, &ColorWave::attenuation);
+  wave.Add("direction", KernelType(kKernelAngle360), &ColorWave::direction);
+  wave.Add("speed", number, &ColorWave::speed, FloatValue(1.0f));
+
+  SampleFields<ColorRipple> ripple(new MakingClass<ColorRipple>("ColorRipple", base));
+  ripple.Add("center", KernelType(kKernelXYScale), &ColorRipple::center, FloatPairValue(0.5f, 0.5f));
+  ripple.Add("amplitude", number, &ColorRipple::amplitude, FloatValue(1.0f));
+  ripple.Add("frequency", number, &ColorRipple::frequency, FloatValue(1.0f));
+  ripple.Add("initial_phase", number, &ColorRipple::initialPhase);
+  ripple.Add("attenuation", number, &ColorRipple::attenuation);
+  ripple.Add("speed", number, &ColorRipple::speed, FloatValue(1.0f));
+
+  SampleFields<ColorFading> fading(new MakingClass<ColorFading>("ColorFading", base));
+  fading.Add("fade_style", RegisteredTypeOr("FadingStyle", kKernelInt), &ColorFading::fadeStyle);
+  fading.Add("center", KernelType(kKernelXYZScale), &ColorFading::center, ZeroTripleValue());
+  fading.Add("attenuation", number, &ColorFading::attenuation, FloatValue(1.0f));
+  fading.Add("cut_off", number, &ColorFading::cutOff);
+}
+
 }  // namespace
 
 void InitializeModifiedOutlineClasses() {
@@ -118,8 +186,10 @@ void InitializeModifierClasses() {
   if (!g_scriptContext || RegisteredType("AnimateObject")) return;
   RegisterAnimateStyle();
   RegisterModifierStyle();
+  RegisterDeformerStyles();
   RegisterFlashingTypes();
   ObjClass* animator = RegisterAnimateObject(KernelType(kKernelObject));
   RegisterAnimateFlashing(animator);
   RegisterModifiers(animator);
+  if (auto* modifier = dynamic_cast<ObjClass*>(RegisteredType("Modifier"))) RegisterColorModifiers(modifier);
 }

@@ -7,6 +7,7 @@
 // objects, else to the parent.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "engine/geometry/geo_scalar.h"
@@ -94,6 +95,12 @@ ScaleMenuMaker*& ScaleMenus();
 
 class Scale : public Frame {
  public:
+  // Bends an outline in place along the polyline through the points (in
+  // the scale's coordinates); false when it could not. The animation module
+  // installs its bend; until then curved thumbs are drawn straight.
+  using OutlineBender = bool (*)(Outline& outline, std::span<const XYZ> path);
+  static OutlineBender thumbBender;
+
   Scale(unsigned long classId, const char* name, NamedObject* parent);
   // Of the script class "Scale".
   Scale(const char* name, NamedObject* parent);
@@ -210,6 +217,10 @@ class Scale : public Frame {
   // The drawn thumb kinds.
   void DrawDefaultThumb(float x, float y);
   void DrawDefaultStraightThumb(float x, float y);
+  // A growing, variant or range thumb bent along a curved path.
+  void DrawDefaultCurveThumb(float x, float y);
+  // The path is a curve of at most two points.
+  bool IsStraightThumbPath();
   void DrawSingleThumb(float x, float y);
   void DrawRepeatingThumbs(float x, float y);
   void DrawHandleThumb(float x, float y);

@@ -12,6 +12,7 @@
 #include "engine/platform/drawable_clip_support.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/outline.h"
+#include "engine/platform/outline_curves.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
 #include "engine/ui/controls/buttons/bitmap_spec.h"
 #include "engine/ui/controls/buttons/button_shape.h"
@@ -22,6 +23,9 @@
 namespace {
 
 using frame_scalars::Unit;
+
+// The most points of the path a bent thumb follows.
+constexpr int kMostThumbSamples = 512;
 
 // Style image slots: the first of each pair of inactive and active images.
 enum ScaleImageSlot : int {
@@ -166,8 +170,69 @@ void Scale::DrawThumb(float x, float y) {
 
 void Scale::DrawDefaultThumb(float x, float y) {
   if ((style & kScaleGrowingThumb) && scale_value == 0) return;
-  // A thumb along a curved path is drawn unbent until shapes can be bent.
+  if (ThumbPath() && (style & (kScaleGrowingThumb | kScaleVariantThumb | kScaleRangeThumb)) &&
+      !IsStraightThumbPath())
+    return DrawDefaultCurveThumb(x, y);
   DrawDefaultStraightThumb(x, y);
+}
+
+bool Scale::IsStraightThumbPath() {
+  auto* curve = dynamic_cast<OutlineCurve*>(ThumbPath());
+  return curve && curve->PointNumber() <= 2;
+}
+
+Scale::OutlineBender Scale::thumbBender = nullptr;
+
+void Scale::DrawDefaultCurveThumb(float x, float y) {
+  Outline* path = ThumbPath();
+  float s = 0;
+  float e = 0;
+  CoveredStretch(s, e);
+  XY origin;
+  WH area;
+  ScrollingArea(origin, area);
+  // Lengths along the path are in its units, a share of the area; the
+  // spacing of the samples is in the application's.
+  const float across = (area.w + area.h) / 2;
+  if (!thumbBender || !path || !(e > s) || across <= 0) return DrawDefaultStraightThumb(x, y);
+  const float u = Unit();
+  const float given = frame_scalars::UnitDecoded(thumb_spacing);
+  const float spacing = given > 0 ? given : 8 * u;
+  float step = spacing / across;
+  const float wanted = std::trunc((e - s) / step) + 2;
+  const int n = wanted > float(kMostThumbSamples) ? kMostThumbSamples : int(wanted);
+  if (n == kMostThumbSamples) step = (e - s) / float(n - 1);
+  std::vector<XYZ> line;
+  line.reserve(size_t(n));
+  float reach = 0;
+  for (int i = 0; i < n; ++i) {
+    XYZ p{};
+    XYZ d{};
+    path->CalculatePointAtLength(std::min(s + float(i) * step, e), p, d);
+    line.push_back(XYZ{origin.x + area.w * p.x, origin.y + area.h * p.y, 0});
+    if (i > 0) reach += std::hypot(line[size_t(i)].x - line[size_t(i) - 1].x, line[size_t(i)].y - line[size_t(i) - 1].y);
+  }
+  if (reach <= 0) return DrawDefaultStraightThumb(x, y);
+  // The thumb's rectangle at the first point, its long sides cut finely
+  // enough to follow the bend.
+  const float thick = ScaleWidth() - 2 * u;
+  const XY at{line[0].x, line[0].y - thick / 2};
+  const int cuts = 2 * n;
+  std::vector<XYZ> outline;
+  for (int i = 0; i <= cuts; ++i) outline.push_back(XYZ{at.x + reach * float(i) / float(cuts), at.y, 0});
+  for (int i = cuts; i >= 0; --i) outline.push_back(XYZ{at.x + reach * float(i) / float(cuts), at.y + thick, 0});
+  outline.push_back(outline.front());
+  // A passing shape of its own, freed once drawn.
+  auto* strip = new OutlineCurveLine(nullptr, nullptr);
+  strip->SetControlPoints(outline);
+  strip->Initialize();
+  if (thumbBender(*strip, line)) {
+    StrokeAndFillStyle pen;
+    pen.penColor = RGBA{0, 0, 0, 255};
+    pen.penWidth = u;
+    strip->DrawSelf(x, y, &pen, WH{1, 1}, 0, 0, 1);
+  }
+  TreeNode::Free(strip);
 }
 
 void Scale::StraightThumbRect(XY corners[4]) {

@@ -1,0 +1,145 @@
+#include "engine/animation/deformers/deformer_classes.h"
+
+#include <cstring>
+
+#include "engine/animation/deformers/bend.h"
+#include "engine/animation/deformers/twist.h"
+#include "engine/animation/deformers/warp.h"
+#include "engine/animation/deformers/wave_deformer.h"
+#include "engine/core/memory.h"
+#include "engine/script/objects/object_writer.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/value.h"
+
+namespace {
+
+// A default of `count` floats, which the field's descriptor owns.
+template <size_t count>
+Value DeformerFloats(const float (&values)[count]) {
+  Value v = ZeroValue();
+  v.p = MemAlloc(sizeof values);
+  if (v.p) std::memcpy(v.p, values, sizeof values);
+  return v;
+}
+
+constexpr float kUnset = kUnsetCoordinate;
+
+template <typename Kind>
+void AddWaveShape(SampleFields<Kind>& fields, const WaveShape& start, bool frequency) {
+  ObjType* number = KernelType(kKernelFloat);
+  Kind* sample = fields.Sample();
+  fields.AddAt("amplitude", number, &sample->wave.amplitude, FloatValue(start.amplitude));
+  if (frequency) fields.AddAt("frequency", number, &sample->wave.frequency, FloatValue(start.frequency));
+  fields.AddAt("initial_phase", number, &sample->wave.initialPhase, FloatValue(start.initialPhase));
+  fields.AddAt("attenuation", number, &sample->wave.attenuation, FloatValue(start.attenuation));
+  fields.AddAt("speed", number, &sample->wave.speed, FloatValue(start.speed));
+}
+
+void RegisterWarp(ObjClass* modifier) {
+  auto* cls = new MakingClass<Warp>("Warp", modifier);
+  SampleFields<Warp> fields(cls);
+  ObjType* curve = RegisteredTypeOrAny("OutlineCurve");
+  fields.Add("top_curve", curve, &Warp::topCurve);
+  fields.Add("bottom_curve", curve, &Warp::bottomCurve);
+  fields.Add("left_curve", curve, &Warp::leftCurve);
+  fields.Add("right_curve", curve, &Warp::rightCurve);
+}
+
+// The centre the 2D deformers with one share; it starts unset.
+template <typename Kind>
+void AddCenter(SampleFields<Kind>& fields) {
+  fields.Add("center", KernelType(kKernelXYScale), &Kind::center, DeformerFloats({kUnset, kUnset}));
+}
+
+void RegisterVRadialWave(ObjClass* modifier) {
+  auto* cls = new MakingClass<VRadialWave>("VRadialWave", modifier);
+  SampleFields<VRadialWave> fields(cls);
+  AddCenter(fields);
+  fields.Add("wave_num", KernelType(kKernelInt), &VRadialWave::waveNum, IntValue(18));
+  AddWaveShape(fields, WaveShape{}, false);
+}
+
+void RegisterTwists(ObjClass* modifier) {
+  auto* planar = new MakingClass<VTwist>("VTwist", modifier);
+  SampleFields<VTwist> flat(planar);
+  AddCenter(flat);
+  flat.AddAt("angle_evolve", KernelType(kKernelAngleEvolve), &flat.Sample()->angleEvolve);
+  auto* cls = new MakingClass<Twist>("Twist", modifier);
+  SampleFields<Twist> fields(cls);
+  fields.Add("twist_style", RegisteredTypeOr("TwistStyle", kKernelInt), &Twist::twistStyle);
+  fields.Add("origin", KernelType(kKernelXYZScale), &Twist::origin, DeformerFloats({kUnset, kUnset, kUnset}));
+  fields.Add("direction", KernelType(kKernelXYZScale), &Twist::direction, DeformerFloats({0.0f, 1.0f, 0.0f}));
+  fields.AddAt("angle_evolve", KernelType(kKernelAngleEvolve), &fields.Sample()->angleEvolve);
+}
+
+void RegisterBend(ObjClass* modifier) {
+  auto* cls = new MakingClass<Bend>("Bend", modifier);
+  SampleFields<Bend> fields(cls);
+  fields.Add("bend_style", RegisteredTypeOr("BendStyle", kKernelInt), &Bend::bendStyle);
+  fields.Add("origin", KernelType(kKernelXYZScale), &Bend::origin, DeformerFloats({kUnset, kUnset, kUnset}));
+  fields.Add("direction", KernelType(kKernelXYZScale), &Bend::direction, DeformerFloats({0.0f, 1.0f, 0.0f}));
+  fields.Add("bend_curve", RegisteredTypeOrAny("OutlineCurve"), &Bend::bendCurve);
+}
+
+void RegisterVWave(ObjClass* modifier) {
+  auto* cls = new MakingClass<VWave>("VWave", modifier);
+  SampleFields<VWave> fields(cls);
+  AddCenter(fields);
+  // "start" reads the first coordinate of the centre; only "center" is
+  // written.
+  MarkField(fields.AddAt("start", KernelType(kKernelFloat), &fields.Sample()->center.x, FloatValue(kUnset)),
+            kFieldNotSaved);
+  fields.Add("direction", KernelType(kKernelXYScale), &VWave::direction, DeformerFloats({1.0f, 0.0f}));
+  AddWaveShape(fields, WaveShape{}, true);
+}
+
+template <typename Kind>
+void RegisterSpatialWave(const char* name, ObjClass* modifier, bool withDirection) {
+  auto* cls = new MakingClass<Kind>(name, modifier);
+  SampleFields<Kind> fields(cls);
+  ObjType* xyz = KernelType(kKernelXYZScale);
+  fields.Add("center", xyz, &Kind::center, DeformerFloats({0.0f, 0.0f, 0.0f}));
+  fields.Add("normal", xyz, &Kind::normal, DeformerFloats({0.0f, 1.0f, 0.0f}));
+  if (withDirection) fields.Add("direction", xyz, &Kind::direction, DeformerFloats({1.0f, 0.0f, 0.0f}));
+  AddWaveShape(fields, WaveShape{}, true);
+}
+
+void RegisterWind(ObjClass* modifier) {
+  auto* cls = new MakingClass<Wind>("Wind", modifier);
+  SampleFields<Wind> fields(cls);
+  ObjType* xyz = KernelType(kKernelXYZScale);
+  ObjType* number = KernelType(kKernelFloat);
+  fields.Add("center", xyz, &Wind::center, DeformerFloats({0.0f, 0.0f, 0.0f}));
+  fields.Add("direction", xyz, &Wind::direction);
+  fields.Add("dir_shift", xyz, &Wind::dirShift, DeformerFloats({0.0f, 0.0f, 0.0f}));
+  fields.Add("max_force", number, &Wind::maxForce, FloatValue(10.0f));
+  fields.Add("min_force", number, &Wind::minForce, FloatValue(0.0f));
+  fields.Add("gust", number, &Wind::gust, FloatValue(0.0f));
+}
+
+void RegisterVRipple(ObjClass* modifier) {
+  auto* cls = new MakingClass<VRipple>("VRipple", modifier);
+  SampleFields<VRipple> fields(cls);
+  AddCenter(fields);
+  WaveShape start;
+  start.frequency = 100.0f;
+  AddWaveShape(fields, start, true);
+}
+
+}  // namespace
+
+void InitializeDeformerClasses() {
+  auto* modifier = dynamic_cast<ObjClass*>(RegisteredType("Modifier"));
+  if (!g_scriptContext || !modifier || RegisteredType("Warp")) return;
+  RegisterWarp(modifier);
+  RegisterVRadialWave(modifier);
+  RegisterTwists(modifier);
+  RegisterBend(modifier);
+  RegisterVWave(modifier);
+  RegisterSpatialWave<Wave>("Wave", modifier, true);
+  RegisterWind(modifier);
+  RegisterVRipple(modifier);
+  RegisterSpatialWave<Ripple>("Ripple", modifier, false);
+}
