@@ -9,6 +9,7 @@
 #include "engine/geometry/transform_2d.h"
 #include "engine/geometry/vector_geometry.h"
 #include "engine/platform/outline_curves.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/vector/outline_conversion.h"
 

@@ -15,6 +15,7 @@
 #include "engine/animation/deformers/warp.h"
 #include "engine/animation/deformers/wave_deformer.h"
 #include "engine/core/memory.h"
+#include "engine/script/objects/object_writer.h"
 #include "engine/platform/outline_curves.h"
 #include "tests/animation/animation_script_test.h"
 #include "tests/animation/animators/animator_test_modules.h"
@@ -394,6 +395,74 @@ TEST_F(DeformerTest, BendBuildsAStraightCurveForAStreamAndKeepsItsShape) {
   bend->direction = XYZ{1, 0, 0};
   bend->WhenAttributeChanged(&bend->direction);
   EXPECT_EQ(bend->Curve(), nullptr) << "a new direction drops the curve";
+}
+
+// A grid of rows along y, each row a square about the axis.
+XYZMatrix* Column(int rows) {
+  const int columns = 4;
+  auto* grid = static_cast<XYZMatrix*>(MemAlloc(sizeof(XYZMatrix) + sizeof(XYZ) * size_t(rows * columns)));
+  *grid = XYZMatrix{};
+  grid->rows = rows;
+  grid->columns = columns;
+  const XYZ square[columns] = {{1, 0, 0}, {0, 0, 1}, {-1, 0, 0}, {0, 0, -1}};
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) grid->Points()[r * columns + c] = XYZ{square[c].x, float(r), square[c].z};
+  return grid;
+}
+
+TEST_F(DeformerTest, GridsTwistAlongTheirSpineAndBendAlongTheirRows) {
+  auto* twist = MakeAs<Twist>("Twist { twist_style = (UseSpine); }");
+  ASSERT_NE(twist, nullptr);
+  Ramp(twist->angleEvolve);
+  XYZMatrix* grid = Column(3);
+  twist->Modify(grid);
+  EXPECT_NEAR(twist->length, 2, 1e-5) << "the spine's length is stored";
+  EXPECT_NEAR(grid->Points()[0].x, 1, 1e-4) << "the first row stays";
+  EXPECT_NEAR(grid->Points()[8].x, -1, 1e-3) << "the last row turns half round";
+  MemFree(grid);
+
+  auto* kept = MakeAs<Bend>("Bend { bend_style = (AutoSpine); }");
+  ASSERT_NE(kept, nullptr);
+  XYZMatrix* still = Column(3);
+  kept->Modify(still);
+  EXPECT_EQ(kept->Curve(), nullptr) << "AutoSpine builds no curve";
+  EXPECT_EQ(still->Points()[9].z, 1.0f);
+  MemFree(still);
+
+  auto* straight = MakeAs<Bend>("Bend { }");
+  ASSERT_NE(straight, nullptr);
+  XYZMatrix* rows = Column(3);
+  straight->Modify(rows);
+  ASSERT_NE(straight->Curve(), nullptr) << "a curve from the first row to the last";
+  XYZMatrix* reference = Column(3);
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_NEAR(rows->Points()[i].x, reference->Points()[i].x, 1e-3) << i;
+    EXPECT_NEAR(rows->Points()[i].y, reference->Points()[i].y, 1e-3) << i;
+    EXPECT_NEAR(rows->Points()[i].z, reference->Points()[i].z, 1e-3) << i;
+  }
+  MemFree(reference);
+  MemFree(rows);
+}
+
+TEST_F(DeformerTest, ScriptsSetTheirAttributesByName) {
+  auto* wave = MakeAs<VWave>("VWave { start = 0.3; }");
+  ASSERT_NE(wave, nullptr);
+  EXPECT_FLOAT_EQ(wave->center.x, 0.3f) << "start names the centre's first coordinate";
+  auto* spatial = MakeAs<Wave>("Wave { }");
+  auto* fast = MakeAs<Wave>("Wave { speed = 10; }");
+  ASSERT_TRUE(spatial && fast);
+  EXPECT_FLOAT_EQ(fast->wave.speed, 10.0f);
+  EXPECT_FLOAT_EQ(spatial->wave.speed, 1.0f) << "a new Wave runs at speed 1";
+  const std::string written = ObjectText(fast, 0);
+  auto* again = MakeAs<Wave>(written.substr(written.find("Wave")));
+  ASSERT_NE(again, nullptr) << written;
+  EXPECT_FLOAT_EQ(again->wave.speed, 10.0f) << "a speed of 10 survives writing and reading: " << written;
+  auto* twist = MakeAs<Twist>("Twist { style = (AlongSpine); }");
+  ASSERT_NE(twist, nullptr);
+  EXPECT_TRUE(twist->twistStyle & kTwistUseSpine) << "the older name maps onto UseSpine";
+  unsigned char isDefault = 0;
+  EXPECT_TRUE(twist->IsDefaultAttrValue(&twist->angleEvolve.base.style, nullptr, isDefault));
+  EXPECT_EQ(isDefault, 1);
 }
 
 }  // namespace
