@@ -5,6 +5,7 @@
 #include "engine/animation/deformers/bend.h"
 #include "engine/animation/deformers/lattice.h"
 #include "engine/animation/deformers/noise.h"
+#include "engine/animation/deformers/page_curl.h"
 #include "engine/animation/deformers/polar_lattice.h"
 #include "engine/animation/deformers/twist.h"
 #include "engine/animation/deformers/vbool.h"
@@ -195,6 +196,23 @@ void RegisterPolarLattices(ObjClass* modifier) {
   space.Add("h_num", count, &FFDCylinder::hNum, IntValue(2));
 }
 
+void RegisterPageCurl(ObjClass* modifier) {
+  auto* styles = new TypeEnum("PageCurlStyle");
+  styles->AddName("TurnOver", kPageTurnOver);
+  styles->AddName("RollOver", kPageRollOver);
+  auto* cls = new MakingClass<PageCurl>("PageCurl", modifier);
+  SampleFields<PageCurl> fields(cls);
+  Value quarter = ZeroValue();
+  quarter.d = 0.7853981633974483;
+  fields.Add("angle", KernelType(kKernelAngle360), &PageCurl::angle, quarter);
+  fields.Add("level", KernelType(kKernelFloat01), &PageCurl::level, FloatValue(1.0f));
+  fields.Add("radius", KernelType(kKernelFloat), &PageCurl::radius, FloatValue(35.0f));
+  fields.Add("twist", KernelType(kKernelFloat), &PageCurl::twist, FloatValue(0.0f));
+  fields.Add("curl_style", styles, &PageCurl::curlStyle);
+  fields.Add("evolve_angle", KernelType(kKernelBool), &PageCurl::evolveAngle);
+  fields.Add("evolve_radius", KernelType(kKernelBool), &PageCurl::evolveRadius);
+}
+
 void RegisterVBool(ObjClass* modifier) {
   auto* cls = new MakingClass<VBool>("VBool", modifier);
   SampleFields<VBool> fields(cls);
@@ -220,4 +238,5 @@ void InitializeDeformerClasses() {
   RegisterLattices(modifier);
   RegisterPolarLattices(modifier);
   RegisterVBool(modifier);
+  RegisterPageCurl(modifier);
 }
