@@ -156,6 +156,13 @@ void RegisterTurbulence(ObjClass* modifier) {
   fields.Add("yfactor", unit, &Turbulence::yfactor, FloatValue(1.0f));
 }
 
+template <int side>
+void RegisterFixedVFFD(const char* name, ObjClass* vffd) {
+  auto* cls = new MakingClass<VFFDOfSide<side>>(name, vffd);
+  cls->DisableMember("x_num");
+  cls->DisableMember("y_num");
+}
+
 void RegisterLattices(ObjClass* modifier) {
   ObjType* count = KernelType(kKernelInt);
   ObjType* number = KernelType(kKernelFloat);
@@ -166,6 +173,9 @@ void RegisterLattices(ObjClass* modifier) {
   plane.Add("margin", number, &VFFD::margin, FloatValue(0.0f));
   plane.Add("center", KernelType(kKernelXYScale), &VFFD::center, DeformerFloats({0.0f, 0.0f}));
   plane.Add("points", KernelType(kKernelXYScaleStream), &VFFD::points);
+  RegisterFixedVFFD<2>("VFFD2x2", flat);
+  RegisterFixedVFFD<3>("VFFD3x3", flat);
+  RegisterFixedVFFD<4>("VFFD4x4", flat);
   auto* box = new MakingClass<FFD>("FFD", modifier);
   SampleFields<FFD> space(box);
   space.Add("x_num", count, &FFD::xNum, IntValue(4));

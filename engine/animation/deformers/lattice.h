@@ -76,6 +76,16 @@ class VFFD : public Deformer {
   bool refusedLogged_ = false;
 };
 
+// "VFFD2x2", "VFFD3x3" and "VFFD4x4": a VFFD whose lattice side is fixed.
+template <int side>
+class VFFDOfSide : public VFFD {
+ public:
+  VFFDOfSide(unsigned long classID, const char* name, NamedObject* parent) : VFFD(classID, name, parent) {
+    xNum = side;
+    yNum = side;
+  }
+};
+
 class FFD : public Deformer {
  public:
   using Deformer::Deformer;

@@ -97,6 +97,17 @@ TEST_F(LatticeTest, VFFDCountsBelowTwoAreRaisedAndTheLatticeIsRebuilt) {
   EXPECT_EQ(ffd->Lattice(true).size(), 8u);
 }
 
+TEST_F(LatticeTest, FixedVFFDsKeepTheirSide) {
+  const std::pair<const char*, int> fixed[] = {{"VFFD2x2", 2}, {"VFFD3x3", 3}, {"VFFD4x4", 4}};
+  for (const auto& [name, side] : fixed) {
+    auto* ffd = Over<VFFD>("0, 0, 4, 2", std::string(name) + " { }");
+    ASSERT_NE(ffd, nullptr) << name;
+    EXPECT_EQ(ffd->xNum, side) << name;
+    EXPECT_EQ(ffd->yNum, side) << name;
+    EXPECT_EQ(ffd->Lattice(true).size(), size_t(side * side)) << name;
+  }
+}
+
 TEST_F(LatticeTest, AnUndeformedVFFDMapsEveryPointOntoItself) {
   for (const char* counts : {"x_num = 2; y_num = 2;", "x_num = 3; y_num = 3;", "x_num = 4; y_num = 5;"}) {
     auto* ffd = Over<VFFD>("0, 0, 4, 2", std::string("VFFD { ") + counts + " }");
