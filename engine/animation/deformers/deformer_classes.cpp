@@ -7,6 +7,7 @@
 #include "engine/animation/deformers/noise.h"
 #include "engine/animation/deformers/page_curl.h"
 #include "engine/animation/deformers/polar_lattice.h"
+#include "engine/animation/deformers/sensor_modifier.h"
 #include "engine/animation/deformers/twist.h"
 #include "engine/animation/deformers/vbool.h"
 #include "engine/animation/deformers/warp.h"
@@ -223,6 +224,14 @@ void RegisterPageCurl(ObjClass* modifier) {
   fields.Add("evolve_radius", KernelType(kKernelBool), &PageCurl::evolveRadius);
 }
 
+void RegisterSensorModifier(ObjClass* modifier) {
+  auto* sensor = dynamic_cast<ObjClass*>(RegisteredType("Sensor"));
+  if (!sensor) return;
+  auto* cls = new MakingClass<SensorModifier>("SensorModifier", sensor);
+  SampleFields<SensorModifier> fields(cls);
+  fields.Add("modifier", modifier, &SensorModifier::modifier);
+}
+
 void RegisterVBool(ObjClass* modifier) {
   auto* cls = new MakingClass<VBool>("VBool", modifier);
   SampleFields<VBool> fields(cls);
@@ -249,4 +258,5 @@ void InitializeDeformerClasses() {
   RegisterPolarLattices(modifier);
   RegisterVBool(modifier);
   RegisterPageCurl(modifier);
+  RegisterSensorModifier(modifier);
 }
