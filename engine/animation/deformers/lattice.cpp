@@ -7,7 +7,7 @@
 #include "engine/animation/animators/outline_modified.h"
 #include "engine/core/memory.h"
 #include "engine/geometry/distribution.h"
-#include "engine/geometry/transform_2d.h"
+#include "engine/geometry/matrix.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"

@@ -7,7 +7,7 @@
 
 #include "engine/animation/deformers/lattice.h"
 #include "engine/core/memory.h"
-#include "engine/geometry/transform_2d.h"
+#include "engine/geometry/matrix.h"
 #include "engine/geometry/vector_geometry.h"
 
 namespace {
