@@ -224,7 +224,6 @@ void FFDCylinder::Fit(std::span<const XYZ> fitTo) {
   }
   radius = std::max(r, kLatticeMinimumSize);
   height = std::max(h, kLatticeMinimumSize);
-  DropLattice();
 }
 
 std::span<XYZ> FFDCylinder::Lattice(std::span<const XYZ> fitTo) {
