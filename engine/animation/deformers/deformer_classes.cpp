@@ -3,7 +3,13 @@
 #include <cstring>
 
 #include "engine/animation/deformers/bend.h"
+#include "engine/animation/deformers/lattice.h"
+#include "engine/animation/deformers/noise.h"
+#include "engine/animation/deformers/page_curl.h"
+#include "engine/animation/deformers/polar_lattice.h"
+#include "engine/animation/deformers/sensor_modifier.h"
 #include "engine/animation/deformers/twist.h"
+#include "engine/animation/deformers/vbool.h"
 #include "engine/animation/deformers/warp.h"
 #include "engine/animation/deformers/wave_deformer.h"
 #include "engine/core/memory.h"
@@ -11,6 +17,7 @@
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/type_enum.h"
 #include "engine/script/types/value.h"
 
 namespace {
@@ -128,6 +135,109 @@ void RegisterVRipple(ObjClass* modifier) {
   AddWaveShape(fields, start, true);
 }
 
+void RegisterNoise(ObjClass* modifier) {
+  auto* styles = new TypeEnum("NoiseStyle");
+  styles->AddName("Random", kNoiseRandom);
+  styles->AddName("Gaussian", kNoiseGaussian);
+  auto* cls = new MakingClass<Noise>("Noise", modifier);
+  SampleFields<Noise> fields(cls);
+  fields.Add("noise_style", styles, &Noise::noiseStyle);
+  fields.Add("direction", KernelType(kKernelXYZScale), &Noise::direction, DeformerFloats({0.0f, 0.0f, 0.0f}));
+  fields.Add("strength", KernelType(kKernelFloat), &Noise::strength, FloatValue(0.001f));
+}
+
+void RegisterTurbulence(ObjClass* modifier) {
+  auto* cls = new MakingClass<Turbulence>("Turbulence", modifier);
+  SampleFields<Turbulence> fields(cls);
+  ObjType* number = KernelType(kKernelFloat);
+  ObjType* unit = KernelType(kKernelFloat01);
+  fields.Add("scatter", number, &Turbulence::scatter, FloatValue(20.0f));
+  fields.Add("intensity", number, &Turbulence::intensity, FloatValue(4.0f));
+  fields.Add("xfactor", unit, &Turbulence::xfactor, FloatValue(1.0f));
+  fields.Add("yfactor", unit, &Turbulence::yfactor, FloatValue(1.0f));
+}
+
+template <int side>
+void RegisterFixedVFFD(const char* name, ObjClass* vffd) {
+  auto* cls = new MakingClass<VFFDOfSide<side>>(name, vffd);
+  cls->DisableMember("x_num");
+  cls->DisableMember("y_num");
+}
+
+void RegisterLattices(ObjClass* modifier) {
+  ObjType* count = KernelType(kKernelInt);
+  ObjType* number = KernelType(kKernelFloat);
+  auto* flat = new MakingClass<VFFD>("VFFD", modifier);
+  SampleFields<VFFD> plane(flat);
+  plane.Add("x_num", count, &VFFD::xNum, IntValue(4));
+  plane.Add("y_num", count, &VFFD::yNum, IntValue(4));
+  plane.Add("margin", number, &VFFD::margin, FloatValue(0.0f));
+  plane.Add("center", KernelType(kKernelXYScale), &VFFD::center, DeformerFloats({0.0f, 0.0f}));
+  plane.Add("points", KernelType(kKernelXYScaleStream), &VFFD::points);
+  RegisterFixedVFFD<2>("VFFD2x2", flat);
+  RegisterFixedVFFD<3>("VFFD3x3", flat);
+  RegisterFixedVFFD<4>("VFFD4x4", flat);
+  auto* box = new MakingClass<FFD>("FFD", modifier);
+  SampleFields<FFD> space(box);
+  space.Add("x_num", count, &FFD::xNum, IntValue(4));
+  space.Add("y_num", count, &FFD::yNum, IntValue(4));
+  space.Add("z_num", count, &FFD::zNum, IntValue(4));
+  space.Add("margin", number, &FFD::margin, FloatValue(0.0f));
+  space.Add("points", KernelType(kKernelXYZScaleStream), &FFD::points);
+  space.Add("center", KernelType(kKernelXYZScale), &FFD::center, DeformerFloats({0.0f, 0.0f, 0.0f}));
+}
+
+void RegisterPolarLattices(ObjClass* modifier) {
+  ObjType* count = KernelType(kKernelInt);
+  ObjType* number = KernelType(kKernelFloat);
+  auto* disc = new MakingClass<VFFDCircle>("VFFDCircle", modifier);
+  SampleFields<VFFDCircle> flat(disc);
+  flat.Add("s_num", count, &VFFDCircle::sNum, IntValue(6));
+  flat.Add("r_num", count, &VFFDCircle::rNum, IntValue(2));
+  flat.Add("margin", number, &VFFDCircle::margin, FloatValue(0.0f));
+  flat.Add("points", KernelType(kKernelXYScaleStream), &VFFDCircle::points);
+  flat.Add("center", KernelType(kKernelXYScale), &VFFDCircle::center, DeformerFloats({0.0f, 0.0f}));
+  auto* cylinder = new MakingClass<FFDCylinder>("FFDCylinder", modifier);
+  SampleFields<FFDCylinder> space(cylinder);
+  space.Add("margin", number, &FFDCylinder::margin, FloatValue(0.0f));
+  space.Add("points", KernelType(kKernelXYZScaleStream), &FFDCylinder::points);
+  space.Add("center", KernelType(kKernelXYZScale), &FFDCylinder::center, DeformerFloats({0.0f, 0.0f, 0.0f}));
+  space.Add("s_num", count, &FFDCylinder::sNum, IntValue(6));
+  space.Add("r_num", count, &FFDCylinder::rNum, IntValue(2));
+  space.Add("h_num", count, &FFDCylinder::hNum, IntValue(2));
+}
+
+void RegisterPageCurl(ObjClass* modifier) {
+  auto* styles = new TypeEnum("PageCurlStyle");
+  styles->AddName("TurnOver", kPageTurnOver);
+  styles->AddName("RollOver", kPageRollOver);
+  auto* cls = new MakingClass<PageCurl>("PageCurl", modifier);
+  SampleFields<PageCurl> fields(cls);
+  Value quarter = ZeroValue();
+  quarter.d = 0.7853981633974483;
+  fields.Add("angle", KernelType(kKernelAngle360), &PageCurl::angle, quarter);
+  fields.Add("level", KernelType(kKernelFloat01), &PageCurl::level, FloatValue(1.0f));
+  fields.Add("radius", KernelType(kKernelFloat), &PageCurl::radius, FloatValue(35.0f));
+  fields.Add("twist", KernelType(kKernelFloat), &PageCurl::twist, FloatValue(0.0f));
+  fields.Add("curl_style", styles, &PageCurl::curlStyle);
+  fields.Add("evolve_angle", KernelType(kKernelBool), &PageCurl::evolveAngle);
+  fields.Add("evolve_radius", KernelType(kKernelBool), &PageCurl::evolveRadius);
+}
+
+void RegisterSensorModifier(ObjClass* modifier) {
+  auto* sensor = dynamic_cast<ObjClass*>(RegisteredType("Sensor"));
+  if (!sensor) return;
+  auto* cls = new MakingClass<SensorModifier>("SensorModifier", sensor);
+  SampleFields<SensorModifier> fields(cls);
+  fields.Add("modifier", modifier, &SensorModifier::modifier);
+}
+
+void RegisterVBool(ObjClass* modifier) {
+  auto* cls = new MakingClass<VBool>("VBool", modifier);
+  SampleFields<VBool> fields(cls);
+  fields.Add("operation", RegisteredTypeOr("BoolOperator", kKernelInt), &VBool::operation);
+}
+
 }  // namespace
 
 void InitializeDeformerClasses() {
@@ -142,4 +252,11 @@ void InitializeDeformerClasses() {
   RegisterWind(modifier);
   RegisterVRipple(modifier);
   RegisterSpatialWave<Ripple>("Ripple", modifier, false);
+  RegisterNoise(modifier);
+  RegisterTurbulence(modifier);
+  RegisterLattices(modifier);
+  RegisterPolarLattices(modifier);
+  RegisterVBool(modifier);
+  RegisterPageCurl(modifier);
+  RegisterSensorModifier(modifier);
 }

@@ -1,0 +1,78 @@
+// SensorModifier between a drawing object and its deformer: a press moves
+// the deformer's centre to the pick relative to the object, a plain move
+// over an object that is not cursor-sensitive brings no new pick, action 66
+// presses, and a sensor without a modifier handles nothing.
+#include "engine/animation/deformers/sensor_modifier.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/animation/deformers/wave_deformer.h"
+#include "engine/platform/named_drawing_object.h"
+#include "tests/animation/animation_script_test.h"
+#include "tests/animation/animators/animator_test_modules.h"
+#include "tests/platform/stub_event.h"
+
+namespace sensor_modifier_tests {
+
+// A 2D object of 100 × 50 at (10, 20).
+class Placed : public NamedDrawingObject {
+ public:
+  explicit Placed(NamedObject* parent) : NamedDrawingObject(0, "placed", parent) {}
+  WH MySize() override { return WH{100, 50}; }
+  XY DrawPosition() override { return XY{10, 20}; }
+};
+
+class SensorModifierTest : public AnimationScriptTest {
+ protected:
+  static void SetUpTestSuite() { RegisterModules(kAnimatorTestModules); }
+  ~SensorModifierTest() override { Deformation::pickSource = nullptr; }
+};
+
+TEST_F(SensorModifierTest, APressMovesTheWaveCentreToTheRelativePick) {
+  NamedObject* made = Make("holder", "Object { object wave : VWave { center = (0.1, 0.1); }; "
+                                     "object sensor : SensorModifier { modifier = wave; }; }");
+  ASSERT_NE(made, nullptr);
+  auto* wave = dynamic_cast<VWave*>(NamedObjectOf(made->MyChild("wave")));
+  auto* sensor = dynamic_cast<SensorModifier*>(NamedObjectOf(made->MyChild("sensor")));
+  ASSERT_TRUE(wave && sensor);
+  EXPECT_EQ(sensor->modifier, wave);
+  auto& placed = *new Placed(root_);  // freed with the root
+  placed.draw_style |= kDrawStyleCursorSensitive;
+  testing_support::StubEvent press(0, XY{60, 45});
+  EXPECT_EQ(sensor->WhenEvent(&placed, kSensorPress, &press), 1);
+  EXPECT_NEAR(wave->center.x, 0.5f, 1e-6);
+  EXPECT_NEAR(wave->center.y, 0.5f, 1e-6);
+  EXPECT_EQ(Deformation::pickSource, nullptr) << "the pick lasts one event";
+
+  // Not cursor-sensitive: a plain move is handed on without a pick.
+  placed.draw_style &= ~kDrawStyleCursorSensitive;
+  testing_support::StubEvent move(0, XY{110, 70});
+  EXPECT_EQ(sensor->WhenEvent(&placed, kSensorMove, &move), 0) << "the wave refuses the hover";
+  EXPECT_NEAR(wave->center.x, 0.5f, 1e-6);
+  // A drag always picks.
+  EXPECT_EQ(sensor->WhenEvent(&placed, kSensorDrag, &move), 1);
+  EXPECT_NEAR(wave->center.x, 1.0f, 1e-6);
+  EXPECT_NEAR(wave->center.y, 1.0f, 1e-6);
+  sensor->StopSensor();
+  wave->ExecuteAnimation(kAnimateStop);
+}
+
+TEST_F(SensorModifierTest, WithoutAModifierOrActiveStateNothingIsHandled) {
+  NamedObject* made = Make("holder", "Object { object wave : VWave { }; "
+                                     "object idle : SensorModifier { }; "
+                                     "object off : SensorModifier { modifier = wave; active = 0; }; }");
+  ASSERT_NE(made, nullptr);
+  auto* idle = dynamic_cast<SensorModifier*>(NamedObjectOf(made->MyChild("idle")));
+  auto* off = dynamic_cast<SensorModifier*>(NamedObjectOf(made->MyChild("off")));
+  ASSERT_TRUE(idle && off);
+  auto& placed = *new Placed(root_);  // freed with the root
+  testing_support::StubEvent press(0, XY{60, 45});
+  EXPECT_EQ(idle->WhenEvent(&placed, kSensorPress, &press), 0);
+  EXPECT_EQ(off->WhenEvent(&placed, kSensorDrag, &press), 0);
+  EXPECT_EQ(idle->ActionNotify(&placed, 66, nullptr), 0);
+  EXPECT_EQ(idle->ActionNotify(&placed, 12, nullptr), 1);
+}
+
+}  // namespace sensor_modifier_tests
