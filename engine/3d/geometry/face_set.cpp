@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/3d/geometry/face_set_skin.h"
 #include "engine/3d/geometry/grid_drawers.h"
 #include "engine/3d/geometry/surface_arithmetic.h"
 #include "engine/3d/scene/scene_members.h"
@@ -148,6 +149,8 @@ void IndexedGeometry::BoxOfPoints(XYZWHD& out, const XYZ* p, const IntegerStream
     for (int32_t k = 0; k < count; ++k) extent.Add(p[k]);
   }
   if (!extent.any) return;
+  // A skinned geometry also reaches as far as its posed joints.
+  AddSkeletonToExtent(motion, extent);
   boxBeforeTransform = extent.Box();
   out = boxBeforeTransform;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/3d/geometry/face_set.h"
 #include "engine/3d/geometry/grid_drawers.h"
+#include "engine/3d/geometry/surface_arithmetic.h"
 #include "engine/3d/geometry/surface_render.h"
 #include "engine/3d/objects/motion/joint_3d.h"
 #include "engine/3d/objects/motion/motion_3d.h"
@@ -38,19 +39,26 @@ Joint3D* SkeletonOf(NamedObject* motion) {
   return player ? player->Skeleton() : nullptr;
 }
 
-}  // namespace
-
-void PoseJoints(XYZ base, Joint3D& joint, int frame, const Matrix4* parent, bool bones, std::span<XYZ> skin) {
+// The joint's posed position at the frame (`base` moved by its position
+// there); `turn` becomes its rotation there after `parent`.
+XYZ PosedJoint(XYZ base, Joint3D& joint, int frame, const Matrix4* parent, Matrix4& turn) {
   const std::span<XYZ> positions = joint.Positions();
   const std::span<XYZ> rotations = joint.Rotations();
   const bool inFrame = frame >= 0;
   if (inFrame && size_t(frame) < positions.size()) base = JointSum(base, positions[size_t(frame)]);
-  Matrix4 turn;
   if (inFrame && size_t(frame) < rotations.size())
     JointRotation(rotations[size_t(frame)], turn);
   else
     InitialMatrix(turn);
   if (parent) array_multiplication_444(*parent, turn, turn);
+  return base;
+}
+
+}  // namespace
+
+void PoseJoints(XYZ base, Joint3D& joint, int frame, const Matrix4* parent, bool bones, std::span<XYZ> skin) {
+  Matrix4 turn;
+  base = PosedJoint(base, joint, frame, parent, turn);
   for (Joint3D* child : joint.ChildJoints()) {
     XYZ at = child->offset;
     Transform(turn, at);
@@ -64,6 +72,22 @@ void PoseJoints(XYZ base, Joint3D& joint, int frame, const Matrix4* parent, bool
     }
     PoseJoints(at, *child, frame, &turn, bones, skin);
   }
+}
+
+void AddPointToBoundBox(XYZ point, Joint3D& joint, int frame, const Matrix4* matrix, PointExtent& extent) {
+  Matrix4 turn;
+  point = PosedJoint(point, joint, frame, matrix, turn);
+  extent.Add(point);
+  for (Joint3D* child : joint.ChildJoints()) {
+    XYZ at = child->offset;
+    Transform(turn, at);
+    AddPointToBoundBox(JointSum(at, point), *child, frame, &turn, extent);
+  }
+}
+
+void AddSkeletonToExtent(NamedObject* motion, PointExtent& extent) {
+  Joint3D* root = SkeletonOf(motion);
+  if (root) AddPointToBoundBox(root->offset, *root, AsMotion3D(motion)->frame, nullptr, extent);
 }
 
 void DrawBone(XYZ a, XYZ b, RGBA colour) {

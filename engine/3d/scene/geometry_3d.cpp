@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/3d/geometry/face_set_skin.h"
+#include "engine/3d/geometry/surface_arithmetic.h"
 #include "engine/3d/geometry/surface_render.h"
 #include "engine/3d/objects/motion/joint_3d.h"
 #include "engine/3d/objects/motion/motion_3d.h"
@@ -108,6 +110,18 @@ void Geometry3D::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* 
   if (root && !(style & kFaceDrawWire)) DrawJointTree(*root, player->frame, world, drawStyle, stack);
 }
 
+bool Geometry3D::AllowAttrChange(void* member, TaggedValue& value) {
+  if (!Object3D::AllowAttrChange(member, value)) return false;
+  if (member != &motion) return true;
+  const bool held = IsObjectCode(value.Kind()) || value.Kind() == kValueRef;
+  const Motion3D* now = held ? AsMotion3D(static_cast<NamedObject*>(value.value.p)) : nullptr;
+  const Motion3D* before = AsMotion3D(motion);
+  Joint3D* taker = now ? now->Skeleton() : nullptr;
+  Joint3D* giver = before ? before->Skeleton() : nullptr;
+  if (taker && giver && taker != giver) taker->CopyJointTree(giver);
+  return true;
+}
+
 void Geometry3D::WhenAttributeChanged(void* member) {
   if (member == &material || member == &back_material) {
     if (Realized()) MaterialChanged(*static_cast<NamedObject**>(member));
@@ -164,6 +178,9 @@ void Geometry3D::BoundBoxBeforeTransform(XYZWHD& out, int flag) {
     return;
   }
   XYZWHD merged{0, 0, 0, 0, 0, 0};
+  PointExtent joints;
+  AddSkeletonToExtent(motion, joints);
+  if (joints.any) merged = joints.Box();
   for (TreeNode* node : ChildrenOf(this)) {
     Geometry3D* child = AsGeometry3D(node);
     if (!child || (child->flags & kObjInternal)) continue;

@@ -41,6 +41,9 @@ class Geometry3D : public Object3D {
   void BeforeChildClearance() override;
   void* RefObjectDeleted(NamedObject* gone) override;
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
+  // A new Motion3D in "motion" takes over the skins and joint geometries
+  // of the old motion's skeleton, joint by joint.
+  bool AllowAttrChange(void* member, TaggedValue& value) override;
   void WhenAttributeChanged(void* member) override;
   int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;

@@ -21,7 +21,9 @@ KernelValueType::KernelValueType(unsigned long code, const char* name, ObjType* 
 unsigned char KernelValueType::Performs(const char* op) {
   const ValueType kind = Tag();
   if (kind == kValueString) return InOperatorTable(op, {"+", "+=", "==", "!="});
-  return IsFloating(kind) ? NumericPerforms(op) : IntegralPerforms(op);
+  if (!IsFloating(kind)) return IntegralPerforms(op);
+  // A Float or Double steps by one as an integer does.
+  return InOperatorTable(op, {"++", "--"}) ? 1 : NumericPerforms(op);
 }
 
 unsigned char KernelValueType::PerformsPrefix(const char* op) {

@@ -643,7 +643,11 @@ unsigned long TaggedValue::Inc() {
     case kValueEnum:
       if (Type()->HasEnumeratorAbove(value.w)) ++value.w;
       return kDone;
+    case kValueByte:
+      value.b = uint8_t(value.b + 1);
+      return kDone;
     case kValueChar:
+    case kValueWord:
       value.w = uint16_t(value.w + 1);
       return kDone;
     case kValueInt:
@@ -666,7 +670,11 @@ unsigned long TaggedValue::Dec() {
     case kValueEnum:
       if (Type()->HasEnumeratorBelow(value.w)) --value.w;
       return kDone;
+    case kValueByte:
+      value.b = uint8_t(value.b - 1);
+      return kDone;
     case kValueChar:
+    case kValueWord:
       value.w = uint16_t(value.w - 1);
       return kDone;
     case kValueInt:

@@ -38,7 +38,7 @@ TEST_F(TypeNumericTest, FloatingTypesHaveNoBitOperators) {
     unsigned char infix, prefix;
   } table[] = {
       {"%", 4, 0}, {"%=", 1, 0}, {"+", 1, 1},   {"||", 1, 0}, {"?", 1, 0},  {"&", 0, 0},
-      {"|", 0, 0}, {"<<", 0, 0}, {"+>=", 0, 0}, {"~", 0, 0},  {"--", 0, 1}, {"!", 0, 1},
+      {"|", 0, 0}, {"<<", 0, 0}, {"+>=", 0, 0}, {"~", 0, 0},  {"--", 1, 1}, {"!", 0, 1},
   };
   for (const auto& row : table) {
     EXPECT_EQ(Float()->Performs(row.op), row.infix) << row.op;

@@ -243,7 +243,11 @@ TEST_F(OperatorTest, OneOperandOperations) {
 
   TaggedValue byte = ByteVal(3);
   EXPECT_EQ(byte.PrefixEvaluate("-"), 1u);
-  EXPECT_EQ(byte.PrefixEvaluate("++"), 1u);
+  EXPECT_EQ(byte.PrefixEvaluate("++"), 0u);
+  EXPECT_EQ(byte.value.b, 4) << "a Byte steps as its += 1 does";
+  TaggedValue top8 = ByteVal(255);
+  EXPECT_EQ(top8.PrefixEvaluate("++"), 0u);
+  EXPECT_EQ(top8.value.b, 0) << "and wraps at 8 bits";
   TaggedValue i = IntVal(5);
   EXPECT_EQ(i.PrefixEvaluate("-"), 0u);
   EXPECT_EQ(i.value.i, -5);

@@ -1,6 +1,7 @@
 // Motion3D: loading the motion file into a skeleton of Joint3D children,
 // refused files that keep the old skeleton, reloading with the skins carried
-// over, playing backward, the skin offsets, consecutive runs and turning.
+// over or taken over by a new motion, the box of a skinned geometry,
+// playing backward, the skin offsets, consecutive runs and turning.
 #include "engine/3d/objects/motion/motion_3d.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,54 @@ TEST_F(Motion3DPlaying, ReloadingCarriesSkinsAndJointGeometriesOverJointByJoint)
   Joint3D* newChest = root->ChildJoints()[0];
   EXPECT_EQ(std::vector<int32_t>(newChest->Skin().begin(), newChest->Skin().end()), (std::vector<int32_t>{0, 2}));
   EXPECT_EQ(newChest->ChildJoints()[0]->obj, prop);
+}
+
+TEST_F(Motion3DPlaying, ANewMotionOfTheGeometryTakesOverTheOldSkeletonsSkinsAndJointGeometries) {
+  FaceSet* faces = Faces({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  Motion3D* walk = MotionOf(faces, Write("walk.bvh", kThreeFrameWalk));
+  walk->Initialize();
+  Joint3D* chest = walk->Skeleton()->ChildJoints()[0];
+  SetSkin(chest, {0, 2});
+  FaceSet* prop = Faces({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  Joint3D* site = chest->ChildJoints()[0];
+  site->obj = prop;
+  prop->AddRefObject(site);
+  auto* run = new Motion3D(RegisteredType("Motion3D")->ClassID(), "run", faces);
+  run->motion_file = NewString(Write("run.bvh", kThreeFrameWalk).c_str());
+  run->Initialize();
+  TaggedValue value(RegisteredType("Motion3D"), ZeroValue());
+  value.value.p = run;
+  ASSERT_TRUE(faces->SetAttributeValue("motion", value));
+  ASSERT_EQ(faces->motion, run);
+  Joint3D* runChest = run->Skeleton()->ChildJoints()[0];
+  EXPECT_EQ(std::vector<int32_t>(runChest->Skin().begin(), runChest->Skin().end()), (std::vector<int32_t>{0, 2}));
+  EXPECT_EQ(runChest->ChildJoints()[0]->obj, prop);
+  EXPECT_EQ(std::vector<int32_t>(chest->Skin().begin(), chest->Skin().end()), (std::vector<int32_t>{0, 2}))
+      << "the old skeleton keeps its own skin";
+}
+
+TEST_F(Motion3DPlaying, ASkinnedGeometrysBoxGrowsByItsJointsPosedAtTheCurrentFrame) {
+  // At frame 2 the root stands at (4, 10, 2) and the chest 5 above it; the
+  // chest turned half about x puts the end site 2.5 below the chest.
+  FaceSet* faces = Faces({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  auto* holder = dynamic_cast<Geometry3D*>(context_.GetObjectClass("Geometry")->NewObject("holder", world_));
+  ASSERT_NE(holder, nullptr);
+  const std::string walk = Write("walk.bvh", kThreeFrameWalk);
+  struct Case {
+    Geometry3D* geometry;
+    XYZWHD box;
+  } cases[] = {{faces, {0, 0, 0, 4, 15, 2}}, {holder, {4, 10, 2, 0, 5, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.geometry->Name());
+    Motion3D* motion = MotionOf(c.geometry, walk);
+    motion->Initialize();
+    SetRotations(motion->Skeleton()->ChildJoints()[0], {{0, 0, 0}, {0, 0, 0}, {180, 0, 0}});
+    motion->frame = 2;
+    XYZWHD box{0, 0, 0, 0, 0, 0};
+    c.geometry->BoundBoxBeforeTransform(box, 0);
+    EXPECT_TRUE(Near(XYZ{box.x, box.y, box.z}, XYZ{c.box.x, c.box.y, c.box.z}));
+    EXPECT_TRUE(Near(XYZ{box.w, box.h, box.d}, XYZ{c.box.w, c.box.h, c.box.d}));
+  }
 }
 
 TEST_F(Motion3DPlaying, CopyJointTreePairsChildrenUpToTheShorterList) {
