@@ -98,6 +98,26 @@ TEST_F(ParticleFixture, AnEmissionPastMaxNumIsSkippedWithoutOnEmit) {
   EXPECT_EQ(emitter->emissions_left, 2);
 }
 
+TEST_F(ParticleFixture, HugeCountsAndTimesFromAScriptStayWithinTheLimits) {
+  auto* emitter = Compile<ParticleEmitter>(R"yobj(
+    object world : World3D {
+      object jet : ParticleEmitter {
+        min_gen = 0; max_gen = 2147483647; max_num = 10; min_life = -2000000000; max_life = 2000000000;
+        split_age_shift = 100000000; emit_shift = 100000000; trail_length = 2147483647; style = (Trail);
+      };
+    };
+  )yobj",
+                                           "jet");
+  ASSERT_NE(emitter, nullptr);
+  EXPECT_EQ(emitter->trail_length, kMaxTrailLength);
+  emitter->emissions_left = 1;
+  emitter->EmitParticles();
+  // The emission stops once the count exceeds "max_num".
+  EXPECT_EQ(emitter->particle_count, 11);
+  EXPECT_EQ(Count(emitter), 11);
+  EXPECT_EQ(emitter->particles->trail.size(), size_t(kMaxTrailLength));
+}
+
 TEST_F(ParticleFixture, AStartedEmitterMovesItsParticlesOnTheStepTimerAsTheMotionRuleSays) {
   auto* emitter = Compile<ParticleEmitter>(R"yobj(
     object world : World3D {
