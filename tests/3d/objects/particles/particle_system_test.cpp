@@ -143,6 +143,30 @@ TEST_F(ParticleFixture, AStartedEmitterMovesItsParticlesOnTheStepTimerAsTheMotio
   EXPECT_EQ(emitter->particles->age, 4 * emitter->interval);
 }
 
+TEST_F(ParticleFixture, TheLastEmissionRaisesOnLastEmitAndTheLastParticleOnEmitEndWhichStopsTheTimer) {
+  auto* emitter = Compile<ParticleEmitter>(R"yobj(
+    object log : Object { last : Int = 0; ended : Int = 0; };
+    object world : World3D {
+      object jet : ParticleEmitter {
+        emit_number = 3; emit_interval = 100; min_gen = 2; max_gen = 2; min_life = 400; max_life = 400;
+        func OnLastEmit() { log.last = log.last + 1; }
+        func OnEmitEnd() { log.ended = log.ended + 1; }
+      };
+    };
+  )yobj",
+                                           "jet");
+  ASSERT_NE(emitter, nullptr);
+  emitter->Start();
+  for (int fired = 0; fired < 100 && context_.Fire(); ++fired) {
+  }
+  EXPECT_EQ(LogInt("last"), 1);
+  EXPECT_EQ(LogInt("ended"), 1);
+  EXPECT_EQ(emitter->emissions_left, 0);
+  EXPECT_EQ(emitter->particles, nullptr);
+  EXPECT_FALSE(emitter->Running());
+  EXPECT_TRUE(context_.ArmedFor(emitter).empty());
+}
+
 TEST_F(ParticleFixture, ExplodingASurfaceShapeOfFourByThreePointsMakesSixFragmentsAtTheirCornersMeans) {
   auto* explosion = Compile<ParticleExplosion>(R"yobj(
     object world : World3D { object blast : ParticleExplosion { }; };
