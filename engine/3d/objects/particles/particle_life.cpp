@@ -6,6 +6,7 @@
 
 #include "engine/3d/geometry/surface.h"
 #include "engine/3d/objects/particles/particle_system.h"
+#include "engine/app/app_context.h"
 #include "engine/geometry/distribution.h"
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/vector_geometry.h"
@@ -250,4 +251,8 @@ void ParticleSystem::AdvanceTrail(ParticleNode* p) {
   head.y = p->xyz.y;
   head.z = p->xyz.z;
   head.width = p->trail_start_size;
+}
+
+bool ParticleSystem::HeldByPreload() {
+  return g_appContext && g_appContext->timers.preloadPending && g_appContext->timers.preloadPending(this);
 }

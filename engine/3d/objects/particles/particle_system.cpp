@@ -336,7 +336,13 @@ void ParticleSystem::Raise(const char* handler) {
 
 // ---- Script methods
 
-void ParticleSystem::Start() { StartParticles(1); }
+void ParticleSystem::Start() {
+  if (HeldByPreload()) {
+    if (g_platformContext) g_platformContext->AddTimerEvent(0, this, kParticleStartTimer, nullptr, kHeldStartRetry);
+    return;
+  }
+  StartParticles(1);
+}
 
 void ParticleSystem::Stop() {
   if (g_platformContext) g_platformContext->DeleteTimerEvent(this, kEveryParticleTimer);

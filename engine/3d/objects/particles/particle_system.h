@@ -103,6 +103,7 @@ enum : uint32_t {
 // Timer codes of a system.
 constexpr uint32_t kParticleStepTimer = 8;
 constexpr uint32_t kParticleStartTimer = 11;
+constexpr uint32_t kHeldStartRetry = 500;
 // Every timer event of an object.
 constexpr uint32_t kEveryParticleTimer = 0xFFFFFFFFu;
 
@@ -249,6 +250,26 @@ class ParticleSystem : public Group3D {
   void BeforeChildClearance() override;
   void WhenTimerEvent(unsigned int code, void* data) override;
   int ExecuteAnimation(unsigned short code) override;
+  void* RefObjectDeleted(NamedObject* gone) override;
+  void RefObjectChanged(NamedObject* old, NamedObject* now) override;
+  bool AllowAttrChange(void* member, TaggedValue& newValue) override;
+  void WhenAttributeChanged(void* member) override;
+  bool IsDefaultAttrValue(void* field, void* value, unsigned char& isDefault) override;
+  bool IsAttribute(Object3D* object) override;
+  bool IsTransparentMaterial() override;
+  bool HasTransparentMaterial() override { return IsTransparentMaterial(); }
+  // A system is never hit by the pointer.
+  float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                      unsigned char boxOnly) override;
+  // The animation framework drives a system as it drives animations.
+  NamedObject* IsAnimateObj(List<NamedObject*>& out) override;
+  // Colours go to the templates and come from the particle template.
+  void SetFillColor(const RGBA& colour, bool changeAlpha) override;
+  void SetRGBAIntensity(float* rgba) override;
+  RGBA GetRGBA() override;
+  RGBA GetRGBAIntensity() override;
+  void ClearDeviceHandle() override;
+  NamedObject* SplitTemplate();
   // 2D: the client size of the nearest drawing ancestor that places its
   // children, else the display's size; never 0 before the transform.
   WH MySize() override;
@@ -264,7 +285,10 @@ class ParticleSystem : public Group3D {
   virtual bool StepParticles(bool rearm, bool onlyNew);
 
   // ---- Script methods
+  // Starts at once, or, while a preload still holds the object's timer
+  // events back, asks again every kHeldStartRetry milliseconds.
   void Start();
+  bool HeldByPreload();
   void Stop();
   void Clear() { ClearParticles(); }
   void Sleep();
@@ -310,6 +334,9 @@ class ParticleSystem : public Group3D {
   void HitShield(ParticleNode* p, float softness);
   void HitObject(ParticleNode* p, NamedObject* hit, float softness);
   void NotifyReceiver(NamedObject* hit, const CollisionStruct& record);
+
+  // Releases a template that is the system itself or one of its ancestors.
+  void DropEnclosingTemplate(NamedObject*& held);
 
   // ---- Splitting
   bool BelowSplitLevel(const ParticleNode* p) const;
@@ -527,6 +554,15 @@ class ParticleEmitter : public ParticleSystem {
   ParticleEmitter(const char* name, NamedObject* parent);
 
   void Initialize() override;
+  void* RefObjectDeleted(NamedObject* gone) override;
+  void RefObjectChanged(NamedObject* old, NamedObject* now) override;
+  bool AllowAttrChange(void* member, TaggedValue& newValue) override;
+  void WhenAttributeChanged(void* member) override;
+  bool IsAttribute(Object3D* object) override;
+  void SetFillColor(const RGBA& colour, bool changeAlpha) override;
+  void SetRGBAIntensity(float* rgba) override;
+  // The table of colours new particles take, from "colors".
+  void RenewColorTable();
   void Clearance() override;
   void BeforeChildClearance() override;
   uint32_t ObjTag3D() override { return kTag3DParticleEmitter | kTag3DParticleGroup; }
@@ -591,6 +627,11 @@ class ParticleExplosion : public ParticleSystem, public ExplosionEffect {
   ParticleExplosion(const char* name, NamedObject* parent);
 
   void Initialize() override;
+  void* RefObjectDeleted(NamedObject* gone) override;
+  void RefObjectChanged(NamedObject* old, NamedObject* now) override;
+  bool IsDefaultAttrValue(void* field, void* value, unsigned char& isDefault) override;
+  bool IsAttribute(Object3D* object) override;
+  bool IsTransparentMaterial() override;
   void BeforeChildClearance() override;
   int ExecuteAnimation(unsigned short code) override;
   uint32_t ObjTag3D() override { return kTag3DParticleExplosion | kTag3DParticleGroup; }
@@ -632,6 +673,10 @@ class ParticleExplosion : public ParticleSystem, public ExplosionEffect {
 };
 
 ParticleSystem* AsParticleSystem(NamedObject* object);
+// A built-in group inside the system that shows a 2D template as a
+// textured plane facing along its orientation, 20 units per pixel times
+// scale; its material is white, as transparent as the image.
+Object3D* BillboardFor(ParticleSystem* system, NamedDrawingObject* image, XY scale);
 // The radius a template object is taken to have: 0 for none; a 3D object's
 // range; else (width + height) x 5/14 of its size before transform.
 float EstimateObjectRadius(NamedObject* object);

@@ -89,6 +89,30 @@ TEST_F(ParticleContact, ANewbornParticleThatTouchesAnotherEndsAndRaisesNoEvent) 
   EXPECT_FLOAT_EQ(old->v, 42.0f) << "the handler's change is taken back";
 }
 
+TEST_F(ParticleContact, AParticleRunningIntoTheShieldBouncesAndRaisesOnShieldCollision) {
+  auto* system = Compile(
+      "object world : World3D { object ball : Shape3D { object round : Sphere { r = 2; }; surface = round; }; "
+      "object jet : ParticleSystem { shield = ball; "
+      "func OnShieldCollision(par : Particle) { log.n = log.n + 1; log.v = par.v; } }; };",
+      "jet");
+  ASSERT_NE(system, nullptr);
+  ASSERT_NE(system->shield, nullptr);
+  ParticleNode* p = Add(system, XYZ{0, 0, 1}, XYZ{0, 0, -1}, 400, 500);
+  p->start = XYZ{0, 0, 5};
+  ASSERT_TRUE(system->CollideParticle(p, 0.1f));
+  EXPECT_EQ(LogInt("n"), 1);
+  EXPECT_FLOAT_EQ(LogFloat("v"), 400.0f);
+  EXPECT_GT(p->dir.z, 0.0f) << "turned back off the sphere";
+  EXPECT_GT(p->xyz.z, 1.0f);
+  // Passing through at a penetration rate of 1: no shield test at all.
+  system->penetration_rate = 1;
+  ParticleNode* q = Add(system, XYZ{0, 0, 1}, XYZ{0, 0, -1}, 400, 500);
+  q->start = XYZ{0, 0, 5};
+  EXPECT_FALSE(system->CollideParticle(q, 0.1f));
+  EXPECT_EQ(q->dir.z, -1.0f);
+  EXPECT_EQ(LogInt("n"), 1);
+}
+
 TEST_F(ParticleContact, TheRadiusOfATwoDObjectIsFiveFourteenthsOfItsSides) {
   ASSERT_EQ(CompileBodyInto(root_, "object box : Blank { width = 100; height = 40; };", text_), 0);
   EXPECT_FLOAT_EQ(EstimateObjectRadius(Child(root_, "box")), 50.0f);

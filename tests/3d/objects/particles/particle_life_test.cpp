@@ -192,5 +192,27 @@ TEST_F(ParticleLife, ColourShiftsStayWithinTheirRangesAndKeepAlphaUnderHSB) {
   EXPECT_EQ(system->ShiftColor(base, 0, 0, 0, 0, true), base) << "no shift, no draw";
 }
 
+bool g_held = true;
+
+TEST_F(ParticleLife, StartWhileAPreloadHoldsTheSystemIsRetriedEveryHalfSecond) {
+  auto* system = World("object jet : ParticleSystem { };", "jet");
+  ASSERT_NE(system, nullptr);
+  g_held = true;
+  context_.timers.preloadPending = [](NamedObject*) { return g_held; };
+  system->Start();
+  EXPECT_EQ(system->step_count, 0);
+  auto armed = context_.ArmedFor(system);
+  ASSERT_EQ(armed.size(), 1u);
+  EXPECT_EQ(armed[0].code, kParticleStartTimer);
+  EXPECT_EQ(armed[0].delay, 500u);
+  ASSERT_TRUE(context_.Fire());
+  EXPECT_EQ(system->step_count, 0) << "still held: asked again";
+  EXPECT_EQ(context_.ArmedFor(system).size(), 1u);
+  g_held = false;
+  ASSERT_TRUE(context_.Fire());
+  EXPECT_EQ(system->step_count, 1) << "released: started with its first step";
+  context_.timers.preloadPending = nullptr;
+}
+
 }  // namespace
 }  // namespace particle_life_test
