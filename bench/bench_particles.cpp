@@ -99,15 +99,20 @@ void PlainStep(benchmark::State& state) {
   }
 }
 
+// The runs' names as the reporter sees them, settings included.
+constexpr const char* kEngine = "Step/engine/repeats:5";
+constexpr const char* kPairs = "Step/engine_pairs/iterations:1/repeats:3";
+constexpr const char* kPlain = "Step/plain_loop/repeats:5";
+
 class ParticleReporter : public bench::ComparisonReporter {
  public:
   ParticleReporter()
-      : ComparisonReporter({{"particle step, 10^4 particles", "Step/engine", "Step/plain_loop"},
-                            {"particle step with pair tests, 10^4 particles", "Step/engine_pairs", "Step/plain_loop"}},
+      : ComparisonReporter({{"particle step, 10^4 particles", kEngine, kPlain},
+                            {"particle step with pair tests, 10^4 particles", kPairs, kPlain}},
                            "plain loop") {}
   void Finalize() override {
     ComparisonReporter::Finalize();
-    for (const char* name : {"Step/engine", "Step/engine_pairs", "Step/plain_loop"})
+    for (const char* name : {kEngine, kPairs, kPlain})
       if (const auto found = Times().find(name); found != Times().end())
         std::printf("%s: %.3f ms per step\n", name, found->second);
   }
@@ -123,7 +128,7 @@ int main(int argc, char** argv) {
       ->Repetitions(5)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Step/engine_pairs", [](benchmark::State& s) { EngineStep(s, true); })
-      ->Iterations(5)
+      ->Iterations(1)
       ->Repetitions(3)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Step/plain_loop", PlainStep)->Repetitions(5)->Unit(benchmark::kMillisecond);

@@ -51,6 +51,12 @@ void StopLoopingSound(NamedObject* sound) {
   if (auto* player = dynamic_cast<SoundObject*>(sound); player && player->loop) player->Stop();
 }
 
+// A time drawn as a float, truncated and kept within what an int holds.
+int32_t TruncatedTime(float t) {
+  if (!(t > -2.0e9f)) return t != t ? 0 : int32_t(-2000000000);
+  return t < 2.0e9f ? int32_t(t) : int32_t(2000000000);
+}
+
 float LimitedFactor(float s, float low) { return s <= low ? 0.0001f : std::min(s, 10.0f); }
 
 RGBA PixelColour(const uint8_t* pixel) { return RGBA{pixel[0], pixel[1], pixel[2], pixel[3]}; }
@@ -98,7 +104,7 @@ void ParticleEmitter::Emit() {
 
 void ParticleEmitter::StartParticles(int rearm) {
   emissions_left = emit_number;
-  next_emit_interval = int32_t(NormalDistribution(emit_shift, float(emit_interval)));
+  next_emit_interval = TruncatedTime(NormalDistribution(emit_shift, float(emit_interval)));
   if (Running()) {
     EmitParticles();
     return;
@@ -162,8 +168,8 @@ void ParticleEmitter::EmitParticles() {
   }
   const bool pixelMode = pixels.data != nullptr;
   const float u = ParticleRandomFraction();
-  int generation = int(std::floor(float(min_gen) + u * float(max_gen - min_gen) + 0.5f));
-  generation = std::clamp(generation, 1, kMaxParticlesPerEmission);
+  const float drawn = std::floor(float(min_gen) + u * (float(max_gen) - float(min_gen)) + 0.5f);
+  const int generation = int(std::clamp(drawn, 1.0f, float(kMaxParticlesPerEmission)));
   if (pixelMode && (style & kParticlePixelOut)) {
     EmitPixelsOut(pixels, origin, step);
   } else {
@@ -172,7 +178,7 @@ void ParticleEmitter::EmitParticles() {
                   int(std::clamp<int64_t>(count, 1, kMaxParticleCount)));
   }
   --emissions_left;
-  next_emit_interval = int32_t(NormalDistribution(emit_shift, float(emit_interval)));
+  next_emit_interval = TruncatedTime(NormalDistribution(emit_shift, float(emit_interval)));
   PlaySoundOf(emit_sound, false);
 }
 
@@ -335,10 +341,10 @@ void ParticleSystem::InitParticle(ParticleNode* p, RGBA colour) {
   }
   p->axis = ShiftedTriple(axis_shift, axis);
   p->v = NormalDistribution(speed_shift, 1) * speed;
-  p->split_age = int32_t(NormalDistribution(split_age_shift, 1) * float(split_age));
+  p->split_age = TruncatedTime(NormalDistribution(split_age_shift, 1) * float(split_age));
   p->turbulence_phase = 0;
   p->flags = 0;
-  p->life = min_life + int32_t(ParticleRandomFraction() * float(max_life - min_life));
+  p->life = TruncatedTime(float(min_life) + ParticleRandomFraction() * (float(max_life) - float(min_life)));
   p->scale = p->base_scale = par_scale;
   p->age = 0;
   p->obj = nullptr;

@@ -98,6 +98,26 @@ TEST_F(ParticleFixture, AnEmissionPastMaxNumIsSkippedWithoutOnEmit) {
   EXPECT_EQ(emitter->emissions_left, 2);
 }
 
+TEST_F(ParticleFixture, HugeCountsAndTimesFromAScriptStayWithinTheLimits) {
+  auto* emitter = Compile<ParticleEmitter>(R"yobj(
+    object world : World3D {
+      object jet : ParticleEmitter {
+        min_gen = 0; max_gen = 2147483647; max_num = 10; min_life = -2000000000; max_life = 2000000000;
+        split_age_shift = 100000000; emit_shift = 100000000; trail_length = 2147483647; style = (Trail);
+      };
+    };
+  )yobj",
+                                           "jet");
+  ASSERT_NE(emitter, nullptr);
+  EXPECT_EQ(emitter->trail_length, kMaxTrailLength);
+  emitter->emissions_left = 1;
+  emitter->EmitParticles();
+  // The emission stops once the count exceeds "max_num".
+  EXPECT_EQ(emitter->particle_count, 11);
+  EXPECT_EQ(Count(emitter), 11);
+  EXPECT_EQ(emitter->particles->trail.size(), size_t(kMaxTrailLength));
+}
+
 TEST_F(ParticleFixture, AStartedEmitterMovesItsParticlesOnTheStepTimerAsTheMotionRuleSays) {
   auto* emitter = Compile<ParticleEmitter>(R"yobj(
     object world : World3D {
@@ -121,6 +141,30 @@ TEST_F(ParticleFixture, AStartedEmitterMovesItsParticlesOnTheStepTimerAsTheMotio
     EXPECT_NEAR(emitter->particles->v, 100.0f, 1e-2f);
   }
   EXPECT_EQ(emitter->particles->age, 4 * emitter->interval);
+}
+
+TEST_F(ParticleFixture, TheLastEmissionRaisesOnLastEmitAndTheLastParticleOnEmitEndWhichStopsTheTimer) {
+  auto* emitter = Compile<ParticleEmitter>(R"yobj(
+    object log : Object { last : Int = 0; ended : Int = 0; };
+    object world : World3D {
+      object jet : ParticleEmitter {
+        emit_number = 3; emit_interval = 100; min_gen = 2; max_gen = 2; min_life = 400; max_life = 400;
+        func OnLastEmit() { log.last = log.last + 1; }
+        func OnEmitEnd() { log.ended = log.ended + 1; }
+      };
+    };
+  )yobj",
+                                           "jet");
+  ASSERT_NE(emitter, nullptr);
+  emitter->Start();
+  for (int fired = 0; fired < 100 && context_.Fire(); ++fired) {
+  }
+  EXPECT_EQ(LogInt("last"), 1);
+  EXPECT_EQ(LogInt("ended"), 1);
+  EXPECT_EQ(emitter->emissions_left, 0);
+  EXPECT_EQ(emitter->particles, nullptr);
+  EXPECT_FALSE(emitter->Running());
+  EXPECT_TRUE(context_.ArmedFor(emitter).empty());
 }
 
 TEST_F(ParticleFixture, ExplodingASurfaceShapeOfFourByThreePointsMakesSixFragmentsAtTheirCornersMeans) {
