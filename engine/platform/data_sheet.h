@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/core/geo_types.h"
 #include "engine/script/objects/named_object.h"
 
 struct StringStream;
