@@ -54,11 +54,17 @@ inline float RowSine(float x) {
   constexpr float kPi = 3.14159265f;
   constexpr float kHalfPi = 1.57079633f;
   constexpr float kTurn = 6.28318531f;
+  // Each step works out its other value before choosing, so that the
+  // choices are selections the vector code makes without branches.
   float r = x - float(int(x * (1 / kTurn))) * kTurn;
-  r = r > kPi ? r - kTurn : r;
-  r = r < -kPi ? r + kTurn : r;
-  r = r > kHalfPi ? kPi - r : r;
-  r = r < -kHalfPi ? -kPi - r : r;
+  const float down = r - kTurn;
+  r = r > kPi ? down : r;
+  const float up = r + kTurn;
+  r = r < -kPi ? up : r;
+  const float mirrored = kPi - r;
+  r = r > kHalfPi ? mirrored : r;
+  const float mirroredBelow = -kPi - r;
+  r = r < -kHalfPi ? mirroredBelow : r;
   const float r2 = r * r;
   return r * (1 + r2 * (-1.0f / 6 + r2 * (1.0f / 120 + r2 * (-1.0f / 5040 + r2 * (1.0f / 362880)))));
 }
@@ -66,22 +72,36 @@ inline float RowSine(float x) {
 // The weight of a point a wave leaves alone (beyond a periodic front).
 constexpr float kLeftAlone = -1;
 
-// Weighs a row in pieces on the stack (weigh(first, weights) fills the
-// weights of the points from `first` on), then blends each point by its
-// weight.
-template <typename Weigh>
-void BlendRow(std::span<RGBA> colours, uint32_t style, const RGBA& blend, Weigh&& weigh) {
-  constexpr size_t kPiece = 256;
-  float weights[kPiece];
-  for (size_t from = 0; from < colours.size(); from += kPiece) {
-    const size_t n = std::min(kPiece, colours.size() - from);
-    weigh(from, std::span<float>(weights, n));
-    for (size_t i = 0; i < n; ++i)
-      if (weights[i] >= 0) BlendPixel(colours[from + i], weights[i], style, blend);
-  }
+// Written with plain comparisons, which vector code has.
+inline float WeightOfHeight(float v) { return (v < 0 ? 0 : v > 2 ? 2 : v) * 0.5f; }
+
+// The weight of a wave's point at distance d whose sine runs at `angle`;
+// `fall` is the attenuation, at least 0.
+inline float WaveWeight(const ColorWaveFrame& f, float fall, float d, float angle) {
+  const float w = WeightOfHeight(f.amplitude / (fall * d * (d + 1) + 1) * (RowSine(angle) + 1));
+  // Both tests evaluated, no branch: the row loops stay vector code.
+  return f.periodic & (d >= f.front) ? kLeftAlone : w;
 }
 
-float WeightOfHeight(float v) { return std::clamp(v, 0.0f, 2.0f) / 2; }
+inline void BlendWeighed(RGBA& colour, float w, uint32_t style, const RGBA& blend) {
+  if (w >= 0) BlendPixel(colour, w, style, blend);
+}
+
+// Weighs a row in pieces on the stack, then blends each point by its
+// weight. weigh(first, weights) fills all kPiece weights of the points from
+// `first` on, also past the row's end: a loop of a fixed count is one the
+// compiler turns into vector code.
+constexpr int kPiece = 256;
+
+template <typename Weigh>
+void BlendRow(std::span<RGBA> colours, uint32_t style, const RGBA& blend, Weigh&& weigh) {
+  float weights[kPiece];
+  for (size_t from = 0; from < colours.size(); from += kPiece) {
+    const size_t n = std::min(size_t(kPiece), colours.size() - from);
+    weigh(int(from), weights);
+    for (size_t i = 0; i < n; ++i) BlendWeighed(colours[from + i], weights[i], style, blend);
+  }
+}
 
 void Restart(Modifier& m, int code) {
   if (code == kDeformerPress) m.frame = 0;
@@ -118,7 +138,13 @@ void ColorModifier::ModifyRow(float x0, float y, float dx, std::span<RGBA> colou
 
 ColorWaveFrame ColorWave::Frame() const { return WaveFrame(*this, amplitude, initialPhase, speed); }
 
-void ColorWave::Modify(XY& point, RGBA& colour) { ModifyRow(point.x, point.y, 0, std::span<RGBA>(&colour, 1)); }
+// The distance of (x, y) from the wave's line is |(x − start) sin − (y − start) cos|.
+void ColorWave::Modify(XY& point, RGBA& colour) {
+  const ColorWaveFrame f = Frame();
+  const float d = std::fabs((point.x - start) * float(std::sin(direction)) - (point.y - start) * float(std::cos(direction)));
+  const float k = frequency * kDeformerTwoPi;
+  BlendWeighed(colour, WaveWeight(f, std::max(attenuation, 0.0f), d, k * d - f.phase), blendStyle, blendColor);
+}
 
 void ColorWave::ModifyRow(float x0, float y, float dx, std::span<RGBA> colours) {
   const ColorWaveFrame f = Frame();
@@ -127,11 +153,10 @@ void ColorWave::ModifyRow(float x0, float y, float dx, std::span<RGBA> colours) 
   const float across = (y - start) * cs;
   const float k = frequency * kDeformerTwoPi;
   const float fall = std::max(attenuation, 0.0f);
-  BlendRow(colours, blendStyle, blendColor, [&](size_t from, std::span<float> weights) {
-    for (size_t i = 0; i < weights.size(); ++i) {
+  BlendRow(colours, blendStyle, blendColor, [&](int from, float* weights) {
+    for (int i = 0; i < kPiece; ++i) {
       const float d = std::fabs((x0 + float(from + i) * dx - start) * sn - across);
-      const float w = WeightOfHeight(f.amplitude / (fall * d * (d + 1) + 1) * (RowSine(k * d - f.phase) + 1));
-      weights[i] = f.periodic && d >= f.front ? kLeftAlone : w;
+      weights[i] = WaveWeight(f, fall, d, k * d - f.phase);
     }
   });
 }
@@ -153,17 +178,25 @@ float ColorRipple::Weight(const ColorWaveFrame& f, float d) const {
                         (RowSine(f.phase + frequency * kDeformerTwoPi * d) + 1));
 }
 
-void ColorRipple::Modify(XY& point, RGBA& colour) { ModifyRow(point.x, point.y, 0, std::span<RGBA>(&colour, 1)); }
+void ColorRipple::Modify(XY& point, RGBA& colour) {
+  const ColorWaveFrame f = Frame();
+  const float ddx = point.x - center.x;
+  const float dy = point.y - center.y;
+  const float d = std::sqrt(ddx * ddx + dy * dy);
+  const float angle = f.phase + frequency * kDeformerTwoPi * d;
+  BlendWeighed(colour, WaveWeight(f, std::max(attenuation, 0.0f), d, angle), blendStyle, blendColor);
+}
 
 void ColorRipple::ModifyRow(float x0, float y, float dx, std::span<RGBA> colours) {
   const ColorWaveFrame f = Frame();
-  const float dy = y - center.y;
-  BlendRow(colours, blendStyle, blendColor, [&](size_t from, std::span<float> weights) {
-    for (size_t i = 0; i < weights.size(); ++i) {
+  const float dy2 = (y - center.y) * (y - center.y);
+  const float k = frequency * kDeformerTwoPi;
+  const float fall = std::max(attenuation, 0.0f);
+  BlendRow(colours, blendStyle, blendColor, [&](int from, float* weights) {
+    for (int i = 0; i < kPiece; ++i) {
       const float ddx = x0 + float(from + i) * dx - center.x;
-      const float d = std::sqrt(ddx * ddx + dy * dy);
-      const float w = Weight(f, d);
-      weights[i] = f.periodic && d >= f.front ? kLeftAlone : w;
+      const float d = std::sqrt(ddx * ddx + dy2);
+      weights[i] = WaveWeight(f, fall, d, f.phase + k * d);
     }
   });
 }

@@ -72,6 +72,7 @@ class ColorWave : public ColorModifier {
   void ModifyRow(float x0, float y, float dx, std::span<RGBA> colours) override;
   // A press starts the wave again from frame 0.
   int WhenEvent(NamedDrawingObject* drawing, int code, WinEventStruct* event) override;
+  ColorWaveFrame Frame() const;
 
   float start = 0.5f;      // script "start": the line passes (start, start)
   float amplitude = 1.0f;  // script "amplitude"
@@ -80,9 +81,6 @@ class ColorWave : public ColorModifier {
   double direction = 0;    // script "direction": the line's angle
   float attenuation = 0;   // script "attenuation"
   float speed = 1.0f;      // script "speed"
-
- private:
-  ColorWaveFrame Frame() const;
 };
 
 class ColorRipple : public ColorModifier {

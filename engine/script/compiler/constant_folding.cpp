@@ -13,6 +13,7 @@
 #include "engine/script/compiler/symbol_codes.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/dynamic_string.h"
+#include "engine/script/types/evolvement.h"
 #include "engine/script/types/geo_scalar_text.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/name_enum_value.h"
@@ -361,6 +362,36 @@ int SYCompiler::ReadBlockConstant(TaggedValue& out) {
 
 // ---- Tuples, arrays and streams -----------------------------------------------------------
 
+namespace {
+
+bool IsNumberSymbol(unsigned long symbol) { return symbol >= kSymInteger && symbol <= kSymDouble; }
+
+}  // namespace
+
+// A number literal, signed or not, is next.
+bool SYCompiler::NumberFollows() {
+  if (IsNumberSymbol(Sym())) return true;
+  if (!lexer.IsOperator('-') && !lexer.IsOperator('+')) return false;
+  const bool number = IsNumberSymbol(lexer.PeerSym());
+  lexer.RestoreSym();
+  return number;
+}
+
+// A plain number written for a whole evolution: the value at both ends.
+int SYCompiler::ReadEvolveNumber(EvolveType& wanted, TaggedValue& out) {
+  TaggedValue number;
+  NamedObject* node = nullptr;
+  const int read = ExpressionValue(wanted.NumberType(), number, node, 12, false);
+  if (read != 0 || node || !wanted.FromNumber(number, out)) {
+    DropNode(node);
+    number.Clearance();
+    Error("ConstExprExpected");
+    return -1;
+  }
+  number.Clearance();
+  return 0;
+}
+
 int SYCompiler::ReadTupleConstant(ObjType* wanted, TaggedValue& out, bool folding) {
   if (Sym() == kSymNull && folding) {
     NextSym();
@@ -702,6 +733,8 @@ int SYCompiler::ExpressionValue(ObjType* wanted, TaggedValue& out, NamedObject*&
     case kValueTuple:
       if (Sym() == kSymNull || (Sym() == kSymLParen && wanted->FirstElement()))
         return ReadTupleConstant(wanted, out, true);
+      if (auto* evolve = dynamic_cast<EvolveType*>(wanted); evolve && evolve->NumberType() && NumberFollows())
+        return ReadEvolveNumber(*evolve, out);
       break;
     case kValueArray:
     case kValueStream:

@@ -31,6 +31,7 @@ class ObjClass;
 class ObjExpr;
 class ObjName;
 class ObjTupleEleName;
+class EvolveType;
 class ObjExprTuple;
 class ObjMeltedClass;
 class ObjEnvironment;
@@ -405,6 +406,8 @@ class SYCompiler {
   int ReadNumberConstant(ObjType* wanted, TaggedValue& out);
   int ReadSetConstant(ObjType* wanted, TaggedValue& out, bool reportMissing);
   int ReadTupleConstant(ObjType* wanted, TaggedValue& out, bool folding);
+  bool NumberFollows();
+  int ReadEvolveNumber(EvolveType& wanted, TaggedValue& out);
   int ReadSequenceConstant(ObjType* wanted, TaggedValue& out, bool folding);
   int ReadTypeConstant(TaggedValue& out, bool folding);
   int ReadBlockConstant(TaggedValue& out);

@@ -475,6 +475,33 @@ bool EvolveType::IsDefaultRecord(Evolvement* record) { return record->style == 0
 
 namespace {
 
+ObjTupleEleName* ElementNamed(ObjType& type, const char* name) {
+  ObjName* found = type.SearchMember(name);
+  return found && found->ExprCategory() == kCategoryTupleEleName ? static_cast<ObjTupleEleName*>(found) : nullptr;
+}
+
+}  // namespace
+
+ObjType* EvolveType::NumberType() {
+  ObjTupleEleName* constant = ElementNamed(*this, "const_val");
+  return constant ? constant->GetFaceType() : nullptr;
+}
+
+bool EvolveType::FromNumber(TaggedValue& number, TaggedValue& out) {
+  ObjTupleEleName* const ends[] = {ElementNamed(*this, "const_val"), ElementNamed(*this, "max_val"),
+                                   ElementNamed(*this, "min_val")};
+  if (!ends[0] || !ends[1] || !ends[2]) return false;
+  const unsigned size = StaticSize() ? StaticSize() : 1;
+  Value holder = ZeroValue();
+  holder.p = MemAlloc(size);
+  std::memset(holder.p, 0, size);
+  for (ObjTupleEleName* end : ends) end->SetValue(holder.p, number, nullptr);
+  out = TaggedValue(this, holder);
+  return true;
+}
+
+namespace {
+
 // One accepted default state: style, constant, minimum, maximum.
 struct DefaultState {
   uint32_t style;

@@ -179,6 +179,14 @@ class EvolveType : public TypeTuple {
   virtual void SetMaxMinValue(Evolvement*, double, double) {}
   virtual std::string GetText(Evolvement*) { return {}; }
 
+  // The type of the plain number a script may write for the whole
+  // evolution ("ring_width = 2;"); null for the base type, which holds none.
+  ObjType* NumberType();
+  // The tuple value such a number stands for: the number as constant,
+  // maximum and minimum (the value at both ends), no curve, no style.
+  // `number` is of NumberType(); false when the type holds no number.
+  bool FromNumber(TaggedValue& number, TaggedValue& out);
+
  protected:
   // The default states of the kind; the base has none but the zero record.
   virtual bool IsDefaultRecord(Evolvement* record);

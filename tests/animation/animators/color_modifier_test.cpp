@@ -1,10 +1,14 @@
 // The colour modifiers as scripts make them: the blend rules, the weights
 // of the waves and fadings at the points their rules fix, rows of pixels
-// weighed as single points are, and the random weight's range.
+// weighed as single points are and as exact arithmetic weighs them, and the
+// random weight's range.
 #include "engine/animation/animators/color_modifier.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -103,6 +107,53 @@ TEST_F(ColorModifierKinds, ARowIsWeighedAsItsPointsAre) {
       EXPECT_EQ(row[i].alpha, single.alpha) << i;
     }
   }
+}
+
+// The rows' fast sine and vector loops against double-precision sin and
+// sqrt: every channel of every pixel within one 8-bit step, over rows whose
+// length is no multiple of the loops' pieces, on several frames.
+TEST_F(ColorModifierKinds, RowsStayWithinOneStepOfExactArithmetic) {
+  auto* ripple = MakeAs<ColorRipple>("ColorRipple { frequency = 12; attenuation = 0.5; center = (0.4, 0.6); "
+                                     "blend_style = (RedTint, GreenTint, BlueTint); "
+                                     "blend_color = (255, 255, 255, 255); ani_style = (Evolving); frames = 60; }");
+  auto* wave = MakeAs<ColorWave>("ColorWave { frequency = 7; attenuation = 0.3; blend_style = (Alpha); "
+                                 "ani_style = (Evolving); frames = 60; }");
+  ASSERT_TRUE(ripple && wave);
+  wave->direction = 0.7;
+  constexpr double kTurn = 6.283185307179586;
+  const auto weight = [](double amplitude, double attenuation, double d, double angle) {
+    return std::clamp(amplitude / (attenuation * d * (d + 1) + 1) * (std::sin(angle) + 1), 0.0, 2.0) / 2;
+  };
+  const auto tint = [](double w, int own, int blend) { return int((1 - w) * own + w * blend); };
+  const RGBA start{90, 140, 200, 255};
+  constexpr int kWidth = 300;
+  constexpr double kDx = 1.0 / 250;
+  int worst = 0;
+  for (int frame : {0, 17, 59}) {
+    ripple->frame = frame;
+    wave->frame = frame;
+    const ColorWaveFrame rf = ripple->Frame();
+    const ColorWaveFrame wf = wave->Frame();
+    for (int r = 0; r < 40; ++r) {
+      const double y = r / 37.0 - 0.05;
+      std::vector<RGBA> rippled(kWidth, start);
+      std::vector<RGBA> waved(kWidth, start);
+      ripple->ModifyRow(-0.1f, float(y), float(kDx), rippled);
+      wave->ModifyRow(-0.1f, float(y), float(kDx), waved);
+      for (int i = 0; i < kWidth; ++i) {
+        const double x = float(-0.1f + float(i) * float(kDx));
+        const double d = std::hypot(x - 0.4, float(y) - 0.6);
+        const double w = weight(rf.amplitude, 0.5, d, rf.phase + 12 * kTurn * d);
+        worst = std::max({worst, std::abs(rippled[size_t(i)].red - tint(w, start.red, 255)),
+                          std::abs(rippled[size_t(i)].green - tint(w, start.green, 255)),
+                          std::abs(rippled[size_t(i)].blue - tint(w, start.blue, 255))});
+        const double across = std::fabs((x - 0.5) * std::sin(0.7) - (float(y) - 0.5) * std::cos(0.7));
+        const double a = weight(wf.amplitude, 0.3, across, 7 * kTurn * across - wf.phase);
+        worst = std::max(worst, std::abs(waved[size_t(i)].alpha - int(std::clamp(a * 255, 0.0, 255.0))));
+      }
+    }
+  }
+  EXPECT_LE(worst, 1);
 }
 
 TEST_F(ColorModifierKinds, TheRandomWeightStaysAnAlphaValue) {

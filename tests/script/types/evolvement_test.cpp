@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/memory.h"
+#include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/types/kernel_types.h"
 #include "tests/script/types/literal_test_util.h"
 
@@ -161,6 +162,58 @@ TEST_F(EvolvementTest, StoringAValueDropsTheCachesAndRebuildsThemLater) {
   type->ClearInstanceValue(&target.base.style, nullptr, 1);
   EXPECT_EQ(target.base.values, nullptr);
   EXPECT_EQ(target.base.curvePoints, nullptr);
+}
+
+// A plain number stands for the whole evolution: the value at both ends,
+// in the kind's own number type (an integer one truncates), and it replaces
+// a curve and a style the record had.
+TEST_F(EvolvementTest, APlainNumberIsTheValueAtBothEnds) {
+  auto* integer = static_cast<EvolveType*>(KernelType(kKernelIntegerEvolve));
+  auto* real = static_cast<EvolveType*>(KernelType(kKernelFloatEvolve));
+  ASSERT_EQ(integer->NumberType(), KernelType(kKernelInt));
+  ASSERT_EQ(real->NumberType(), KernelType(kKernelFloat));
+  EXPECT_EQ(static_cast<EvolveType*>(Named("Evolve"))->NumberType(), nullptr) << "the base holds no number";
+
+  IntegerEvolvement record;
+  const std::vector<float> rising = {0, 1, 1, 0};
+  record.base.SetEvolvePoints(rising, kCurveStraightLines, 0, 100, 0);
+  record.base.style = kEvolvePercentage;
+  Value two = ZeroValue();
+  two.i = 2;
+  TaggedValue number(KernelType(kKernelInt), two);
+  TaggedValue tuple;
+  ASSERT_TRUE(integer->FromNumber(number, tuple));
+  ASSERT_TRUE(integer->SetInstanceValue(&record.base.style, tuple, nullptr));
+  tuple.Clearance();
+  EXPECT_EQ(record.constValue, 2);
+  EXPECT_EQ(record.maxValue, 2);
+  EXPECT_EQ(record.minValue, 2);
+  EXPECT_EQ(record.base.style, 0u);
+  EXPECT_EQ(record.base.curvePoints, nullptr);
+  EXPECT_EQ(record.base.GetEvolveValue(0, 10), 2.0);
+  EXPECT_EQ(record.base.GetEvolveValue(9, 10), 2.0);
+
+  // Read by the compiler: signed numbers in the kind's own type.
+  struct Case {
+    EvolveType* type;
+    const char* text;
+    double want;
+  };
+  for (const Case& c : {Case{integer, "-3", -3}, Case{real, "2.5", 2.5}, Case{integer, "7.9", 7}}) {
+    SYCompiler compiler;
+    ASSERT_EQ(compiler.PushLexica(c.text, 1, nullptr), 1);
+    compiler.Lexer().GetSym();
+    TaggedValue read;
+    EXPECT_EQ(compiler.ConstantExpression(c.type, read), 0) << c.text;
+    compiler.PopLexica();
+    ASSERT_NE(read.value.p, nullptr) << c.text;
+    // The tuple data begins at the record's style.
+    auto* e = reinterpret_cast<Evolvement*>(static_cast<char*>(read.value.p) - c.type->HeadOffset());
+    EXPECT_EQ(c.type->GetConstValue(e), c.want) << c.text;
+    EXPECT_EQ(c.type->GetMaxValue(e), c.want) << c.text;
+    EXPECT_EQ(c.type->GetMinValue(e), c.want) << c.text;
+    read.Clearance();
+  }
 }
 
 }  // namespace
