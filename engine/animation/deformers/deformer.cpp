@@ -196,3 +196,29 @@ void VCenteredModifier::FixCentre(Outline* outline) {
   const XYWH box = outline->BoundRect(0);
   center = XY{box.x + box.w / 2, box.y + box.h / 2};
 }
+
+void Deformer::ModifyEachPoint(XY& point) {
+  XYZ p{point.x, point.y, 0};
+  Modify(p);
+  point = XY{p.x, p.y};
+}
+
+void Deformer::ModifyEachPoint(XYZStream* points) {
+  for (int i = 0; i < ElementCount(points); ++i) Modify((*points)[i]);
+}
+
+void Deformer::ModifyEachPoint(XYZMatrix* grid) {
+  if (!grid) return;
+  for (int64_t i = 0; i < grid->PointCount(); ++i) Modify(grid->Points()[i]);
+}
+
+void Deformer::ModifyEachPoint(Outline* outline) {
+  if (!outline || ModifyOutlineMembers(*this, outline)) return;
+  ForEachDrawPoint(outline, [&](float& x, float& y, float& z) {
+    XYZ p{x, y, z};
+    Modify(p);
+    x = p.x;
+    y = p.y;
+    z = p.z;
+  });
+}

@@ -97,6 +97,14 @@ class Deformer : public Modifier {
  public:
   using Modifier::Modifier;
   void AnimationStep(int unused, int code) override;
+
+ protected:
+  // The forms of a deformer that moves every point on its own by its
+  // Modify(XYZ&): a 2D point, a stream, a grid and an outline's points.
+  void ModifyEachPoint(XY& point);
+  void ModifyEachPoint(XYZStream* points);
+  void ModifyEachPoint(XYZMatrix* grid);
+  void ModifyEachPoint(Outline* outline);
 };
 
 // The base of the 2D deformers with a centre (VTwist and the 2D waves).

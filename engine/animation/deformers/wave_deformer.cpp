@@ -229,31 +229,10 @@ void SpatialWave::Modify(XYZ& point) {
   if (w != 0) point = XYZ{point.x + w * normal.x, point.y + w * normal.y, point.z + w * normal.z};
 }
 
-void SpatialWave::Modify(XY& point) {
-  XYZ p{point.x, point.y, 0};
-  Modify(p);
-  point = XY{p.x, p.y};
-}
-
-void SpatialWave::Modify(XYZStream* points) {
-  for (int i = 0; i < ElementCount(points); ++i) Modify((*points)[i]);
-}
-
-void SpatialWave::Modify(XYZMatrix* grid) {
-  if (!grid) return;
-  for (int64_t i = 0; i < grid->PointCount(); ++i) Modify(grid->Points()[i]);
-}
-
-void SpatialWave::Modify(Outline*& outline, unsigned char) {
-  if (!outline || ModifyOutlineMembers(*this, outline)) return;
-  ForEachDrawPoint(outline, [&](float& x, float& y, float& z) {
-    XYZ p{x, y, z};
-    Modify(p);
-    x = p.x;
-    y = p.y;
-    z = p.z;
-  });
-}
+void SpatialWave::Modify(XY& point) { ModifyEachPoint(point); }
+void SpatialWave::Modify(XYZStream* points) { ModifyEachPoint(points); }
+void SpatialWave::Modify(XYZMatrix* grid) { ModifyEachPoint(grid); }
+void SpatialWave::Modify(Outline*& outline, unsigned char) { ModifyEachPoint(outline); }
 
 int SpatialWave::WhenEvent(NamedDrawingObject* drawing, int code, WinEventStruct* event) {
   const PointerTake take = TakePointer(drawing, code, event);
@@ -336,31 +315,10 @@ void Wind::Modify(XYZ& point) {
   point = XYZ{point.x + h * u.x, center.y + h * u.y, point.z + h * u.z};
 }
 
-void Wind::Modify(XY& point) {
-  XYZ p{point.x, point.y, 0};
-  Modify(p);
-  point = XY{p.x, p.y};
-}
-
-void Wind::Modify(XYZStream* points) {
-  for (int i = 0; i < ElementCount(points); ++i) Modify((*points)[i]);
-}
-
-void Wind::Modify(XYZMatrix* grid) {
-  if (!grid) return;
-  for (int64_t i = 0; i < grid->PointCount(); ++i) Modify(grid->Points()[i]);
-}
-
-void Wind::Modify(Outline*& outline, unsigned char) {
-  if (!outline || ModifyOutlineMembers(*this, outline)) return;
-  ForEachDrawPoint(outline, [&](float& x, float& y, float& z) {
-    XYZ p{x, y, z};
-    Modify(p);
-    x = p.x;
-    y = p.y;
-    z = p.z;
-  });
-}
+void Wind::Modify(XY& point) { ModifyEachPoint(point); }
+void Wind::Modify(XYZStream* points) { ModifyEachPoint(points); }
+void Wind::Modify(XYZMatrix* grid) { ModifyEachPoint(grid); }
+void Wind::Modify(Outline*& outline, unsigned char) { ModifyEachPoint(outline); }
 
 int Wind::WhenEvent(NamedDrawingObject* drawing, int code, WinEventStruct* event) {
   const PointerTake take = TakePointer(drawing, code, event);
