@@ -291,6 +291,19 @@ void BranchNodeSpec::CopyCurveEvolves(BranchGrowState& state) {
 
 // ---- Fork directions
 
+void BranchNodeSpec::StartFork(BranchGrowState& fork, const BranchGrowState& parent, BranchNode& node, XYZ base,
+                               XYZ& layerBase, int k, int layers, int j, int n, bool atEnd) {
+  if (!IsUnsetPoint(node.direction)) {
+    fork.direction = node.direction;
+  } else {
+    if (IsUnsetPoint(layerBase)) layerBase = BaseForkDirection(fork, base, parent.turn, k, layers);
+    fork.direction = n == 1 && atEnd ? parent.direction : ForkDirection(fork, base, layerBase, j, n);
+    node.direction = fork.direction;
+  }
+  if (node.displacement == kPlantUnset) node.displacement = NormalDistribution(displacement_shift, displacement);
+  if (node.displacement > 0) fork.position = Add(fork.position, Scaled(fork.direction, node.displacement));
+}
+
 XYZ BranchNodeSpec::BaseForkDirection(BranchGrowState& state, XYZ base, double turn, int k, int layers) {
   if (style & kBranchFanGrow) {
     if (IsUnsetPoint(fan_face)) {
@@ -583,18 +596,7 @@ void BranchSpec::GrowForkGroup(BranchGrowState& p, bool atEnd, int n, XYZ& summe
       c.firstFork = p.scaleValue * start_fork_length;
       c.step = p.scaleValue * step_length;
       c.inheritedScale = Scaled(p.inheritedScale, p.scaleValue);
-      if (!IsUnsetPoint(node->direction)) {
-        c.direction = node->direction;
-      } else {
-        if (IsUnsetPoint(layerBase)) layerBase = BaseForkDirection(c, base, p.turn, k, layers);
-        c.direction = n == 1 && atEnd ? p.direction : ForkDirection(c, base, layerBase, j, n);
-        // Kept, with the displacement, so that a regrowth starts the fork
-        // where it started.
-        node->direction = c.direction;
-      }
-      if (node->displacement == kPlantUnset) node->displacement = NormalDistribution(displacement_shift, displacement);
-      const float d = node->displacement;
-      if (d > 0) c.position = Add(c.position, Scaled(c.direction, d));
+      StartFork(c, p, *node, base, layerBase, k, layers, j, n, atEnd);
       EvaluateSweep(c, j, n);
       CopyTwistEvolve(c);
       CopyCurveEvolves(c);

@@ -19,6 +19,7 @@
 #include "engine/script/types/evolvement.h"
 #include "engine/script/types/type_matrix.h"
 
+class BranchNode;
 class BranchSystem;
 class DataShared;
 class Outline;
@@ -118,6 +119,11 @@ class BranchNodeSpec : public NamedObject {
   void CopyCurveEvolves(BranchGrowState& state);
   XYZ BaseForkDirection(BranchGrowState& state, XYZ base, double turn, int k, int layers);
   XYZ ForkDirection(BranchGrowState& state, XYZ base, XYZ layerBase, int j, int n);
+  // Sets a fork's direction (the node's kept one, else the fork rule's, then
+  // kept) and moves it out by the node's displacement, drawn once and kept,
+  // so that a regrowth starts the fork where it started.
+  void StartFork(BranchGrowState& fork, const BranchGrowState& parent, BranchNode& node, XYZ base, XYZ& layerBase,
+                 int k, int layers, int j, int n, bool atEnd);
   int PickColorMatrix(const BranchGrowState& state, const XYZMatrix* grid);
   void FreeColorCache();
   // The points of one ring column count: "cross_section_step" with profiles,

@@ -117,18 +117,7 @@ void LeafSpec::GrowLeafGroup(BranchGrowState& p, bool atEnd, int n) {
       node->spec = this;
       c.position = p.position;
       c.parentDirection = p.direction;
-      if (!IsUnsetPoint(node->direction)) {
-        c.direction = node->direction;
-      } else {
-        if (IsUnsetPoint(layerBase)) layerBase = BaseForkDirection(c, base, p.turn, k, layers);
-        c.direction = n == 1 && atEnd ? p.direction : ForkDirection(c, base, layerBase, j, n);
-        // Kept, with the displacement, so that a regrowth starts the fork
-        // where it started.
-        node->direction = c.direction;
-      }
-      if (node->displacement == kPlantUnset) node->displacement = NormalDistribution(displacement_shift, displacement);
-      const float d = node->displacement;
-      if (d > 0) c.position = Add(c.position, XYZ{c.direction.x * d, c.direction.y * d, c.direction.z * d});
+      StartFork(c, p, *node, base, layerBase, k, layers, j, n, atEnd);
       EvaluateSweep(c, j, n);
       PlaceLeaf(c);
       if (reused) p.nextChild = static_cast<BranchNode*>(node->Next() == p.node->firstChild ? nullptr : node->Next());
