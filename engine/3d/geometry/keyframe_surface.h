@@ -40,6 +40,9 @@ class KPSurface : public Interpolator {
   // section's current step; false (none) without key surfaces.
   bool GetInBetweenSurface(KPSection* section, Surface*& result);
   Surface* CurrentSurface() const { return current_.get(); }
+  // The in-between surface handed to a new owner; the interpolator forgets
+  // it.
+  Surface* GiveUpCurrentSurface() { return current_.release(); }
 
  private:
   struct SurfaceFree {
