@@ -3,6 +3,7 @@
 #include "engine/3d/objects/extrusions/extrusion_classes.h"
 #include "engine/3d/objects/particles/particle_system.h"
 #include "engine/3d/objects/plants/branch_system.h"
+#include "engine/3d/objects/transitions/transition_3d_classes.h"
 #include "engine/3d/objects/walkthrough/scene_3d.h"
 #include "engine/3d/scene/actor_hooks_3d.h"
 #include "engine/3d/scene/object_modified.h"
@@ -43,6 +44,8 @@ void Register3DModule(ModuleRegistrar& registrar) {
   registrar.ClassUnit("InitializeScene3DClasses", InitializeScene3DClasses);
   // Extrusions, extruded text, 3D wrappers and labels, a unit of its own.
   registrar.ClassUnit("InitializeExtrusionClasses", InitializeExtrusionClasses);
+  // The 3D transitions and their worlds, after the transitions and the scene.
+  registrar.ClassUnit("InitializeTransition3DClasses", InitializeTransition3DClasses);
   // The procedural plants' classes.
   registrar.ClassUnit("InitializeBranchSystemClasses", InitializeBranchSystemClasses);
   // Particle systems, emitters and explosions, a unit of its own.

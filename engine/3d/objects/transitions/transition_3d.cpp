@@ -1,0 +1,279 @@
+#include "engine/3d/objects/transitions/transition_3d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/3d/geometry/keyframe_surface.h"
+#include "engine/3d/objects/transitions/transition_world.h"
+#include "engine/3d/scene/decal.h"
+#include "engine/3d/scene/shape_3d.h"
+#include "engine/3d/scene/texture.h"
+#include "engine/3d/scene/texture_image.h"
+#include "engine/animation/keyframe/interpolator.h"
+#include "engine/animation/keyframe/kp_animation.h"
+#include "engine/animation/keyframe/kp_section.h"
+#include "engine/platform/draw/image_drawing.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/vector/modifiers/animate_object.h"
+
+namespace {
+
+Decal* FirstDecal(Shape3D& shape) {
+  for (TreeNode* node : ChildrenOf(&shape))
+    if (auto* decal = dynamic_cast<Decal*>(NamedObjectOf(node))) return decal;
+  return nullptr;
+}
+
+// The shape's first decal, made as a picture decal when it has none.
+Decal* DecalToShow(Shape3D& shape) {
+  if (Decal* decal = FirstDecal(shape)) return decal;
+  ObjType* type = RegisteredType("DecalImage");
+  auto* made = type ? dynamic_cast<Decal*>(type->NewObject(nullptr, &shape)) : nullptr;
+  if (!made) return nullptr;
+  made->Initialize();
+  return made;
+}
+
+// The object whose picture the shape shows: its material's texture, else
+// its first decal.
+NamedObject* TextureCarrier(Shape3D& shape) {
+  if (auto* texture = dynamic_cast<Texture*>(shape.GetTexture())) return texture;
+  return FirstDecal(shape);
+}
+
+// The picture's pixels go to the shape: into its texture when it has one,
+// else into its decal. The picture is freed either way.
+void PictureToShape(ImagePtr& picture, Shape3D* shape) {
+  if (!picture || !shape) return;
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels = PicturePixels(*picture, nullptr, 1.0f, 0, width, height);
+  picture.reset();
+  if (pixels.empty()) return;
+  if (auto* texture = dynamic_cast<Texture*>(shape->GetTexture())) {
+    texture->SetTexture(std::move(pixels), width, height, kV3dTextureRGBA, true);
+    return;
+  }
+  if (Decal* decal = DecalToShow(*shape)) decal->SetTexture(std::move(pixels), width, height, true);
+}
+
+// The animations under `holder` brought to the progress `delta`.
+void BringAnimationsTo(NamedObject* holder, float delta) {
+  if (!holder) return;
+  std::vector<NamedObject*> children;
+  for (TreeNode* node : ChildrenOf(holder))
+    if (NamedObject* child = NamedObjectOf(node)) children.push_back(child);
+  for (NamedObject* child : children) {
+    if (auto* animator = dynamic_cast<AnimateObject*>(child)) {
+      const int32_t last = std::max(animator->frames - 1, 0);
+      const double frame = std::trunc(double(animator->frames) * double(delta));
+      animator->frame = int32_t(std::clamp(frame, 0.0, double(last)));
+    } else if (auto* animation = dynamic_cast<KPAnimation*>(child)) {
+      const uint32_t before = animation->style;
+      animation->style |= kStyleNoUpdate;
+      animation->StepAnimation(false);
+      animation->style = (animation->style & ~kStyleNoUpdate) | (before & kStyleNoUpdate);
+    }
+  }
+}
+
+bool SectionHolds(KPSection* holder, NamedObject* child) {
+  if (!holder || !child) return false;
+  for (TreeNode* node : ChildrenOf(holder))
+    if (NamedObjectOf(node) == child) return true;
+  return false;
+}
+
+bool LiesInside(TreeNode* inner, TreeNode* outer) {
+  for (TreeNode* up = inner ? inner->parent : nullptr; up; up = up->parent)
+    if (up == outer) return true;
+  return false;
+}
+
+}  // namespace
+
+Transition3D::Transition3D(unsigned long classId, const char* name, NamedObject* parent)
+    : Transition(classId, name, parent) {}
+
+TransitionWorld* Transition3D::World() const { return dynamic_cast<TransitionWorld*>(world); }
+
+// ---- Life cycle and references ----------------------------------------------------------------
+
+void Transition3D::Initialize() {
+  Transition::Initialize();
+  TransitionWorld* shown = World();
+  if (!shown) return;
+  if (size.w > 0 && size.h > 0) shown->SizeConfigure(size.w, size.h, true);
+  shown->PositionConfigure(0, 0, false);
+  // Only the transition draws its world, into the device it draws on: the
+  // world never opens a window of its own.
+  shown->SetUseTempDCFlag(1);
+  shown->Hide(0);
+}
+
+void* Transition3D::RefObjectDeleted(NamedObject* deleted) {
+  if (deleted && deleted == world) {
+    world = nullptr;
+    return &world;
+  }
+  return Transition::RefObjectDeleted(deleted);
+}
+
+void Transition3D::RefObjectChanged(NamedObject* old, NamedObject* now) {
+  if (old && world == old) world = now;
+  Transition::RefObjectChanged(old, now);
+}
+
+void Transition3D::BeforeChildClearance() {
+  NamedObject* held = world;
+  world = nullptr;
+  if (held) held->SubRefObject(this);
+  Transition::BeforeChildClearance();
+}
+
+void Transition3D::WhenAttributeChanged(void* field) {
+  if (field == &world) {
+    TransitionWorld* shown = World();
+    if (shown && LiesInside(shown, this)) shown->Hide(0);
+    FirstImageToTexture();
+    SecondImageToTexture();
+  } else if (world && field == world) {
+    FirstImageToTexture();
+    SecondImageToTexture();
+  } else if (field == &objIn) {
+    FirstImageToTexture();
+  } else if (field == &objOut) {
+    SecondImageToTexture();
+  }
+  Transition::WhenAttributeChanged(field);
+}
+
+// ---- Pictures ---------------------------------------------------------------------------------
+
+void Transition3D::FirstImageToTexture() {
+  TransitionWorld* shown = World();
+  if (shown) PictureToShape(firstImage, shown->ShapeIn());
+}
+
+void Transition3D::SecondImageToTexture() {
+  TransitionWorld* shown = World();
+  if (shown) PictureToShape(secondImage, shown->ShapeOut());
+}
+
+void Transition3D::SetObjectImages() {
+  Transition::SetObjectImages();
+  FirstImageToTexture();
+  SecondImageToTexture();
+}
+
+void Transition3D::SetCompositeObjectImage(DrawingComposite* composite) {
+  Transition::SetCompositeObjectImage(composite);
+  FirstImageToTexture();
+  SecondImageToTexture();
+}
+
+// ---- The run ----------------------------------------------------------------------------------
+
+Transition3D::HeldSurface Transition3D::ShapeBySurface(KPSection* section, Shape3D* shape, const char* name,
+                                                      const char* fallback) {
+  if (!section || !shape) return {};
+  auto* kind = dynamic_cast<KPSurface*>(NamedObjectOf(section->MyChild(name)));
+  if (!kind && fallback) kind = dynamic_cast<KPSurface*>(NamedObjectOf(section->MyChild(fallback)));
+  if (!kind) return {};
+  Surface* inBetween = nullptr;
+  // A shape without a surface of its own takes the in-between itself.
+  if (kind->GetInBetweenSurface(section, inBetween) && shape->SetSurface(inBetween)) kind->GiveUpCurrentSurface();
+  if (Decal* decal = FirstDecal(*shape)) decal->ClearInternalPoints();
+  HeldSurface held{kind, kind->interpolatorFlags & kInterpolatorHeld};
+  // The drawable's step must not apply the surface to the transition.
+  kind->interpolatorFlags |= kInterpolatorHeld;
+  return held;
+}
+
+void Transition3D::Unhold(KPSection* section, const HeldSurface& held) {
+  // The step's handlers may have dropped the section's kinds.
+  KPSurface* kind = held.interpolator;
+  if (!kind || !SectionHolds(section, kind)) return;
+  kind->interpolatorFlags = (kind->interpolatorFlags & ~kInterpolatorHeld) | held.flagsBefore;
+}
+
+void Transition3D::FollowProgress(Shape3D* shape) {
+  if (!shape) return;
+  BringAnimationsTo(shape, delta);
+  BringAnimationsTo(TextureCarrier(*shape), delta);
+}
+
+KPSectionInterface* Transition3D::KPAnimationStep(KPAnimationInterface* running, XYWH& rect, ClipRegion& region) {
+  KPSectionInterface* current = running ? running->CurrentSection() : nullptr;
+  auto* section = current ? dynamic_cast<KPSection*>(current->SectionObject()) : nullptr;
+  TransitionWorld* shown = World();
+  const HeldSurface heldIn = shown ? ShapeBySurface(section, shown->ShapeIn(), "surface_in", "surface") : HeldSurface{};
+  const HeldSurface heldOut = shown ? ShapeBySurface(section, shown->ShapeOut(), "surface_out", nullptr) : HeldSurface{};
+  KPSectionInterface* stepped = Transition::KPAnimationStep(running, rect, region);
+  Unhold(section, heldIn);
+  Unhold(section, heldOut);
+  // The step's handlers may have changed the world.
+  if ((shown = World())) {
+    FollowProgress(shown->ShapeIn());
+    FollowProgress(shown->ShapeOut());
+  }
+  return stepped;
+}
+
+// ---- Drawing ----------------------------------------------------------------------------------
+
+void Transition3D::DrawSelf(XY& pos, WH& extent) {
+  if (inTransition == kTransitionIdle) return;
+  if (firstImage) {
+    // Without a background captured there is no background rectangle: the
+    // picture stays where it was captured.
+    const bool background = backgroundSize.w > 0 && backgroundSize.h > 0;
+    const XY at = background ? backgroundPosition : pos;
+    DrawImage(firstImage.get(), at.x, at.y);
+  }
+  TransitionWorld* shown = World();
+  if (!shown) return;
+  // The world is kept hidden from its parent's drawing; its nodes take the
+  // world's draw style, so it draws here as a shown world.
+  const auto hidden = shown->draw_style & kDrawStyleHidden;
+  shown->draw_style &= ~kDrawStyleHidden;
+  shown->DrawSelf(pos, extent);
+  shown->draw_style |= hidden;
+}
+
+// ---- The world turned and coloured in the transition's place -----------------------------------
+
+RGBA Transition3D::GetRGBA() { return World() ? World()->GetRGBA() : Transition::GetRGBA(); }
+
+RGBA Transition3D::GetRGBAIntensity() {
+  return World() ? World()->GetRGBAIntensity() : Transition::GetRGBAIntensity();
+}
+
+void Transition3D::SetRotation(const XYZ& centre, double turn) {
+  if (TransitionWorld* shown = World())
+    shown->SetRotation(centre, turn);
+  else
+    Transition::SetRotation(centre, turn);
+}
+
+void Transition3D::SetAngle(double turn) {
+  if (TransitionWorld* shown = World())
+    shown->SetAngle(turn);
+  else
+    Transition::SetAngle(turn);
+}
+
+double Transition3D::GetAngle() { return World() ? World()->GetAngle() : 0; }
+
+void Transition3D::SetOrientation(KPSectionInterface* section, const XYZ& direction) {
+  if (TransitionWorld* shown = World())
+    shown->SetOrientation(section, direction);
+  else
+    Transition::SetOrientation(section, direction);
+}
+
+void Transition3D::SetCenterPosition(const XYZ& centre) {
+  if (TransitionWorld* shown = World()) shown->SetCenterPosition(centre);
+}
