@@ -53,7 +53,7 @@ constexpr ClassUnit kUnits[] = {
     {"InitializeFileLoaderClasses", kNotBuiltYet},
     {"Initialize3DClasses", kModule},
     {"InitializeExtrusionClasses", kModule},
-    {"InitializeTransition3DClasses", kNotBuiltYet},
+    {"InitializeTransition3DClasses", kModule},
     {"InitializeScene3DClasses", kModule},
     {"InitializeImageWrapperClasses", kNotBuiltYet},
     {"InitializeParticleClasses", kModule},
