@@ -358,6 +358,18 @@ case "$case" in
     wrapped=$(hue_count "$out/world.ppm" 170 240 185 230 yellow)
     [ "$wrapped" -gt 30 ] || fail "the wrapper showed $wrapped yellow points"
     ;;
+  world_transition)
+    # Halfway through the swing the leaving card stands turned on its hinge
+    # at the left, upright (its white band at the top), and the coming card
+    # shows beside it and below it (its band at the bottom); the window's
+    # own grey is left around the transition's place.
+    WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=3000 run 124 "$(own world_transition.yobj)"
+    [ "$(hue_count "$out/album.ppm" 25 55 80 130 red)" -gt 1000 ] || fail "the turned card is not red at the hinge"
+    [ "$(hue_count "$out/album.ppm" 200 255 80 130 blue)" -gt 1000 ] || fail "the coming card does not show beside it"
+    [ "$(shot_colours "$out/album.ppm" 40 60)" = "255 255 255" ] || fail "the turned card's band is not at its top"
+    [ "$(shot_colours "$out/album.ppm" 230 175)" = "255 255 255" ] || fail "the coming card's band is not at its bottom"
+    [ "$(shot_colours "$out/album.ppm" 10 10)" = "40 40 40" ] || fail "the window's grey is drawn over"
+    ;;
   world_chart)
     # The ball without a material is bright on the side the light comes
     # from and dim on the other; each line's bars show in its colour (red
