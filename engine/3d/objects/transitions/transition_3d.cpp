@@ -59,8 +59,11 @@ void PictureToShape(ImagePtr& picture, Shape3D* shape) {
   if (Decal* decal = DecalToShow(*shape)) decal->SetTexture(std::move(pixels), width, height, true);
 }
 
-// The animations under `holder` brought to the progress `delta`.
-void BringAnimationsTo(NamedObject* holder, float delta) {
+// The animations under `object` brought to the progress `delta`; a
+// drawable keeps its animations among its control nodes.
+void BringAnimationsTo(NamedObject* object, float delta) {
+  NamedDrawingObject* drawn = DrawableOf(object);
+  NamedObject* holder = drawn ? drawn->controlNodes : object;
   if (!holder) return;
   std::vector<NamedObject*> children;
   for (TreeNode* node : ChildrenOf(holder))

@@ -10,9 +10,11 @@
 #include "engine/3d/objects/transitions/transition_world.h"
 #include "engine/3d/scene/decal.h"
 #include "engine/3d/scene/shape_3d.h"
+#include "engine/3d/scene/texture.h"
 #include "engine/animation/animation_module.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/vector/modifiers/animate_object.h"
 #include "engine/vector/vector_module.h"
 #include "tests/3d/scene/world_frame_support.h"
 
@@ -192,6 +194,73 @@ TEST_F(Transition3DFrame, ThePicturesGoOntoTheWorldsShapesAndTheSurfaceInBetween
   world->draw_style &= ~kDrawStyleHidden;
   world->DrawSelf(at, extent);
   EXPECT_EQ(LeftAndRight(), (std::vector<Tone>{Tone::kBlue, Tone::kBlue})) << "t = 1: the coming picture";
+}
+
+Decal* FirstDecalOf(Shape3D* shape) {
+  for (TreeNode* node : ChildrenOf(shape))
+    if (auto* decal = dynamic_cast<Decal*>(node)) return decal;
+  return nullptr;
+}
+
+// The leaving picture goes into the texture of the shape's material, and
+// an animator under the shape is set to the transition's progress.
+TEST_F(Transition3DFrame, AShapesTextureTakesThePictureAndItsAnimatorFollowsTheProgress) {
+  Transition3D* t = Stage(
+      "Transition3D { style = (AnimateOut, AnimateBoth); steps = 3;"
+      " object w : TransitionWorld { width = 128p; height = 128p; eye_position = (0, 0, 100);"
+      "   object front : Shape3D { " +
+      Flat("plane", "Surface", -60, 60, 0) +
+      " surface = plane;"
+      "     object paint : Material { object tex : Texture { }; diffuse_map = tex; }; material = paint;"
+      "     object blink : AnimateFlashing { frames = 10; }; };"
+      "   shape_in = front; };"
+      " world = w; }");
+  ASSERT_NE(t, nullptr);
+  Shape3D* front = t->World()->ShapeIn();
+  ASSERT_NE(front, nullptr);
+  auto* texture = dynamic_cast<Texture*>(front->GetTexture());
+  auto* blink = dynamic_cast<AnimateObject*>(front->controlNodes ? front->controlNodes->MyChild("blink") : nullptr);
+  ASSERT_NE(texture, nullptr);
+  ASSERT_NE(blink, nullptr);
+  ASSERT_FALSE(texture->HasPixels());
+
+  t->StartTransition(false);
+  EXPECT_TRUE(texture->HasPixels()) << "the picture became the texture";
+  EXPECT_EQ(FirstDecalOf(front), nullptr) << "no decal with a texture";
+  EXPECT_EQ(t->FirstImage(), nullptr);
+  EXPECT_NE(t->SecondImage(), nullptr) << "a shape_out is missing: the picture stays";
+  EXPECT_EQ(blink->frame, 0);
+  t->ExecuteAnimation(4);
+  EXPECT_EQ(blink->frame, 5) << "half of 10 frames";
+  t->ExecuteAnimation(4);
+  EXPECT_EQ(blink->frame, 9) << "the end of the run: the last frame";
+}
+
+// A world set while the pictures are held takes them at once.
+TEST_F(Transition3DFrame, AWorldSetDuringTheRunTakesThePictures) {
+  Transition3D* t = Stage(
+      "Transition3D { style = (AnimateOut); steps = 3;"
+      " object w : TransitionWorld { object front : Shape3D { " +
+      Flat("plane", "Surface", -60, 60, 0) + " surface = plane; }; shape_in = front; }; }");
+  ASSERT_NE(t, nullptr);
+  auto* world = dynamic_cast<TransitionWorld*>(t->MyChild("w"));
+  ASSERT_NE(world, nullptr);
+  t->StartTransition(false);
+  ASSERT_NE(t->FirstImage(), nullptr);
+  t->world = world;
+  world->AddRefObject(t);
+  t->WhenAttributeChanged(&t->world);
+  EXPECT_EQ(t->FirstImage(), nullptr);
+  EXPECT_TRUE(world->draw_style & kDrawStyleHidden);
+  Decal* decal = FirstDecalOf(world->ShapeIn());
+  ASSERT_NE(decal, nullptr) << "a decal is made for the picture";
+  EXPECT_GT(decal->TextureWidth(), 0);
+  // The world reaches the deletion of its shape.
+  NamedObject* front = world->shapeIn;
+  front->RemoveForDelete();
+  context_.DeleteObject(front);
+  context_.DeleteObjectInQueue();
+  EXPECT_EQ(world->shapeIn, nullptr);
 }
 
 }  // namespace
