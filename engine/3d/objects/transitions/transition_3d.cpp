@@ -110,9 +110,6 @@ void Transition3D::Initialize() {
   if (!shown) return;
   if (size.w > 0 && size.h > 0) shown->SizeConfigure(size.w, size.h, true);
   shown->PositionConfigure(0, 0, false);
-  // Only the transition draws its world, into the device it draws on: the
-  // world never opens a window of its own.
-  shown->SetUseTempDCFlag(1);
   shown->Hide(0);
 }
 
@@ -239,11 +236,15 @@ void Transition3D::DrawSelf(XY& pos, WH& extent) {
   TransitionWorld* shown = World();
   if (!shown) return;
   // The world is kept hidden from its parent's drawing; its nodes take the
-  // world's draw style, so it draws here as a shown world.
+  // world's draw style, so it draws here as a shown world. It draws into
+  // the transition's device, never into a window of its own.
   const auto hidden = shown->draw_style & kDrawStyleHidden;
+  const auto ownDevice = shown->state & kDrawStateTempDevice;
   shown->draw_style &= ~kDrawStyleHidden;
+  shown->state |= kDrawStateTempDevice;
   shown->DrawSelf(pos, extent);
   shown->draw_style |= hidden;
+  shown->state = (shown->state & ~kDrawStateTempDevice) | ownDevice;
 }
 
 // ---- The world turned and coloured in the transition's place -----------------------------------
