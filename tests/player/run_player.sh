@@ -363,12 +363,26 @@ case "$case" in
     # at the left, upright (its white band at the top), and the coming card
     # shows beside it and below it (its band at the bottom); the window's
     # own grey is left around the transition's place.
-    WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=3000 run 124 "$(own world_transition.yobj)"
-    [ "$(hue_count "$out/album.ppm" 25 55 80 130 red)" -gt 1000 ] || fail "the turned card is not red at the hinge"
-    [ "$(hue_count "$out/album.ppm" 200 255 80 130 blue)" -gt 1000 ] || fail "the coming card does not show beside it"
-    [ "$(shot_colours "$out/album.ppm" 40 60)" = "255 255 255" ] || fail "the turned card's band is not at its top"
-    [ "$(shot_colours "$out/album.ppm" 230 175)" = "255 255 255" ] || fail "the coming card's band is not at its bottom"
-    [ "$(shot_colours "$out/album.ppm" 10 10)" = "40 40 40" ] || fail "the window's grey is drawn over"
+    # Under X the world draws into the window's own picture as well, never
+    # into a window of its own.
+    if [ "$mode" = x11 ]; then
+      start_player world_transition.yobj
+      shown album >/dev/null
+      wait_colour album 40 100 "220 40 30" >/dev/null
+      wait_colour album 40 60 "255 255 255" >/dev/null
+      wait_colour album 230 100 "30 60 220" >/dev/null
+      wait_colour album 230 175 "255 255 255" >/dev/null
+      wait_colour album 10 10 "40 40 40" >/dev/null
+      input close album
+      finish 0
+    else
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=3000 run 124 "$(own world_transition.yobj)"
+      [ "$(hue_count "$out/album.ppm" 25 55 80 130 red)" -gt 1000 ] || fail "the turned card is not red at the hinge"
+      [ "$(hue_count "$out/album.ppm" 200 255 80 130 blue)" -gt 1000 ] || fail "the coming card does not show beside it"
+      [ "$(shot_colours "$out/album.ppm" 40 60)" = "255 255 255" ] || fail "the turned card's band is not at its top"
+      [ "$(shot_colours "$out/album.ppm" 230 175)" = "255 255 255" ] || fail "the coming card's band is not at its bottom"
+      [ "$(shot_colours "$out/album.ppm" 10 10)" = "40 40 40" ] || fail "the window's grey is drawn over"
+    fi
     ;;
   world_chart)
     # The ball without a material is bright on the side the light comes
