@@ -46,7 +46,7 @@ const std::vector<const char*> kClassesInOrder = {
     "HotSpot", "KPAnimation", "Transition", "CursorStock", "PlayStation", "Movie", "Label", "ImageModifierGroup", "Exif",
     // Buttons, frames, list entries, scales, text inputs, hypertexts, sashes.
     "ButtonStyle", "AbstractButton", "ButtonText", "Frame", "StringIcon", "Scale", "ScaleDispersal", "Caret", "TextInput", "HTPara",
-    "Sash", "Object3D", "World3D", "Scene3D", "Group", "Flow", "Animation", "Header", "Ruler", "Table", "Calendar", "WorkspaceConfigSpec", "Caption",
+    "Sash", "Object3D", "World3D", "TransitionWorld", "Transition3D", "Scene3D", "Group", "Flow", "Animation", "Header", "Ruler", "Table", "Calendar", "WorkspaceConfigSpec", "Caption",
     "CaptionTopLevel",
     "WorkSheet", "DockFrame", "DropSheet", "Menu",
     "DropList", "Form", "TabListStyle", "TabbedFrame", "UpDownInput", "MultilineText",
@@ -175,6 +175,8 @@ const std::map<std::string, std::string>& BaseChains() {
       {"JoyController", "Object"},
       {"WinWrapper", "Composite Drawable"},
       {"Scene3D", "Perspective World3D Drawable"},
+      {"TransitionWorld", "Perspective World3D Drawable"},
+      {"Transition3D", "Transition Drawable"},
   };
   return chains;
 }
