@@ -99,7 +99,7 @@ class Transition3DFrame : public world_frame_test::OffscreenWorldFrame {
   NamedDrawingObject* blue_ = nullptr;
 };
 
-TEST_F(Transition3DFrame, WithoutAWorldTheRunIsAPlainTransitionsButThePictureIsShownWhole) {
+TEST_F(Transition3DFrame, WithoutAWorldTheRunIsAPlainOneButThePictureIsShownWhole) {
   Transition3D* t = Stage("Transition3D { style = (AnimateOut); steps = 3; }");
   ASSERT_NE(t, nullptr);
   t->StartTransition(false);
