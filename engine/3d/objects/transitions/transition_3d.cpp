@@ -59,15 +59,18 @@ void PictureToShape(ImagePtr& picture, Shape3D* shape) {
   if (Decal* decal = DecalToShow(*shape)) decal->SetTexture(std::move(pixels), width, height, true);
 }
 
-// The animations under `object` brought to the progress `delta`; a
-// drawable keeps its animations among its control nodes.
+// The animations under `object` brought to the progress `delta`. A
+// drawable keeps its animators among its control nodes, its key-frame
+// animations among its children.
 void BringAnimationsTo(NamedObject* object, float delta) {
-  NamedDrawingObject* drawn = DrawableOf(object);
-  NamedObject* holder = drawn ? drawn->controlNodes : object;
-  if (!holder) return;
+  if (!object) return;
   std::vector<NamedObject*> children;
-  for (TreeNode* node : ChildrenOf(holder))
-    if (NamedObject* child = NamedObjectOf(node)) children.push_back(child);
+  NamedDrawingObject* drawn = DrawableOf(object);
+  for (NamedObject* holder : {object, drawn ? static_cast<NamedObject*>(drawn->controlNodes) : nullptr}) {
+    if (!holder) continue;
+    for (TreeNode* node : ChildrenOf(holder))
+      if (NamedObject* child = NamedObjectOf(node)) children.push_back(child);
+  }
   for (NamedObject* child : children) {
     if (auto* animator = dynamic_cast<AnimateObject*>(child)) {
       const int32_t last = std::max(animator->frames - 1, 0);

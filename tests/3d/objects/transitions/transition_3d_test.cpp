@@ -12,6 +12,7 @@
 #include "engine/3d/scene/shape_3d.h"
 #include "engine/3d/scene/texture.h"
 #include "engine/animation/animation_module.h"
+#include "engine/animation/keyframe/kp_animation.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/vector/modifiers/animate_object.h"
@@ -261,6 +262,31 @@ TEST_F(Transition3DFrame, AWorldSetDuringTheRunTakesThePictures) {
   context_.DeleteObject(front);
   context_.DeleteObjectInQueue();
   EXPECT_EQ(world->shapeIn, nullptr);
+}
+
+// A key-frame animation kept with a shape takes one step, without its
+// timer, at each step of the transition.
+TEST_F(Transition3DFrame, AnAnimationKeptWithAShapeStepsWithTheTransition) {
+  Transition3D* t = Stage(
+      "Transition3D { style = (AnimateOut); steps = 3;"
+      " object w : TransitionWorld { object front : Shape3D { " +
+      Flat("plane", "Surface", -60, 60, 0) +
+      " surface = plane; object spin : KPAnimation { object s : KPSection { steps = 5; }; }; };"
+      "   shape_in = front; };"
+      " world = w; }");
+  ASSERT_NE(t, nullptr);
+  Shape3D* front = t->World()->ShapeIn();
+  ASSERT_NE(front, nullptr);
+  auto* spin = dynamic_cast<KPAnimation*>(front->MyChild("spin"));
+  ASSERT_NE(spin, nullptr);
+  // Its start shows its first step; each step then counts a quarter.
+  spin->StartAnimation(false);
+  EXPECT_FLOAT_EQ(spin->GetDelta(), 0.25f);
+  t->StartTransition(false);
+  EXPECT_FLOAT_EQ(spin->GetDelta(), 0.5f);
+  t->ExecuteAnimation(4);
+  EXPECT_FLOAT_EQ(spin->GetDelta(), 0.75f);
+  EXPECT_FALSE(spin->style & kStyleNoUpdate) << "the animation's own style is kept";
 }
 
 }  // namespace
