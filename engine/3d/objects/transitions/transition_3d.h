@@ -5,8 +5,8 @@
 // surface in-betweens ("surface_in", else "surface"; "surface_out") shape
 // them, the animations under the shapes and their textures follow the
 // transition's progress, and the world is drawn in the transition's place.
-// Turning, orienting and colouring the transition turn, orient and colour
-// its world.
+// Turning and orienting the transition turn and orient its world, and its
+// colour is its world's.
 //
 // Without a world it runs as a plain transition but draws no wipe: the
 // first picture is shown whole while the run lasts.
