@@ -10,6 +10,7 @@
 #include "engine/3d/objects/lines/outline_3d.h"
 #include "engine/3d/objects/particles/particle_system.h"
 #include "engine/3d/scene/material.h"
+#include "engine/3d/scene/model_3d.h"
 #include "engine/3d/scene/object_modified.h"
 #include "engine/3d/scene/shape_3d.h"
 #include "engine/3d/scene/texture_image.h"
@@ -186,8 +187,12 @@ Object3D* ParticleEmitter::ShownObject(ParticleNode* p) {
 
 void ParticleExplosion::DrawExplodeImage(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack) {
   auto* image = dynamic_cast<NamedDrawingObject*>(explode_image);
-  if (!image || image_step > image_frame) return;
-  const int shown = image_step++;
+  // A translucent explosion is drawn again for the back and front sides of
+  // its translucent pixels: those passes show the frame of the first.
+  const bool firstPass = !world || world->drawSide == 0;
+  if (firstPass) flash_shown = image && image_step <= image_frame;
+  if (!image || !flash_shown) return;
+  const int shown = firstPass ? image_step++ : image_step - 1;
   image->SetFrame(shown, false);
   Object3D* board = BillboardFor(this, image, XY{par_scale.x, par_scale.y});
   if (!board) return;

@@ -698,6 +698,8 @@ class ParticleExplosion : public ParticleSystem, public ExplosionEffect {
   // Members that are no script fields.
   NamedObject* fragment_copy = nullptr;  // a tree node inside the explosion
   int32_t image_step = 0;
+  // Whether this drawing's first pass showed the flash.
+  bool flash_shown = false;
   bool delete_when_done = false;
 };
 
