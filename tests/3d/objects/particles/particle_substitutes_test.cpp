@@ -455,27 +455,86 @@ TEST_F(Substitutes, AParticleWithA2DTemplateShowsItsPictureWhereItIs) {
 }
 
 TEST_F(Substitutes, TheFlashShowsForImageFramePlusOneDrawingsWithFramesInTurn) {
+  // With a 3D obj the explosion counts as translucent and the world draws
+  // it in three passes a frame: the flash still moves on once a drawing.
+  for (const bool withObj : {false, true}) {
+    world_->bkgColor = RGBA{0, 0, 0, 255};
+    auto* blast =
+        dynamic_cast<ParticleExplosion*>(context_.GetObjectClass("ParticleExplosion")->NewObject("blast", world_));
+    ASSERT_NE(blast, nullptr);
+    Swatch* flash = NewSwatch(WH{1, 1}, RGBA{255, 0, 0, 255});
+    blast->explode_image = flash;  // a 20-unit square
+    flash->AddRefObject(blast);
+    if (withObj) UseTemplate(blast, NewRod("rod"));
+    blast->image_frame = 2;
+    blast->Initialize();
+    blast->run_state |= kRunRunning;
+    EXPECT_EQ(blast->HasTransparentMaterial(), withObj);
+    const int children = ChildCount(blast);
+    const int middle = kSide / 2;
+    for (int drawing = 0; drawing < 5; ++drawing) {
+      FillPicture(kBlack);
+      DrawFrame();
+      EXPECT_EQ(Reddish(At(middle, middle)), drawing <= 2) << "drawing " << drawing << " obj " << withObj;
+      EXPECT_FALSE(Reddish(At(4, 4)));
+      EXPECT_EQ(ChildCount(blast), children) << "the flash's billboard is deleted after each drawing";
+    }
+    EXPECT_EQ(blast->image_step, 3);
+    EXPECT_EQ(flash->frames.front(), 0);
+    EXPECT_EQ(flash->frames.back(), 2);
+    EXPECT_TRUE(std::is_sorted(flash->frames.begin(), flash->frames.end()));
+    blast->RemoveForDelete();
+    TreeNode::Free(blast);
+  }
+}
+
+TEST_F(Substitutes, APictureBreaksAlongItsCracksAndItsPiecesAreDrawnWhereTheyFly) {
   world_->bkgColor = RGBA{0, 0, 0, 255};
   auto* blast =
       dynamic_cast<ParticleExplosion*>(context_.GetObjectClass("ParticleExplosion")->NewObject("blast", world_));
   ASSERT_NE(blast, nullptr);
-  Swatch* flash = NewSwatch(WH{1, 1}, RGBA{255, 0, 0, 255});
-  blast->explode_image = flash;  // a 20-unit square
-  flash->AddRefObject(blast);
-  blast->image_frame = 2;
+  UseTemplate(blast, NewSwatch(WH{10, 10}, RGBA{255, 255, 255, 255}));
+  blast->size = 0.25f;  // 5 x 5 crack points, 16 pieces
+  blast->scale = XYZ{40, 40, 40};
+  blast->direction = XYZ{1, 0, 0};
+  blast->direction_shift = XYZ{0, 0, 0};
+  blast->speed = 25;  // a quarter of a unit a step: 10 world units
+  blast->attraction = 0;
+  blast->resistance = 0;
+  blast->min_life = blast->max_life = 100000;
   blast->Initialize();
-  blast->run_state |= kRunRunning;
-  const int children = ChildCount(blast);
-  const int middle = kSide / 2;
-  for (int drawing = 0; drawing < 5; ++drawing) {
+  // The left and right edges of what shows on the middle row.
+  auto litEdges = [&] {
     FillPicture(kBlack);
     DrawFrame();
-    EXPECT_EQ(Reddish(At(middle, middle)), drawing <= 2) << "drawing " << drawing;
-    EXPECT_FALSE(Reddish(At(4, 4)));
-    EXPECT_EQ(ChildCount(blast), children) << "the flash's billboard is deleted after each drawing";
+    int left = kSide, right = -1;
+    for (int x = 0; x < kSide; ++x)
+      if (Shown(At(x, kSide / 2))) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    return std::pair{left, right};
+  };
+  // 40 units about the middle: 62 pixels.
+  const auto [left, right] = litEdges();
+  EXPECT_NEAR(left, 33, 2);
+  EXPECT_NEAR(right, 94, 2);
+  EngineSRand(5);
+  blast->Explode();
+  blast->WhenTimerEvent(kParticleStepTimer, nullptr);
+  EXPECT_EQ(blast->particle_count, 16);
+  ASSERT_NE(blast->particles, nullptr);
+  const float start = blast->particles->xyz.x;
+  int previous = litEdges().first;
+  EXPECT_NEAR(previous, left + 31, 2) << "two steps on: the start's and this one";
+  for (int step = 1; step <= 2; ++step) {
+    blast->WhenTimerEvent(kParticleStepTimer, nullptr);
+    EXPECT_NEAR(blast->particles->xyz.x - start, 0.25f * float(step), 0.01f) << step;
+    // 10 world units are about 15.5 pixels.
+    const int now = litEdges().first;
+    EXPECT_NEAR(now - previous, 15.5f, 1.5f) << "step " << step;
+    previous = now;
   }
-  EXPECT_EQ(blast->image_step, 3);
-  EXPECT_EQ(flash->frames, (std::vector<int>{0, 1, 2}));
 }
 
 }  // namespace
