@@ -436,6 +436,28 @@ TEST_F(Substitutes, ABentCopyLiesAlongItsParticlesTrail) {
   EXPECT_FALSE(Shown(At(24, middle)));
 }
 
+TEST_F(Substitutes, ATrailLineOfA2DTemplateShowsItsPictureAlongTheTrail) {
+  world_->bkgColor = RGBA{0, 0, 0, 255};
+  ParticleEmitter* jet = NewEmitter();
+  UseTemplate(jet, NewSwatch(WH{1, 1}, RGBA{255, 0, 0, 255}));
+  jet->style |= kParticleDragonMove;
+  jet->par_scale = XYZ{0.2f, 0.2f, 0.2f};  // 4 units wide
+  jet->trail_color = 0x0000FF;
+  jet->trail_start_alpha = jet->trail_end_alpha = 1;
+  ParticleNode* p = WithTrail(jet, {XYZ{30, 0, 0}, XYZ{10, 0, 0}, XYZ{-10, 0, 0}, XYZ{-30, 0, 0}}, 1);
+  ASSERT_NE(p, nullptr);
+  FillPicture(kBlack);
+  DrawFrame();
+  ASSERT_NE(dynamic_cast<Outline3D*>(jet->proto_copy), nullptr);
+  const int middle = kSide / 2;
+  int along = 0;
+  for (int x = 24; x <= kSide - 24; x += 4) along += Reddish(At(x, middle)) || Reddish(At(x, middle - 1));
+  EXPECT_GE(along, 17) << "the red picture along the trail";
+  EXPECT_FALSE(Shown(At(middle, middle - 12)));
+  EXPECT_FALSE(Shown(At(middle, middle + 12)));
+  EXPECT_FALSE(Shown(At(4, middle)));
+}
+
 TEST_F(Substitutes, AParticleWithA2DTemplateShowsItsPictureWhereItIs) {
   world_->bkgColor = RGBA{0, 0, 0, 255};
   ParticleEmitter* jet = NewEmitter();
