@@ -16,7 +16,9 @@
 #include "engine/animation/animation_module.h"
 #include "engine/animation/deformers/bend.h"
 #include "engine/core/random.h"
+#include "engine/geometry/matrix.h"
 #include "engine/platform/draw/color.h"
+#include "engine/platform/draw/v3d_primitives.h"
 #include "engine/platform/drawable_clip_support.h"
 #include "engine/platform/outline_curves.h"
 #include "engine/script/types/type_matrix.h"
@@ -456,6 +458,59 @@ TEST_F(Substitutes, ATrailLineOfA2DTemplateShowsItsPictureAlongTheTrail) {
   EXPECT_FALSE(Shown(At(middle, middle - 12)));
   EXPECT_FALSE(Shown(At(middle, middle + 12)));
   EXPECT_FALSE(Shown(At(4, middle)));
+}
+
+TEST_F(Substitutes, AGrowingTrailLineNarrowsItsHeadStepByStep) {
+  // While the trail grows (age / interval below trail_length) its newest
+  // width runs from trail_start_size towards trail_end_size.
+  ParticleEmitter* jet = NewEmitter();
+  UseTemplate(jet, NewSwatch(WH{1, 1}, RGBA{255, 0, 0, 255}));
+  jet->style |= kParticleDragonMove;
+  jet->trail_start_size = 2;
+  jet->trail_end_size = 0.5f;
+  jet->trail_length = 10;
+  jet->interval = 50;
+  ParticleNode* p = WithTrail(jet, {XYZ{3, 0, 0}, XYZ{0, 0, 0}}, 1);
+  ASSERT_NE(p, nullptr);
+  const struct {
+    int age;
+    float head;
+  } cases[] = {{0, 200}, {100, 170}, {250, 125}, {450, 65}, {500, 65}, {5000, 65}};
+  for (const auto& c : cases) {
+    p->age = c.age;
+    DrawFrame();
+    auto* line = dynamic_cast<Outline3D*>(jet->proto_copy);
+    ASSERT_NE(line, nullptr);
+    const std::span<float> widths = FloatsOfBlock(line->thick_evolve.base.curvePoints);
+    ASSERT_EQ(widths.size(), 4u);
+    EXPECT_NEAR(widths[1], c.head, 1e-3f) << "age " << c.age;
+    EXPECT_FLOAT_EQ(widths[3], 50) << "age " << c.age;
+  }
+}
+
+TEST_F(Substitutes, RotateGLTurnsTheMatrixByRadiansAboutTheAxis) {
+  const struct {
+    float angle;
+    XYZ axis;
+    XYZ from, to;
+  } cases[] = {{1.5707963f, XYZ{0, 0, 1}, XYZ{1, 0, 0}, XYZ{0, 1, 0}},
+               {3.1415926f, XYZ{0, 1, 0}, XYZ{1, 0, 0}, XYZ{-1, 0, 0}},
+               {0, XYZ{0, 0, 1}, XYZ{1, 2, 3}, XYZ{1, 2, 3}}};
+  InGL([&] {
+    for (const auto& c : cases) {
+      Matrix4 same;
+      InitialMatrix(same);
+      V3dLoadMatrix(same);
+      RotateGL(c.angle, c.axis);
+      Matrix4 now;
+      V3dGetModelViewMatrix(now);
+      XYZ point = c.from;
+      Transform(now, point);
+      EXPECT_NEAR(point.x, c.to.x, 1e-5f) << c.angle;
+      EXPECT_NEAR(point.y, c.to.y, 1e-5f) << c.angle;
+      EXPECT_NEAR(point.z, c.to.z, 1e-5f) << c.angle;
+    }
+  });
 }
 
 TEST_F(Substitutes, AParticleWithA2DTemplateShowsItsPictureWhereItIs) {
