@@ -513,6 +513,46 @@ TEST_F(Substitutes, RotateGLTurnsTheMatrixByRadiansAboutTheAxis) {
   });
 }
 
+TEST_F(Substitutes, AGroupStandingUpIsBentFromItsOtherEnd) {
+  // A group template whose orientation is within a quarter turn of +y has
+  // its top at the particle: the bend curve runs from the oldest record.
+  const struct {
+    bool group;
+    XYZ orientation;
+    bool reversed;
+  } cases[] = {{true, XYZ{0, 1, 0}, true},
+               {true, XYZ{0.5f, 1, 0}, true},
+               {true, XYZ{0, -1, 0}, false},
+               {false, XYZ{0, 1, 0}, false}};
+  const std::vector<XYZ> trail = {XYZ{30, 0, 0}, XYZ{10, 0, 0}, XYZ{-10, 0, 0}};
+  for (const auto& c : cases) {
+    ParticleEmitter* jet = NewEmitter();
+    Shape3D* rod = NewRod("rod");
+    if (c.group) {
+      auto* group = dynamic_cast<Group3D*>(context_.GetObjectClass("Group3D")->NewObject("stand", world_));
+      group->orientation = c.orientation;
+      group->draw_style |= kDrawStyleHidden;
+      rod->Reparent(group);
+      group->Initialize();
+      UseTemplate(jet, group);
+    } else {
+      UseTemplate(jet, rod);
+    }
+    jet->style |= kParticleDragonMove;
+    ASSERT_NE(WithTrail(jet, trail, 1), nullptr);
+    DrawFrame();
+    auto* copy = dynamic_cast<ObjectModified*>(jet->proto_copy);
+    ASSERT_NE(copy, nullptr);
+    auto* curve = dynamic_cast<OutlineCurveLine*>(dynamic_cast<Bend*>(copy->modifier)->bendCurve);
+    ASSERT_NE(curve, nullptr);
+    const std::vector<XYZ> points = curve->ControlPoints();
+    ASSERT_EQ(points.size(), trail.size());
+    EXPECT_EQ(points.front().x, c.reversed ? -10.0f : 30.0f) << c.orientation.x << " " << c.orientation.y;
+    jet->RemoveForDelete();
+    TreeNode::Free(jet);
+  }
+}
+
 TEST_F(Substitutes, AParticleWithA2DTemplateShowsItsPictureWhereItIs) {
   world_->bkgColor = RGBA{0, 0, 0, 255};
   ParticleEmitter* jet = NewEmitter();
