@@ -58,6 +58,31 @@ void TakeCurve(NamedObject*& field, NamedObject* holder, OutlineCurveLine* curve
   if (curve) curve->AddRefObject(holder);
 }
 
+// Lays the bent copy's curve along p's trail; a group template standing up
+// (within a quarter turn of +y) is laid from its top, at the particle.
+void BendAlongTrail(ObjectModified& bent, const ParticleNode& p, NamedObject* source) {
+  auto* bend = dynamic_cast<Bend*>(bent.modifier);
+  if (!bend) return;
+  bent.ClearModified();
+  OutlineCurveLine* curve = TrailCurve(bend->bendCurve, bend, &p);
+  if (curve != bend->bendCurve) bend->SetCurve(curve);
+  auto* group = dynamic_cast<Group3D*>(source);
+  if (curve && group && VectorAngle(group->orientation, XYZ{0, 1, 0}) < kUprightLimit) ReversePoints(*curve);
+}
+
+// Lays the trail line along p's trail; while the trail still grows its
+// newest width moves from the start size toward the end size.
+void LineAlongTrail(Outline3D& line, const ParticleNode& p, const ParticleSystem& system) {
+  line.ClearComponent();
+  TakeCurve(line.outline, &line, TrailCurve(line.outline, &line, &p));
+  std::span<float> widths = FloatsOfBlock(line.thick_evolve.base.curvePoints);
+  const int steps = system.interval > 0 ? p.age / system.interval : 0;
+  if (widths.size() < 4 || system.trail_length <= 0 || steps >= system.trail_length) return;
+  const float grown = float(steps) / float(system.trail_length);
+  widths[1] = kTrailPercent * (system.trail_start_size + (system.trail_end_size - system.trail_start_size) * grown);
+  line.thick_evolve.base.SetEvolvePoints();
+}
+
 }  // namespace
 
 OutlineCurveLine* TrailCurve(NamedObject* curve, NamedObject* owner, const ParticleNode* p) {
@@ -120,25 +145,10 @@ bool ParticleEmitter::DrawBentParticle(ParticleNode* p, Model3D* world, DrawStyl
   }
   auto* shown = dynamic_cast<Object3D*>(proto_copy);
   if (!shown) return false;
-  if (auto* bent = dynamic_cast<ObjectModified*>(shown)) {
-    auto* bend = dynamic_cast<Bend*>(bent->modifier);
-    if (!bend) return false;
-    bent->ClearModified();
-    OutlineCurveLine* curve = TrailCurve(bend->bendCurve, bend, p);
-    if (curve != bend->bendCurve) bend->SetCurve(curve);
-    auto* group = dynamic_cast<Group3D*>(particle);
-    if (curve && group && VectorAngle(group->orientation, XYZ{0, 1, 0}) < kUprightLimit) ReversePoints(*curve);
-  } else if (auto* line = dynamic_cast<Outline3D*>(shown)) {
-    line->ClearComponent();
-    OutlineCurveLine* curve = TrailCurve(line->outline, line, p);
-    TakeCurve(line->outline, line, curve);
-    std::span<float> widths = FloatsOfBlock(line->thick_evolve.base.curvePoints);
-    const int steps = interval > 0 ? p->age / interval : 0;
-    if (widths.size() >= 4 && trail_length > 0 && steps < trail_length) {
-      widths[1] = kTrailPercent * (trail_start_size + (trail_end_size - trail_start_size) * float(steps) / float(trail_length));
-      line->thick_evolve.base.SetEvolvePoints();
-    }
-  }
+  if (auto* bent = dynamic_cast<ObjectModified*>(shown))
+    BendAlongTrail(*bent, *p, particle);
+  else if (auto* line = dynamic_cast<Outline3D*>(shown))
+    LineAlongTrail(*line, *p, *this);
   if (trail_color == 0) {
     const RGBA colour = DrawnColour(p);
     float intensity[4] = {colour.red / 255.0f, colour.green / 255.0f, colour.blue / 255.0f, colour.alpha / 255.0f};
