@@ -1415,6 +1415,16 @@ case "$case" in
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     expect_text 'DecalImage "gone": the picture is missing or cannot be read'
     ;;
+  world_picture_cracks)
+    # The picture's blue and yellow halves on the middle row, the world's
+    # navy around them.
+    cp "$fixtures"/../../data/image_objects/halves.png "$out/"
+    points="60 128 90 128 166 128 20 20 128 40"
+    expected="0 128 255 0 128 255 255 255 0 0 0 128 0 0 128 "
+    WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=3000 run 124 "$(own world_picture_cracks.yobj)"
+    seen=$(shot_colours "$out/world.ppm" $points | tr '\n' ' ')
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   image_filters)
     # A vignette and a half turn of the hue on the picture's halves: near
     # the centre the colours are only turned, (0, 128, 255) to

@@ -73,7 +73,8 @@ void ParticleEmitter::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStac
   else
     V3dEnableBlend(oldSource, oldDestination, kBlendSrcAlpha, kV3dBlendOneMinusSrcAlpha);
   ForEachParticle(ring, [&](ParticleNode* p) {
-    auto* shown = dynamic_cast<Object3D*>(p->obj ? p->obj : TemplateOf(p));
+    if (DrawBentParticle(p, world, drawStyle, stack)) return;
+    Object3D* shown = ShownObject(p);
     if (!shown)
       DrawPointParticle(p);
     else
@@ -92,19 +93,13 @@ void ParticleEmitter::DrawPointParticle(ParticleNode* p) {
 void ParticleEmitter::DrawTemplateParticle(ParticleNode* p, Object3D* shown, Model3D* world, DrawStyle drawStyle,
                                            ModifierStack3D* stack) {
   const bool carrier = AsParticleSystem(p->obj) != nullptr;
-  Matrix4 placement, turn, spin;
+  Matrix4 placement;
   translation_3d(p->xyz.x, p->xyz.y, p->xyz.z, placement);
-  if (!carrier && !(style & kParticleSimpleTranslate)) {
-    if (p->angle != 0) {
-      rotation_arbitrary(p->angle, axis, XYZ{0, 0, 0}, turn);
-      array_multiplication_444(placement, turn, placement);
-    }
-    if (p->spin_angle != 0) {
-      rotation_arbitrary(p->spin_angle, p->spin_axis, XYZ{0, 0, 0}, spin);
-      array_multiplication_444(placement, spin, placement);
-    }
-  }
   V3dPushMatrix(placement);
+  if (!carrier && !(style & kParticleSimpleTranslate)) {
+    RotateGL(p->angle, axis);
+    RotateGL(p->spin_angle, p->spin_axis);
+  }
   const unsigned long hidden = shown->draw_style & kDrawStyleHidden;
   shown->draw_style &= ~kDrawStyleHidden;
   const XYZ keptScale = shown->scale;
@@ -134,6 +129,7 @@ void ParticleExplosion::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierSt
   int32_t oldSource = 0, oldDestination = 0;
   V3dEnableBlend(oldSource, oldDestination, kBlendSrcAlpha, kV3dBlendOneMinusSrcAlpha);
   if (run_state & (kRunRunning | kRunAsleep)) {
+    DrawExplodeImage(world, drawStyle, stack);
     ForEachParticle(particles, [&](ParticleNode* node) {
       auto* quad = static_cast<ParticleFragment*>(node);
       PlaceFragment(quad);
@@ -143,7 +139,7 @@ void ParticleExplosion::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierSt
         DrawTrailLines3D(quad, false);
       DrawFragment(quad, stack);
     });
-  } else if (auto* whole = dynamic_cast<Object3D*>(particle)) {
+  } else if (Object3D* whole = UnbrokenShape()) {
     const unsigned long hidden = whole->draw_style & kDrawStyleHidden;
     whole->draw_style &= ~kDrawStyleHidden;
     whole->Draw(0, world, drawStyle, stack, 0);

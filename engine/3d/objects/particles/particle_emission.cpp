@@ -471,6 +471,8 @@ void ParticleExplosion::ExplodeTarget() {
   NamedObject* target = particle;
   if (auto* modified = dynamic_cast<ObjectModified*>(particle); modified && modified->source)
     target = modified->source;
+  // A 2D picture breaks along the cracks of the shape that shows it.
+  if (!dynamic_cast<Object3D*>(target)) target = UnbrokenShape();
   FragmentObject(target, nullptr);
   Raise("OnExplode");
   run_state |= kRunRunning;

@@ -35,13 +35,7 @@ void ForEachEmitterReference(ParticleEmitter& e, Visit visit) {
   for (NamedObject** held : {&e.trail_mat, &e.split_sound, &e.emit_sound}) visit(held);
 }
 
-void DeleteCopy(NamedObject*& copy) {
-  if (!copy) return;
-  NamedObject* gone = copy;
-  copy = nullptr;
-  gone->RemoveForDelete();
-  TreeNode::Free(gone);
-}
+void DeleteCopy(NamedObject*& copy) { DeleteSubstitute(copy); }
 
 bool SameEvolve(FloatEvolvement& e, uint32_t style, float constant, float max, float min) {
   return !e.base.curvePoints && e.base.style == style && e.constValue == constant && e.maxValue == max &&

@@ -181,6 +181,7 @@ void ParticleSystem::Clearance() {
   radius_cache.clear();
   proto_list.clear();
   FreeProtoCopies();
+  proto_copies.clear();
   Group3D::Clearance();
 }
 
@@ -206,17 +207,12 @@ void ParticleSystem::BeforeChildClearance() {
 }
 
 void ParticleSystem::FreeProtoCopies() {
-  for (NamedObject*& copy : proto_copies)
-    if (copy) {
-      copy->RemoveForDelete();
-      TreeNode::Free(copy);
-      copy = nullptr;
-    }
-  proto_copies.clear();
+  for (NamedObject*& copy : proto_copies) DeleteSubstitute(copy);
 }
 
 void ParticleSystem::RebuildProtoList() {
   FreeProtoCopies();
+  proto_copies.clear();
   proto_list.clear();
   radius_cache.clear();
   proto_count = 0;

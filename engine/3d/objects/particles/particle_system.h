@@ -24,7 +24,10 @@ class DrawDeviceInterface;
 class FaceSet;
 class ImageWrapper;
 class Model3D;
+class ObjectModified;
 class Outline;
+class Outline3D;
+class OutlineCurveLine;
 class Shape3D;
 class Surface;
 
@@ -536,6 +539,8 @@ class ParticleSystem : public Group3D {
   // first of the ring (kept between steps so a step does not allocate).
   std::vector<ParticleNode*> removals_;
   ParticleNode* remembered_ = nullptr;
+  // Deletes the copies and substitutes of the template entries; the slots
+  // stay, one per entry of `proto_list`.
   void FreeProtoCopies();
   void ForgetAttractionPoints();
   void ReplaceAttractionPos(const std::vector<XYZ>& points);
@@ -587,6 +592,17 @@ class ParticleEmitter : public ParticleSystem {
   // A particle of `pattern` pixels (1 to 4) at (x, y), else a circle.
   void DrawPixelPattern(DrawDeviceInterface* device, float x, float y, float s, int pattern, float size, RGBA colour);
   void DrawTrailLines2D(DrawDeviceInterface* device, XY origin, WH area, const ParticleNode* p);
+  // The 3D object p is drawn as: its own object or 3D template, else the
+  // 3D substitute of its 2D template, made once and kept; null for a point.
+  Object3D* ShownObject(ParticleNode* p);
+  // Where the substitute of p's template is kept: `split_copy` for split
+  // particles, the template entry's slot of `proto_copies`, else
+  // `proto_copy`.
+  NamedObject*& SubstituteSlot(const ParticleNode* p);
+  // A particle without an object of its own, with DragonMove and a trail,
+  // is drawn as one shared copy of "trail" (else of the template) laid
+  // along its trail; false when p is not such a particle.
+  bool DrawBentParticle(ParticleNode* p, Model3D* world, DrawStyle style, ModifierStack3D* stack);
   // Asks for the redraw that follows a step.
   void RequestStepRedraw();
   // One particle per opaque pixel of the template (PixelOut).
@@ -656,6 +672,15 @@ class ParticleExplosion : public ParticleSystem, public ExplosionEffect {
   void DrawFragment(ParticleFragment* quad, ModifierStack3D* stack);
   // Breaks "obj" into fragments.
   void ExplodeTarget();
+  // The flash: "explode_image" as a billboard facing the viewer at the
+  // explosion's origin, one frame more each drawing until "image_frame".
+  void DrawExplodeImage(Model3D* world, DrawStyle style, ModifierStack3D* stack);
+  // `fragment_copy` when missing: a hidden shape over the crack grid that
+  // shows a 2D "obj" before it explodes.
+  void BuildFragmentShape();
+  // What shows "obj" before it explodes: a 3D "obj" itself, else
+  // `fragment_copy`; null without "obj".
+  Object3D* UnbrokenShape();
   // A copy made by Geometry3D::Explode: breaks `source`, then deletes
   // itself when done.
   void StartExplosion(Geometry3D* source) override;
@@ -673,6 +698,8 @@ class ParticleExplosion : public ParticleSystem, public ExplosionEffect {
   // Members that are no script fields.
   NamedObject* fragment_copy = nullptr;  // a tree node inside the explosion
   int32_t image_step = 0;
+  // Whether this drawing's first pass showed the flash.
+  bool flash_shown = false;
   bool delete_when_done = false;
 };
 
@@ -681,6 +708,29 @@ ParticleSystem* AsParticleSystem(NamedObject* object);
 // textured plane facing along its orientation, 20 units per pixel times
 // scale; its material is white, as transparent as the image.
 Object3D* BillboardFor(ParticleSystem* system, NamedDrawingObject* image, XY scale);
+// A built-in line inside the system that draws a particle's trail with a
+// 2D template as its texture: "par_scale".x x 20 units per pixel of the
+// template wide, narrowing from "trail_start_size" to "trail_end_size" and
+// fading from "trail_start_alpha" to "trail_end_alpha" of "trail_color".
+Outline3D* TrailLineFor(ParticleSystem* system, NamedDrawingObject* image);
+// A built-in modified copy of source inside owner, bent along a 3D line of
+// its own (empty until TrailCurve fills it).
+ObjectModified* BentCopyFor(NamedObject* owner, Object3D* source);
+// The line through p's trail positions, newest first: `curve` when it is a
+// 3D line, else a new built-in one inside owner (a curve inside owner of
+// another kind is deleted). Null without trail.
+OutlineCurveLine* TrailCurve(NamedObject* curve, NamedObject* owner, const ParticleNode* p);
+// Draws a 2D template once per trail record, oldest first, centred on the
+// record inside the rectangle (x0, y0, width, height), shrinking with the
+// record's width and tinted with its colour.
+void DrawTrail2D(ParticleSystem* system, float x0, float y0, float width, float height, const ParticleNode* p,
+                 NamedDrawingObject* image);
+// Takes a copy or substitute of a template out of its system and frees it
+// once the current deletions are told; `copy` becomes null.
+void DeleteSubstitute(NamedObject*& copy);
+// Multiplies the current GL matrix by a turn of `angle` radians about
+// `axis`; nothing for 0.
+void RotateGL(float angle, XYZ axis);
 // The radius a template object is taken to have: 0 for none; a 3D object's
 // range; else (width + height) x 5/14 of its size before transform.
 float EstimateObjectRadius(NamedObject* object);
