@@ -36,8 +36,8 @@ void ParticleSystem::AddParticleRegion(const ParticleNode* p, NamedDrawingObject
   WH half;
   if (!shown) {
     // Pixel patterns reach two pixels right and down, circles half the size
-    // around the particle.
-    const float reach = std::max(p->size, 2.0f) * s;
+    // around the particle; a rectangle loses its last pixel to rounding.
+    const float reach = (std::max(p->size, 2.0f) + 2) * s;
     half = WH{reach, reach};
   } else {
     const WH size = shown->SizeBeforeTransform();
