@@ -1,7 +1,9 @@
 // 2D particle systems as a script makes them: a template drawn on every
 // particle with "OnParticleDraw" raised once a particle a draw, the region a
-// RepaintLocal step asks to have redrawn, and the emitter's pick on its
-// emission point.
+// RepaintLocal step asks to have redrawn or a NoUpdate step hands to its
+// parent, and the emitter's pick on its emission point.
+
+#include <vector>
 
 #include "engine/3d/objects/particles/particle_system.h"
 #include "engine/core/random.h"
@@ -34,6 +36,23 @@ class RedBox : public NamedDrawingObject {
   WH extent{6, 6};
 };
 
+// A pane of 100 x 60 units that keeps what a NoUpdate particle system told
+// it: the notification codes and the region the system covered then.
+class Listener : public NamedDrawingObject {
+ public:
+  Listener(unsigned long classId, const char* name, NamedObject* parent) : NamedDrawingObject(classId, name, parent) {}
+  WH MySize() override { return WH{100, 60}; }
+  int ActionNotify(NamedObject* from, unsigned short code, void* data) override {
+    codes.push_back(code);
+    if (auto* drawing = dynamic_cast<NamedDrawingObject*>(from); drawing && code == 39)
+      told = drawing->GetThisClipRegion(false, region);
+    return NamedDrawingObject::ActionNotify(from, code, data);
+  }
+  std::vector<unsigned short> codes;
+  os::Region region;
+  bool told = false;
+};
+
 // The template, and a log of what handlers saw.
 constexpr const char* kRedSquare =
     "object log : Object { draws : Int = 0; same : Int = 0; xs : Float = 0; };\n"
@@ -44,6 +63,7 @@ class Particles2D : public walk_test::WalkFixture {
   // One unit a pixel.
   Particles2D() : saved_(GetScreenMetrics()) {
     if (!RegisteredType("RedBox")) new MakingClass<RedBox>("RedBox", KernelType(kKernelDrawable));
+    if (!RegisteredType("Listener")) new MakingClass<Listener>("Listener", KernelType(kKernelDrawable));
     ScreenMetrics unit = saved_;
     unit.pixelSize = 1;
     unit.pixelsPerInchX = unit.pixelsPerInchY = 1;
@@ -161,6 +181,38 @@ TEST_F(Particles2D, ARepaintLocalStepAsksToRedrawOnlyWhereItsParticlesWereAndAre
   EXPECT_LT(box.Height(), 20);
   EXPECT_LT(box.Width(), int(now - before) + 20);
   EXPECT_FALSE(context_.pendingUpdateRegion.Contains(int((before + now) / 2), int(y)));
+}
+
+TEST_F(Particles2D, ANoUpdateStepHandsItsParentTheRegionOnceInsteadOfAskingForARedraw) {
+  auto* emitter = Compile(R"yobj(
+    object pane : Listener {
+      object spray : ParticleEmitter {
+        style = (RepaintLocal, NoUpdate); emit_number = 1; min_gen = 1; max_gen = 1; size = 2;
+        emit_pos = (0.2, 0.5, 0); direction = (1, 0, 0); direction_shift = (0, 0, 0); speed = 30;
+        attraction = 0; resistance = 0; min_life = 100000; max_life = 100000;
+      };
+    };
+  )yobj");
+  ASSERT_NE(emitter, nullptr);
+  auto* pane = dynamic_cast<Listener*>(Child(root_, "pane"));
+  ASSERT_NE(pane, nullptr);
+  emitter->Start();
+  const XY origin = emitter->DrawPositionBeforeTransform(nullptr);
+  const float before = origin.x + emitter->particles->xyz.x * 100;
+  pane->codes.clear();
+  context_.pendingUpdateRegion.Clear();
+  emitter->WhenTimerEvent(kParticleStepTimer, nullptr);
+  const float now = origin.x + emitter->particles->xyz.x * 100;
+  EXPECT_EQ(pane->codes, std::vector<unsigned short>{39});
+  EXPECT_TRUE(context_.pendingUpdateRegion.IsEmpty()) << "no redraw is asked for";
+  ASSERT_TRUE(pane->told);
+  const os::IRect box = pane->region.Box();
+  EXPECT_LE(box.left, int(before) - 1);
+  EXPECT_GE(box.right, int(now) + 2);
+  // Handed out once: afterwards the system tells where its particles are.
+  os::Region later;
+  ASSERT_TRUE(emitter->GetThisClipRegion(false, later));
+  EXPECT_GT(later.Box().left, int(before) + 2);
 }
 
 TEST_F(Particles2D, TheEmitterIsPickedWithinTwoAndAHalfHitTolerancesOfItsEmissionPoint) {
