@@ -28,6 +28,17 @@ void DrawHiddenTemplate(NamedDrawingObject* shown, XY pos, WH size) {
   shown->draw_style |= hidden;
 }
 
+// Moves the template so that the tree draws it at `at`: a template that
+// turns and stretches builds its matrix about its own place.
+void PlaceTemplate(NamedDrawingObject* shown, XY at) {
+  const XY drawn = shown->DrawPositionBeforeTransform(nullptr);
+  if (drawn.x != at.x || drawn.y != at.y) {
+    const XY placed = shown->PositionBeforeTransform();
+    shown->PositionConfigure(placed.x + at.x - drawn.x, placed.y + at.y - drawn.y, 1);
+  }
+  shown->ClearTransformMatrix();
+}
+
 }  // namespace
 
 NamedDrawingObject* ParticleSystem::Template2DOf(const ParticleNode* p) {
@@ -118,6 +129,7 @@ bool ParticleEmitter::DrawTemplate2D(DrawDeviceInterface* device, ParticleNode* 
   shown->SetRGBAIntensity(intensity);
   DrawTrailLines2D(device, origin, area, p);
   const XY at{origin.x + p->xyz.x * area.w - size.w / 2, origin.y + p->xyz.y * area.h - size.h / 2};
+  PlaceTemplate(shown, at);
   DrawHiddenTemplate(shown, at, size);
   if (stretched && p->scale.x != 0 && p->scale.y != 0) shown->Strech(1 / p->scale.x, 1 / p->scale.y);
   return true;

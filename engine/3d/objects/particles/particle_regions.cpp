@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "engine/3d/objects/particles/particle_system.h"
-#include "engine/3d/scene/model_3d.h"
 #include "engine/3d/scene/pick_3d.h"
 #include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/hit_settings.h"
@@ -82,12 +81,6 @@ bool ParticleSystem::GetThisClipRegion(bool margin, os::Region& out) {
     p = p->Next();
   } while (p != particles);
   return true;
-}
-
-bool ParticleSystem::GetClipRegion(os::Region& out) {
-  if (Model3D* world = GetOutmostModel()) return world->GetClipRegion(out);
-  if (NamedDrawingObject* drawing = DrawableOf(parent)) return drawing->GetClipRegion(out);
-  return false;
 }
 
 // ---- The redraw after a step

@@ -280,8 +280,6 @@ class ParticleSystem : public Group3D {
   // 2D: the region the particles cover (the region the step left for a
   // NoUpdate notification, once); none for a 3D template.
   bool GetThisClipRegion(bool margin, os::Region& out) override;
-  // That of the outermost world, else of a drawing parent.
-  bool GetClipRegion(os::Region& out) override;
   bool GetChildrenClipRegion(const XY* /*pos*/, os::Region& /*out*/) override { return false; }
   // The templates take their geometry once the children are placed.
   bool ConfigureChildren(void* unused) override;
