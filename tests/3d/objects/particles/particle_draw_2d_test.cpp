@@ -133,6 +133,26 @@ TEST_F(Particles2D, TheTemplateIsDrawnOnEachParticleAndOnParticleDrawSeesEachOnc
   EXPECT_FLOAT_EQ(after.h, size.h);
 }
 
+TEST_F(Particles2D, AVectorGraphTemplateTurnedToItsParticleIsDrawnThere) {
+  auto* emitter = Compile(R"yobj(
+    object graph : VGraph { width = 6; height = 6;
+      object body : VShape { style = (DontKeepRatio); fill_color = (255, 0, 0, 255); line_color = (255, 0, 0, 255);
+        object path : Line { points = (0, 0, 1, 0, 1, 1, 0, 1, 0, 0); }; outline = path; };
+    };
+    object spray : ParticleEmitter {
+      particle = graph; emit_number = 1; min_gen = 1; max_gen = 1; direction = (0, 1, 0);
+      emit_pos = (0.7, 0.5, 0); speed = 0; min_life = 100000; max_life = 100000;
+    };
+  )yobj");
+  ASSERT_NE(emitter, nullptr);
+  emitter->Start();
+  ASSERT_EQ(Count(emitter), 1);
+  Draw(emitter);
+  EXPECT_TRUE(Red(gc_.At(70, 30)));
+  EXPECT_FALSE(Red(gc_.At(60, 30)));
+  EXPECT_FALSE(Red(gc_.At(2, 2)));
+}
+
 TEST_F(Particles2D, AHandlerThatClearsTheSystemEndsTheDraw) {
   auto* emitter = Compile(R"yobj(
     object spray : ParticleEmitter {
