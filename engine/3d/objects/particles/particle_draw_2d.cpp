@@ -99,8 +99,8 @@ bool ParticleEmitter::RaiseParticleDraw(ParticleNode* p, NamedDrawingObject* sho
   return kept;
 }
 
-bool ParticleEmitter::DrawTemplate2D(DrawDeviceInterface* device, ParticleNode* p, NamedDrawingObject* shown,
-                                     XY origin, WH area) {
+bool ParticleEmitter::DrawTemplate2D(DrawDeviceInterface* device, ParticleNode* p, NamedDrawingObject* shown, XY origin,
+                                     WH area) {
   if ((style & kParticleDrawCallback) && !painting_dead_) {
     if (!RaiseParticleDraw(p, shown)) return false;
     // The handler may have replaced or deleted the template.
@@ -110,8 +110,8 @@ bool ParticleEmitter::DrawTemplate2D(DrawDeviceInterface* device, ParticleNode* 
   shown->SetFrame(p->frame, false);
   // The template is shared by every particle: a stretch is taken back after
   // the draw, so that stretches do not pile up from particle to particle.
-  const bool stretched = p->scale.x != 1 || p->scale.y != 1;
-  if (stretched && p->scale.x != 0 && p->scale.y != 0) shown->Strech(p->scale.x, p->scale.y);
+  const bool stretched = (p->scale.x != 1 || p->scale.y != 1) && p->scale.x != 0 && p->scale.y != 0;
+  if (stretched) shown->Strech(p->scale.x, p->scale.y);
   WH size;
   if (shown->ObjTag() & kTagTransformMark) {
     XY ignored;
@@ -131,7 +131,7 @@ bool ParticleEmitter::DrawTemplate2D(DrawDeviceInterface* device, ParticleNode* 
   const XY at{origin.x + p->xyz.x * area.w - size.w / 2, origin.y + p->xyz.y * area.h - size.h / 2};
   PlaceTemplate(shown, at);
   DrawHiddenTemplate(shown, at, size);
-  if (stretched && p->scale.x != 0 && p->scale.y != 0) shown->Strech(1 / p->scale.x, 1 / p->scale.y);
+  if (stretched) shown->Strech(1 / p->scale.x, 1 / p->scale.y);
   return true;
 }
 
