@@ -85,13 +85,6 @@ void AddParticleInput(Dictionary* args, const char* name, Particle* copy) {
   new ObjectValue(name, args, value);
 }
 
-void AddObjectInput(Dictionary* args, const char* name, NamedObject* object) {
-  if (!args || !object) return;
-  TaggedValue value;
-  SetObjectValue(value, object);
-  new ObjectValue(name, args, value);
-}
-
 // Writes a handler's changes back into the particle and frees the copy.
 void TakeBack(Particle* copy, ParticleNode* p) {
   if (!copy) return;
@@ -103,6 +96,13 @@ XYZ Times(const XYZ& v, float k) { return XYZ{v.x * k, v.y * k, v.z * k}; }
 float Length(const XYZ& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 }  // namespace
+
+void AddObjectInput(Dictionary* args, const char* name, NamedObject* object) {
+  if (!args || !object) return;
+  TaggedValue value;
+  SetObjectValue(value, object);
+  new ObjectValue(name, args, value);
+}
 
 float EstimateObjectRadius(NamedObject* object) {
   if (!object) return 0;

@@ -1,8 +1,8 @@
 // Drawing of particle systems: an emitter in a 3D world draws each particle
 // as a sized point or as its template placed at the particle; a 2D emitter
-// draws small pixel patterns, circles or its template into the device of
-// the current graphics context; an explosion draws its fragments. Trails
-// are drawn as lines.
+// draws small pixel patterns and circles into the device of the current
+// graphics context (its templates: particle_draw_2d.cpp); an explosion
+// draws its fragments. Trails are drawn as lines.
 #include <algorithm>
 #include <cmath>
 
@@ -14,7 +14,6 @@
 #include "engine/platform/draw/draw_device_interface.h"
 #include "engine/platform/draw/v3d_pixels.h"
 #include "engine/platform/draw/v3d_primitives.h"
-#include "engine/platform/drawable_clip_support.h"
 
 namespace {
 
@@ -65,7 +64,7 @@ RGBA ParticleSystem::DrawnColour(const ParticleNode* p) {
 // ---- 3D
 
 void ParticleEmitter::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack) {
-  ParticleNode* ring = particles;
+  ParticleNode* ring = DrawnRing();
   if (!ring) return;
   int32_t oldSource = 0, oldDestination = 0;
   if (style & kParticleAdditive)
@@ -164,21 +163,6 @@ void ParticleExplosion::PlaceFragment(ParticleFragment* quad) {
 }
 
 // ---- 2D
-
-void ParticleEmitter::DrawSelf(XY& origin, WH& area) {
-  DrawDeviceInterface* device = drawable_clip::CurrentDevice();
-  ParticleNode* ring = particles;
-  if (!device || !ring) return;
-  if (particle && !(Is2D() && (style & (kParticlePixelIn | kParticlePixelOut)))) return;
-  const float s = GEO_SCALAR_X(1);
-  ForEachParticle(ring, [&](ParticleNode* p) {
-    const float x = origin.x + p->xyz.x * area.w, y = origin.y + p->xyz.y * area.h;
-    RGBA colour = p->color;
-    if (style & kParticleFlashing) colour.alpha = uint8_t(float(colour.alpha) * std::min(ParticleRandomFraction(), 1.0f));
-    DrawPixelPattern(device, x, y, s, int(p->size), p->size, colour);
-    DrawTrailLines2D(device, origin, area, p);
-  });
-}
 
 void ParticleEmitter::DrawPixelPattern(DrawDeviceInterface* device, float x, float y, float s, int pattern,
                                        float size, RGBA colour) {

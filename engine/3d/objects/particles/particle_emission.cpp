@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/3d/geometry/face_set.h"
 #include "engine/3d/geometry/surface.h"
@@ -113,13 +114,14 @@ void ParticleEmitter::StartParticles(int rearm) {
 }
 
 bool ParticleEmitter::StepParticles(bool rearm, bool onlyNew) {
+  std::optional<os::Region> before = RegionBeforeStep();
   if ((emit_age >= next_emit_interval || emit_age == 0) && (emissions_left > 0 || (style & kParticleInfinite))) {
     EmitParticles();
     if (emissions_left == 0) Raise("OnLastEmit");
   }
   run_state |= kRunRunning;
   EvolveParticles(onlyNew);
-  RequestStepRedraw();
+  RequestStepRedraw(std::move(before));
   ParticleSystem::StepParticles(rearm, onlyNew);
   if (!particles) {
     StopLoopingSound(emit_sound);
@@ -132,15 +134,6 @@ bool ParticleEmitter::StepParticles(bool rearm, bool onlyNew) {
   }
   if (rearm) ArmStep();
   return particles || emissions_left > 0 || (style & kParticleInfinite);
-}
-
-void ParticleEmitter::RequestStepRedraw() {
-  if (draw_style & kDrawStyleHidden) return;
-  if (style & kParticleNoUpdate) {
-    if (auto* parent3D = dynamic_cast<NamedObject*>(parent)) parent3D->ActionNotify(this, 39, nullptr);
-    return;
-  }
-  RequestRedraw();
 }
 
 void ParticleEmitter::EmitParticles() {

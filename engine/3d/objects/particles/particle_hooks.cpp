@@ -13,6 +13,10 @@
 
 namespace {
 
+// Object flags of ConfigureChildren: the templates are being placed, and
+// were.
+constexpr unsigned long kObjPlacingTemplates = 0x400;
+constexpr unsigned long kObjTemplatesPlaced = 0x800;
 // The hit distance of an object that is never hit.
 constexpr float kNeverHit = 100000.0f;
 constexpr double kEvolvePi = 3.141592653589793;
@@ -343,6 +347,20 @@ void ParticleEmitter::SetRGBAIntensity(float* rgba) {
                           uint8_t(float(entry.blue) * rgba[2]), uint8_t(float(entry.alpha) * rgba[3])};
   }
   ParticleSystem::SetRGBAIntensity(rgba);
+}
+
+// ---- Placement of the templates
+
+// The templates are hidden members of the system: once its children are
+// placed they take their own default geometry.
+bool ParticleSystem::ConfigureChildren(void* unused) {
+  const bool configured = Group3D::ConfigureChildren(unused);
+  flags |= kObjPlacingTemplates;
+  for (NamedObject* part : {particle, SplitTemplate(), trail})
+    if (auto* drawing = dynamic_cast<NamedDrawingObject*>(part)) drawing->SetGeometric(0, 0);
+  flags &= ~kObjPlacingTemplates;
+  flags |= kObjTemplatesPlaced;
+  return configured;
 }
 
 // ---- Device handles of the particles' own objects

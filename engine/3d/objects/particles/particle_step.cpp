@@ -237,6 +237,7 @@ void ParticleSystem::RemoveDeadParticles() {
     }
   }
   removals_.clear();
+  PaintDeadParticles();
   FreeRing(dead_particles);
   if (remembered_ && particles) particles = remembered_;
   remembered_ = nullptr;

@@ -14,12 +14,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/3d/scene/group_3d.h"
+#include "engine/os/region.h"
 #include "engine/script/types/evolvement.h"
 
 struct ColorMatrix;
+class Dictionary;
 class DrawDeviceInterface;
 class FaceSet;
 class ImageWrapper;
@@ -277,6 +280,12 @@ class ParticleSystem : public Group3D {
   // children, else the display's size; never 0 before the transform.
   WH MySize() override;
   WH SizeBeforeTransform() override;
+  // 2D: the region the particles cover (the region the step left for a
+  // NoUpdate notification, once); none for a 3D template.
+  bool GetThisClipRegion(bool margin, os::Region& out) override;
+  bool GetChildrenClipRegion(const XY* /*pos*/, os::Region& /*out*/) override { return false; }
+  // The templates take their geometry once the children are placed.
+  bool ConfigureChildren(void* unused) override;
 
   // ---- Scene node: a plain system draws nothing itself.
   void DrawSelf(Model3D* /*world*/, DrawStyle /*style*/, ModifierStack3D* /*stack*/) override {}
@@ -368,6 +377,15 @@ class ParticleSystem : public Group3D {
 
   // The colour a particle is drawn in: its own, or random with Flashing.
   RGBA DrawnColour(const ParticleNode* p);
+  // The ring a draw shows: the removed particles while they are painted
+  // into "dead_keeper", else the live ones.
+  ParticleNode* DrawnRing() const { return painting_dead_ ? dead_particles : particles; }
+  bool PaintingDead() const { return painting_dead_; }
+  // Draws the removed particles into "dead_keeper" (the system, or its
+  // world, drawn with the dead ring) and marks the dead image changed.
+  void PaintDeadParticles();
+  // 2D: the device rectangle a particle covers.
+  void AddParticleRegion(const ParticleNode* p, NamedDrawingObject* shown, XY origin, WH area, os::Region& out);
 
   // ---- State
   bool Is2D() const { return (style & kParticle2D) != 0; }
@@ -379,6 +397,8 @@ class ParticleSystem : public Group3D {
   void AppendParticle(ParticleNode* p);
   // The template, "split_particle" or "proto_list" entry p is drawn from.
   NamedObject* TemplateOf(const ParticleNode* p);
+  // The 2D template a particle is drawn from; null for none or a 3D one.
+  NamedDrawingObject* Template2DOf(const ParticleNode* p);
   // The frames of an object (1 when it has none).
   static int FrameCount(NamedObject* object);
 
@@ -503,6 +523,8 @@ class ParticleSystem : public Group3D {
   // One 3D substitute or copy per proto_list entry (tree nodes inside the
   // system), null until first drawn.
   std::vector<NamedObject*> proto_copies;
+  // The region a NoUpdate step hands to its connections meanwhile.
+  std::optional<os::Region> repaint_region;
 
  protected:
   // The steps of Initialize every kind shares.
@@ -539,6 +561,7 @@ class ParticleSystem : public Group3D {
   // first of the ring (kept between steps so a step does not allocate).
   std::vector<ParticleNode*> removals_;
   ParticleNode* remembered_ = nullptr;
+  bool painting_dead_ = false;
   // Deletes the copies and substitutes of the template entries; the slots
   // stay, one per entry of `proto_list`.
   void FreeProtoCopies();
@@ -603,8 +626,23 @@ class ParticleEmitter : public ParticleSystem {
   // is drawn as one shared copy of "trail" (else of the template) laid
   // along its trail; false when p is not such a particle.
   bool DrawBentParticle(ParticleNode* p, Model3D* world, DrawStyle style, ModifierStack3D* stack);
-  // Asks for the redraw that follows a step.
-  void RequestStepRedraw();
+  // The template (or its list entry) placed on a 2D particle and drawn;
+  // false when a draw handler cleared the particles.
+  bool DrawTemplate2D(DrawDeviceInterface* device, ParticleNode* p, NamedDrawingObject* shown, XY origin, WH area);
+  // "OnParticleDraw" with the template and a copy of the particle, written
+  // back afterwards; false when the handler cleared the particles.
+  bool RaiseParticleDraw(ParticleNode* p, NamedDrawingObject* shown);
+  // Whether the template is drawn whole instead of its particles (PixelOut
+  // not yet running, PixelIn asleep after its first sleep).
+  bool ShowsWholeTemplate();
+  // The emitter is hit within 2.5 pick tolerances of "emit_pos".
+  NamedDrawingObject* Pick(XY point, Matrix4* matrix, unsigned long mode, float& value, XYZ& hit, XYZ& normal,
+                           XY& texcoord, bool flag) override;
+  // 2D RepaintLocal: the region the particles cover before a step.
+  std::optional<os::Region> RegionBeforeStep();
+  // Asks for the redraw that follows a step: only `before` and what the
+  // particles cover now when given.
+  void RequestStepRedraw(std::optional<os::Region> before);
   // One particle per opaque pixel of the template (PixelOut).
   void EmitPixelsOut(const ParticlePixels& pixels, XY origin, XY step);
   // Start points and directions from "emit_outline" or "emit_surface".
@@ -734,6 +772,9 @@ void RotateGL(float angle, XYZ axis);
 // The radius a template object is taken to have: 0 for none; a 3D object's
 // range; else (width + height) x 5/14 of its size before transform.
 float EstimateObjectRadius(NamedObject* object);
+
+// Adds the object to a handler's "$input" under the name (nothing for none).
+void AddObjectInput(Dictionary* args, const char* name, NamedObject* object);
 
 // The normal of a fragment quad (not normalised); a corner repeating
 // corner 0 is replaced by corner 2.

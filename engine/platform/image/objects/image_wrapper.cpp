@@ -170,6 +170,11 @@ void ImageWrapper::FreezeObject(NamedDrawingObject* object) {
   frozen_.push_back(object);
 }
 
+void ImageWrapper::PaintObject(NamedDrawingObject* object) {
+  bool allTransparent = false;
+  if (CaptureObject(object, allTransparent)) UpdateShown();
+}
+
 void ImageWrapper::FreezeAll() {
   bool every = true;
   for (TreeNode* node : ChildrenOf(this)) {

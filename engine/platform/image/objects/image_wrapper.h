@@ -69,6 +69,9 @@ class ImageWrapper : public NamedDrawingObject {
   // drawable captured so far is transparent.
   bool CaptureObject(NamedDrawingObject* object, bool& allTransparent);
   void FreezeObject(NamedDrawingObject* object);
+  // Draws the drawable into the picture as it looks now, without listing
+  // or hiding it: melting and recapturing leave out what it drew.
+  void PaintObject(NamedDrawingObject* object);
   // Every visible drawable child.
   void FreezeAll();
   void MeltAll();
