@@ -27,7 +27,7 @@ class Placed : public NamedDrawingObject {
 class SensorModifierTest : public AnimationScriptTest {
  protected:
   static void SetUpTestSuite() { RegisterModules(kAnimatorTestModules); }
-  ~SensorModifierTest() override { Deformation::pickSource = nullptr; }
+  ~SensorModifierTest() override { Deformation::pickSource = RecordedPick; }
 };
 
 TEST_F(SensorModifierTest, APressMovesTheWaveCentreToTheRelativePick) {
@@ -44,7 +44,8 @@ TEST_F(SensorModifierTest, APressMovesTheWaveCentreToTheRelativePick) {
   EXPECT_EQ(sensor->WhenEvent(&placed, kSensorPress, &press), 1);
   EXPECT_NEAR(wave->center.x, 0.5f, 1e-6);
   EXPECT_NEAR(wave->center.y, 0.5f, 1e-6);
-  EXPECT_EQ(Deformation::pickSource, nullptr) << "the pick lasts one event";
+  EXPECT_EQ(context_.pickInfo.point, (XYZ{0.5f, 0.5f, 0})) << "the pick is kept in the application's record";
+  EXPECT_EQ(context_.pickInfo.u, PickStruct::kNone) << "a 2D pick has no texture coordinates";
 
   // Not cursor-sensitive: a plain move is handed on without a pick.
   placed.draw_style &= ~kDrawStyleCursorSensitive;
