@@ -298,6 +298,8 @@ int LiquidMotion::WhenEvent(NamedDrawingObject* drawing, int code, WinEventStruc
     Ruffle(float(pick.column) / float(columns_), float(pick.row) / float(rows_), depth);
   else if (pick.texture)
     Ruffle(pick.texture->x, pick.texture->y, depth);
+  // The copy is built again to show the ruffle.
+  RefreshModified3D(this);
   RestartOrRedraw(*this, drawing, code, false);
   return 1;
 }

@@ -6,6 +6,7 @@
 #include "engine/3d/geometry/surface_kinds.h"
 #include "engine/3d/scene/group_3d.h"
 #include "engine/3d/scene/shape_3d.h"
+#include "engine/animation/deformers/liquid_motion.h"
 #include "engine/geometry/collision/collision.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/vector/modifiers/in_between.h"
@@ -123,6 +124,40 @@ TEST_F(ModifiedCopies, ChainedCopiesAddCentresAndMultiplyScales) {
   EXPECT_EQ(innerCopy->ClearParModified(), inner);
   EXPECT_EQ(inner->modified, nullptr);
   EXPECT_EQ(outer->modified, nullptr);
+}
+
+TEST_F(ModifiedCopies, WaterRisesOnTheCopyAndLightsTheUnderwaterShape) {
+  auto* node = new ObjectModified("pool", world_);
+  auto* shape = new Shape3D("water", node);
+  shape->SetSurface(dynamic_cast<Surface*>(context_.GetObjectClass("Plane")->NewObject("surface", nullptr)));
+  shape->Initialize();
+  auto* floor = new Shape3D("underwater", shape);
+  floor->SetSurface(dynamic_cast<Surface*>(context_.GetObjectClass("Plane")->NewObject("surface", nullptr)));
+  floor->Initialize();
+  auto* water = new LiquidMotion(ClassIdByName("Modifier"), "waves", node);
+  water->depth = 1;
+  node->modifier = water;
+  node->Initialize();
+  const XYZMatrix* still = shape->surface->GetDrawPoints();
+  ASSERT_TRUE(still && still->rows >= 4 && still->columns >= 4);
+  const int middle = (still->rows / 2) * still->columns + still->columns / 2;
+  auto* first = dynamic_cast<Shape3D*>(node->GetModified());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->surface->GetDrawPoints()->Points()[middle].y, still->Points()[middle].y) << "a still pool";
+  ASSERT_NE(first->colors, nullptr) << "white colours were made to shade";
+  ASSERT_NE(floor->colors, nullptr);
+  const RGBA floorBefore = floor->colors->Colors()[middle + 1];
+  EXPECT_LT(floorBefore.red, 255) << "white water light darkens the floor";
+  water->Ruffle(0.5f, 0.5f, 1);
+  node->Reset();
+  auto* second = dynamic_cast<Shape3D*>(node->GetModified());
+  ASSERT_NE(second, nullptr);
+  const XYZ risen = second->surface->GetDrawPoints()->Points()[middle];
+  EXPECT_NE(risen.y, still->Points()[middle].y);
+  EXPECT_FLOAT_EQ(risen.y, still->Points()[middle].y + water->HeightAt(still->rows / 2, still->columns / 2));
+  EXPECT_EQ(shape->surface->GetDrawPoints()->Points()[middle], still->Points()[middle]) << "the source stays";
+  EXPECT_NE(floor->colors->Colors()[middle + 1], floorBefore) << "the slope beside the ruffle lights the floor anew";
+  EXPECT_LT(second->colors->Colors()[middle].red, 255) << "shaded";
 }
 
 TEST_F(ModifiedCopies, GroupModifiedDrawsTheInBetweenAtDelta) {
