@@ -24,6 +24,13 @@ class Placed : public NamedDrawingObject {
   XY DrawPosition() override { return XY{10, 20}; }
 };
 
+// A node of a 3D world: the world's ray pick fills the pick record.
+class Node3D : public Placed {
+ public:
+  using Placed::Placed;
+  unsigned long ObjTag() override { return Placed::ObjTag() | kTag3DObject; }
+};
+
 class SensorModifierTest : public AnimationScriptTest {
  protected:
   static void SetUpTestSuite() { RegisterModules(kAnimatorTestModules); }
@@ -57,6 +64,29 @@ TEST_F(SensorModifierTest, APressMovesTheWaveCentreToTheRelativePick) {
   EXPECT_NEAR(wave->center.x, 1.0f, 1e-6);
   EXPECT_NEAR(wave->center.y, 1.0f, 1e-6);
   sensor->StopSensor();
+  wave->ExecuteAnimation(kAnimateStop);
+}
+
+TEST_F(SensorModifierTest, OnA3DNodeTheWorldsPickDrivesTheDeformer) {
+  NamedObject* made = Make("holder", "Object { object wave : VWave { center = (0.1, 0.1); }; "
+                                     "object sensor : SensorModifier { modifier = wave; }; }");
+  ASSERT_NE(made, nullptr);
+  auto* wave = dynamic_cast<VWave*>(NamedObjectOf(made->MyChild("wave")));
+  auto* sensor = dynamic_cast<SensorModifier*>(NamedObjectOf(made->MyChild("sensor")));
+  ASSERT_TRUE(wave && sensor);
+  auto& node = *new Node3D(root_);  // freed with the root
+  // What the world's ray pick left: a point on a textured face.
+  context_.pickInfo.point = XYZ{2, 3, 4};
+  context_.pickInfo.u = 0.25f;
+  context_.pickInfo.v = 0.75f;
+  testing_support::StubEvent press(0, XY{60, 45});
+  EXPECT_EQ(sensor->WhenEvent(&node, kSensorDrag, &press), 1);
+  EXPECT_NEAR(wave->center.x, 2, 1e-6) << "no material holds the wave: the point, not the texture";
+  EXPECT_NEAR(wave->center.y, 3, 1e-6);
+  // A press that missed every object is still handed on; the centre stays.
+  context_.pickInfo.ClearPickInfo();
+  EXPECT_EQ(sensor->WhenEvent(&node, kSensorDrag, &press), 1);
+  EXPECT_NEAR(wave->center.x, 2, 1e-6);
   wave->ExecuteAnimation(kAnimateStop);
 }
 
