@@ -14,6 +14,7 @@
 #include "engine/3d/scene/texture_image.h"
 #include "engine/animation/deformers/deformer.h"
 #include "engine/files/thumb_spec.h"
+#include "engine/script/types/kernel_types.h"
 
 namespace {
 

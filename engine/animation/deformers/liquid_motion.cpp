@@ -184,7 +184,7 @@ bool LiquidMotion::Prepare(LiquidGrids& grids) {
   if (!points || points->rows < kLeastGridSide || points->columns < kLeastGridSide) return false;
   if (!std::isfinite(depth) || !std::isfinite(radius) || !std::isfinite(attenuation)) {
     if (!refusedLogged_ && g_scriptContext)
-      g_scriptContext->LogRefusal(std::string("LiquidMotion \"") + NameOf(this) +
+      g_scriptContext->LogRefusal(std::string("LiquidMotion \"") + (Name() ? Name() : "") +
                                   "\": a depth, radius or attenuation that is not a number; the shape is left as it is");
     refusedLogged_ = true;
     return false;
