@@ -4,6 +4,7 @@
 
 #include "engine/app/app_context.h"
 #include "engine/platform/named_drawing_object.h"
+#include "engine/platform/platform_context.h"
 #include "engine/platform/win_event_struct.h"
 #include "engine/script/types/value.h"
 #include "engine/vector/modifiers/modifier.h"
@@ -13,13 +14,14 @@ namespace {
 constexpr unsigned short kActionPress = 66;
 constexpr unsigned short kRewind = 0;
 
-// A 2D object's pick: the event's position relative to the object, (0, 0)
-// its origin corner and (1, 1) the opposite one, without texture
-// coordinates. An object without size, or no event, picks nothing.
+// A 2D object's pick: the event's position (without an event the pointer's
+// last one) relative to the object, (0, 0) its origin corner and (1, 1) the
+// opposite one, without texture coordinates. An object without size picks
+// nothing.
 void PickFlat(PickStruct& record, NamedDrawingObject* drawing, WinEventStruct* event) {
   record.ClearPickInfo();
-  if (!event) return;
-  const XY p = event->Position();
+  if (!event && !g_platformContext) return;
+  const XY p = event ? event->Position() : g_platformContext->lastPointerPosition;
   const XY origin = drawing->DrawPosition();
   const WH size = drawing->GetSize();
   if (!(size.w > 0 && size.h > 0)) return;

@@ -1,7 +1,8 @@
 // SensorModifier between a drawing object and its deformer: a press moves
-// the deformer's centre to the pick relative to the object, a plain move
-// over an object that is not cursor-sensitive brings no new pick, action 66
-// presses, and a sensor without a modifier handles nothing.
+// the deformer's centre to the pick relative to the object, kept in the
+// application's pick record; a plain move over an object that is not
+// cursor-sensitive brings no new pick; on a 3D node the world's pick serves;
+// action 66 presses, and a sensor without a modifier handles nothing.
 #include "engine/animation/deformers/sensor_modifier.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,11 @@ TEST_F(SensorModifierTest, APressMovesTheWaveCentreToTheRelativePick) {
   EXPECT_EQ(sensor->WhenEvent(&placed, kSensorDrag, &move), 1);
   EXPECT_NEAR(wave->center.x, 1.0f, 1e-6);
   EXPECT_NEAR(wave->center.y, 1.0f, 1e-6);
+  // Without an event the pointer's last position serves.
+  context_.lastPointerPosition = XY{35, 20};
+  EXPECT_EQ(sensor->WhenEvent(&placed, kSensorDrag, nullptr), 1);
+  EXPECT_NEAR(wave->center.x, 0.25f, 1e-6);
+  EXPECT_NEAR(wave->center.y, 0.0f, 1e-6);
   sensor->StopSensor();
   wave->ExecuteAnimation(kAnimateStop);
 }
