@@ -194,8 +194,9 @@ bool LiquidMotion::Prepare(LiquidGrids& grids) {
   if (!colours || int64_t(colours->rows) * colours->columns != int64_t(count)) return false;
   if (grids.normals && grids.normals->PointCount() != int64_t(count)) grids.normals = nullptr;
   if (grids.texCoords && grids.texCoords->PointCount() != int64_t(count)) grids.texCoords = nullptr;
+  // Another surface, or the same one at another size, starts a new pool.
+  if (grids.surface != surface_ || points->rows != rows_ || points->columns != columns_) DropSnapshots();
   Follow(surface_, grids.surface);
-  if (points->rows != rows_ || points->columns != columns_) DropSnapshots();
   rows_ = points->rows;
   columns_ = points->columns;
   if (pointSnapshot_.empty()) pointSnapshot_.assign(points->Points(), points->Points() + count);

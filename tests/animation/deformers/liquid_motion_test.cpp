@@ -157,6 +157,11 @@ TEST_F(LiquidMotionTest, ARuffleSpreadsAndDiesAwayOnlyWithDamping) {
   }
   EXPECT_LT(Stir(*damped, 16), early * 0.01f) << "damped water comes to rest";
   EXPECT_GT(Stir(*free, 16), early * 0.2f) << "undamped water keeps moving";
+  // Another surface starts a still pool.
+  NamedObject* other = Make("other_surface", "Object { }");
+  b.grids.surface = other;
+  free->ModifyGeometry(b.grids);
+  EXPECT_EQ(Stir(*free, 16), 0.0f);
 }
 
 TEST_F(LiquidMotionTest, WaterOutsideTheDiscNeverMoves) {
