@@ -1,7 +1,5 @@
 #include "engine/animation/deformers/sensor_modifier.h"
 
-#include <cstring>
-
 #include "engine/app/app_context.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/platform_context.h"
@@ -33,7 +31,7 @@ void PickFlat(PickStruct& record, NamedDrawingObject* drawing, WinEventStruct* e
 // colours: one held by a "Material" that is not its vertex modifier.
 bool DrivenInTextureSpace(Modifier* target) {
   NamedObject* holder = target->ParentObject();
-  if (!holder || std::strcmp(holder->MyClassName(), "Material") != 0) return false;
+  if (!holder || !holder->IsObjectOf("Material")) return false;
   TaggedValue vertexModifier;
   const bool named = holder->GetAttributeValue("vex_modifier", vertexModifier);
   const bool isVertexModifier = named && vertexModifier.value.p == static_cast<NamedObject*>(target);
