@@ -1,5 +1,8 @@
 #include "engine/3d/three_d_module.h"
 
+#include <optional>
+
+#include "engine/3d/geometry/surface_kinds.h"
 #include "engine/3d/objects/extrusions/extrusion_classes.h"
 #include "engine/3d/objects/particles/particle_system.h"
 #include "engine/3d/objects/plants/branch_system.h"
@@ -12,6 +15,7 @@
 #include "engine/3d/scene/texture_image.h"
 #include "engine/animation/deformers/deformer.h"
 #include "engine/files/thumb_spec.h"
+#include "engine/script/types/kernel_types.h"
 
 namespace {
 
@@ -35,6 +39,49 @@ void RefreshModifiedObject(NamedObject* deformer) {
     }
 }
 
+// The box of what the nearest modified 3D object above a deformer shows,
+// past nested modified objects (a chain of sources that loops shows
+// nothing).
+std::optional<XYZWHD> ModifiedSourceBox(NamedObject* deformer) {
+  constexpr int kDeepestChain = 64;
+  for (NamedObject* above = deformer->ParentObject(); above; above = above->ParentObject()) {
+    auto* shown = dynamic_cast<ObjectModified*>(above);
+    if (!shown) continue;
+    Object3D* source = shown->source;
+    for (int depth = 0; source && dynamic_cast<ObjectModified*>(source); ++depth) {
+      if (depth == kDeepestChain) return std::nullopt;
+      source = dynamic_cast<ObjectModified*>(source)->source;
+    }
+    if (!source) return std::nullopt;
+    XYZWHD box{0, 0, 0, 0, 0, 0};
+    source->BoundBoxBeforeTransform(box, 0);
+    return box;
+  }
+  return std::nullopt;
+}
+
+// A "SurfaceBetween" under the in-between holding copies of both surfaces;
+// the one the previous call made goes first, so a changing delta does not
+// pile them up.
+NamedObject* SurfaceBetweenOf(NamedObject* between, NamedObject* a, NamedObject* b, float delta) {
+  ObjType* kind = RegisteredType("SurfaceBetween");
+  if (!AsSurface(a) || !AsSurface(b) || !kind) return nullptr;
+  for (TreeNode* node : ChildrenOf(between))
+    if (auto* earlier = dynamic_cast<SurfaceBetween*>(NamedObjectOf(node)); earlier && (earlier->flags & kObjInternal)) {
+      earlier->RemoveForDelete();
+      TreeNode::Free(earlier);
+      break;
+    }
+  auto* made = new SurfaceBetween(kind->ClassID(), nullptr, between);
+  made->flags |= kObjInternal;
+  // The copies are the blend's keys, which a built-in mark would hide.
+  for (NamedObject* key : {a, b})
+    if (auto* copied = dynamic_cast<NamedObject*>(key->Copy(made, nullptr, 0, 1))) copied->flags &= ~kObjInternal;
+  made->delta = delta;
+  made->Initialize();
+  return made->Between();
+}
+
 }  // namespace
 
 void Register3DModule(ModuleRegistrar& registrar) {
@@ -55,4 +102,6 @@ void Register3DModule(ModuleRegistrar& registrar) {
   // The animations place 3D actors through the scene.
   InstallSceneActorHooks();
   InstallModified3DRefresh(RefreshModifiedObject);
+  InstallModified3DSourceBox(ModifiedSourceBox);
+  InstallSurfaceInBetween(SurfaceBetweenOf);
 }

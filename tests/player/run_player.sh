@@ -1403,6 +1403,20 @@ case "$case" in
     seen=$(shot_colours "$out/world.ppm" $points | tr '\n' ' ')
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     ;;
+  world_pool)
+    # Beside the ruffle's middle the ruffled pool is darker than the still
+    # one at the same place; far from it both show alike, and the world's
+    # background shows below them.
+    WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=3000 run 124 "$(own world_pool.yobj)"
+    read -r ruffled _ _ < <(shot_colours "$out/world.ppm" 240 25)
+    read -r still _ _ < <(shot_colours "$out/world.ppm" 127 25)
+    [ $((still - ruffled)) -gt 20 ] || fail "beside the ruffle $ruffled against $still in the still pool"
+    read -r far_ruffled _ _ < <(shot_colours "$out/world.ppm" 200 40)
+    read -r far_still _ _ < <(shot_colours "$out/world.ppm" 87 40)
+    [ $((far_ruffled - far_still)) -le 3 ] && [ $((far_still - far_ruffled)) -le 3 ] ||
+      fail "far from the ruffle $far_ruffled against $far_still"
+    [ "$(shot_colours "$out/world.ppm" 5 120)" = "0 0 128" ] || fail "no background below the pools"
+    ;;
   world_decal)
     # The picture's two halves side by side in the middle of the lit square,
     # the square's grey around them; the sticker without picture is logged

@@ -225,11 +225,12 @@ class SurfaceBetween : public Surface {
   XYZMatrix* GetDrawPoints() override;
   XYZMatrix* GetPoints() override;
 
+  // The between surface, made when missing; null without keys.
+  Surface* Between();
+
   float delta = 0.5f;
 
  private:
-  // The between surface, made when missing; null without keys.
-  Surface* Between();
   void DropBetween();
 
   Surface* between_ = nullptr;  // a child of this surface

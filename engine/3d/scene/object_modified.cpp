@@ -3,6 +3,7 @@
 #include "engine/3d/scene/model_3d.h"
 #include "engine/3d/scene/pick_3d.h"
 #include "engine/3d/scene/shape_3d.h"
+#include "engine/animation/deformers/deformer.h"
 #include "engine/geometry/matrix.h"
 #include "engine/vector/modifiers/in_between.h"
 #include "engine/vector/modifiers/modifier.h"
@@ -376,7 +377,8 @@ Object3D* GroupModified::CreateModified() {
   Shape3D* first = AsShape3D(source);
   Shape3D* second = AsShape3D(source1);
   if (!first || !second) return nullptr;
-  Shape3D* made = first->MakeShapeInBetween(second, between->delta, this);
+  Shape3D* made = first->MakeShapeInBetween(second, between->delta, this,
+                                            AsSurface(MakeSurfaceInBetween(*between, first->surface, second->surface)));
   if (!made) return nullptr;
   made->flags |= kObjInternal;
   if (!made->surface) {

@@ -1,10 +1,15 @@
 // The modified copies shapes and groups make of themselves for the modified
 // copy nodes that show them.
+#include <algorithm>
 #include <utility>
 
 #include "engine/3d/scene/group_3d.h"
+#include "engine/3d/scene/material.h"
+#include "engine/3d/scene/model_3d.h"
 #include "engine/3d/scene/object_modified.h"
 #include "engine/3d/scene/shape_3d.h"
+#include "engine/animation/deformers/liquid_motion.h"
+#include "engine/geometry/collision/collision_objects.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/vector/modifiers/modifier.h"
 
@@ -34,6 +39,46 @@ void ShareLooks(Shape3D* from, Shape3D* to) {
   to->axis = from->axis;
 }
 
+// The shape's colour grid, made white and opaque for its draw grid when it
+// has none.
+ColorMatrix* ColoursToShade(Shape3D& shape) {
+  const XYZMatrix* grid = shape.surface ? shape.surface->GetDrawPoints() : nullptr;
+  if (!shape.colors && grid && grid->PointCount() > 0) {
+    shape.colors = NewColorMatrix(grid->rows, grid->columns);
+    if (shape.colors) std::fill_n(shape.colors->Colors(), grid->PointCount(), RGBA{255, 255, 255, 255});
+  }
+  return shape.colors;
+}
+
+// One step of the water on the modified copy of a shape: the copy's grids,
+// and the source's surface kind, world, material and "underwater" child.
+void StirWater(LiquidMotion& water, Shape3D& source, Shape3D& copy) {
+  XYZMatrix* points = copy.surface ? copy.surface->GetDrawPoints() : nullptr;
+  Model3D* world = source.GetOutmostModel();
+  if (!points || !world || !source.surface) return;
+  LiquidGrids grids;
+  grids.points = points;
+  grids.normals = copy.surface->GetNormals();
+  grids.colours = ColoursToShade(copy);
+  grids.texCoords = copy.GetInternalTexCoord();
+  grids.seamRowEnds = source.surface->SurfaceType() & kSurfaceSphere;
+  grids.eye = world->eye;
+  if (auto* material = dynamic_cast<Material*>(source.GetMaterial()))
+    grids.alpha = uint8_t((1 - std::clamp(material->transparency, 0.0f, 1.0f)) * 255);
+  grids.surface = source.surface;
+  Shape3D* below = AsShape3D(source.MyChild("underwater"));
+  if (below && below->surface) {
+    grids.underwater = ColoursToShade(*below);
+    grids.underwaterSurface = below->surface;
+  }
+  water.ModifyGeometry(grids);
+  copy.ClearInternalColor();
+  if (grids.underwater) {
+    below->ClearInternalColor();
+    below->ClearDrawList();
+  }
+}
+
 }  // namespace
 
 Object3D* Shape3D::CreateModified(Modifier* with, Object3D* owner) {
@@ -57,7 +102,9 @@ Object3D* Shape3D::CreateModified(Modifier* with, Object3D* owner) {
   ShareLooks(this, made);
   made->flags |= kObjInternal;
   made->Initialize();
-  if (with->ModifierType() & kModifierDeformsVertexGrid)
+  if (auto* water = dynamic_cast<LiquidMotion*>(with))
+    StirWater(*water, *this, *made);
+  else if (with->ModifierType() & kModifierDeformsVertexGrid)
     made->Modify(with);
   else if (XYZMatrix* points = plain->GetDrawPoints())
     with->Modify(points);

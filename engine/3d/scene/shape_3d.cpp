@@ -354,10 +354,10 @@ Material* Shape3D::InBetweenMaterial(NamedObject* a, NamedObject* b, float t, Sh
   return blend;
 }
 
-Shape3D* Shape3D::MakeShapeInBetween(Shape3D* other, float t, NamedObject* parent) {
+Shape3D* Shape3D::MakeShapeInBetween(Shape3D* other, float t, NamedObject* parent, Surface* blended) {
   if (!other || !surface || !other->surface) return nullptr;
   auto* made = new Shape3D(nullptr, parent);
-  if (Surface* blend = MakeInBetweenSurface(surface, other->surface, t, made)) {
+  if (Surface* blend = blended ? blended : MakeInBetweenSurface(surface, other->surface, t, made)) {
     blend->flags |= kObjSharedReference | kObjInternal;
     blend->AddRefObject(made);
     made->surface = blend;

@@ -116,8 +116,9 @@ class Shape3D : public Geometry3D, public SurfaceHolder, public Shape3DInterface
   // children about their own.
   void Flip(unsigned short axis, float position) override;
   // A new unnamed shape under `parent` between this shape (t = 0) and
-  // `other` (t = 1); null unless both have surfaces.
-  Shape3D* MakeShapeInBetween(Shape3D* other, float t, NamedObject* parent);
+  // `other` (t = 1); null unless both have surfaces. Its surface is
+  // `blended` when given, else the blend of both surfaces made here.
+  Shape3D* MakeShapeInBetween(Shape3D* other, float t, NamedObject* parent, Surface* blended = nullptr);
   // A new generated shape under `owner` whose surface holds a copy of this
   // shape's draw grid changed by `modifier`; null without a modifier or a
   // draw grid.

@@ -12,6 +12,8 @@
 namespace {
 
 Modified3DRefresh g_refresh3D = nullptr;
+Modified3DSourceBox g_sourceBox3D = nullptr;
+SurfaceInBetweenMaker g_surfaceInBetween = nullptr;
 
 // A direction within this of a half turn from +y points down.
 bool PointsDown(float angle) { return angle > 3.141f && angle < 3.142f; }
@@ -133,6 +135,18 @@ void RefreshModified3D(NamedObject* deformer) {
 }
 
 void InstallModified3DRefresh(Modified3DRefresh refresh) { g_refresh3D = refresh; }
+
+std::optional<XYZWHD> SourceBox3D(NamedObject* deformer) {
+  return g_sourceBox3D && deformer ? g_sourceBox3D(deformer) : std::nullopt;
+}
+
+void InstallModified3DSourceBox(Modified3DSourceBox box) { g_sourceBox3D = box; }
+
+NamedObject* MakeSurfaceInBetween(InBetween& between, NamedObject* a, NamedObject* b) {
+  return g_surfaceInBetween && a && b ? g_surfaceInBetween(&between, a, b, between.delta) : nullptr;
+}
+
+void InstallSurfaceInBetween(SurfaceInBetweenMaker maker) { g_surfaceInBetween = maker; }
 
 // ---- The pointer ------------------------------------------------------------------------------
 

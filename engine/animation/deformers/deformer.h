@@ -18,6 +18,7 @@
 #include "engine/geometry/path_measure.h"
 #include "engine/platform/outline.h"
 #include "engine/vector/modifiers/deformation.h"
+#include "engine/vector/modifiers/in_between.h"
 #include "engine/vector/modifiers/modifier.h"
 
 class NamedDrawingObject;
@@ -74,6 +75,20 @@ void RefreshModifiedVector(NamedObject* deformer);
 using Modified3DRefresh = void (*)(NamedObject* deformer);
 void RefreshModified3D(NamedObject* deformer);
 void InstallModified3DRefresh(Modified3DRefresh refresh);
+// The box of the 3D object that the nearest modified 3D object above the
+// deformer shows (past nested modified objects), before its own
+// transform; none without one, or until the 3D scene installs how.
+using Modified3DSourceBox = std::optional<XYZWHD> (*)(NamedObject* deformer);
+std::optional<XYZWHD> SourceBox3D(NamedObject* deformer);
+void InstallModified3DSourceBox(Modified3DSourceBox box);
+
+// The surface in-between of "InBetween": a "SurfaceBetween" child of the
+// in-between holding copies of the surfaces a and b at its delta, and the
+// surface it computes. The child made by the previous call goes; null
+// without both surfaces, or until the 3D scene installs how.
+using SurfaceInBetweenMaker = NamedObject* (*)(NamedObject* between, NamedObject* a, NamedObject* b, float delta);
+NamedObject* MakeSurfaceInBetween(InBetween& between, NamedObject* a, NamedObject* b);
+void InstallSurfaceInBetween(SurfaceInBetweenMaker maker);
 
 // Pointer events a deformer follows.
 enum : int { kDeformerPress = 1034, kDeformerDrag = 1058, kDeformerHover = 1059 };

@@ -4,6 +4,7 @@
 
 #include "engine/animation/deformers/bend.h"
 #include "engine/animation/deformers/lattice.h"
+#include "engine/animation/deformers/liquid_motion.h"
 #include "engine/animation/deformers/noise.h"
 #include "engine/animation/deformers/page_curl.h"
 #include "engine/animation/deformers/polar_lattice.h"
@@ -13,9 +14,11 @@
 #include "engine/animation/deformers/warp.h"
 #include "engine/animation/deformers/wave_deformer.h"
 #include "engine/core/memory.h"
+#include "engine/platform/drawable_natives.h"
 #include "engine/script/objects/object_writer.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/script/types/value.h"
@@ -224,6 +227,34 @@ void RegisterPageCurl(ObjClass* modifier) {
   fields.Add("evolve_radius", KernelType(kKernelBool), &PageCurl::evolveRadius);
 }
 
+// "Ruffle"(x, y, depth): each position 0.5 and the depth the modifier's own
+// when not given.
+unsigned long RuffleNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  auto* water = dynamic_cast<LiquidMotion*>(self);
+  if (!water) return 0;
+  auto number = [&](size_t place, float otherwise) {
+    const TaggedValue* given = drawable_natives::ValueArg(args, place);
+    const std::optional<double> value = given ? drawable_natives::NumberOf(*given) : std::nullopt;
+    return value ? float(*value) : otherwise;
+  };
+  water->Ruffle(number(0, 0.5f), number(1, 0.5f), number(2, water->depth));
+  return 0;
+}
+
+void RegisterLiquidMotion(ObjClass* modifier) {
+  auto* cls = new MakingClass<LiquidMotion>("LiquidMotion", modifier);
+  SampleFields<LiquidMotion> fields(cls);
+  ObjType* number = KernelType(kKernelFloat);
+  fields.Add("depth", number, &LiquidMotion::depth, FloatValue(0.25f));
+  fields.Add("radius", number, &LiquidMotion::radius, FloatValue(35.0f));
+  fields.Add("attenuation", number, &LiquidMotion::attenuation, FloatValue(0.1f));
+  fields.Add("light_pos", KernelType(kKernelXYZScale), &LiquidMotion::lightPos, DeformerFloats({10.0f, 10.0f, -10.0f}));
+  AddNativeMethods(cls, {{"Ruffle", nullptr, RuffleNative, {{"x", "Float"}, {"y", "Float"}, {"depth", "Float"}}}}, 0,
+                   RegisteredTypeOrObject);
+  // Built with the class, as every water surface shares it.
+  LiquidMotion::ShadingTable();
+}
+
 void RegisterSensorModifier(ObjClass* modifier) {
   auto* sensor = dynamic_cast<ObjClass*>(RegisteredType("Sensor"));
   if (!sensor) return;
@@ -258,5 +289,6 @@ void InitializeDeformerClasses() {
   RegisterPolarLattices(modifier);
   RegisterVBool(modifier);
   RegisterPageCurl(modifier);
+  RegisterLiquidMotion(modifier);
   RegisterSensorModifier(modifier);
 }

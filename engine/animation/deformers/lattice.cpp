@@ -236,7 +236,10 @@ void FFD::WhenAttributeChanged(void* field) {
 void FFD::FitBox(std::span<const XYZ> fitTo) {
   XYZ low{0, 0, 0};
   XYZ high{0, 0, 0};
-  if (!fitTo.empty()) {
+  if (const std::optional<XYZWHD> box = SourceBox3D(this)) {
+    low = XYZ{box->x, box->y, box->z};
+    high = SumOf(low, XYZ{box->w, box->h, box->d});
+  } else if (!fitTo.empty()) {
     low = high = fitTo.front();
     for (const XYZ& p : fitTo) {
       low = XYZ{std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};

@@ -98,8 +98,9 @@ class FFD : public Deformer {
   void Modify(Outline*& outline, unsigned char onGroup) override;
   void Flip(unsigned short axis, float at) override;
 
-  // The box over the points to deform (enlarged by margin, shifted by
-  // center); kept with the lattice until an attribute change.
+  // The box of the 3D object the enclosing modified 3D object shows, else
+  // the box over the points to deform; enlarged by margin, shifted by
+  // center, and kept with the lattice until an attribute change.
   void FitBox(std::span<const XYZ> points);
   std::span<XYZ> Lattice(std::span<const XYZ> fitTo);
   XYZ Evaluate(std::span<const XYZ> lattice, float u, float v, float w) const;

@@ -1,10 +1,10 @@
 #include "engine/animation/deformers/sensor_modifier.h"
 
-#include <optional>
-
+#include "engine/app/app_context.h"
 #include "engine/platform/named_drawing_object.h"
+#include "engine/platform/platform_context.h"
 #include "engine/platform/win_event_struct.h"
-#include "engine/vector/modifiers/deformation.h"
+#include "engine/script/types/value.h"
 #include "engine/vector/modifiers/modifier.h"
 
 namespace {
@@ -12,40 +12,31 @@ namespace {
 constexpr unsigned short kActionPress = 66;
 constexpr unsigned short kRewind = 0;
 
-// The pick the sensor found, read by the deformers while the event is
-// handed to them.
-std::optional<DeformationPick> g_sensorPick;
-
-std::optional<DeformationPick> SensorPick(NamedDrawingObject*, int, WinEventStruct*) { return g_sensorPick; }
-
-// Hands the deformers the sensor's pick for the length of one event.
-class PickInstalled {
- public:
-  explicit PickInstalled(const DeformationPick& pick) : saved_(Deformation::pickSource), savedPick_(g_sensorPick) {
-    g_sensorPick = pick;
-    Deformation::pickSource = SensorPick;
-  }
-  ~PickInstalled() {
-    Deformation::pickSource = saved_;
-    g_sensorPick = savedPick_;
-  }
-  PickInstalled(const PickInstalled&) = delete;
-  PickInstalled& operator=(const PickInstalled&) = delete;
-
- private:
-  Deformation::PickSource saved_;
-  std::optional<DeformationPick> savedPick_;
-};
-
-// The event's position relative to the 2D object: its origin (0, 0), its
-// far corner (1, 1). None without an event or on an object without size.
-std::optional<DeformationPick> RelativePick(NamedDrawingObject* drawing, WinEventStruct* event) {
-  if (!drawing || !event) return std::nullopt;
-  const XY p = event->Position();
+// A 2D object's pick: the event's position (without an event the pointer's
+// last one) relative to the object, (0, 0) its origin corner and (1, 1) the
+// opposite one, without texture coordinates. An object without size picks
+// nothing.
+void PickFlat(PickStruct& record, NamedDrawingObject* drawing, WinEventStruct* event) {
+  record.ClearPickInfo();
+  if (!event && !g_platformContext) return;
+  const XY p = event ? event->Position() : g_platformContext->lastPointerPosition;
   const XY origin = drawing->DrawPosition();
   const WH size = drawing->GetSize();
-  if (!(size.w > 0 && size.h > 0)) return std::nullopt;
-  return DeformationPick{XYZ{(p.x - origin.x) / size.w, (p.y - origin.y) / size.h, 0}, XYZ{0, 0, 1}, std::nullopt};
+  if (!(size.w > 0 && size.h > 0)) return;
+  record.point = XYZ{(p.x - origin.x) / size.w, (p.y - origin.y) / size.h, 0};
+  record.normal = XYZ{0, 0, 1};
+}
+
+// Texture coordinates drive only a modifier of a material's texture or
+// colours: one held by a "Material" that is not its vertex modifier.
+bool DrivenInTextureSpace(Modifier* target) {
+  NamedObject* holder = target->ParentObject();
+  if (!holder || !holder->IsObjectOf("Material")) return false;
+  TaggedValue vertexModifier;
+  const bool named = holder->GetAttributeValue("vex_modifier", vertexModifier);
+  const bool isVertexModifier = named && vertexModifier.value.p == static_cast<NamedObject*>(target);
+  vertexModifier.Clearance();
+  return !isVertexModifier;
 }
 
 }  // namespace
@@ -77,15 +68,19 @@ int SensorModifier::WhenEvent(NamedDrawingObject* drawing, int code, WinEventStr
   if (!active || !target) return 0;
   const bool sensitive = drawing && (drawing->draw_style & kDrawStyleCursorSensitive);
   const bool picks = code == kSensorDrag || ((code == kSensorPress || code == kSensorMove) && sensitive);
-  // A 3D view is picked by the scene's ray pick, which the deformers ask
-  // for themselves.
-  const bool flat = drawing && !(drawing->ObjTag() & kTag3DObject);
-  if (picks && flat)
-    if (const std::optional<DeformationPick> pick = RelativePick(drawing, event)) {
-      PickInstalled installed(*pick);
-      return target->WhenEvent(drawing, code, event);
-    }
+  if (picks && drawing && g_appContext) ComputeSensorPick(g_appContext->pickInfo, drawing, event, target);
   return target->WhenEvent(drawing, code, event);
+}
+
+void SensorModifier::ComputeSensorPick(PickStruct& record, NamedDrawingObject* drawing, WinEventStruct* event,
+                                       Modifier* target) {
+  if (!(drawing->ObjTag() & kTag3DObject)) {
+    PickFlat(record, drawing, event);
+    return;
+  }
+  // The world's ray pick of this pointer filled the record before the event
+  // reached its node.
+  if (!DrivenInTextureSpace(target)) record.u = record.v = PickStruct::kNone;
 }
 
 int SensorModifier::ActionNotify(NamedObject* source, unsigned short action, void* data) {

@@ -1,13 +1,15 @@
 // SensorModifier drives an interactive deformer from the pointer: named as a
 // drawing object's sensor, it finds where the pointer is on that object
 // (relative to the object: (0, 0) its origin corner, (1, 1) the opposite
-// one) and hands the event with that pick to its modifier. On a 3D view the
-// scene's own pick (a ray pick) serves.
+// one), stores it in the application's pick record, where the deformers
+// read it, and hands the event to its modifier. On a 3D view the scene's
+// own ray pick serves.
 #pragma once
 
 #include "engine/platform/sensor.h"
 
 class Modifier;
+struct PickStruct;
 
 class SensorModifier : public Sensor {
  public:
@@ -26,5 +28,9 @@ class SensorModifier : public Sensor {
   NamedObject* modifier = nullptr;  // script "modifier", counted
 
  private:
+  // The pick of the event on the drawing object, into the record; texture
+  // coordinates kept only for a modifier driven in texture space.
+  static void ComputeSensorPick(PickStruct& record, NamedDrawingObject* drawing, WinEventStruct* event,
+                                Modifier* target);
   Modifier* Target() const;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/app/app_context.h"
 #include "engine/core/memory.h"
 #include "engine/script/types/value_blocks.h"
 #include "engine/geometry/matrix.h"
@@ -51,7 +52,16 @@ void AttractPoint(XY& p, const XY& a, float f) {
   p = XY{spatial.x, spatial.y};
 }
 
-Deformation::PickSource Deformation::pickSource = nullptr;
+std::optional<DeformationPick> RecordedPick(NamedDrawingObject*, int, WinEventStruct*) {
+  if (!g_appContext) return std::nullopt;
+  const PickStruct& record = g_appContext->pickInfo;
+  if (record.point.x >= PickStruct::kNone) return std::nullopt;
+  DeformationPick pick{record.point, record.normal, std::nullopt, record.row, record.column};
+  if (record.u < PickStruct::kNone && record.v < PickStruct::kNone) pick.texture = XY{record.u, record.v};
+  return pick;
+}
+
+Deformation::PickSource Deformation::pickSource = RecordedPick;
 
 // ---- The model --------------------------------------------------------------------------------
 

@@ -2,8 +2,8 @@
 // (a negative force pushes them away). Without marks the centre attracts
 // with the force ("Evolving" grows it over the frames). Marks are set by
 // pressing and dragging on a 3D object, each in the slot of the running
-// frame, and fade back over recover_step steps; the 3D scene supplies the
-// picked point through the pick source.
+// frame, and fade back over recover_step steps; the picked point comes
+// from the pick source.
 #pragma once
 
 #include <optional>
@@ -17,13 +17,20 @@
 void AttractPoint(XY& p, const XY& a, float f);
 void AttractPoint(XYZ& p, const XYZ& a, float f);
 
-// What a press or drag on an object picked: the point, its normal, and the
-// texture coordinates when the surface has them.
+// What a press or drag on an object picked: the point, its normal, the
+// texture coordinates when the surface has them, and the picked grid cell
+// (row negative: none).
 struct DeformationPick {
   XYZ point;
   XYZ normal;
   std::optional<XY> texture;
+  int row = -1;
+  int column = -1;
 };
+
+// The pick of the application's pick record, which the scene's ray pick and
+// the pointer sensors fill; none when it holds no picked point.
+std::optional<DeformationPick> RecordedPick(NamedDrawingObject* drawing, int code, WinEventStruct* event);
 
 class Deformation : public Modifier {
  public:
@@ -55,8 +62,8 @@ class Deformation : public Modifier {
   // fraction with "Evolving".
   float CentreForce() const;
 
-  // Filled by the 3D scene: the point picked on the object, or none; empty
-  // until then, so marks are never set.
+  // Where the deformers read the pick of an event: the application's pick
+  // record (tests put their own picks here).
   using PickSource = std::optional<DeformationPick> (*)(NamedDrawingObject* drawing, int code, WinEventStruct* event);
   static PickSource pickSource;
 

@@ -6,6 +6,8 @@
 #include "engine/3d/geometry/surface_kinds.h"
 #include "engine/3d/scene/group_3d.h"
 #include "engine/3d/scene/shape_3d.h"
+#include "engine/animation/deformers/lattice.h"
+#include "engine/animation/deformers/liquid_motion.h"
 #include "engine/geometry/collision/collision.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/vector/modifiers/in_between.h"
@@ -123,6 +125,113 @@ TEST_F(ModifiedCopies, ChainedCopiesAddCentresAndMultiplyScales) {
   EXPECT_EQ(innerCopy->ClearParModified(), inner);
   EXPECT_EQ(inner->modified, nullptr);
   EXPECT_EQ(outer->modified, nullptr);
+}
+
+TEST_F(ModifiedCopies, WaterRisesOnTheCopyAndLightsTheUnderwaterShape) {
+  auto* node = new ObjectModified("pool", world_);
+  auto* shape = new Shape3D("water", node);
+  shape->SetSurface(dynamic_cast<Surface*>(context_.GetObjectClass("Plane")->NewObject("surface", nullptr)));
+  shape->Initialize();
+  auto* floor = new Shape3D("underwater", shape);
+  floor->SetSurface(dynamic_cast<Surface*>(context_.GetObjectClass("Plane")->NewObject("surface", nullptr)));
+  floor->Initialize();
+  auto* water = new LiquidMotion(ClassIdByName("Modifier"), "waves", node);
+  water->depth = 1;
+  node->modifier = water;
+  node->Initialize();
+  const XYZMatrix* still = shape->surface->GetDrawPoints();
+  ASSERT_TRUE(still && still->rows >= 4 && still->columns >= 4);
+  const int middle = (still->rows / 2) * still->columns + still->columns / 2;
+  auto* first = dynamic_cast<Shape3D*>(node->GetModified());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->surface->GetDrawPoints()->Points()[middle].y, still->Points()[middle].y) << "a still pool";
+  ASSERT_NE(first->colors, nullptr) << "white colours were made to shade";
+  ASSERT_NE(floor->colors, nullptr);
+  const RGBA floorBefore = floor->colors->Colors()[middle + 1];
+  EXPECT_LT(floorBefore.red, 255) << "white water light darkens the floor";
+  water->Ruffle(0.5f, 0.5f, 1);
+  node->Reset();
+  auto* second = dynamic_cast<Shape3D*>(node->GetModified());
+  ASSERT_NE(second, nullptr);
+  const XYZ risen = second->surface->GetDrawPoints()->Points()[middle];
+  EXPECT_NE(risen.y, still->Points()[middle].y);
+  EXPECT_FLOAT_EQ(risen.y, still->Points()[middle].y + water->HeightAt(still->rows / 2, still->columns / 2));
+  EXPECT_EQ(shape->surface->GetDrawPoints()->Points()[middle], still->Points()[middle]) << "the source stays";
+  EXPECT_NE(floor->colors->Colors()[middle + 1], floorBefore) << "the slope beside the ruffle lights the floor anew";
+  EXPECT_LT(second->colors->Colors()[middle].red, 255) << "shaded";
+}
+
+TEST_F(ModifiedCopies, AnFFDOverAShapeTakesTheShapesBox) {
+  auto* node = new ObjectModified("boxed", world_);
+  auto* pair = new Group3D("pair", node);
+  Shape3D* ball = NewSphere(pair, "ball", XYZ{0, 0, 0});
+  Shape3D* shell = NewSphere(pair, "shell", XYZ{0, 0, 0});
+  dynamic_cast<Sphere*>(shell->surface)->r = 9;
+  shell->surface->ClearInternalPoints();
+  pair->Initialize();
+  auto* ffd = new FFD(ClassIdByName("Modifier"), "ffd", node);
+  ffd->xNum = ffd->yNum = ffd->zNum = 2;
+  ffd->margin = 10;
+  node->modifier = ffd;
+  node->Initialize();
+  ASSERT_EQ(node->source, pair);
+  // The lattice spans the source's box, the shell's too, 10 % larger on
+  // every side, though the smaller ball's points come first.
+  auto* copy = dynamic_cast<Group3D*>(node->GetModified());
+  ASSERT_NE(copy, nullptr);
+  XYZWHD box{0, 0, 0, 0, 0, 0};
+  pair->BoundBoxBeforeTransform(box, 0);
+  ASSERT_GT(box.w, 17) << "the shell is in the box";
+  EXPECT_NEAR(ffd->boxOrigin.x, box.x - box.w / 10, 1e-4);
+  EXPECT_NEAR(ffd->boxOrigin.y, box.y - box.h / 10, 1e-4);
+  EXPECT_NEAR(ffd->boxOrigin.z, box.z - box.d / 10, 1e-4);
+  EXPECT_NEAR(ffd->boxSize.x, box.w * 1.2f, 1e-4);
+  EXPECT_NEAR(ffd->boxSize.y, box.h * 1.2f, 1e-4);
+  EXPECT_NEAR(ffd->boxSize.z, box.d * 1.2f, 1e-4);
+  // An undeformed lattice leaves the ball as it is.
+  auto* ballCopy = AsShape3D(copy->firstChild);
+  ASSERT_TRUE(ballCopy && ballCopy->surface);
+  const XYZMatrix* before = ball->surface->GetDrawPoints();
+  const XYZMatrix* after = ballCopy->surface->GetDrawPoints();
+  ASSERT_EQ(after->PointCount(), before->PointCount());
+  for (int64_t k = 0; k < before->PointCount(); ++k) EXPECT_TRUE(Near(after->Points()[k], before->Points()[k]));
+  // Without a modified object above it the box is fitted to the points.
+  auto* loose = new FFD(ClassIdByName("Modifier"), "loose", world_);
+  loose->xNum = loose->yNum = loose->zNum = 2;
+  const XYZ line[] = {{0, 0, 0}, {2, 4, 6}};
+  loose->FitBox(line);
+  EXPECT_EQ(loose->boxOrigin, (XYZ{0, 0, 0}));
+  EXPECT_EQ(loose->boxSize, (XYZ{2, 4, 6}));
+}
+
+TEST_F(ModifiedCopies, TheSurfaceInBetweenAnswersBothEndsAndTheMiddle) {
+  Shape3D* small = NewSphere(world_, "small", XYZ{0, 0, 0});
+  Shape3D* large = NewSphere(world_, "large", XYZ{0, 0, 0});
+  dynamic_cast<Sphere*>(large->surface)->r = 9;
+  large->surface->ClearInternalPoints();
+  auto* between = new InBetween(ClassIdByName("InBetween"), "between", world_);
+  const XYZMatrix* a = small->surface->GetDrawPoints();
+  const XYZMatrix* b = large->surface->GetDrawPoints();
+  ASSERT_TRUE(a && b && a->PointCount() == b->PointCount());
+  EXPECT_EQ(MakeSurfaceInBetween(*between, small->surface, nullptr), nullptr);
+  for (const float delta : {0.0f, 0.5f, 1.0f}) {
+    between->delta = delta;
+    Surface* made = AsSurface(MakeSurfaceInBetween(*between, small->surface, large->surface));
+    ASSERT_NE(made, nullptr) << delta;
+    const XYZMatrix* grid = made->GetDrawPoints();
+    ASSERT_TRUE(grid && grid->PointCount() == a->PointCount()) << delta;
+    for (int64_t k = 0; k < grid->PointCount(); k += 7) {
+      const XYZ& p = a->Points()[k];
+      const XYZ& q = b->Points()[k];
+      EXPECT_TRUE(Near(grid->Points()[k], XYZ{p.x + delta * (q.x - p.x), p.y + delta * (q.y - p.y),
+                                              p.z + delta * (q.z - p.z)}))
+          << "delta " << delta << ", point " << k;
+    }
+  }
+  int blends = 0;
+  for (TreeNode* node : ChildrenOf(between)) blends += dynamic_cast<SurfaceBetween*>(NamedObjectOf(node)) ? 1 : 0;
+  EXPECT_EQ(blends, 1) << "each call replaces the blend the last one made";
+  EXPECT_EQ(small->surface->GetDrawPoints(), a) << "the sources stay";
 }
 
 TEST_F(ModifiedCopies, GroupModifiedDrawsTheInBetweenAtDelta) {

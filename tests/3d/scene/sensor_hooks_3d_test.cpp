@@ -16,6 +16,9 @@
 #include "engine/3d/scene/object_3d.h"
 #include "engine/3d/scene/pick_3d.h"
 #include "engine/3d/three_d_module.h"
+#include "engine/animation/animation_module.h"
+#include "engine/animation/deformers/sensor_modifier.h"
+#include "engine/animation/deformers/wave_deformer.h"
 #include "engine/app/app_context.h"
 #include "engine/platform/drag_sensor.h"
 #include "engine/platform/draw/drawing_module.h"
@@ -191,6 +194,59 @@ TEST_F(SceneSensors, TheElementPickedAtThePressIsCarriedOnlyWhileTheSensorMovesT
   node->Translate(1, 0, 0);
   EXPECT_EQ(node->carried, (std::vector<XY>{XY{3, 5}, XY{-1, -1}}));
   EXPECT_EQ(node->center, (XYZ{2, 0, 0}));
+}
+
+// A wave of a material's texture is driven in texture space by a sensor on
+// a node the material dresses; the material's vertex modifier by the point.
+class MaterialModifierPick : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static constexpr EngineModule modules[] = {kDrawingModule, kAnimationModule, k3DModule};
+    RegisterModules(modules);
+  }
+  MaterialModifierPick() {
+    root_ = new NamedObject(KernelType(kKernelObject)->ClassID(), "Main", context_.NameTable);
+    context_.appModel = root_;
+  }
+  ~MaterialModifierPick() override {
+    context_.ClearAllScripts();
+    context_.appModel = nullptr;
+    TreeNode::Free(root_);
+    context_.DeleteObjectInQueue();
+  }
+  AppContext context_;
+  NamedObject* root_ = nullptr;
+};
+
+TEST_F(MaterialModifierPick, ATextureWaveTakesTheTextureCoordinatesAndAVertexWaveThePoint) {
+  NamedObject* made = CreateObjectFromDynamicSpec(
+      "Object { object look : Material { object tint : VWave { }; object bump : VWave { }; vex_modifier = bump; }; "
+      "object world : World3D { width = 200; height = 200; object ball : Group3D { }; }; }",
+      root_, "scene", 3);
+  ASSERT_NE(made, nullptr);
+  NamedObject* look = NamedObjectOf(made->MyChild("look"));
+  ASSERT_NE(look, nullptr);
+  auto* tint = dynamic_cast<VWave*>(NamedObjectOf(look->MyChild("tint")));
+  auto* bump = dynamic_cast<VWave*>(NamedObjectOf(look->MyChild("bump")));
+  auto* world = dynamic_cast<Model3D*>(NamedObjectOf(made->MyChild("world")));
+  auto* ball = world ? dynamic_cast<Object3D*>(NamedObjectOf(world->MyChild("ball"))) : nullptr;
+  ASSERT_TRUE(tint && bump && ball);
+  for (VWave* wave : {tint, bump}) {
+    const std::string name = std::string("sensor_") + wave->Name();
+    auto* sensor =
+        dynamic_cast<SensorModifier*>(CreateObjectFromDynamicSpec("SensorModifier { }", root_, name.c_str(), 3));
+    ASSERT_NE(sensor, nullptr);
+    sensor->modifier = wave;
+    wave->AddRefObject(sensor);
+    // What the world's ray pick left: a point on a textured face.
+    context_.pickInfo.point = XYZ{2, 3, 4};
+    context_.pickInfo.u = 0.25f;
+    context_.pickInfo.v = 0.75f;
+    testing_support::StubEvent drag(kSensorDrag, XY{60, 100});
+    EXPECT_EQ(sensor->WhenEvent(dynamic_cast<NamedDrawingObject*>(ball), kSensorDrag, &drag), 1);
+  }
+  EXPECT_EQ(tint->center, (XY{0.25f, 0.75f}));
+  EXPECT_EQ(bump->center, (XY{2, 3}));
 }
 
 }  // namespace

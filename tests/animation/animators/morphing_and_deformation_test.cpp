@@ -162,7 +162,7 @@ TEST_F(MorphingAndDeformation, APressOnASensitiveObjectSetsAMarkInTheSlotOfTheFr
   Deformation::pickSource = PickAtOneTwo;
   d->frame = 5;
   EXPECT_EQ(d->WhenEvent(box, 1058, nullptr), 1);
-  Deformation::pickSource = nullptr;
+  Deformation::pickSource = RecordedPick;
   // Frame 5 of 8 falls in slot 2 of 4; the mark lies offset along the normal.
   EXPECT_EQ(d->marks[2], (XYZ{1, 2, 2}));
   EXPECT_FLOAT_EQ(d->forces[2], 0.5f);

@@ -28,7 +28,7 @@ constexpr double kPi = std::numbers::pi;
 class DeformerTest : public AnimationScriptTest {
  protected:
   static void SetUpTestSuite() { RegisterModules(kAnimatorTestModules); }
-  ~DeformerTest() override { Deformation::pickSource = nullptr; }
+  ~DeformerTest() override { Deformation::pickSource = RecordedPick; }
 
   template <typename Kind>
   Kind* MakeAs(const std::string& text) {

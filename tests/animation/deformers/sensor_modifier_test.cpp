@@ -1,7 +1,8 @@
 // SensorModifier between a drawing object and its deformer: a press moves
-// the deformer's centre to the pick relative to the object, a plain move
-// over an object that is not cursor-sensitive brings no new pick, action 66
-// presses, and a sensor without a modifier handles nothing.
+// the deformer's centre to the pick relative to the object, kept in the
+// application's pick record; a plain move over an object that is not
+// cursor-sensitive brings no new pick; on a 3D node the world's pick serves;
+// action 66 presses, and a sensor without a modifier handles nothing.
 #include "engine/animation/deformers/sensor_modifier.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +25,17 @@ class Placed : public NamedDrawingObject {
   XY DrawPosition() override { return XY{10, 20}; }
 };
 
+// A node of a 3D world: the world's ray pick fills the pick record.
+class Node3D : public Placed {
+ public:
+  using Placed::Placed;
+  unsigned long ObjTag() override { return Placed::ObjTag() | kTag3DObject; }
+};
+
 class SensorModifierTest : public AnimationScriptTest {
  protected:
   static void SetUpTestSuite() { RegisterModules(kAnimatorTestModules); }
-  ~SensorModifierTest() override { Deformation::pickSource = nullptr; }
+  ~SensorModifierTest() override { Deformation::pickSource = RecordedPick; }
 };
 
 TEST_F(SensorModifierTest, APressMovesTheWaveCentreToTheRelativePick) {
@@ -44,7 +52,8 @@ TEST_F(SensorModifierTest, APressMovesTheWaveCentreToTheRelativePick) {
   EXPECT_EQ(sensor->WhenEvent(&placed, kSensorPress, &press), 1);
   EXPECT_NEAR(wave->center.x, 0.5f, 1e-6);
   EXPECT_NEAR(wave->center.y, 0.5f, 1e-6);
-  EXPECT_EQ(Deformation::pickSource, nullptr) << "the pick lasts one event";
+  EXPECT_EQ(context_.pickInfo.point, (XYZ{0.5f, 0.5f, 0})) << "the pick is kept in the application's record";
+  EXPECT_EQ(context_.pickInfo.u, PickStruct::kNone) << "a 2D pick has no texture coordinates";
 
   // Not cursor-sensitive: a plain move is handed on without a pick.
   placed.draw_style &= ~kDrawStyleCursorSensitive;
@@ -55,7 +64,35 @@ TEST_F(SensorModifierTest, APressMovesTheWaveCentreToTheRelativePick) {
   EXPECT_EQ(sensor->WhenEvent(&placed, kSensorDrag, &move), 1);
   EXPECT_NEAR(wave->center.x, 1.0f, 1e-6);
   EXPECT_NEAR(wave->center.y, 1.0f, 1e-6);
+  // Without an event the pointer's last position serves.
+  context_.lastPointerPosition = XY{35, 20};
+  EXPECT_EQ(sensor->WhenEvent(&placed, kSensorDrag, nullptr), 1);
+  EXPECT_NEAR(wave->center.x, 0.25f, 1e-6);
+  EXPECT_NEAR(wave->center.y, 0.0f, 1e-6);
   sensor->StopSensor();
+  wave->ExecuteAnimation(kAnimateStop);
+}
+
+TEST_F(SensorModifierTest, OnA3DNodeTheWorldsPickDrivesTheDeformer) {
+  NamedObject* made = Make("holder", "Object { object wave : VWave { center = (0.1, 0.1); }; "
+                                     "object sensor : SensorModifier { modifier = wave; }; }");
+  ASSERT_NE(made, nullptr);
+  auto* wave = dynamic_cast<VWave*>(NamedObjectOf(made->MyChild("wave")));
+  auto* sensor = dynamic_cast<SensorModifier*>(NamedObjectOf(made->MyChild("sensor")));
+  ASSERT_TRUE(wave && sensor);
+  auto& node = *new Node3D(root_);  // freed with the root
+  // What the world's ray pick left: a point on a textured face.
+  context_.pickInfo.point = XYZ{2, 3, 4};
+  context_.pickInfo.u = 0.25f;
+  context_.pickInfo.v = 0.75f;
+  testing_support::StubEvent press(0, XY{60, 45});
+  EXPECT_EQ(sensor->WhenEvent(&node, kSensorDrag, &press), 1);
+  EXPECT_NEAR(wave->center.x, 2, 1e-6) << "no material holds the wave: the point, not the texture";
+  EXPECT_NEAR(wave->center.y, 3, 1e-6);
+  // A press that missed every object is still handed on; the centre stays.
+  context_.pickInfo.ClearPickInfo();
+  EXPECT_EQ(sensor->WhenEvent(&node, kSensorDrag, &press), 1);
+  EXPECT_NEAR(wave->center.x, 2, 1e-6);
   wave->ExecuteAnimation(kAnimateStop);
 }
 
