@@ -1909,7 +1909,7 @@ case "$case" in
     ;;
   example_game)
     # "Coin run" from its own folder. Headless nobody steers: the round
-    # ends after ten seconds with no score. Under Xvfb the user takes two
+    # ends after ten seconds with no score, the sprites where they began. Under Xvfb the user takes two
     # coins ("d" three times, the Up arrow four times), each time the coin
     # moves on, then steers down into the guard: the round ends "hit", the
     # best score is kept and the game quits. The error log stays empty.
@@ -1938,8 +1938,12 @@ case "$case" in
       expect_written game/score.txt 'ended:String="hit";'
       expect_written game/persistent/coinrun/scores.yspc '"best"    "2"'
     else
-      WYM_TIMEOUT_MS=60000 run 0 "$out/game/main.yobj"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=60000 run 0 "$out/game/main.yobj"
       expect_written game/score.txt 'score:Int=0;'
+      # The sprites are child windows, closed before the game's: its last
+      # picture shows them where they stood, the ship and the first coin.
+      seen=$(shot_colours "$out/Coin_run.ppm" 52 120 108 120 5 5 | tr '\n' ' ')
+      [ "$seen" = "0 200 0 255 220 0 16 16 48 " ] || fail "the game's last picture shows $seen"
       expect_written game/score.txt 'ended:String="time";'
       [ ! -e game/persistent/coinrun ] || fail "a round without a score kept a best score"
     fi
