@@ -1994,13 +1994,14 @@ case "$case" in
     [ ! -s work/work/error.log ] || fail "the error log holds: $(cat work/work/error.log)"
     ;;
   example_saver)
-    # The screen saver from its own folder, full screen. Headless, a shot
-    # after 3 s and one after 8 s: both show the lit ruby ball shaded
-    # from bright to dark and the sparks as points of the fountain's
-    # colours; the camera has turned between them, so the ball stands
-    # elsewhere. Under Xvfb the window covers the screen and shows the
-    # floor; a key ends the saver, and in a second run so does a move of
-    # the mouse. The error log stays empty.
+    # The screen saver from its own folder, full screen. Headless, two
+    # copies that quit once the camera has turned a little (its eye past
+    # x 3) and farther (past x 40): both pictures show the lit ruby ball
+    # shaded from bright to dark and the sparks as points of the
+    # fountain's colours; the ball stands elsewhere in the second. Under
+    # Xvfb the window covers the screen and shows the floor; a key ends
+    # the saver, and in a second run so does a move of the mouse. The
+    # error log stays empty.
     cp -r "$fixtures/../../../examples/saver" "$out/saver"
     if [ "$mode" = x11 ]; then
       [ -x "${WYM_X11_PROBE:-}" ] || { echo "no x11_probe: skipped"; exit 77; }
@@ -2043,9 +2044,15 @@ case "$case" in
               if (r > g + 80 && r > b + 60 && g < 70) { red++; x += (n / 3 - 1) % w; if (r > 200) lit++; if (r < 120) dim++ } }
             END { printf "%d %d %d %d %d %d %d\n", s1, s2, s3, red, (red ? x / red : 0), lit, dim }'
       }
-      mkdir -p early late
-      WYM_HEADLESS_SHOTS="$out/early" WYM_TIMEOUT_MS=3000 run 124 "$out/saver/main.yobj"
-      WYM_HEADLESS_SHOTS="$out/late" WYM_TIMEOUT_MS=8000 run 124 "$out/saver/main.yobj"
+      # A copy that quits once the eye has passed x = $2, into folder $1.
+      turned() {
+        mkdir -p "$out/$1"
+        sed -e 's|^  func OnKey(key: Int): Int$|  object stop : Schedule\n  {\n    at 0 for every 100 do\n    {\n      if (world.eye_position.x > '"$2"')\n        Quit();\n    };\n  };\n\n&|' \
+            -e 's|^    world.round_trip.Start();$|&\n    stop.Start();|' "$out/saver/main.yobj" >"$out/saver/$1.yobj"
+        WYM_HEADLESS_SHOTS="$out/$1" WYM_TIMEOUT_MS=120000 run 0 "$out/saver/$1.yobj"
+      }
+      turned early 3
+      turned late 40
       [ -f early/Starfall.ppm ] && [ -f late/Starfall.ppm ] || fail "the saver left no pictures"
       [ "$(head -n 2 late/Starfall.ppm | tail -n 1)" = "1024 768" ] || fail "the saver's window is not the screen's size"
       read -r e1 e2 e3 ered ex elit edim < <(sparks early/Starfall.ppm)
