@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# The two applications of examples/ run for ten seconds each on a private
+# The three applications of examples/ run for ten seconds each on a private
 # Xvfb, sound to the null device: "Coin run" with nobody steering (its
 # round ends after ten seconds), the album with its own pictures (the file
-# dialogue answered at once). Per application it prints the frames per
+# dialogue answered at once) and the screen saver, full screen, with nobody
+# waking it. Per application it prints the frames per
 # second (over the whole run, start-up included), the peak memory (maximum
 # resident set) and the CPU time (user + system) of a frame. The game's
 # frames are the guard's steps, counted by a line added to a copy of the
 # game; the album's are the steps of its wipes, counted by a handler added
 # to a copy of the album (its pictures stand still between wipes: it draws
-# 5 frames a second at most). Beside the game a plain Cairo program draws
-# the same frames on the same server:
+# 5 frames a second at most). The saver's are the steps of its camera (20
+# a second at most), read from the angle its eye has turned, which a copy
+# of the saver writes down. Beside the game and the album plain Cairo
+# programs draw the same frames on the same server:
 #   coinrun frame CPU: engine / cairo ratio = <x>
 #   coinrun memory: engine / cairo ratio = <x>
+#   album frame CPU: engine / cairo ratio = <x>
+#   album memory: engine / cairo ratio = <x>
 #
 #   bench/apps.sh [<wym>]
 # <wym> defaults to $WYM_PREFIX/bin/wym (~/.local/bin/wym).
@@ -64,6 +69,17 @@ read -r album_cpu album_kb album_wall < <(measure album env WYM_TIMEOUT_MS=10000
 album_frames=$(wc -c <"$work/album/frames.txt" 2>/dev/null || echo 0)
 report album "$album_frames" "$album_cpu" "$album_kb" "$album_wall"
 
+cp -r "$here/../examples/saver" "$work/saver"
+sed -i 's|^  func OnKey(key: Int): Int$|  object eye_log : Schedule\n  {\n    at 0 for every 250 do\n    {\n      CreateTextFile(AppPath() + "/eye.txt", "a", StrValueOf(world.eye_position) + "\\n");\n    };\n  };\n\n&|; s|^    world.round_trip.Start();$|&\n    eye_log.Start();|' "$work/saver/main.yobj"
+read -r saver_cpu saver_kb saver_wall < <(measure saver env WYM_TIMEOUT_MS=10000 "$wym" "$work/saver/main.yobj")
+# The eye circles the centre (0, 10, 0) from (0, 30, 120), 0.9 degrees a
+# step: the turn summed from the notes, whose steps are far below a half
+# turn each.
+saver_frames=$(tr -d '()' <"$work/saver/eye.txt" 2>/dev/null | awk -F, '
+  { a = atan2($1, $3); if (NR > 1) { d = a - last; if (d > 3.14159) d -= 6.28319; if (d < -3.14159) d += 6.28319; turn += d } last = a }
+  END { printf "%d\n", (turn < 0 ? -turn : turn) * 180 / 3.14159 / 0.9 }')
+report saver "${saver_frames:-0}" "$saver_cpu" "$saver_kb" "$saver_wall"
+
 cc -O2 -o "$work/coinrun_cairo" "$here/apps/coinrun_cairo.c" $(pkg-config --cflags --libs cairo x11)
 read -r cairo_cpu cairo_kb cairo_wall < <(measure cairo "$work/coinrun_cairo" 10)
 cairo_frames=$(cat "$work/cairo.out")
@@ -71,3 +87,11 @@ report "coinrun (cairo)" "$cairo_frames" "$cairo_cpu" "$cairo_kb" "$cairo_wall"
 echo "coinrun frame CPU: engine / cairo ratio = $(ratio "$(awk -v c="$game_cpu" -v f="$game_frames" 'BEGIN { print c / f }')" \
   "$(awk -v c="$cairo_cpu" -v f="$cairo_frames" 'BEGIN { print (c > 0.01 ? c : 0.01) / f }')")"
 echo "coinrun memory: engine / cairo ratio = $(ratio "$game_kb" "$cairo_kb")"
+
+cc -O2 -o "$work/album_cairo" "$here/apps/album_cairo.c" $(pkg-config --cflags --libs cairo x11)
+read -r acairo_cpu acairo_kb acairo_wall < <(measure album_cairo "$work/album_cairo" "$here/../examples/album/pictures" 10)
+acairo_frames=$(cat "$work/album_cairo.out")
+report "album (cairo)" "$acairo_frames" "$acairo_cpu" "$acairo_kb" "$acairo_wall"
+echo "album frame CPU: engine / cairo ratio = $(ratio "$(awk -v c="$album_cpu" -v f="$album_frames" 'BEGIN { print (f > 0 ? c / f : 0) }')" \
+  "$(awk -v c="$acairo_cpu" -v f="$acairo_frames" 'BEGIN { print (c > 0.01 ? c : 0.01) / f }')")"
+echo "album memory: engine / cairo ratio = $(ratio "$album_kb" "$acairo_kb")"

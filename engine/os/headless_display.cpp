@@ -423,6 +423,13 @@ void HeadlessWindow::LeaveShot() {
   WriteWindowShot(path, *picture);
 }
 
+void HeadlessWindow::LeaveInParent() {
+  if (Kind() != WindowKind::kChild || !IsVisible() || WindowShotPath(title_).empty()) return;
+  auto* parent = static_cast<HeadlessWindow*>(Parent());
+  if (!parent || !parent->contents_) return;
+  display_.CompositeInto(*parent->contents_, this, IPoint{rect_.left, rect_.top}, parent->contents_->Bounds());
+}
+
 HeadlessWindow::HeadlessWindow(HeadlessDisplay& display, WindowId id, const WindowParams& params)
     : BackendWindow(display, id, params), display_(display), title_(params.title) {
   if (Kind() == WindowKind::kChild) AttachTo(*static_cast<HeadlessWindow*>(params.parent));
@@ -461,6 +468,7 @@ void HeadlessWindow::MarkDestroyed() {
 void HeadlessWindow::Destroy() {
   if (destroyed_) return;
   LeaveShot();
+  LeaveInParent();
   const std::vector<WindowId> children = children_;
   HeadlessDisplay& display = display_;
   const WindowId id = Id();

@@ -143,6 +143,11 @@ class HeadlessWindow final : public BackendWindow {
   // With the test hook WYM_HEADLESS_SHOTS a top-level window leaves its
   // picture in that folder when it goes (README "Test hooks").
   void LeaveShot();
+  // With the same hook a child window that goes leaves what it showed in
+  // its parent's picture, as a screen keeps it until the parent paints
+  // again: the shot of a window that closes after its children (as an
+  // application's windows do at its end) shows them.
+  void LeaveInParent();
 
   HeadlessDisplay& display_;
   WindowId owner_ = 0;

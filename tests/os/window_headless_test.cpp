@@ -2,7 +2,12 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "engine/os/headless_display.h"
@@ -413,6 +418,55 @@ TEST_F(HeadlessTest, ChildWindowsGetTheirEventsAndShowInCaptures) {
   ASSERT_EQ(presses.size(), 1u);
   EXPECT_EQ(presses[0].window, child->Id());
   EXPECT_EQ(presses[0].position, (IPoint{5, 10}));
+}
+
+// An application's windows close children first; the picture the test hook
+// keeps of the top-level window still shows them, as the screen did.
+TEST_F(HeadlessTest, AWindowsShotShowsTheChildWindowsThatClosedBeforeIt) {
+  char folder[] = "/tmp/headless_shot_XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  setenv("WYM_HEADLESS_SHOTS", folder, 1);
+  WindowParams top;
+  top.rect = {100, 100, 140, 130};
+  top.title = "board";
+  auto parent = display.CreateWindow(top);
+  parent->Show(true);
+  auto red = Surface::Create(40, 30);
+  red->Fill(Color32::FromRGB(255, 0, 0));
+  parent->Present(*red, nullptr);
+  WindowParams params;
+  params.kind = WindowKind::kChild;
+  params.parent = parent.get();
+  params.rect = {10, 5, 20, 15};
+  auto child = display.CreateWindow(params);
+  child->Show(false);
+  auto green = Surface::Create(10, 10);
+  green->Fill(Color32::FromRGB(0, 255, 0));
+  child->Present(*green, nullptr);
+  child->Destroy();
+  parent->Destroy();
+  unsetenv("WYM_HEADLESS_SHOTS");
+  const std::string path = std::string(folder) + "/board.ppm";
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, depth = 0;
+  in >> magic >> width >> height >> depth;
+  in.get();
+  ASSERT_EQ(magic, "P6");
+  ASSERT_EQ(width, 40);
+  ASSERT_EQ(height, 30);
+  std::vector<unsigned char> rgb(size_t(width) * height * 3);
+  in.read(reinterpret_cast<char*>(rgb.data()), std::streamsize(rgb.size()));
+  ASSERT_TRUE(in);
+  auto at = [&](int x, int y) {
+    const size_t i = (size_t(y) * width + x) * 3;
+    return Color32::FromRGB(rgb[i], rgb[i + 1], rgb[i + 2]);
+  };
+  EXPECT_EQ(at(15, 10), Color32::FromRGB(0, 255, 0));
+  EXPECT_EQ(at(5, 10), Color32::FromRGB(255, 0, 0));
+  EXPECT_EQ(at(25, 20), Color32::FromRGB(255, 0, 0));
+  std::remove(path.c_str());
+  rmdir(folder);
 }
 
 TEST_F(HeadlessTest, CaptureTakesPointerEventsUntilReleased) {

@@ -1959,7 +1959,7 @@ case "$case" in
     ;;
   example_game)
     # "Coin run" from its own folder. Headless nobody steers: the round
-    # ends after ten seconds with no score. Under Xvfb the user takes two
+    # ends after ten seconds with no score, the sprites where they began. Under Xvfb the user takes two
     # coins ("d" three times, the Up arrow four times), each time the coin
     # moves on, then steers down into the guard: the round ends "hit", the
     # best score is kept and the game quits. The error log stays empty.
@@ -1988,8 +1988,12 @@ case "$case" in
       expect_written game/score.txt 'ended:String="hit";'
       expect_written game/persistent/coinrun/scores.yspc '"best"    "2"'
     else
-      WYM_TIMEOUT_MS=60000 run 0 "$out/game/main.yobj"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=60000 run 0 "$out/game/main.yobj"
       expect_written game/score.txt 'score:Int=0;'
+      # The sprites are child windows, closed before the game's: its last
+      # picture shows them where they stood, the ship and the first coin.
+      seen=$(shot_colours "$out/Coin_run.ppm" 52 120 108 120 5 5 | tr '\n' ' ')
+      [ "$seen" = "0 200 0 255 220 0 16 16 48 " ] || fail "the game's last picture shows $seen"
       expect_written game/score.txt 'ended:String="time";'
       [ ! -e game/persistent/coinrun ] || fail "a round without a score kept a best score"
     fi
@@ -2036,6 +2040,77 @@ case "$case" in
       WYM_HEADLESS_SHOTS="$out/again" WYM_TIMEOUT_MS=1000 run 124 "$out/album/main.yobj"
       seen=$(shot_colours "$out/again/Picture_album.ppm" 170 140 | tr '\n' ' ')
       [ "$seen" = "140 200 250 " ] || fail "the second run begins showing $seen"
+    fi
+    [ ! -s work/work/error.log ] || fail "the error log holds: $(cat work/work/error.log)"
+    ;;
+  example_saver)
+    # The screen saver from its own folder, full screen. Headless, two
+    # copies that quit once the camera has turned a little (its eye past
+    # x 3) and farther (past x 40): both pictures show the lit ruby ball
+    # shaded from bright to dark and the sparks as points of the
+    # fountain's colours; the ball stands elsewhere in the second. Under
+    # Xvfb the window covers the screen and shows the floor; a key ends
+    # the saver, and in a second run so does a move of the mouse. The
+    # error log stays empty.
+    cp -r "$fixtures/../../../examples/saver" "$out/saver"
+    if [ "$mode" = x11 ]; then
+      [ -x "${WYM_X11_PROBE:-}" ] || { echo "no x11_probe: skipped"; exit 77; }
+      for wake in key move; do
+        WYM_TIMEOUT_MS=60000 start "$out/saver/main.yobj"
+        read -r wx wy ww wh < <(shown Starfall)
+        [ "$wx $wy $ww $wh" = "0 0 1024 768" ] || fail "the saver covers $wx $wy $ww $wh of the screen"
+        # The floor's tiles below the fountain, lit, where the sky was.
+        for _ in $(seq 300); do
+          floor=$(probe window Starfall 512 740 | sed -n 2p)
+          [ -n "$floor" ] && [ "$floor" != "8 10 32" ] && [ "$floor" != "0 0 0" ] && break
+          sleep 0.1
+        done
+        [ "$floor" != "8 10 32" ] && [ "$floor" != "0 0 0" ] || fail "no floor below the fountain: $floor"
+        if [ "$wake" = key ]; then
+          input key Starfall space
+        else
+          # The pointer's first place is where it rests; the moves after
+          # it wake the screen. The player takes the events in its own
+          # time: the hand moves on until it has ended.
+          for at in 300 400 500 600 700; do
+            kill -0 "$player" 2>/dev/null || break
+            input move Starfall "$at" "$at"
+            sleep 0.5
+          done
+        fi
+        finish 0
+      done
+    else
+      # sparks <ppm>: the points of each spark colour, then the ruby
+      # ball's points, their mean column, its bright and its dark ones.
+      sparks() {
+        local width header
+        width=$(head -n 2 "$1" | tail -n 1 | cut -d' ' -f1)
+        header=$(head -n 3 "$1" | wc -c)
+        od -An -tu1 -v -j "$header" "$1" | tr -s ' ' '\n' | grep -v '^$' |
+          awk -v w="$width" '{ v[n % 3] = $1; n++; if (n % 3) next; r = v[0]; g = v[1]; b = v[2]
+              k = r " " g " " b
+              if (k == "255 80 40") s1++; if (k == "255 230 60") s2++; if (k == "80 200 255") s3++
+              if (r > g + 80 && r > b + 60 && g < 70) { red++; x += (n / 3 - 1) % w; if (r > 200) lit++; if (r < 120) dim++ } }
+            END { printf "%d %d %d %d %d %d %d\n", s1, s2, s3, red, (red ? x / red : 0), lit, dim }'
+      }
+      # A copy that quits once the eye has passed x = $2, into folder $1.
+      turned() {
+        mkdir -p "$out/$1"
+        sed -e 's|^  func OnKey(key: Int): Int$|  object stop : Schedule\n  {\n    at 0 for every 100 do\n    {\n      if (world.eye_position.x > '"$2"')\n        Quit();\n    };\n  };\n\n&|' \
+            -e 's|^    world.round_trip.Start();$|&\n    stop.Start();|' "$out/saver/main.yobj" >"$out/saver/$1.yobj"
+        WYM_HEADLESS_SHOTS="$out/$1" WYM_TIMEOUT_MS=120000 run 0 "$out/saver/$1.yobj"
+      }
+      turned early 3
+      turned late 40
+      [ -f early/Starfall.ppm ] && [ -f late/Starfall.ppm ] || fail "the saver left no pictures"
+      [ "$(head -n 2 late/Starfall.ppm | tail -n 1)" = "1024 768" ] || fail "the saver's window is not the screen's size"
+      read -r e1 e2 e3 ered ex elit edim < <(sparks early/Starfall.ppm)
+      read -r l1 l2 l3 lred lx llit ldim < <(sparks late/Starfall.ppm)
+      for n in $e1 $e3 $l1 $l3; do [ "$n" -ge 20 ] || fail "too few sparks of their colours: $e1 $e2 $e3, $l1 $l2 $l3"; done
+      for n in $ered $lred; do [ "$n" -ge 5000 ] || fail "no ruby ball: $ered, $lred points"; done
+      for n in $elit $edim $llit $ldim; do [ "$n" -ge 500 ] || fail "the ball is not shaded by the lights: $elit $edim $llit $ldim"; done
+      [ $((ex > lx ? ex - lx : lx - ex)) -ge 20 ] || fail "the camera did not move: the ball stands at $ex, then $lx"
     fi
     [ ! -s work/work/error.log ] || fail "the error log holds: $(cat work/work/error.log)"
     ;;

@@ -170,6 +170,10 @@ class Model3D : public NamedDrawingObject {
   // Moves the world's rectangle to (x, y); a z off the centre's scales the
   // world by 1 + 0.2 per unit (at least 0.1 toward the back).
   void SetPosition(const XYZ& p) override;
+  // A key-frame rotation turns the viewer about the keys' axis (rolls it
+  // about its line of sight without axis keys); the drawable's own step
+  // would hand SetRotation the world's centre on the screen as the axis.
+  void StepKPAnimation(KPSectionInterface* section, InterpolatorInterface* interpolator) override;
 
   // ---- The world's own operations
   unsigned char IsOrthogonal() const { return orthogonal; }

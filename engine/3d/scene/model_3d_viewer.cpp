@@ -369,6 +369,22 @@ void Model3D::SetOrientation(KPSectionInterface* section, const XYZ& direction) 
   if (section) section->MarkOriented();
 }
 
+void Model3D::StepKPAnimation(KPSectionInterface* section, InterpolatorInterface* interpolator) {
+  if (!section || !interpolator || interpolator->ValueKind() != kInterpolateRotation ||
+      interpolator->TargetMode() != 0 || interpolator->ToGroup()) {
+    NamedDrawingObject::StepKPAnimation(section, interpolator);
+    return;
+  }
+  XYZ unused;
+  const XYZ axis = interpolator->PointAt(section, unused);
+  const double angle = interpolator->AngleAt(section);
+  if (axis.x == kUnsetValue)
+    SetAngle(angle);
+  else
+    SetRotation(axis, angle);
+  state |= kDrawStateChanged;
+}
+
 void Model3D::SetPosition(const XYZ& p) {
   PositionConfigure(p.x, p.y, 1);
   if (p.z == centre.z) return;

@@ -22,6 +22,7 @@
 #include "engine/platform/outline_curves.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_matrix.h"
 
