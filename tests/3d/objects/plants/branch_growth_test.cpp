@@ -109,6 +109,16 @@ TEST_F(BranchGrowth, AKeptPlantIsRedrawnWithoutNewDraws) {
   EXPECT_EQ(Nodes(*plant, [](const BranchNode&) { return true; }).size(), grown);
 }
 
+// The configured mark lets the world hand cursor moves over the plant to
+// its handler.
+TEST_F(BranchGrowth, AConfiguredPlantCarriesTheConfiguredMark) {
+  BranchSystem* plant = Plant("object trunk : BranchSpec { };");
+  ASSERT_NE(plant, nullptr);
+  plant->flags &= ~static_cast<unsigned long>(kObjStatementRun);
+  plant->ConfigureChildren(nullptr);
+  EXPECT_NE(plant->flags & kObjStatementRun, 0u);
+}
+
 TEST_F(BranchGrowth, ClearingALevelRegrowsItsNodesInTheKeptTree) {
   BranchSystem* plant =
       Plant("object trunk : BranchSpec { " + kSquareRing +
