@@ -6,7 +6,9 @@
 // by the speed plus the constant pull, then measure direction and damped
 // speed from the distance moved) to a flat array of the same particles.
 // The report ends with the lines "<work>: engine / <anchor> ratio = <x>"
-// and the time per step.
+// and the time per step. The particles of the pair run are all born at one
+// point, so that the pairs of the first step touch (up to 5 x 10^7):
+// the grid cannot thin that walk, which shows what such a cloud costs.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

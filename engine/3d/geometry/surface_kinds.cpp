@@ -277,10 +277,15 @@ bool Plane::NormalTurn(Matrix4& turn) {
   return true;
 }
 
+bool (*Plane::leafAspect)(Plane& plane, float& aspect) = nullptr;
+
 void Plane::RefreshRatio() {
   Object3D* node = AsObject3D(HoldingNode());
-  if (!node || !(node->ObjTag3D() & kTag3DSurfaceShape)) return;
-  if (auto* texture = dynamic_cast<Texture*>(node->GetTexture())) ratio = texture->Aspect();
+  if (node && (node->ObjTag3D() & kTag3DSurfaceShape)) {
+    if (auto* texture = dynamic_cast<Texture*>(node->GetTexture())) ratio = texture->Aspect();
+    return;
+  }
+  if (float aspect = 0; leafAspect && leafAspect(*this, aspect)) ratio = aspect;
 }
 
 XYZMatrix* Plane::GetPoints() {

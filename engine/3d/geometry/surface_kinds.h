@@ -119,6 +119,10 @@ class Plane : public GeneratedSurface {
   float ratio = 1;
   uint16_t keep_ratio = 0;
 
+  // Filled by the plant classes: the aspect of the picture of the leaf kind
+  // the plane is the surface of; false when it is no leaf's or has none.
+  static bool (*leafAspect)(Plane& plane, float& aspect);
+
  protected:
   bool GeneratesGrid(void* member) override;
 

@@ -216,6 +216,8 @@ void Material::ReleaseWorldCubeFaces() {
 
 // ---- Changes
 
+void (*Material::diffuseMapChanged)(Material& material) = nullptr;
+
 bool Material::AllowAttrChange(void* member, TaggedValue& newValue) {
   const std::pair<const float*, const char*> numbers[] = {
       {&shininess, "shininess"},       {&bump_offset, "bump_offset"},   {&displace_max, "displace_max"},
@@ -259,6 +261,8 @@ void Material::WhenAttributeChanged(void* member) {
   } else if (member == &dyn_sides) {
     V3dClearTexture(cubeMapTexture);
     ReleaseWorldCubeFaces();
+  } else if (member == &diffuse_map && diffuseMapChanged) {
+    diffuseMapChanged(*this);
   }
   NamedObject::WhenAttributeChanged(member);
 }

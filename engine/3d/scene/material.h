@@ -60,6 +60,10 @@ constexpr unsigned long kKindMaterial = 100;
 
 class Material : public NamedObject, public SceneMaterial {
  public:
+  // Filled by the plant classes: told of a new diffuse map, so that the
+  // leaf kinds that use this material take the picture's aspect.
+  static void (*diffuseMapChanged)(Material& material);
+
   Material(unsigned long classId, const char* name, NamedObject* parent);
   // A material of the registered class, attached to `parent` when given.
   Material(const char* name, NamedObject* parent);

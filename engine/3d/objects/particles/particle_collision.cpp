@@ -23,6 +23,7 @@
 #include "engine/platform/outline.h"
 #include "engine/script/eval/eval_nodes.h"
 #include "engine/script/objects/dictionary.h"
+#include "engine/script/types/native_binding.h"
 #include "engine/script/types/object_value.h"
 
 namespace {
@@ -218,12 +219,16 @@ bool ParticleSystem::TexelSolid(NamedObject* object, const CollisionStruct& reco
 }
 
 bool ParticleSystem::CollideParticle(ParticleNode* p, float r) {
+  const bool testShield = !ChanceOf(penetration_rate);
+  const bool groups = (collision && g_appContext && g_appContext->groupRoot) || collector;
+  // Nothing to meet: the record (a few hundred bytes) is not even prepared.
+  if (!groups && !(testShield && ((Is2D() && shield_outline) || dynamic_cast<Object3D*>(shield)))) return false;
   CollisionStruct record;
   record.radius = r;
   record.bounce = 1;
   ContactKind kind = ContactKind::kNone;
   WH area{0, 0};
-  if (!ChanceOf(penetration_rate)) {
+  if (testShield) {
     if (Is2D() && shield_outline) {
       area = SizeBeforeTransform();
       if (area.w <= 0 || area.h <= 0) return false;
@@ -351,6 +356,56 @@ void ParticleSystem::NotifyReceiver(NamedObject* hit, const CollisionStruct& rec
   receiver->ActionNotify(hit, 66, particle);
 }
 
+namespace {
+
+enum class PairMeeting { kApart, kMet, kCleared };
+
+// One pair of the walk: the contact test and response, then the event.
+// Without a handler the event has no one to tell, and the copies it would
+// hand over would come back unchanged: none are made.
+PairMeeting MeetParticle(ParticleSystem& system, ParticleNode* p, ParticleNode* q, float r, float softness,
+                         bool handled) {
+  if (!system.BounceParticles(p, q, r)) return PairMeeting::kApart;
+  if (system.interval >= p->age) {
+    p->age = p->life;
+    return PairMeeting::kMet;
+  }
+  if (!handled) {
+    if (system.pcollision_sound) PlayHitSound(system.pcollision_sound);
+    StartHitAnimation(p->obj);
+    if (!system.pcollision_sound) PlayOwnHitSound(p->obj);
+    StartHitAnimation(q->obj);
+    p->v = (1 - softness) * (1 - softness) * p->v;
+    return PairMeeting::kMet;
+  }
+  Dictionary* args = system.NewInputDictionary();
+  Particle* first = Particle::FromParticle(*p);
+  Particle* second = Particle::FromParticle(*q);
+  AddParticleInput(args, "particle1", first);
+  AddParticleInput(args, "particle2", second);
+  if (system.pcollision_sound) PlayHitSound(system.pcollision_sound);
+  const uint32_t generation = system.ring_generation;
+  TaggedValue result;
+  system.CallScript("OnParticleCollision", args, result);
+  result.Clearance();
+  if (system.ring_generation != generation) {
+    for (Particle* copy : {first, second})
+      if (copy) TreeNode::Free(copy);
+    return PairMeeting::kCleared;
+  }
+  StartHitAnimation(p->obj);
+  if (!system.pcollision_sound) PlayOwnHitSound(p->obj);
+  StartHitAnimation(q->obj);
+  TakeBack(first, p);
+  TakeBack(second, q);
+  p->v = (1 - softness) * (1 - softness) * p->v;
+  return PairMeeting::kMet;
+}
+
+}  // namespace
+
+// Each pair once, by its earlier member, in ring order. During a step the
+// grid hands over only the later particles near p, in the same order.
 void ParticleSystem::CollideParticles(ParticleNode* p, float r) {
   if (Is2D()) {
     const WH area = SizeBeforeTransform();
@@ -358,34 +413,17 @@ void ParticleSystem::CollideParticles(ParticleNode* p, float r) {
     r /= std::max(area.w, area.h);
   }
   const float softness = MaterialSoftness(particle);
-  for (ParticleNode* q = p->Next(); q != particles; q = q->Next()) {
-    if (!BounceParticles(p, q, r)) continue;
-    if (interval >= p->age) {
-      p->age = p->life;
-      continue;
+  const bool handled = ScriptMethodInterface(this, "OnParticleCollision") != nullptr;
+  if (pair_grid.Start(particles, p, 2 * r)) {
+    while (ParticleNode* q = pair_grid.Next()) {
+      const PairMeeting meeting = MeetParticle(*this, p, q, r, softness, handled);
+      if (meeting == PairMeeting::kCleared) return;
+      if (meeting == PairMeeting::kMet) pair_grid.AfterContact(particles);
     }
-    Dictionary* args = NewInputDictionary();
-    Particle* first = Particle::FromParticle(*p);
-    Particle* second = Particle::FromParticle(*q);
-    AddParticleInput(args, "particle1", first);
-    AddParticleInput(args, "particle2", second);
-    if (pcollision_sound) PlayHitSound(pcollision_sound);
-    const uint32_t generation = ring_generation;
-    TaggedValue result;
-    CallScript("OnParticleCollision", args, result);
-    result.Clearance();
-    if (ring_generation != generation) {
-      for (Particle* copy : {first, second})
-        if (copy) TreeNode::Free(copy);
-      return;
-    }
-    StartHitAnimation(p->obj);
-    if (!pcollision_sound) PlayOwnHitSound(p->obj);
-    StartHitAnimation(q->obj);
-    TakeBack(first, p);
-    TakeBack(second, q);
-    p->v = (1 - softness) * (1 - softness) * p->v;
+    return;
   }
+  for (ParticleNode* q = p->Next(); q != particles; q = q->Next())
+    if (MeetParticle(*this, p, q, r, softness, handled) == PairMeeting::kCleared) return;
 }
 
 bool ParticleSystem::BounceParticles(ParticleNode* a, ParticleNode* b, float r) {

@@ -9,7 +9,6 @@
 
 #include "engine/3d/geometry/surface_render.h"
 #include "engine/3d/objects/particles/particle_system.h"
-#include "engine/3d/geometry/surface_render.h"
 #include "engine/app/handler_input.h"
 #include "engine/geometry/distribution.h"
 #include "engine/geometry/geo_scalar.h"
@@ -60,17 +59,25 @@ void ParticleSystem::EvolveParticles(bool onlyNew) {
   removals_.clear();
   remembered_ = nullptr;
   bool moved = false;
+  if (style & kParticleCollision) pair_grid.BeginStep();
   // The ring may grow while it is walked (split children are appended at
   // its end): the walk stops at the particle that was last when it began.
+  // A handler that cleared the ring ends the walk; what it had gathered
+  // for removal went with the ring.
   ParticleNode* last = static_cast<ParticleNode*>(particles->prev);
   for (ParticleNode* p = particles;; p = p->Next()) {
     const bool atEnd = p == last;
     if (!p->Asleep() && (!onlyNew || p->age == 0)) {
       moved = true;
-      StepParticle(p, frame);
+      if (!StepParticle(p, frame)) {
+        removals_.clear();
+        remembered_ = nullptr;
+        break;
+      }
     }
     if (atEnd) break;
   }
+  pair_grid.EndStep();
   run_state &= ~kRunSpeedReset;
   RemoveDeadParticles();
   if (style & kParticleEvolveCallback) {
@@ -83,11 +90,15 @@ void ParticleSystem::EvolveParticles(bool onlyNew) {
   if (!moved) AllAsleep();
 }
 
-void ParticleSystem::StepParticle(ParticleNode* p, const ParticleStepFrame& frame) {
+bool ParticleSystem::StepParticle(ParticleNode* p, const ParticleStepFrame& frame) {
+  // Handlers run by the carrier's start, the split and the contacts may
+  // clear this system, and p with it.
+  const uint32_t generation = ring_generation;
   auto* carrier = dynamic_cast<ParticleEmitter*>(p->obj);
   if (carrier && p->age == 0) {
     carrier->emit_pos = p->xyz;
     carrier->StartParticles(1);
+    if (ring_generation != generation) return false;
   }
   NamedObject* shown = TemplateOf(p);
   p->age += interval;
@@ -97,6 +108,7 @@ void ParticleSystem::StepParticle(ParticleNode* p, const ParticleStepFrame& fram
       if (!remembered_) remembered_ = p;
     } else if (p->age >= p->split_age) {
       SplitParticle(p, dies);
+      if (ring_generation != generation) return false;
       if (carrier) carrier->emit_interval = 100000;
     }
   }
@@ -112,7 +124,10 @@ void ParticleSystem::StepParticle(ParticleNode* p, const ParticleStepFrame& fram
     p->v = 0;
   }
   if (style & kParticleCollision) CollideParticles(p, r);
-  if (CollideParticle(p, r)) p->status &= ~kParticleInTrack;
+  if (ring_generation != generation) return false;
+  const bool hit = CollideParticle(p, r);
+  if (ring_generation != generation) return false;
+  if (hit) p->status &= ~kParticleInTrack;
   if (p->HasAttraction()) {
     const float d = DistanceOf(p->xyz, p->attraction_pos);
     if (dies) {
@@ -125,7 +140,7 @@ void ParticleSystem::StepParticle(ParticleNode* p, const ParticleStepFrame& fram
         removals_.push_back(p);
       p->xyz = p->attraction_pos;
       AdvanceTrail(p);
-      return;
+      return true;
     } else if (p->age >= p->life) {
       removals_.push_back(p);
     }
@@ -165,6 +180,7 @@ void ParticleSystem::StepParticle(ParticleNode* p, const ParticleStepFrame& fram
     AdvanceSpin(p);
   }
   if (carrier) carrier->emit_pos = p->xyz;
+  return true;
 }
 
 void ParticleSystem::AdvanceSpin(ParticleNode* p) {

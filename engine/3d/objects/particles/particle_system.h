@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/3d/objects/particles/particle_pair_grid.h"
 #include "engine/3d/scene/group_3d.h"
 #include "engine/os/region.h"
 #include "engine/script/types/evolvement.h"
@@ -510,6 +511,8 @@ class ParticleSystem : public Group3D {
   // Counts the clearings of the rings: a particle held across a script
   // handler is gone when it changed.
   uint32_t ring_generation = 0;
+  // The partners of the pair walk (style ParticleCollision) during a step.
+  ParticlePairGrid pair_grid;
   int32_t step_count = 0;
   int32_t key_index = 0;
   // Attraction points in use: the "attraction_pos" stream itself or a
@@ -546,8 +549,8 @@ class ParticleSystem : public Group3D {
   // A hidden, built-in copy of a 3D template inside the system.
   NamedObject* OwnCopyOf(Object3D* source, bool detach);
   void FragmentShape(Shape3D* shape, const Matrix4* matrix);
-  // One particle's part of the step.
-  void StepParticle(ParticleNode* p, const ParticleStepFrame& frame);
+  // One particle's part of the step; false when a handler cleared the ring.
+  bool StepParticle(ParticleNode* p, const ParticleStepFrame& frame);
   // Along the track, or straight on with the pull.
   void MoveParticle(ParticleNode* p, const ParticleStepFrame& frame);
   // Angle, scale and frame (with a template) or the size evolution.

@@ -297,6 +297,15 @@ class LeafSpec : public BranchNodeSpec {
 
 BranchNodeSpec* AsBranchNodeSpec(TreeNode* node);
 
+class Texture;
+// The diffuse-map texture of the leaf kind's material; null without one.
+Texture* GetLeafSpecImage(LeafSpec& leaf);
+// A leaf kind whose surface is a plane keeping its ratio gives the plane
+// the texture's aspect, and the plane builds its points again.
+void UpdateLeafTextureAspect(Texture* texture, LeafSpec& leaf);
+// Fills the hooks through which materials and planes reach the leaf kinds.
+void ConnectLeafPictures();
+
 // A uniform draw of the engine's generator: 0 to slightly above 1.
 float PlantUniform();
 // NormalDistribution clamped to [low, high].

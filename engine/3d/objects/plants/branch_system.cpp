@@ -99,6 +99,12 @@ void BranchSystem::Initialize() {
   if (!(attraction_dir.x == 0 && attraction_dir.y == -1 && attraction_dir.z == 0)) Normalization(attraction_dir);
 }
 
+bool BranchSystem::ConfigureChildren(void* unused) {
+  const bool configured = NamedDrawingObject::ConfigureChildren(unused);
+  flags |= kObjStatementRun;
+  return configured;
+}
+
 void BranchSystem::WhenAttributeChanged(void* member) {
   const bool regrows = member == &branch_spec || member == &attraction || member == &attraction_dir ||
                        member == &attraction_pos || member == &root_pos || member == &root_pos_shift ||

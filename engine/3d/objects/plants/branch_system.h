@@ -34,6 +34,8 @@ class BranchSystem : public Group3D {
   void ClearDrawList() override;
   void Initialize() override;
   void WhenAttributeChanged(void* member) override;
+  // Configures as every drawable does, then counts as configured.
+  bool ConfigureChildren(void* unused) override;
 
   // ---- Scene node (branch_system_draw.cpp)
   void BoundBoxBeforeTransform(XYZWHD& box, int flag) override;

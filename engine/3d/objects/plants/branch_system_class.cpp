@@ -170,4 +170,5 @@ void InitializeBranchSystemClasses() {
   RegisterBranchSpecClass();
   RegisterLeafSpecClass();
   RegisterBranchSystemClass();
+  ConnectLeafPictures();
 }

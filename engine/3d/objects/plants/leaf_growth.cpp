@@ -6,13 +6,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/3d/geometry/extrusion_record.h"
 #include "engine/3d/geometry/surface.h"
+#include "engine/3d/geometry/surface_kinds.h"
 #include "engine/3d/objects/plants/branch_node.h"
 #include "engine/3d/objects/plants/branch_system.h"
 #include "engine/3d/objects/plants/plant_vectors.h"
 #include "engine/3d/scene/material.h"
+#include "engine/3d/scene/texture.h"
 #include "engine/3d/scene/texture_image.h"
 #include "engine/files/thumb_spec.h"
 #include "engine/geometry/distribution.h"
@@ -243,4 +246,52 @@ void LeafSpec::OrientLeafFace(BranchGrowState& c, XYZ face) {
     else
       TurnPoints(points, gamma, Cross(face, leaf_face), at);
   }
+}
+
+// ---- The picture's aspect
+
+Texture* GetLeafSpecImage(LeafSpec& leaf) {
+  Material* paint = AsMaterial(leaf.material);
+  return paint ? dynamic_cast<Texture*>(paint->diffuse_map) : nullptr;
+}
+
+void UpdateLeafTextureAspect(Texture* texture, LeafSpec& leaf) {
+  auto* plane = dynamic_cast<Plane*>(leaf.surface);
+  if (!texture || !plane || !plane->keep_ratio) return;
+  plane->ratio = texture->Aspect();
+  plane->WhenAttributeChanged(&plane->x_size);
+}
+
+namespace {
+
+// The leaf kinds among the object's referrers, gathered before any is told.
+std::vector<LeafSpec*> LeavesReferringTo(NamedObject& object) {
+  std::vector<LeafSpec*> leaves;
+  for (NamedObject* referrer = object.referrers.First(); referrer; referrer = object.referrers.Next())
+    if (auto* leaf = dynamic_cast<LeafSpec*>(referrer)) leaves.push_back(leaf);
+  return leaves;
+}
+
+void TellLeavesOfNewMap(Material& material) {
+  auto* texture = dynamic_cast<Texture*>(material.diffuse_map);
+  for (LeafSpec* leaf : LeavesReferringTo(material))
+    if (leaf->material == &material) UpdateLeafTextureAspect(texture, *leaf);
+}
+
+bool AspectOfLeafPlane(Plane& plane, float& aspect) {
+  for (LeafSpec* leaf : LeavesReferringTo(plane)) {
+    if (leaf->surface != &plane) continue;
+    if (Texture* texture = GetLeafSpecImage(*leaf)) {
+      aspect = texture->Aspect();
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void ConnectLeafPictures() {
+  Material::diffuseMapChanged = TellLeavesOfNewMap;
+  Plane::leafAspect = AspectOfLeafPlane;
 }

@@ -1,5 +1,6 @@
 // Growth of a plant: step positions, forks, the bounded fork-kind pick,
 // leaves and how age draws the kept plant younger.
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -107,6 +108,41 @@ TEST_F(BranchGrowth, AKeptPlantIsRedrawnWithoutNewDraws) {
   plant->ProcessBranches();
   EXPECT_EQ(EngineRand(), EngineRandom(7).Next());
   EXPECT_EQ(Nodes(*plant, [](const BranchNode&) { return true; }).size(), grown);
+}
+
+// The configured mark lets the world hand cursor moves over the plant to
+// its handler.
+TEST_F(BranchGrowth, AConfiguredPlantCarriesTheConfiguredMark) {
+  BranchSystem* plant = Plant("object trunk : BranchSpec { };");
+  ASSERT_NE(plant, nullptr);
+  plant->flags &= ~static_cast<unsigned long>(kObjStatementRun);
+  plant->ConfigureChildren(nullptr);
+  EXPECT_NE(plant->flags & kObjStatementRun, 0u);
+}
+
+// A copy takes the plant's settings and grows a tree of its own.
+TEST_F(BranchGrowth, ACopiedPlantKeepsItsSettingsAndGrowsItsOwnTree) {
+  BranchSystem* plant = Plant("object trunk : BranchSpec { object twig : BranchSpec { length = 1; }; };");
+  ASSERT_NE(plant, nullptr);
+  plant->age = 0.5f;
+  plant->trunk_number = 2;
+  plant->ProcessBranches();
+  const auto all = [](const BranchNode&) { return true; };
+  const size_t grown = Nodes(*plant, all).size();
+  ASSERT_GT(grown, 1u);
+  Object* made = plant->Copy(root_, "copy", 0, 0);
+  auto* copy = made ? AsBranchSystem(made->AsNamedObject()) : nullptr;
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->branch_spec, nullptr);
+  EXPECT_STREQ(copy->branch_spec->Name(), "trunk");
+  EXPECT_EQ(copy->age, 0.5f);
+  EXPECT_EQ(copy->trunk_number, 2);
+  EXPECT_TRUE(Nodes(*copy, all).empty()) << "the source's tree is not shared";
+  copy->ProcessBranches();
+  const std::vector<BranchNode*> own = Nodes(*copy, all);
+  EXPECT_GT(own.size(), 1u);
+  const std::vector<BranchNode*> source = Nodes(*plant, all);
+  for (BranchNode* node : own) EXPECT_EQ(std::find(source.begin(), source.end(), node), source.end());
 }
 
 TEST_F(BranchGrowth, ClearingALevelRegrowsItsNodesInTheKeptTree) {

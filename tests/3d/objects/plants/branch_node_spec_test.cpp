@@ -1,7 +1,10 @@
 // Plant kinds as an author writes them: what a new kind writes
 // back, a texture turned into an embedded material, the refused ring sizes
 // and which changes regrow the plant.
+#include "engine/3d/geometry/surface_kinds.h"
 #include "engine/3d/scene/material.h"
+#include "engine/3d/scene/texture.h"
+#include "engine/script/eval/eval_nodes.h"
 #include "engine/script/objects/object_writer.h"
 #include "tests/3d/objects/plants/plant_test_support.h"
 
@@ -37,6 +40,42 @@ TEST_F(BranchSpecs, ATextureBecomesTheDiffuseMapOfAnEmbeddedMaterial) {
   // The leaf takes the picture's size times its leaf scale.
   EXPECT_GT(kind->leafWidth, 1.0f);
   EXPECT_GT(kind->leafHeight, 1.0f);
+}
+
+// A plane keeping its ratio inside a leaf kind has no shape whose texture
+// it could ask: it takes the aspect of the leaf's picture, and again when
+// the material gets a new map.
+TEST_F(BranchSpecs, ALeafPlaneThatKeepsItsRatioTakesTheAspectOfTheLeafsPicture) {
+  auto* kind = MakeAs<LeafSpec>("leaf", "LeafSpec { texture = \"" + decor_test::kDecorPictures + "eight_frames.png\"; }");
+  ASSERT_NE(kind, nullptr);
+  ObjType* planes = context_.GetObjectClass("Plane");
+  ASSERT_NE(planes, nullptr);
+  auto* plane = dynamic_cast<Plane*>(planes->NewObject("flat", kind));
+  ASSERT_NE(plane, nullptr);
+  plane->keep_ratio = 1;
+  TaggedValue value;
+  SetObjectValue(value, plane);
+  ASSERT_TRUE(kind->SetAttributeValue("surface", value));
+  value.Clearance();
+  ASSERT_EQ(kind->surface, plane);
+  Texture* picture = GetLeafSpecImage(*kind);
+  ASSERT_NE(picture, nullptr);
+  const float aspect = picture->Aspect();
+  ASSERT_NE(aspect, 1.0f);
+  XYZMatrix* grid = plane->GetPoints();
+  ASSERT_NE(grid, nullptr);
+  const XYZ* at = grid->Points();
+  const size_t last = size_t(grid->PointCount()) - 1;
+  EXPECT_NEAR(at[last].x - at[0].x, aspect < 1 ? 10 * aspect : 10, 1e-4f);
+  EXPECT_NEAR(at[last].y - at[0].y, aspect > 1 ? 10 / aspect : 10, 1e-4f);
+  EXPECT_FLOAT_EQ(plane->ratio, aspect);
+
+  plane->ratio = 1;
+  Material* paint = AsMaterial(kind->material);
+  ASSERT_NE(paint, nullptr);
+  paint->WhenAttributeChanged(&paint->diffuse_map);
+  EXPECT_FLOAT_EQ(plane->ratio, aspect);
+  EXPECT_EQ(GetLeafSpecImage(*MakeAs<LeafSpec>("bare", "LeafSpec { }")), nullptr);
 }
 
 TEST_F(BranchSpecs, ARingOfFewerThanTwoPointsIsRefused) {
