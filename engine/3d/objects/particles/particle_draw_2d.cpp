@@ -107,7 +107,7 @@ bool ParticleEmitter::DrawTemplate2D(DrawDeviceInterface* device, ParticleNode* 
     if (Template2DOf(p) != shown) return true;
   }
   shown->SetCenterPosition(XYZ{0.5f, 0.5f, 0});
-  shown->SetFrame(p->frame, false);
+  ShowParticleFrame(shown, p->frame);
   // The template is shared by every particle: a stretch is taken back after
   // the draw, so that stretches do not pile up from particle to particle.
   const bool stretched = (p->scale.x != 1 || p->scale.y != 1) && p->scale.x != 0 && p->scale.y != 0;

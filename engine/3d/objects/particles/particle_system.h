@@ -406,6 +406,9 @@ class ParticleSystem : public Group3D {
   NamedDrawingObject* Template2DOf(const ParticleNode* p);
   // The frames of an object (1 when it has none).
   static int FrameCount(NamedObject* object);
+  // Shows frame `frame` of the object a particle is drawn from and moves
+  // "frame_animation" to the same frame.
+  void ShowParticleFrame(NamedObject* shown, int frame);
 
   // Script fields: timing and life. "style" and "size" stand in for the
   // group's face style and the drawing size, which a system does not use.
