@@ -1,5 +1,6 @@
 // A 2D template drawn on its particles: "frame_animation" follows the
-// particle's frame.
+// particle's frame, and a MotionBlur trail draws the template down the
+// trail before the particle.
 #include <vector>
 
 #include "engine/3d/objects/particles/particle_system.h"
@@ -90,6 +91,28 @@ TEST_F(Template2D, TheFrameAnimationIsMovedToEachParticlesFrame) {
     Draw(emitter);
     EXPECT_EQ(LogInt("v"), frame % 10) << frame;
   }
+}
+
+TEST_F(Template2D, AMotionBlurTrailDrawsTheTemplateDownTheTrailOldestFirstThenTheParticle) {
+  ParticleEmitter* emitter = Compile("style = (Trail, MotionBlur); trail_length = 3;");
+  ASSERT_NE(emitter, nullptr);
+  ParticleNode* p = emitter->particles;
+  p->scale = XYZ{2, 1, 1};
+  p->trail = {TrailRecord{0.5f, 0.5f, 0, RGBA{255, 0, 0, 255}, 4},
+              TrailRecord{0.25f, 0.5f, 0, RGBA{255, 0, 0, 255}, 2}};
+  Draw(emitter);
+  ASSERT_EQ(dot_->drawings.size(), 3u);
+  const struct {
+    XY centre;
+    WH size;
+  } expected[] = {{XY{25, 30}, WH{6, 3}}, {XY{50, 30}, WH{12, 6}}, {XY{50, 30}, WH{12, 6}}};
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_NEAR(dot_->drawings[k].x, expected[k].centre.x, 1e-3f) << k;
+    EXPECT_NEAR(dot_->drawings[k].y, expected[k].centre.y, 1e-3f) << k;
+    EXPECT_NEAR(dot_->sizes[k].w, expected[k].size.w, 1e-3f) << k;
+    EXPECT_NEAR(dot_->sizes[k].h, expected[k].size.h, 1e-3f) << k;
+  }
+  EXPECT_NEAR(dot_->extent.w, 6, 1e-4f) << "the template keeps its own size";
 }
 
 }  // namespace
