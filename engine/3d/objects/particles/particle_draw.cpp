@@ -54,6 +54,18 @@ void DrawTrailLines3D(const ParticleNode* p, bool relative) {
   V3dDefaultColor();
 }
 
+// The model-view matrix becomes a pure translation to where the current
+// origin lies: what is drawn next faces the viewer unturned.
+void LoadPureTranslation() {
+  Matrix4 view;
+  V3dGetModelViewMatrix(view);
+  XYZ origin{0, 0, 0}, unused{0, 0, 1};
+  TransformVector(view, origin, unused);
+  Matrix4 moved;
+  translation_3d(origin.x, origin.y, origin.z, moved);
+  V3dLoadMatrix(moved);
+}
+
 }  // namespace
 
 RGBA ParticleSystem::DrawnColour(const ParticleNode* p) {
@@ -99,6 +111,7 @@ void ParticleEmitter::DrawTemplateParticle(ParticleNode* p, Object3D* shown, Mod
     RotateGL(p->angle, axis);
     RotateGL(p->spin_angle, p->spin_axis);
   }
+  if (!carrier && (style & kParticleSimpleTranslate)) LoadPureTranslation();
   const unsigned long hidden = shown->draw_style & kDrawStyleHidden;
   shown->draw_style &= ~kDrawStyleHidden;
   const XYZ keptScale = shown->scale;

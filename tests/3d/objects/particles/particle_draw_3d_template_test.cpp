@@ -1,0 +1,62 @@
+// A 3D template drawn on its particle: with SimpleTranslate it faces the
+// viewer unturned, however the view is turned.
+#include "engine/3d/objects/particles/particle_system.h"
+#include "engine/core/random.h"
+#include "engine/script/load/script_loader.h"
+#include "tests/3d/scene/world_frame_support.h"
+
+namespace particle_draw_3d_template_test {
+namespace {
+
+constexpr int kSide = world_frame_test::kFrameSide;
+
+class TemplateFrame : public world_frame_test::OffscreenWorldFrame {
+ protected:
+  // A bar 60 long along x on the particle, seen with x up.
+  ParticleEmitter* BarSeenSideways() {
+    world_->bkgColor = RGBA{0, 0, 0, 255};
+    world_->up = XYZ{1, 0, 0};
+    NamedObject* bar = CreateObjectFromDynamicSpec(
+        "Shape3D { object shape : Box { size = (60, 4, 4); }; surface = shape; draw_style = (Hidden); }", world_,
+        "bar", 3);
+    auto* jet = dynamic_cast<ParticleEmitter*>(CreateObjectFromDynamicSpec(
+        "ParticleEmitter { particle = bar; emit_number = 1; min_gen = 1; max_gen = 1; speed = 0; attraction = 0;"
+        " min_life = 100000; max_life = 100000; direction = (1, 0, 0); }",
+        world_, "jet", 3));
+    EXPECT_TRUE(bar && jet);
+    if (!jet) return nullptr;
+    world_->Initialize();
+    EngineSRand(7);
+    jet->Start();
+    EXPECT_NE(jet->particles, nullptr);
+    return jet->particles ? jet : nullptr;
+  }
+  // How many pixels of the middle row and of the middle column are lit.
+  std::pair<int, int> Extents() {
+    int wide = 0, tall = 0;
+    for (int k = 0; k < kSide; ++k) {
+      wide += At(k, kSide / 2).r > 40;
+      tall += At(kSide / 2, k).r > 40;
+    }
+    return {wide, tall};
+  }
+};
+
+TEST_F(TemplateFrame, ASimpleTranslateTemplateFacesTheViewerUnturned) {
+  ParticleEmitter* turned = BarSeenSideways();
+  ASSERT_NE(turned, nullptr);
+  FillPicture(kWhite);
+  DrawFrame();
+  const auto [turnedWide, turnedTall] = Extents();
+  EXPECT_GT(turnedTall, 3 * turnedWide) << "the view stands the bar up";
+
+  turned->style |= kParticleSimpleTranslate;
+  FillPicture(kWhite);
+  DrawFrame();
+  const auto [wide, tall] = Extents();
+  EXPECT_GT(wide, 3 * tall) << "the bar lies as it was made";
+  EXPECT_NEAR(float(wide), float(turnedTall), 3.0f) << "at the same distance from the eye";
+}
+
+}  // namespace
+}  // namespace particle_draw_3d_template_test
