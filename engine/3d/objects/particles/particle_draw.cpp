@@ -86,10 +86,12 @@ void ParticleEmitter::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStac
   ForEachParticle(ring, [&](ParticleNode* p) {
     if (DrawBentParticle(p, world, drawStyle, stack)) return;
     Object3D* shown = ShownObject(p);
-    if (!shown)
+    if (!shown) {
       DrawPointParticle(p);
-    else
-      DrawTemplateParticle(p, shown, world, drawStyle, stack);
+      return;
+    }
+    ShowParticleFrame(p->obj ? p->obj : TemplateOf(p), p->frame);
+    DrawTemplateParticle(p, shown, world, drawStyle, stack);
   });
   V3dDisableBlend(oldSource, oldDestination);
 }

@@ -1,7 +1,12 @@
 // A 3D template drawn on its particle: with SimpleTranslate it faces the
-// viewer unturned, however the view is turned.
+// viewer unturned, however the view is turned; "frame_animation" follows
+// the particle's frame.
 #include "engine/3d/objects/particles/particle_system.h"
+#include "engine/3d/three_d_module.h"
+#include "engine/animation/animation_module.h"
 #include "engine/core/random.h"
+#include "engine/platform/draw/drawing_module.h"
+#include "engine/vector/vector_module.h"
 #include "engine/script/load/script_loader.h"
 #include "tests/3d/scene/world_frame_support.h"
 
@@ -12,17 +17,22 @@ constexpr int kSide = world_frame_test::kFrameSide;
 
 class TemplateFrame : public world_frame_test::OffscreenWorldFrame {
  protected:
+  static void SetUpTestSuite() {
+    static constexpr EngineModule modules[] = {kDrawingModule, kVectorModule, kAnimationModule, k3DModule};
+    RegisterModules(modules);
+  }
   // A bar 60 long along x on the particle, seen with x up.
-  ParticleEmitter* BarSeenSideways() {
+  ParticleEmitter* BarSeenSideways(const char* fields = "") {
     world_->bkgColor = RGBA{0, 0, 0, 255};
     world_->up = XYZ{1, 0, 0};
     NamedObject* bar = CreateObjectFromDynamicSpec(
         "Shape3D { object shape : Box { size = (60, 4, 4); }; surface = shape; draw_style = (Hidden); }", world_,
         "bar", 3);
-    auto* jet = dynamic_cast<ParticleEmitter*>(CreateObjectFromDynamicSpec(
-        "ParticleEmitter { particle = bar; emit_number = 1; min_gen = 1; max_gen = 1; speed = 0; attraction = 0;"
-        " min_life = 100000; max_life = 100000; direction = (1, 0, 0); }",
-        world_, "jet", 3));
+    const std::string emitter =
+        std::string("ParticleEmitter { particle = bar; emit_number = 1; min_gen = 1; max_gen = 1; speed = 0;"
+                    " attraction = 0; min_life = 100000; max_life = 100000; direction = (1, 0, 0); ") +
+        fields + " }";
+    auto* jet = dynamic_cast<ParticleEmitter*>(CreateObjectFromDynamicSpec(emitter.c_str(), world_, "jet", 3));
     EXPECT_TRUE(bar && jet);
     if (!jet) return nullptr;
     world_->Initialize();
@@ -56,6 +66,24 @@ TEST_F(TemplateFrame, ASimpleTranslateTemplateFacesTheViewerUnturned) {
   const auto [wide, tall] = Extents();
   EXPECT_GT(wide, 3 * tall) << "the bar lies as it was made";
   EXPECT_NEAR(float(wide), float(turnedTall), 3.0f) << "at the same distance from the eye";
+}
+
+TEST_F(TemplateFrame, TheFrameAnimationFollowsTheFrameOfEachParticleDrawn) {
+  NamedObject* log = CreateObjectFromDynamicSpec("Object { v : Int = -1; }", world_, "log", 3);
+  ASSERT_NE(log, nullptr);
+  ASSERT_NE(CreateObjectFromDynamicSpec("KPAnimation { actor = log; style = Loop; object s : KPSection { steps = 10;"
+                                        " object v : KPInteger { key = (0, 9); }; }; }",
+                                        world_, "keys", 3),
+            nullptr);
+  ParticleEmitter* jet = BarSeenSideways("frame_animation = keys;");
+  ASSERT_NE(jet, nullptr);
+  for (int frame : {3, 16}) {
+    jet->particles->frame = frame;
+    DrawFrame();
+    TaggedValue v;
+    ASSERT_TRUE(log->GetAttributeValue("v", v));
+    EXPECT_EQ(v.value.i, frame % 10) << frame;
+  }
 }
 
 }  // namespace
