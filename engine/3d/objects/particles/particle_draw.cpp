@@ -7,7 +7,9 @@
 #include <cmath>
 
 #include "engine/3d/objects/particles/particle_system.h"
+#include "engine/3d/scene/material.h"
 #include "engine/3d/scene/model_3d.h"
+#include "engine/3d/scene/texture.h"
 #include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/matrix.h"
 #include "engine/platform/draw/color.h"
@@ -144,6 +146,12 @@ void ParticleExplosion::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierSt
   V3dEnableBlend(oldSource, oldDestination, kBlendSrcAlpha, kV3dBlendOneMinusSrcAlpha);
   if (run_state & (kRunRunning | kRunAsleep)) {
     DrawExplodeImage(world, drawStyle, stack);
+    // The fragments show the broken object's material and texture.
+    Object3D* painted = UnbrokenShape();
+    auto* material = painted ? dynamic_cast<Material*>(painted->GetMaterial()) : nullptr;
+    auto* texture = material ? dynamic_cast<Texture*>(material->diffuse_map) : nullptr;
+    if (material) material->EnableMaterial(painted);
+    if (texture) texture->EnableTexture(0, nullptr);
     ForEachParticle(particles, [&](ParticleNode* node) {
       auto* quad = static_cast<ParticleFragment*>(node);
       PlaceFragment(quad);
@@ -153,6 +161,8 @@ void ParticleExplosion::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierSt
         DrawTrailLines3D(quad, false);
       DrawFragment(quad, stack);
     });
+    if (texture) Texture::DisableTexture();
+    if (material) material->DisableMaterial();
   } else if (Object3D* whole = UnbrokenShape()) {
     const unsigned long hidden = whole->draw_style & kDrawStyleHidden;
     whole->draw_style &= ~kDrawStyleHidden;

@@ -1,7 +1,10 @@
 // A 3D template drawn on its particle: with SimpleTranslate it faces the
 // viewer unturned, however the view is turned; "frame_animation" follows
-// the particle's frame.
+// the particle's frame. An explosion's fragments show the broken object's
+// texture.
 #include "engine/3d/objects/particles/particle_system.h"
+#include "engine/3d/scene/material.h"
+#include "engine/3d/scene/texture.h"
 #include "engine/3d/three_d_module.h"
 #include "engine/animation/animation_module.h"
 #include "engine/core/random.h"
@@ -84,6 +87,34 @@ TEST_F(TemplateFrame, TheFrameAnimationFollowsTheFrameOfEachParticleDrawn) {
     ASSERT_TRUE(log->GetAttributeValue("v", v));
     EXPECT_EQ(v.value.i, frame % 10) << frame;
   }
+}
+
+TEST_F(TemplateFrame, TheFragmentsOfAnExplosionShowTheBrokenObjectsTexture) {
+  world_->bkgColor = RGBA{0, 0, 0, 255};
+  auto* board = dynamic_cast<Object3D*>(CreateObjectFromDynamicSpec(
+      "Shape3D { object face : Plane { x_size = 60; y_size = 60; }; surface = face;"
+      " object paint : Material { object tex : Texture { }; diffuse_map = tex; }; material = paint; }",
+      world_, "board", 3));
+  ASSERT_NE(board, nullptr);
+  auto* paint = dynamic_cast<Material*>(board->GetMaterial());
+  auto* tex = paint ? dynamic_cast<Texture*>(paint->diffuse_map) : nullptr;
+  ASSERT_NE(tex, nullptr);
+  std::vector<uint8_t> red;
+  for (int k = 0; k < 16; ++k) red.insert(red.end(), {230, 20, 20, 255});
+  ASSERT_TRUE(tex->SetTexture(std::move(red), 4, 4, kV3dTextureRGBA, false));
+  auto* blast = dynamic_cast<ParticleExplosion*>(
+      CreateObjectFromDynamicSpec("ParticleExplosion { obj = board; speed = 0; attraction = 0; }", world_, "blast", 3));
+  ASSERT_NE(blast, nullptr);
+  world_->Initialize();
+  board->draw_style |= kDrawStyleHidden;
+  blast->ExplodeTarget();
+  ASSERT_GT(blast->particle_count, 0);
+  FillPicture(os::Color32::FromRGB(0, 0, 0));
+  DrawFrame();
+  const os::Color32 middle = At(kSide / 2 + 3, kSide / 2 + 3);
+  EXPECT_GT(middle.r, 120);
+  EXPECT_LT(middle.g, 80);
+  EXPECT_LT(middle.b, 80);
 }
 
 }  // namespace
