@@ -263,7 +263,10 @@ bool ParticleSystem::CollideParticle(ParticleNode* p, float r) {
   const float softness = MaterialSoftness(particle);
   // A handler that cleared the system took p with it.
   if (!(hit ? HitObject(p, hit, softness) : HitShield(p, softness))) return true;
-  if (collected) p->age = p->life;
+  if (collected) {
+    PaintIntoTexture(hit, p, record);
+    p->age = p->life;
+  }
   NotifyReceiver(hit, record);
   return true;
 }

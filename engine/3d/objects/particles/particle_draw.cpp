@@ -7,7 +7,9 @@
 #include <cmath>
 
 #include "engine/3d/objects/particles/particle_system.h"
+#include "engine/3d/scene/material.h"
 #include "engine/3d/scene/model_3d.h"
+#include "engine/3d/scene/texture.h"
 #include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/matrix.h"
 #include "engine/platform/draw/color.h"
@@ -54,6 +56,18 @@ void DrawTrailLines3D(const ParticleNode* p, bool relative) {
   V3dDefaultColor();
 }
 
+// The model-view matrix becomes a pure translation to where the current
+// origin lies: what is drawn next faces the viewer unturned.
+void LoadPureTranslation() {
+  Matrix4 view;
+  V3dGetModelViewMatrix(view);
+  XYZ origin{0, 0, 0}, unused{0, 0, 1};
+  TransformVector(view, origin, unused);
+  Matrix4 moved;
+  translation_3d(origin.x, origin.y, origin.z, moved);
+  V3dLoadMatrix(moved);
+}
+
 }  // namespace
 
 RGBA ParticleSystem::DrawnColour(const ParticleNode* p) {
@@ -74,10 +88,12 @@ void ParticleEmitter::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStac
   ForEachParticle(ring, [&](ParticleNode* p) {
     if (DrawBentParticle(p, world, drawStyle, stack)) return;
     Object3D* shown = ShownObject(p);
-    if (!shown)
+    if (!shown) {
       DrawPointParticle(p);
-    else
-      DrawTemplateParticle(p, shown, world, drawStyle, stack);
+      return;
+    }
+    ShowParticleFrame(p->obj ? p->obj : TemplateOf(p), p->frame);
+    DrawTemplateParticle(p, shown, world, drawStyle, stack);
   });
   V3dDisableBlend(oldSource, oldDestination);
 }
@@ -99,6 +115,7 @@ void ParticleEmitter::DrawTemplateParticle(ParticleNode* p, Object3D* shown, Mod
     RotateGL(p->angle, axis);
     RotateGL(p->spin_angle, p->spin_axis);
   }
+  if (!carrier && (style & kParticleSimpleTranslate)) LoadPureTranslation();
   const unsigned long hidden = shown->draw_style & kDrawStyleHidden;
   shown->draw_style &= ~kDrawStyleHidden;
   const XYZ keptScale = shown->scale;
@@ -129,6 +146,12 @@ void ParticleExplosion::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierSt
   V3dEnableBlend(oldSource, oldDestination, kBlendSrcAlpha, kV3dBlendOneMinusSrcAlpha);
   if (run_state & (kRunRunning | kRunAsleep)) {
     DrawExplodeImage(world, drawStyle, stack);
+    // The fragments show the broken object's material and texture.
+    Object3D* painted = UnbrokenShape();
+    auto* material = painted ? dynamic_cast<Material*>(painted->GetMaterial()) : nullptr;
+    auto* texture = material ? dynamic_cast<Texture*>(material->diffuse_map) : nullptr;
+    if (material) material->EnableMaterial(painted);
+    if (texture) texture->EnableTexture(0, nullptr);
     ForEachParticle(particles, [&](ParticleNode* node) {
       auto* quad = static_cast<ParticleFragment*>(node);
       PlaceFragment(quad);
@@ -138,6 +161,8 @@ void ParticleExplosion::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierSt
         DrawTrailLines3D(quad, false);
       DrawFragment(quad, stack);
     });
+    if (texture) Texture::DisableTexture();
+    if (material) material->DisableMaterial();
   } else if (Object3D* whole = UnbrokenShape()) {
     const unsigned long hidden = whole->draw_style & kDrawStyleHidden;
     whole->draw_style &= ~kDrawStyleHidden;

@@ -107,7 +107,7 @@ bool ParticleEmitter::DrawTemplate2D(DrawDeviceInterface* device, ParticleNode* 
     if (Template2DOf(p) != shown) return true;
   }
   shown->SetCenterPosition(XYZ{0.5f, 0.5f, 0});
-  shown->SetFrame(p->frame, false);
+  ShowParticleFrame(shown, p->frame);
   // The template is shared by every particle: a stretch is taken back after
   // the draw, so that stretches do not pile up from particle to particle.
   const bool stretched = (p->scale.x != 1 || p->scale.y != 1) && p->scale.x != 0 && p->scale.y != 0;
@@ -127,7 +127,14 @@ bool ParticleEmitter::DrawTemplate2D(DrawDeviceInterface* device, ParticleNode* 
   const RGBA colour = DrawnColour(p);
   float intensity[4] = {colour.red / 255.0f, colour.green / 255.0f, colour.blue / 255.0f, colour.alpha / 255.0f};
   shown->SetRGBAIntensity(intensity);
-  DrawTrailLines2D(device, origin, area, p);
+  if (style & kParticleMotionBlur) {
+    // The trail stretches its copies from the template's own size.
+    if (stretched) shown->Strech(1 / p->scale.x, 1 / p->scale.y);
+    DrawTrail2D(this, origin.x, origin.y, area.w, area.h, p, shown);
+    if (stretched) shown->Strech(p->scale.x, p->scale.y);
+  } else {
+    DrawTrailLines2D(device, origin, area, p);
+  }
   const XY at{origin.x + p->xyz.x * area.w - size.w / 2, origin.y + p->xyz.y * area.h - size.h / 2};
   PlaceTemplate(shown, at);
   DrawHiddenTemplate(shown, at, size);

@@ -6,6 +6,7 @@
 
 #include "engine/3d/geometry/surface.h"
 #include "engine/3d/scene/model_3d.h"
+#include "engine/animation/keyframe/kp_animation.h"
 #include "engine/app/handler_input.h"
 #include "engine/core/memory.h"
 #include "engine/core/random.h"
@@ -453,6 +454,11 @@ NamedObject* ParticleSystem::TemplateOf(const ParticleNode* p) {
     return proto_copies[i] ? proto_copies[i] : proto_list[i];
   }
   return particle;
+}
+
+void ParticleSystem::ShowParticleFrame(NamedObject* shown, int frame) {
+  if (auto* drawing = dynamic_cast<NamedDrawingObject*>(shown)) drawing->SetFrame(frame, false);
+  if (auto* keys = dynamic_cast<KPAnimation*>(frame_animation)) keys->SetFrame(frame, false);
 }
 
 int ParticleSystem::FrameCount(NamedObject* object) {

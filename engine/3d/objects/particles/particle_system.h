@@ -342,6 +342,11 @@ class ParticleSystem : public Group3D {
                       NamedObject*& hit, bool& hit3D);
   // Whether the texel of a collector's texture at the contact is opaque.
   static bool TexelSolid(NamedObject* object, const CollisionStruct& record);
+  // Paints the collected particle's picture into the collector's texture
+  // at the contact; nothing without a texture of RGBA pixels or a picture.
+  void PaintIntoTexture(NamedObject* object, ParticleNode* p, const CollisionStruct& record);
+  // The object, "proto_list" entry or template a collected particle shows.
+  NamedObject* CollectedSource(const ParticleNode* p);
   void TakeBounce(CollisionStruct& record, ParticleNode* p, bool flat, bool onOutline, NamedObject* hit);
   void BackOutOfWorld(NamedObject* hit, XYZ& position, XYZ& direction);
   // Both answer false when the handler cleared the particles.
@@ -402,6 +407,9 @@ class ParticleSystem : public Group3D {
   NamedDrawingObject* Template2DOf(const ParticleNode* p);
   // The frames of an object (1 when it has none).
   static int FrameCount(NamedObject* object);
+  // Shows frame `frame` of the object a particle is drawn from and moves
+  // "frame_animation" to the same frame.
+  void ShowParticleFrame(NamedObject* shown, int frame);
 
   // Script fields: timing and life. "style" and "size" stand in for the
   // group's face style and the drawing size, which a system does not use.

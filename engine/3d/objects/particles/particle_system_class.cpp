@@ -1,6 +1,7 @@
 // The script classes "Particle", "ParticleSystem", "ParticleEmitter" and
 // "ParticleExplosion" with the sets "ParticleStatus", "ParticleStyle" and
 // "ExParticleStyle": the class unit "InitializeParticleClasses".
+#include <cstring>
 #include <optional>
 
 #include "engine/3d/objects/particles/particle_system.h"
@@ -9,6 +10,7 @@
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/name_enum_value.h"
+#include "engine/script/types/obj_name.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_set.h"
@@ -345,10 +347,31 @@ void RegisterParticleEmitterClass() {
   AddNativeMethods(cls, {{"Emit", nullptr, EmitterEmit, {}}}, 1, RegisteredTypeOrObject);
 }
 
+// The geometry's "Explode" takes an explosion; its parameter names the
+// explosion class while that class lives.
+void TypeExplodeParameter(ObjType* type) {
+  ObjType* geometry = RegisteredType("Geometry");
+  auto* method = geometry ? dynamic_cast<ObjClass*>(geometry->MyChild("Explode")) : nullptr;
+  if (!method || !type) return;
+  for (ObjType* io = method->FirstIO(); io; io = method->NextIO())
+    for (ObjTupleEleName* element = io->FirstElement(); element; element = io->NextElement(element))
+      if (element->Name() && std::strcmp(element->Name(), "explosion") == 0) element->declaredType = type;
+  MoveClassEpoch();
+}
+
+class ParticleExplosionClass : public MakingClass<ParticleExplosion> {
+ public:
+  using MakingClass::MakingClass;
+  void Clearance() override {
+    TypeExplodeParameter(RegisteredTypeOrObject("Object"));
+    MakingClass::Clearance();
+  }
+};
+
 void RegisterParticleExplosionClass() {
   ObjType* system = RegisteredType("ParticleSystem");
   if (!system || RegisteredType("ParticleExplosion")) return;
-  auto* cls = new MakingClass<ParticleExplosion>("ParticleExplosion", system);
+  auto* cls = new ParticleExplosionClass("ParticleExplosion", system);
   SampleFields<ParticleExplosion> f(cls);
   ParticleExplosion* s = f.Sample();
   f.Add("ex_style", RegisteredTypeOr("ExParticleStyle", kKernelInt), &ParticleExplosion::ex_style);
@@ -359,6 +382,7 @@ void RegisterParticleExplosionClass() {
   f.AddAt("image_size", KernelType(kKernelFloatEvolve), &s->image_size);
   f.Add("image_frame", KernelType(kKernelInt), &ParticleExplosion::image_frame, IntValue(10));
   AddNativeMethods(cls, {{"Explode", nullptr, ExplosionExplode, {}}}, 1, RegisteredTypeOrObject);
+  TypeExplodeParameter(cls);
 }
 
 }  // namespace

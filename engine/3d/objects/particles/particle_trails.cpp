@@ -17,10 +17,6 @@ namespace {
 constexpr float kUprightLimit = 1.5707963f;
 constexpr float kTrailPercent = 100.0f;
 
-void ShowTrailFrame(NamedObject* object, int frame) {
-  if (auto* drawing = dynamic_cast<NamedDrawingObject*>(object)) drawing->SetFrame(frame, false);
-}
-
 // Writes the trail into the curve's points, newest first; the point block
 // is made again only when the trail's length changed.
 void FillTrailPoints(OutlineCurveLine& curve, const ParticleNode& p) {
@@ -114,8 +110,7 @@ void DrawTrail2D(ParticleSystem* system, float x0, float y0, float width, float 
   const WH size = image->SizeBeforeTransform();
   for (size_t k = p->trail.size(); k-- > 0;) {
     const TrailRecord& record = p->trail[k];
-    ShowTrailFrame(image, p->frame);
-    ShowTrailFrame(system->frame_animation, p->frame);
+    system->ShowParticleFrame(image, p->frame);
     const float shrink = 1 - (newest - record.width) / newest;
     WH drawn{size.w * p->scale.x * shrink, size.h * p->scale.y * shrink};
     XY at{x0 + width * record.x - drawn.w / 2, y0 + height * record.y - drawn.h / 2};
@@ -135,8 +130,7 @@ bool ParticleEmitter::DrawBentParticle(ParticleNode* p, Model3D* world, DrawStyl
   NamedObject* source = trail ? trail : particle;
   auto* image = dynamic_cast<NamedDrawingObject*>(source);
   if (!image) return false;
-  ShowTrailFrame(source, p->frame);
-  ShowTrailFrame(frame_animation, p->frame);
+  ShowParticleFrame(source, p->frame);
   if (!proto_copy) {
     if (auto* solid = dynamic_cast<Object3D*>(source))
       proto_copy = BentCopyFor(this, solid);
