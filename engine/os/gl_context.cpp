@@ -301,6 +301,15 @@ void GLContext::MarkCpuDirty(const IRect& rect) {
                            std::max(cpu_dirty_.right, r.right), std::max(cpu_dirty_.bottom, r.bottom)};
 }
 
+bool GLContext::DrawInto(Surface& surface) {
+  if (!surface_ || own_surface_ || surface.Width() != surface_->Width() || surface.Height() != surface_->Height())
+    return false;
+  if (!AcquireForCPU()) return false;
+  surface_ = &surface;
+  cpu_dirty_ = surface.Bounds();
+  return true;
+}
+
 bool GLContext::AcquireForGL() {
   if (!MakeCurrent()) return false;
   if (!surface_ || owner_ == Owner::kGl) return true;

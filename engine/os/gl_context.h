@@ -65,6 +65,10 @@ class GLContext {
   // How many rendering contexts the process has made so far (a test hook:
   // a context made per frame shows as a count that grows with the frames).
   static uint64_t ContextsMade();
+  // An off-screen context draws from now on into another surface of its
+  // size, whose picture is the CPU's; the old surface keeps what GL drew.
+  // False (nothing changes) for other sizes and for window contexts.
+  bool DrawInto(Surface& surface);
   // Shows the picture of a window context.
   bool SwapBuffers();
   GLSurfaceFormat SurfaceFormat() const;

@@ -1,7 +1,11 @@
 #include "engine/animation/animators/color_modifier.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <type_traits>
 
 #include "engine/animation/deformers/deformer.h"
 #include "engine/core/random.h"
@@ -35,7 +39,7 @@ ColorWaveFrame WaveFrame(const Modifier& m, float amplitude, float initialPhase,
   return ColorWaveFrame{periodic ? (1 - t) * amplitude : amplitude, r - kDeformerTwoPi * std::trunc(r / kDeformerTwoPi), r, periodic};
 }
 
-// The blend of one point, inlined into the rows' loops.
+// The blend of one point.
 inline void BlendPixel(RGBA& colour, float w, uint32_t blendStyle, const RGBA& blend) {
   const bool reverse = blendStyle & kBlendReverse;
   if ((blendStyle & ~uint32_t(kBlendReverse)) == 0) {
@@ -48,59 +52,177 @@ inline void BlendPixel(RGBA& colour, float w, uint32_t blendStyle, const RGBA& b
   if (blendStyle & kBlendBlueTint) colour.blue = Tint(colour.blue, blend.blue, w, reverse);
 }
 
+// The rows work on four points at once in SSE registers (every x86-64
+// processor has SSE2): the weights of four neighbours, then the blend of
+// their four pixels. The formulas below are written once for a single float
+// and for four lanes, in the same order of operations, so that a row gives
+// exactly what its points give one at a time.
+using Lanes = __m128;
+
+template <typename T>
+T Splat(float v) {
+  if constexpr (std::is_same_v<T, float>)
+    return v;
+  else
+    return _mm_set1_ps(v);
+}
+
+inline float Truncated(float v) { return float(int(v)); }
+inline Lanes Truncated(Lanes v) { return _mm_cvtepi32_ps(_mm_cvttps_epi32(v)); }
+inline float Root(float v) { return std::sqrt(v); }
+inline Lanes Root(Lanes v) { return _mm_sqrt_ps(v); }
+inline float Magnitude(float v) { return std::fabs(v); }
+inline Lanes Magnitude(Lanes v) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), v); }
+
 // sin(x) within 4e-6, folded onto [−π/2, π/2] and summed to the ninth
-// power without branches, so that a row's loop stays a plain loop.
-inline float RowSine(float x) {
+// power; each step works out its other value before choosing, so that the
+// choices are selections, without branches.
+template <typename T>
+T RowSine(T x) {
   constexpr float kPi = 3.14159265f;
   constexpr float kHalfPi = 1.57079633f;
   constexpr float kTurn = 6.28318531f;
-  // Each step works out its other value before choosing, so that the
-  // choices are selections the vector code makes without branches.
-  float r = x - float(int(x * (1 / kTurn))) * kTurn;
-  const float down = r - kTurn;
+  T r = x - Truncated(x * (1 / kTurn)) * kTurn;
+  const T down = r - kTurn;
   r = r > kPi ? down : r;
-  const float up = r + kTurn;
+  const T up = r + kTurn;
   r = r < -kPi ? up : r;
-  const float mirrored = kPi - r;
+  const T mirrored = kPi - r;
   r = r > kHalfPi ? mirrored : r;
-  const float mirroredBelow = -kPi - r;
+  const T mirroredBelow = -kPi - r;
   r = r < -kHalfPi ? mirroredBelow : r;
-  const float r2 = r * r;
+  const T r2 = r * r;
   return r * (1 + r2 * (-1.0f / 6 + r2 * (1.0f / 120 + r2 * (-1.0f / 5040 + r2 * (1.0f / 362880)))));
 }
 
 // The weight of a point a wave leaves alone (beyond a periodic front).
 constexpr float kLeftAlone = -1;
 
-// Written with plain comparisons, which vector code has.
-inline float WeightOfHeight(float v) { return (v < 0 ? 0 : v > 2 ? 2 : v) * 0.5f; }
+// Points at this distance or beyond are left alone: the front of a
+// periodic wave, else nowhere.
+inline float FrontOf(const ColorWaveFrame& f) {
+  return f.periodic ? f.front : std::numeric_limits<float>::infinity();
+}
+
+template <typename T>
+T WeightOfHeight(T v) {
+  const T zero = Splat<T>(0);
+  const T two = Splat<T>(2);
+  return (v < 0 ? zero : v > 2 ? two : v) * 0.5f;
+}
 
 // The weight of a wave's point at distance d whose sine runs at `angle`;
 // `fall` is the attenuation, at least 0.
-inline float WaveWeight(const ColorWaveFrame& f, float fall, float d, float angle) {
-  const float w = WeightOfHeight(f.amplitude / (fall * d * (d + 1) + 1) * (RowSine(angle) + 1));
-  // Both tests evaluated, no branch: the row loops stay vector code.
-  return f.periodic & (d >= f.front) ? kLeftAlone : w;
+template <typename T>
+T WaveWeight(float amplitude, float front, float fall, T d, T angle) {
+  const T w = WeightOfHeight(amplitude / (fall * d * (d + 1) + 1) * (RowSine(angle) + 1));
+  return d >= front ? Splat<T>(kLeftAlone) : w;
 }
 
 inline void BlendWeighed(RGBA& colour, float w, uint32_t style, const RGBA& blend) {
   if (w >= 0) BlendPixel(colour, w, style, blend);
 }
 
-// Weighs a row in pieces on the stack, then blends each point by its
-// weight. weigh(first, weights) fills all kPiece weights of the points from
-// `first` on, also past the row's end: a loop of a fixed count is one the
-// compiler turns into vector code.
-constexpr int kPiece = 256;
+// Bytes 0 … 255 from lanes: clamped first (not a number gives 0), then
+// truncated.
+inline __m128i Channels(Lanes v) {
+  return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255)));
+}
 
+inline __m128i Select(__m128i mask, __m128i chosen, __m128i other) {
+  return _mm_or_si128(_mm_and_si128(mask, chosen), _mm_andnot_si128(mask, other));
+}
+
+template <int lane>
+Lanes Broadcast(Lanes v) {
+  return _mm_shuffle_ps(v, v, _MM_SHUFFLE(lane, lane, lane, lane));
+}
+
+template <int lane>
+__m128i Broadcast(__m128i v) {
+  return _mm_shuffle_epi32(v, _MM_SHUFFLE(lane, lane, lane, lane));
+}
+
+// BlendPixel for four pixels by four weights: the blend style, read once a
+// row, becomes masks over the four channels of a pixel (red, green, blue,
+// alpha in memory order).
+class QuadBlender {
+ public:
+  QuadBlender(uint32_t style, const RGBA& blend)
+      : reverse_(style & kBlendReverse),
+        blend_(_mm_setr_ps(blend.red, blend.green, blend.blue, blend.alpha)) {
+    const bool alphaOnly = (style & ~uint32_t(kBlendReverse)) == 0;
+    const auto on = [alphaOnly](bool tint) { return !alphaOnly && tint ? -1 : 0; };
+    tinted_ = _mm_setr_epi32(on(style & kBlendRedTint), on(style & kBlendGreenTint), on(style & kBlendBlueTint), 0);
+    alpha_ = _mm_setr_epi32(0, 0, 0, alphaOnly || (style & kBlendAlpha) ? -1 : 0);
+  }
+
+  // Points whose weight is below 0 (or not a number) are left alone.
+  void Blend(RGBA* pixels, Lanes w) const {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    const __m128i low = _mm_unpacklo_epi8(packed, zero);
+    const __m128i high = _mm_unpackhi_epi8(packed, zero);
+    const Lanes rest = 1 - w;
+    const Quad quad{
+        reverse_ ? w : rest,
+        reverse_ ? rest : w,
+        AlphaBytes(w),
+        _mm_castps_si128(_mm_cmpge_ps(w, _mm_setzero_ps())),
+    };
+    const __m128i first = _mm_packs_epi32(Pixel<0>(quad, _mm_unpacklo_epi16(low, zero)),
+                                          Pixel<1>(quad, _mm_unpackhi_epi16(low, zero)));
+    const __m128i second = _mm_packs_epi32(Pixel<2>(quad, _mm_unpacklo_epi16(high, zero)),
+                                           Pixel<3>(quad, _mm_unpackhi_epi16(high, zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), _mm_packus_epi16(first, second));
+  }
+
+ private:
+  // What the four weights fix for their pixels.
+  struct Quad {
+    Lanes ownShare;
+    Lanes blendShare;
+    __m128i alpha;
+    __m128i blended;
+  };
+
+  __m128i AlphaBytes(Lanes w) const {
+    const __m128i a = Channels(w * 255);
+    return reverse_ ? _mm_sub_epi32(_mm_set1_epi32(255), a) : a;
+  }
+
+  template <int lane>
+  __m128i Pixel(const Quad& q, __m128i own) const {
+    const Lanes tint = Broadcast<lane>(q.ownShare) * _mm_cvtepi32_ps(own) + Broadcast<lane>(q.blendShare) * blend_;
+    __m128i out = Select(tinted_, Channels(tint), own);
+    out = Select(alpha_, Broadcast<lane>(q.alpha), out);
+    return Select(Broadcast<lane>(q.blended), out, own);
+  }
+
+  bool reverse_;
+  Lanes blend_;
+  __m128i tinted_;
+  __m128i alpha_;
+};
+
+// The lanes of the points first … first + 3 of a row.
+inline Lanes Positions(int first) {
+  return _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(first), _mm_setr_epi32(0, 1, 2, 3)));
+}
+
+// Blends a row four points at a time; weigh(first) gives the weights of the
+// points first … first + 3, also past the row's end (those are not drawn).
 template <typename Weigh>
 void BlendRow(std::span<RGBA> colours, uint32_t style, const RGBA& blend, Weigh&& weigh) {
-  float weights[kPiece];
-  for (size_t from = 0; from < colours.size(); from += kPiece) {
-    const size_t n = std::min(size_t(kPiece), colours.size() - from);
-    weigh(int(from), weights);
-    for (size_t i = 0; i < n; ++i) BlendWeighed(colours[from + i], weights[i], style, blend);
-  }
+  const QuadBlender blender(style, blend);
+  const size_t whole = colours.size() / 4 * 4;
+  for (size_t i = 0; i < whole; i += 4) blender.Blend(colours.data() + i, weigh(int(i)));
+  if (whole == colours.size()) return;
+  RGBA last[4] = {};
+  const std::span<RGBA> tail = colours.subspan(whole);
+  std::copy(tail.begin(), tail.end(), last);
+  blender.Blend(last, weigh(int(whole)));
+  std::copy(last, last + tail.size(), tail.begin());
 }
 
 void Restart(Modifier& m, int code) {
@@ -143,7 +265,8 @@ void ColorWave::Modify(XY& point, RGBA& colour) {
   const ColorWaveFrame f = Frame();
   const float d = std::fabs((point.x - start) * float(std::sin(direction)) - (point.y - start) * float(std::cos(direction)));
   const float k = frequency * kDeformerTwoPi;
-  BlendWeighed(colour, WaveWeight(f, std::max(attenuation, 0.0f), d, k * d - f.phase), blendStyle, blendColor);
+  BlendWeighed(colour, WaveWeight(f.amplitude, FrontOf(f), std::max(attenuation, 0.0f), d, k * d - f.phase), blendStyle,
+               blendColor);
 }
 
 void ColorWave::ModifyRow(float x0, float y, float dx, std::span<RGBA> colours) {
@@ -153,11 +276,10 @@ void ColorWave::ModifyRow(float x0, float y, float dx, std::span<RGBA> colours) 
   const float across = (y - start) * cs;
   const float k = frequency * kDeformerTwoPi;
   const float fall = std::max(attenuation, 0.0f);
-  BlendRow(colours, blendStyle, blendColor, [&](int from, float* weights) {
-    for (int i = 0; i < kPiece; ++i) {
-      const float d = std::fabs((x0 + float(from + i) * dx - start) * sn - across);
-      weights[i] = WaveWeight(f, fall, d, k * d - f.phase);
-    }
+  const float front = FrontOf(f);
+  BlendRow(colours, blendStyle, blendColor, [&](int first) {
+    const Lanes d = Magnitude((x0 + Positions(first) * dx - start) * sn - across);
+    return WaveWeight(f.amplitude, front, fall, d, k * d - f.phase);
   });
 }
 
@@ -184,7 +306,8 @@ void ColorRipple::Modify(XY& point, RGBA& colour) {
   const float dy = point.y - center.y;
   const float d = std::sqrt(ddx * ddx + dy * dy);
   const float angle = f.phase + frequency * kDeformerTwoPi * d;
-  BlendWeighed(colour, WaveWeight(f, std::max(attenuation, 0.0f), d, angle), blendStyle, blendColor);
+  BlendWeighed(colour, WaveWeight(f.amplitude, FrontOf(f), std::max(attenuation, 0.0f), d, angle), blendStyle,
+               blendColor);
 }
 
 void ColorRipple::ModifyRow(float x0, float y, float dx, std::span<RGBA> colours) {
@@ -192,12 +315,11 @@ void ColorRipple::ModifyRow(float x0, float y, float dx, std::span<RGBA> colours
   const float dy2 = (y - center.y) * (y - center.y);
   const float k = frequency * kDeformerTwoPi;
   const float fall = std::max(attenuation, 0.0f);
-  BlendRow(colours, blendStyle, blendColor, [&](int from, float* weights) {
-    for (int i = 0; i < kPiece; ++i) {
-      const float ddx = x0 + float(from + i) * dx - center.x;
-      const float d = std::sqrt(ddx * ddx + dy2);
-      weights[i] = WaveWeight(f, fall, d, f.phase + k * d);
-    }
+  const float front = FrontOf(f);
+  BlendRow(colours, blendStyle, blendColor, [&](int first) {
+    const Lanes ddx = x0 + Positions(first) * dx - center.x;
+    const Lanes d = Root(ddx * ddx + dy2);
+    return WaveWeight(f.amplitude, front, fall, d, f.phase + k * d);
   });
 }
 

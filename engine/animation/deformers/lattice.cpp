@@ -1,5 +1,7 @@
 #include "engine/animation/deformers/lattice.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -33,13 +35,65 @@ void* NewPointBlock(int kernelType, int64_t count) {
 // Counts a script set below 2 are raised to 2.
 void RaiseToTwo(int32_t& count) { count = std::max<int32_t>(count, 2); }
 
-// The three cubic Bernstein weights' companions, for one parameter.
-void Bernstein(float t, float (&b)[4]) {
-  const float s = 1 - t;
-  b[0] = s * s * s;
-  b[1] = 3 * t * s * s;
-  b[2] = 3 * t * t * s;
-  b[3] = t * t * t;
+// Four points at once in SSE registers (every x86-64 processor has SSE2);
+// the operators act lane by lane.
+using Lanes = __m128;
+
+// A cubic Bézier segment in powers of s = t − 1/2:
+// [s³ s² s 1] · kBezierBasis · [P0 P1 P2 P3]ᵀ. Centred on the middle of the
+// segment the powers stay below 1/2 and the coefficients small, so that
+// the sums in floats stay as close as the Bernstein sums themselves.
+constexpr double kBezierBasis[4][4] = {
+    {-1, 3, -3, 1}, {1.5, -1.5, -1.5, 1.5}, {-0.75, -0.75, 0.75, 0.75}, {0.125, 0.375, 0.375, 0.125}};
+
+// One coordinate of a 4 × 4 × 4 Bézier volume as a polynomial: coefficient
+// [p][q][r] multiplies sw^(3−p) sv^(3−q) su^(3−r) (su = u − 1/2 and so on),
+// each in all four lanes.
+using VolumePolynomial = Lanes[4][4][4];
+
+// The polynomial of one coordinate (`of` picks it) of a lattice ordered
+// layer i (w), row j (v), column k (u): the basis applied along u, then v,
+// then w, in double precision; once a lattice, not once a point.
+template <typename Coordinate>
+void FillVolumePolynomial(std::span<const XYZ> lattice, Coordinate of, VolumePolynomial& out) {
+  double alongU[4][4][4] = {};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 4; ++k) alongU[i][j][r] += kBezierBasis[r][k] * double(of(lattice[size_t((i * 4 + j) * 4 + k)]));
+  double alongV[4][4][4] = {};
+  for (int i = 0; i < 4; ++i)
+    for (int q = 0; q < 4; ++q)
+      for (int r = 0; r < 4; ++r)
+        for (int j = 0; j < 4; ++j) alongV[i][q][r] += kBezierBasis[q][j] * alongU[i][j][r];
+  for (int p = 0; p < 4; ++p)
+    for (int q = 0; q < 4; ++q)
+      for (int r = 0; r < 4; ++r) {
+        double sum = 0;
+        for (int i = 0; i < 4; ++i) sum += kBezierBasis[p][i] * alongV[i][q][r];
+        out[p][q][r] = _mm_set1_ps(float(sum));
+      }
+}
+
+// ((c[0] t + c[1]) t + c[2]) t + c[3].
+Lanes Horner(const Lanes (&c)[4], Lanes t) { return ((c[0] * t + c[1]) * t + c[2]) * t + c[3]; }
+
+// The volume's coordinate at four centred parameter triples.
+Lanes EvaluateVolume(const VolumePolynomial& c, Lanes u, Lanes v, Lanes w) {
+  Lanes layers[4];
+  for (int p = 0; p < 4; ++p) {
+    Lanes rows[4];
+    for (int q = 0; q < 4; ++q) rows[q] = Horner(c[p][q], u);
+    layers[p] = Horner(rows, v);
+  }
+  return Horner(layers, w);
+}
+
+// All lanes set where the parameter lies in [0, 1].
+Lanes InUnitLanes(Lanes t) { return _mm_and_ps(_mm_cmpge_ps(t, _mm_setzero_ps()), _mm_cmple_ps(t, _mm_set1_ps(1))); }
+
+Lanes Choose(Lanes mask, Lanes chosen, Lanes other) {
+  return _mm_or_ps(_mm_and_ps(mask, chosen), _mm_andnot_ps(mask, other));
 }
 
 std::string NameOf(NamedObject* object) {
@@ -290,29 +344,8 @@ std::span<XYZ> FFD::Lattice(std::span<const XYZ> fitTo) {
   return lattice;
 }
 
-XYZ FFD::Evaluate(std::span<const XYZ> lattice, float u, float v, float w) const {
+XYZ FFD::Trilinear(std::span<const XYZ> lattice, float u, float v, float w) const {
   auto at = [&](int i, int j, int k) { return lattice[size_t((i * yNum + j) * xNum + k)]; };
-  if (xNum == 4 && yNum == 4 && zNum == 4) {
-    float bu[4];
-    float bv[4];
-    float bw[4];
-    Bernstein(u, bu);
-    Bernstein(v, bv);
-    Bernstein(w, bw);
-    XYZ sum{0, 0, 0};
-    for (int i = 0; i < 4; ++i)
-      for (int j = 0; j < 4; ++j) {
-        const float wij = bw[i] * bv[j];
-        const XYZ* row = &lattice[size_t((i * 4 + j) * 4)];
-        for (int k = 0; k < 4; ++k) {
-          const float weight = wij * bu[k];
-          sum.x += weight * row[k].x;
-          sum.y += weight * row[k].y;
-          sum.z += weight * row[k].z;
-        }
-      }
-    return sum;
-  }
   int k = 0;
   int j = 0;
   int i = 0;
@@ -328,27 +361,61 @@ XYZ FFD::Evaluate(std::span<const XYZ> lattice, float u, float v, float w) const
   return Lerp(layer(i), layer(i + 1), fw);
 }
 
-void FFD::Deform(std::span<const XYZ> lattice, XYZ& p) const {
-  const float u = (p.x - boxOrigin.x) / boxSize.x;
-  const float v = (p.y - boxOrigin.y) / boxSize.y;
-  const float w = (p.z - boxOrigin.z) / boxSize.z;
-  if (InUnit(u) && InUnit(v) && InUnit(w)) p = Evaluate(lattice, u, v, w);
+void FFD::DeformBezier(std::span<const XYZ> lattice, std::span<XYZ> points) const {
+  VolumePolynomial x;
+  VolumePolynomial y;
+  VolumePolynomial z;
+  FillVolumePolynomial(lattice, [](const XYZ& p) { return p.x; }, x);
+  FillVolumePolynomial(lattice, [](const XYZ& p) { return p.y; }, y);
+  FillVolumePolynomial(lattice, [](const XYZ& p) { return p.z; }, z);
+  for (size_t first = 0; first < points.size(); first += 4) {
+    // The last points of a count that is no multiple of four are padded with
+    // the first of them.
+    const size_t count = std::min<size_t>(4, points.size() - first);
+    XYZ quad[4];
+    for (size_t n = 0; n < 4; ++n) quad[n] = points[first + std::min(n, count - 1)];
+    const Lanes px = _mm_setr_ps(quad[0].x, quad[1].x, quad[2].x, quad[3].x);
+    const Lanes py = _mm_setr_ps(quad[0].y, quad[1].y, quad[2].y, quad[3].y);
+    const Lanes pz = _mm_setr_ps(quad[0].z, quad[1].z, quad[2].z, quad[3].z);
+    const Lanes u = (px - boxOrigin.x) / boxSize.x;
+    const Lanes v = (py - boxOrigin.y) / boxSize.y;
+    const Lanes w = (pz - boxOrigin.z) / boxSize.z;
+    const Lanes inside = _mm_and_ps(InUnitLanes(u), _mm_and_ps(InUnitLanes(v), InUnitLanes(w)));
+    const Lanes su = u - 0.5f;
+    const Lanes sv = v - 0.5f;
+    const Lanes sw = w - 0.5f;
+    const Lanes mx = Choose(inside, EvaluateVolume(x, su, sv, sw), px);
+    const Lanes my = Choose(inside, EvaluateVolume(y, su, sv, sw), py);
+    const Lanes mz = Choose(inside, EvaluateVolume(z, su, sv, sw), pz);
+    for (size_t n = 0; n < count; ++n) points[first + n] = XYZ{mx[n], my[n], mz[n]};
+  }
+}
+
+void FFD::Deform(std::span<const XYZ> lattice, std::span<XYZ> points) const {
+  if (xNum == 4 && yNum == 4 && zNum == 4) {
+    DeformBezier(lattice, points);
+    return;
+  }
+  for (XYZ& p : points) {
+    const float u = (p.x - boxOrigin.x) / boxSize.x;
+    const float v = (p.y - boxOrigin.y) / boxSize.y;
+    const float w = (p.z - boxOrigin.z) / boxSize.z;
+    if (InUnit(u) && InUnit(v) && InUnit(w)) p = Trilinear(lattice, u, v, w);
+  }
 }
 
 void FFD::Modify(XYZStream* stream) {
   if (ElementCount(stream) == 0) return;
   const std::span<XYZ> all(stream->Elements(), size_t(stream->count));
   const std::span<XYZ> lattice = Lattice(all);
-  if (lattice.empty()) return;
-  for (XYZ& p : all) Deform(lattice, p);
+  if (!lattice.empty()) Deform(lattice, all);
 }
 
 void FFD::Modify(XYZMatrix* grid) {
   if (!grid || grid->PointCount() == 0) return;
   const std::span<XYZ> all(grid->Points(), size_t(grid->PointCount()));
   const std::span<XYZ> lattice = Lattice(all);
-  if (lattice.empty()) return;
-  for (XYZ& p : all) Deform(lattice, p);
+  if (!lattice.empty()) Deform(lattice, all);
 }
 
 void FFD::DeformOutlinePoints(Outline* outline) {
@@ -360,9 +427,10 @@ void FFD::DeformOutlinePoints(Outline* outline) {
   ForEachDrawPoint(outline, [&](float& x, float& y, float& z) { taken.push_back(XYZ{x, y, z}); });
   const std::span<XYZ> lattice = Lattice(taken);
   if (lattice.empty()) return;
+  Deform(lattice, taken);
+  size_t next = 0;
   ForEachDrawPoint(outline, [&](float& x, float& y, float& z) {
-    XYZ p{x, y, z};
-    Deform(lattice, p);
+    const XYZ& p = taken[next++];
     x = p.x;
     y = p.y;
     z = p.z;

@@ -103,9 +103,8 @@ class FFD : public Deformer {
   // center, and kept with the lattice until an attribute change.
   void FitBox(std::span<const XYZ> points);
   std::span<XYZ> Lattice(std::span<const XYZ> fitTo);
-  XYZ Evaluate(std::span<const XYZ> lattice, float u, float v, float w) const;
-  // The point moved when it lies inside the box.
-  void Deform(std::span<const XYZ> lattice, XYZ& p) const;
+  // The points that lie inside the box moved by the lattice.
+  void Deform(std::span<const XYZ> lattice, std::span<XYZ> points) const;
 
   int32_t xNum = 4;  // script "x_num"
   int32_t yNum = 4;  // script "y_num"
@@ -119,5 +118,10 @@ class FFD : public Deformer {
  private:
   void DropLattice();
   void DeformOutlinePoints(Outline* outline);
+  // The lattice at (u, v, w) in [0, 1]³ by trilinear cells.
+  XYZ Trilinear(std::span<const XYZ> lattice, float u, float v, float w) const;
+  // A 4 × 4 × 4 lattice as a tricubic Bézier volume in powers of u, v and w
+  // (centred on the box), four points at a time.
+  void DeformBezier(std::span<const XYZ> lattice, std::span<XYZ> points) const;
   bool refusedLogged_ = false;
 };

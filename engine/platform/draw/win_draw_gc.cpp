@@ -1,6 +1,7 @@
 #include "engine/platform/draw/win_draw_gc.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/geometry/screen_metrics.h"
 #include "engine/os/canvas.h"
@@ -317,7 +318,7 @@ bool WinDrawGC::BeginBuffer(float w, float h, bool withGL, DrawDeviceContext* re
   }
   device_->CreateDeviceBitmap(int(pw), int(ph));
   SetBufferSize(w, h);
-  if (withGL) {
+  if (withGL && !(reuse && reuse->device && TakeRenderingContext(*reuse->device))) {
     auto* record = new GLContextRecord(os::GLContext::CreateOffscreen(*device_->DeviceBitmap()));
     device_->SetGLContext(GLContextRecordPtr(record, &DeleteRecord));
     device_->MakeCurrent(record);
@@ -330,6 +331,21 @@ bool WinDrawGC::BeginBuffer(float w, float h, bool withGL, DrawDeviceContext* re
       device_->GetDrawDevice()->BitBlt(0, 0, int(pw), int(ph), old, 0, 0, os::rop3::kSrcCopy);
     reuse->Clearance();
   }
+  return true;
+}
+
+// A buffer whose picture is copied still gives its rendering context to the
+// new one when the context can draw into the new picture: making a context
+// costs far more than drawing a frame.
+bool WinDrawGC::TakeRenderingContext(WinDrawDevice& reused) {
+  GLContextRecord* record = reused.GLContext();
+  os::Surface* picture = device_->DeviceBitmap();
+  if (!picture || !record || !record->Context() || !record->Context()->DrawInto(*picture)) return false;
+  device_->capabilityBits = std::exchange(reused.capabilityBits, 0);
+  device_->quirkBits = std::exchange(reused.quirkBits, 0);
+  device_->textureUnits = std::exchange(reused.textureUnits, 1);
+  device_->SetGLContext(reused.TakeGLContext());
+  device_->MakeCurrent(device_->GLContext());
   return true;
 }
 

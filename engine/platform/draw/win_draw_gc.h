@@ -165,6 +165,9 @@ class WinDrawGC : public DrawGC {
   // them) and restores the saved connection.
   void RestoreConnection(bool release);
   void PresentToWindow();
+  // Moves the reused device's rendering context to the new buffer's
+  // picture; false when it has none or it cannot draw there.
+  bool TakeRenderingContext(WinDrawDevice& reused);
 
   std::unique_ptr<WinDrawDevice> device_;
   os::Window* attachedWindow_ = nullptr;

@@ -277,6 +277,28 @@ TEST_F(WorldFrame, AWorldDrawnThroughItsPictureMakesOneRenderingContextForManyFr
   EXPECT_EQ(os::GLContext::ContextsMade() - before, 2u);
 }
 
+// In the drawing modes that copy a reused picture (2 and 3) the world's
+// picture is copied from frame to frame, but its rendering context goes
+// with it: no frame makes a new one, and each shows the world as it is.
+TEST_F(WorldFrame, InDrawingModesTwoAndThreeTheWorldKeepsItsRenderingContext) {
+  Light("sun", world_)->direction = XYZ{0, 0, -1};
+  Node("plane")->square = true;
+  XY at{0, 0};
+  world_->DrawThroughPicture(at);
+  const uint64_t before = os::GLContext::ContextsMade();
+  const RGBA backgrounds[] = {{0, 0, 255, 255}, {0, 255, 0, 255}, {255, 255, 0, 255}};
+  for (const int mode : {2, 3}) {
+    context_.drawingMode = int16_t(mode);
+    for (const RGBA& background : backgrounds) {
+      world_->bkgColor = background;
+      world_->DrawThroughPicture(at);
+      EXPECT_EQ(At(5, 5), os::Color32::FromRGB(background.red, background.green, background.blue)) << mode;
+      EXPECT_NEAR(At(kSide / 2, kSide / 2).r, 255, 2) << mode;
+    }
+  }
+  EXPECT_EQ(os::GLContext::ContextsMade() - before, 0u);
+}
+
 // A texture waiting for a capture takes what the view port shows as the
 // frame starts (the picture under the world), once.
 TEST_F(WorldFrame, ACaptureTextureTakesTheViewPortAsTheFrameStarts) {

@@ -109,6 +109,40 @@ TEST_F(ColorModifierKinds, ARowIsWeighedAsItsPointsAre) {
   }
 }
 
+// The rows blend four pixels at once: every blend style, points beyond a
+// periodic front and a row whose length is no multiple of four give, channel
+// for channel, what the points give one at a time.
+TEST_F(ColorModifierKinds, EveryBlendStyleOfARowMatchesItsPoints) {
+  auto* ripple = MakeAs<ColorRipple>("ColorRipple { frequency = 5; center = (0.1, 0.4); "
+                                     "blend_color = (250, 10, 128, 60); ani_style = (Evolving, Periodic); frames = 9; }");
+  ASSERT_NE(ripple, nullptr);
+  ripple->frame = 1;
+  const uint32_t styles[] = {0,
+                             kBlendReverse,
+                             kBlendRedTint | kBlendReverse,
+                             kBlendAlpha | kBlendGreenTint | kBlendBlueTint,
+                             kBlendAlpha | kBlendRedTint | kBlendGreenTint | kBlendBlueTint | kBlendReverse};
+  constexpr int kLength = 19;
+  std::vector<RGBA> start;
+  for (int i = 0; i < kLength; ++i)
+    start.push_back(RGBA{uint8_t(13 * i), uint8_t(255 - 7 * i), uint8_t(100 + i), uint8_t(200 - 9 * i)});
+  int leftAlone = 0;
+  for (uint32_t style : styles) {
+    ripple->blendStyle = style;
+    std::vector<RGBA> row = start;
+    ripple->ModifyRow(0.05f, 0.4f, 1.0f / 20, row);
+    for (int i = 0; i < kLength; ++i) {
+      RGBA single = start[size_t(i)];
+      XY p{0.05f + float(i) * (1.0f / 20), 0.4f};
+      ripple->Modify(p, single);
+      EXPECT_EQ(row[size_t(i)], single) << "style " << style << ", point " << i;
+      leftAlone += style == 0 && single == start[size_t(i)];
+    }
+  }
+  EXPECT_GT(leftAlone, 0) << "some points lie beyond the front";
+  EXPECT_LT(leftAlone, kLength) << "some points lie inside it";
+}
+
 // The rows' fast sine and vector loops against double-precision sin and
 // sqrt: every channel of every pixel within one 8-bit step, over rows whose
 // length is no multiple of the loops' pieces, on several frames.

@@ -209,6 +209,59 @@ TEST_F(LatticeTest, AFourByFourBoxIsABezierVolume) {
   ExpectNear((*probe)[2], XYZ{4, 4, 4}, "outside the box");
 }
 
+// A bent 4 × 4 × 4 lattice against the Bernstein sums in double precision,
+// over a count of points that is no multiple of four (the points go four at
+// a time) with some outside the box, which stay.
+TEST_F(LatticeTest, ABentFourByFourBoxFollowsItsBernsteinSums) {
+  auto* ffd = MakeAs<FFD>("FFD { }");
+  ASSERT_NE(ffd, nullptr);
+  std::unique_ptr<XYZStream, XYZStreamFree> corners(NewXYZStream(2));
+  (*corners)[0] = XYZ{0, 0, 0};
+  (*corners)[1] = XYZ{1, 1, 1};
+  ffd->Modify(corners.get());
+  std::span<XYZ> lattice = LatticeXYZ(ffd->points);
+  ASSERT_EQ(lattice.size(), 64u);
+  for (size_t n = 0; n < lattice.size(); ++n) {
+    lattice[n].x += 0.2f * std::sin(float(n));
+    lattice[n].y += 0.15f * std::cos(float(3 * n));
+    lattice[n].z -= 0.1f * float(n % 5);
+  }
+  const auto bernstein = [](double t, int k) {
+    const double s = 1 - t;
+    const double b[4] = {s * s * s, 3 * t * s * s, 3 * t * t * s, t * t * t};
+    return b[k];
+  };
+  constexpr int kCount = 103;
+  std::vector<XYZ> cloud;
+  for (int n = 0; n < kCount; ++n)
+    cloud.push_back(XYZ{float(n % 13) / 11.0f - 0.05f, float(n % 7) / 6.0f, float(n % 17) / 16.0f});
+  std::unique_ptr<XYZStream, XYZStreamFree> stream(NewXYZStream(kCount));
+  std::copy(cloud.begin(), cloud.end(), stream->Elements());
+  ffd->Modify(stream.get());
+  int outside = 0;
+  for (int n = 0; n < kCount; ++n) {
+    const XYZ& p = cloud[size_t(n)];
+    XYZ want = p;
+    if (p.x >= 0 && p.x <= 1) {
+      double sum[3] = {0, 0, 0};
+      for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+          for (int k = 0; k < 4; ++k) {
+            const double b = bernstein(p.z, i) * bernstein(p.y, j) * bernstein(p.x, k);
+            const XYZ& q = lattice[size_t((i * 4 + j) * 4 + k)];
+            sum[0] += b * q.x;
+            sum[1] += b * q.y;
+            sum[2] += b * q.z;
+          }
+      want = XYZ{float(sum[0]), float(sum[1]), float(sum[2])};
+    } else {
+      ++outside;
+    }
+    ExpectNear((*stream)[n], want, "point " + std::to_string(n), 1e-6f);
+  }
+  EXPECT_GT(outside, 0);
+}
+
 TEST_F(LatticeTest, FFDFlipMirrorsTheLatticeOnTheNamedAxis) {
   auto* ffd = MakeAs<FFD>("FFD { x_num = 2; y_num = 2; z_num = 2; }");
   ASSERT_NE(ffd, nullptr);

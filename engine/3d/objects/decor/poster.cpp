@@ -70,13 +70,17 @@ void Poster::PrepareFrames() {
   frameHeight_ = h / number;
 }
 
-std::vector<uint8_t> Poster::FramePixels(int k) const {
+std::span<const uint8_t> Poster::FrameRows(int k) const {
   if (pixels_.empty() || k < 0 || k >= number) return {};
   // The rows run bottom-up: frame 0 is the top frame.
   const size_t row = size_t(pictureHeight_ - (k + 1) * frameHeight_);
   const size_t rowBytes = size_t(frameWidth_) * 4;
-  const auto first = pixels_.begin() + std::ptrdiff_t(row * rowBytes);
-  return std::vector<uint8_t>(first, first + std::ptrdiff_t(rowBytes * size_t(frameHeight_)));
+  return std::span<const uint8_t>(pixels_).subspan(row * rowBytes, rowBytes * size_t(frameHeight_));
+}
+
+std::vector<uint8_t> Poster::FramePixels(int k) const {
+  const std::span<const uint8_t> rows = FrameRows(k);
+  return std::vector<uint8_t>(rows.begin(), rows.end());
 }
 
 TextureImage* Poster::FrameTexture() {
@@ -88,7 +92,12 @@ void Poster::SelectFrame(int k) {
   if (k < 0 || k == currentFrame_) return;
   TextureImage* texture = FrameTexture();
   if (!texture) return;
-  texture->SetTexture(FramePixels(k), frameWidth_, frameHeight_, kV3dTextureRGBA, true);
+  // A frame with the pixels of the one shown (a picture that repeats
+  // frames) needs no new upload.
+  const std::span<const uint8_t> shown = FrameRows(currentFrame_);
+  const std::span<const uint8_t> next = FrameRows(k);
+  if (shown.empty() || !std::equal(shown.begin(), shown.end(), next.begin(), next.end()))
+    texture->SetTexture(FramePixels(k), frameWidth_, frameHeight_, kV3dTextureRGBA, true);
   currentFrame_ = k;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/3d/objects/decor/billboard.h"
@@ -81,7 +82,9 @@ class Poster : public BillBoard {
   void PrepareFrames();
   void BuildShape();
   void DeleteShape();
-  // The RGBA pixels of frame k, rows bottom-up.
+  // The RGBA pixels of frame k, rows bottom-up; empty for a frame there is
+  // not.
+  std::span<const uint8_t> FrameRows(int k) const;
   std::vector<uint8_t> FramePixels(int k) const;
   // Turns the model-view matrix to face the viewer; answers the viewing
   // angle about the parent's y axis.

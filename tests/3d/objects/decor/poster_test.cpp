@@ -87,6 +87,21 @@ TEST_F(PosterFixture, ThePictureSplitsIntoFramesAndTheAngleChoosesTheOneTheTextu
   EXPECT_EQ(paint->emission, (RGBA{255, 255, 255, 255}));
 }
 
+// Draws that stay on one frame leave the texture's pixels alone: nothing is
+// handed to the texture (and uploaded again) until the angle picks another
+// frame.
+TEST_F(PosterFixture, DrawsThatKeepTheFrameKeepTheTexturePixels) {
+  DrawFrom(0.1f);
+  ASSERT_NE(poster_->FrameTexture(), nullptr);
+  const uint8_t* shown = poster_->FrameTexture()->GetImagePixels().data();
+  DrawFrom(0.2f);
+  DrawFrom(0.1f);
+  EXPECT_EQ(poster_->CurrentFrame(), 0);
+  EXPECT_EQ(poster_->FrameTexture()->GetImagePixels().data(), shown);
+  DrawFrom(3.2f);
+  EXPECT_EQ(TexturePixel(), (RGBA{255, 0, 255, 255}));
+}
+
 TEST_F(PosterFixture, NumbersThePictureCannotHoldAreRefusedAndTheFramesStay) {
   DrawFrom(0.1f);
   for (double refused : {-1.0, 33.0, 100000.0}) {
@@ -122,6 +137,24 @@ TEST_F(PosterFixture, TheDetailLevelIsAtLeastTwoAndReachesThePlane) {
   EXPECT_EQ(poster_->detail_level, 5);
   SetNumber(poster_, "width", 0, kKernelFloat);
   EXPECT_EQ(dynamic_cast<Plane*>(poster_->PosterShape()->surface)->x_size, 10);
+}
+
+// A picture whose frames repeat: turning to another frame with the same
+// pixels hands the texture nothing new.
+TEST_F(PosterFixture, AFrameWithTheShownPixelsIsNotUploadedAgain) {
+  auto* world = dynamic_cast<Model3D*>(
+      Make("w2", "World3D { object p : Poster { pixmap = \"" + kDecorPictures + "repeated_frames.png\"; number = 2; }; }"));
+  ASSERT_NE(world, nullptr);
+  poster_ = Child<Poster>(world, "p");
+  ASSERT_NE(poster_, nullptr);
+  world_ = world;
+  DrawFrom(0.1f);
+  ASSERT_NE(poster_->FrameTexture(), nullptr);
+  const uint8_t* shown = poster_->FrameTexture()->GetImagePixels().data();
+  DrawFrom(3.2f);
+  EXPECT_EQ(poster_->CurrentFrame(), 1);
+  EXPECT_EQ(poster_->FrameTexture()->GetImagePixels().data(), shown);
+  EXPECT_EQ(TexturePixel(), (RGBA{20, 60, 200, 255}));
 }
 
 using PlainPosters = DecorFixture;
