@@ -13,6 +13,7 @@
 #include "engine/media/sound/sound_object.h"
 #include "engine/platform/draw/v3d_pixels.h"
 #include "engine/platform/outline_curves.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/vector/evolvement_blending.h"
 

@@ -23,6 +23,7 @@
 #include "engine/platform/draw/v3d_primitives.h"
 #include "engine/platform/drawable_clip_support.h"
 #include "engine/platform/outline.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_matrix.h"
 #include "engine/vector/modifiers/modifier.h"

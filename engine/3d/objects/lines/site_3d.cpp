@@ -2,6 +2,7 @@
 
 #include "engine/3d/scene/pick_3d.h"
 #include "engine/app/app_context.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 
 Site3D::Site3D(unsigned long classId, const char* name, NamedObject* parent) : Object3D(classId, name, parent) {}

@@ -5,6 +5,7 @@
 #include "engine/3d/scene/material.h"
 #include "engine/3d/scene/shape_3d.h"
 #include "engine/3d/scene/texture_object.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 
 namespace {
