@@ -280,15 +280,33 @@ unsigned long ObjExprBinary::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
   return EvaluateOperands(env, out);
 }
 
+bool ObjExprBinary::IntInPlace(NamedObject* operand, DirectOperand& read, ObjExprIndex* element,
+                               ObjEnvironment* env, int32_t& value) {
+  if (element) return element->ReadIntInPlace(env, value);
+  // The kernel Int is copied by value, so its tag alone tells the value
+  // can be read where it lies.
+  const TaggedValue* placed = read.PlacedValue(operand, env);
+  if (!placed || placed->tag != comparedInt_) return false;
+  value = placed->value.i;
+  return true;
+}
+
 bool ObjExprBinary::Holds(ObjEnvironment* env, unsigned long& result) {
   if (comparedInt_) {
-    // Two Ints where they lie: the kernel Int is copied by value, so its
-    // tag alone tells the value can be read there.
-    const TaggedValue* first = leftRead_.PlacedValue(left, env);
-    const TaggedValue* second = first && first->tag == comparedInt_ ? rightRead_.PlacedValue(right, env) : nullptr;
-    if (second && second->tag == comparedInt_) {
+    if (!elementsDecided_) {
+      elementsDecided_ = true;
+      auto element = [](NamedObject* operand) {
+        auto* index = CategoryOf(operand) == kCategoryIndexExpr ? static_cast<ObjExprIndex*>(operand) : nullptr;
+        return index && index->ReadsInPlace() ? index : nullptr;
+      };
+      leftElement_ = element(left);
+      rightElement_ = element(right);
+    }
+    int32_t first = 0, second = 0;
+    if (IntInPlace(left, leftRead_, leftElement_, env, first) &&
+        IntInPlace(right, rightRead_, rightElement_, env, second)) {
       result = 0;
-      return CompareInts(code, first->value.i, second->value.i);
+      return CompareInts(code, first, second);
     }
   }
   TaggedValue value;
@@ -795,6 +813,32 @@ bool ObjExprIndex::EvaluateInPlace(ObjEnvironment* env, TaggedValue& out, unsign
   }
   char* element = IntElementAt(view.type, view.data, uint32_t(at));
   LoadIntOrElement(view.type, element, out);
+  lastElementType = view.type;
+  lastElement = element;
+  return true;
+}
+
+bool ObjExprIndex::ReadsInPlace() {
+  const unsigned long collected = CategoryOf(collection);
+  const unsigned long indexed = CategoryOf(index);
+  return (collected == kCategoryExprName || collected == kCategoryMemberName) &&
+         (indexed == kCategoryExprName || indexed == kCategoryObjectValue);
+}
+
+bool ObjExprIndex::ReadIntInPlace(ObjEnvironment* env, int32_t& value) {
+  NamedObject* name = nullptr;
+  TaggedValue attribute;
+  NamedObject* holder = static_cast<ObjExpr*>(collection)->EvaluateName(env, name, attribute);
+  ObjType* type = nullptr;
+  void* block = nullptr;
+  if (!holder || !name || !CollectionOf(name, holder, attribute, type, block) || !block) return false;
+  Elements view;
+  int32_t at = 0;
+  if (!ViewElements(type, block, view) || view.type != IntTag() || !IndexInPlace(env, at) ||
+      uint32_t(at) >= view.count)
+    return false;
+  char* element = IntElementAt(view.type, view.data, uint32_t(at));
+  std::memcpy(&value, element, sizeof value);
   lastElementType = view.type;
   lastElement = element;
   return true;
