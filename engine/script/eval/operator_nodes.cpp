@@ -283,30 +283,41 @@ unsigned long ObjExprBinary::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
 bool ObjExprBinary::IntInPlace(NamedObject* operand, DirectOperand& read, ObjExprIndex* element,
                                ObjEnvironment* env, int32_t& value) {
   if (element) return element->ReadIntInPlace(env, value);
-  // The kernel Int is copied by value, so its tag alone tells the value
-  // can be read where it lies.
   const TaggedValue* placed = read.PlacedValue(operand, env);
   if (!placed || placed->tag != comparedInt_) return false;
   value = placed->value.i;
   return true;
 }
 
+void ObjExprBinary::DecideElements() {
+  auto element = [](NamedObject* operand) {
+    auto* index = CategoryOf(operand) == kCategoryIndexExpr ? static_cast<ObjExprIndex*>(operand) : nullptr;
+    return index && index->ReadsInPlace() ? index : nullptr;
+  };
+  leftElement_ = element(left);
+  rightElement_ = element(right);
+  elements_ = leftElement_ || rightElement_ ? Elements::kRead : Elements::kNone;
+}
+
 bool ObjExprBinary::Holds(ObjEnvironment* env, unsigned long& result) {
   if (comparedInt_) {
-    if (!elementsDecided_) {
-      elementsDecided_ = true;
-      auto element = [](NamedObject* operand) {
-        auto* index = CategoryOf(operand) == kCategoryIndexExpr ? static_cast<ObjExprIndex*>(operand) : nullptr;
-        return index && index->ReadsInPlace() ? index : nullptr;
-      };
-      leftElement_ = element(left);
-      rightElement_ = element(right);
-    }
-    int32_t first = 0, second = 0;
-    if (IntInPlace(left, leftRead_, leftElement_, env, first) &&
-        IntInPlace(right, rightRead_, rightElement_, env, second)) {
-      result = 0;
-      return CompareInts(code, first, second);
+    if (elements_ == Elements::kUndecided) DecideElements();
+    if (elements_ == Elements::kNone) {
+      // Two Ints where they lie: the kernel Int is copied by value, so its
+      // tag alone tells the value can be read there.
+      const TaggedValue* first = leftRead_.PlacedValue(left, env);
+      const TaggedValue* second = first && first->tag == comparedInt_ ? rightRead_.PlacedValue(right, env) : nullptr;
+      if (second && second->tag == comparedInt_) {
+        result = 0;
+        return CompareInts(code, first->value.i, second->value.i);
+      }
+    } else {
+      int32_t first = 0, second = 0;
+      if (IntInPlace(left, leftRead_, leftElement_, env, first) &&
+          IntInPlace(right, rightRead_, rightElement_, env, second)) {
+        result = 0;
+        return CompareInts(code, first, second);
+      }
     }
   }
   TaggedValue value;

@@ -145,8 +145,10 @@ class ObjExprBinary : public ObjExpr {
   bool IntInPlace(NamedObject* operand, DirectOperand& read, ObjExprIndex* element, ObjEnvironment* env,
                   int32_t& value);
   // The operands that are elements read in place (null for others),
-  // decided once.
-  bool elementsDecided_ = false;
+  // decided once; without any, the Ints are read as they lie.
+  void DecideElements();
+  enum class Elements : unsigned char { kUndecided, kNone, kRead };
+  Elements elements_ = Elements::kUndecided;
   ObjExprIndex* leftElement_ = nullptr;
   ObjExprIndex* rightElement_ = nullptr;
 };
