@@ -284,48 +284,55 @@ bool ObjExprBinary::IntInPlace(NamedObject* operand, DirectOperand& read, ObjExp
                                ObjEnvironment* env, int32_t& value) {
   if (element) return element->ReadIntInPlace(env, value);
   const TaggedValue* placed = read.PlacedValue(operand, env);
-  if (!placed || placed->tag != comparedInt_) return false;
+  if (!placed || placed->tag != comparedIntElements_) return false;
   value = placed->value.i;
   return true;
 }
 
-void ObjExprBinary::DecideElements() {
+bool ObjExprBinary::IntElementsHold(ObjEnvironment* env, unsigned long& result, bool& holds) {
+  int32_t first = 0, second = 0;
+  if (!IntInPlace(left, leftRead_, leftElement_, env, first) ||
+      !IntInPlace(right, rightRead_, rightElement_, env, second))
+    return false;
+  result = 0;
+  holds = CompareInts(code, first, second);
+  return true;
+}
+
+void ObjExprBinary::LearnComparedInts(TypeTag* intTag) {
   auto element = [](NamedObject* operand) {
     auto* index = CategoryOf(operand) == kCategoryIndexExpr ? static_cast<ObjExprIndex*>(operand) : nullptr;
     return index && index->ReadsInPlace() ? index : nullptr;
   };
   leftElement_ = element(left);
   rightElement_ = element(right);
-  elements_ = leftElement_ || rightElement_ ? Elements::kRead : Elements::kNone;
+  if (leftElement_ || rightElement_)
+    comparedIntElements_ = intTag;
+  else
+    comparedInt_ = intTag;
 }
 
 bool ObjExprBinary::Holds(ObjEnvironment* env, unsigned long& result) {
   if (comparedInt_) {
-    if (elements_ == Elements::kUndecided) DecideElements();
-    if (elements_ == Elements::kNone) {
-      // Two Ints where they lie: the kernel Int is copied by value, so its
-      // tag alone tells the value can be read there.
-      const TaggedValue* first = leftRead_.PlacedValue(left, env);
-      const TaggedValue* second = first && first->tag == comparedInt_ ? rightRead_.PlacedValue(right, env) : nullptr;
-      if (second && second->tag == comparedInt_) {
-        result = 0;
-        return CompareInts(code, first->value.i, second->value.i);
-      }
-    } else {
-      int32_t first = 0, second = 0;
-      if (IntInPlace(left, leftRead_, leftElement_, env, first) &&
-          IntInPlace(right, rightRead_, rightElement_, env, second)) {
-        result = 0;
-        return CompareInts(code, first, second);
-      }
+    // Two Ints where they lie: the kernel Int is copied by value, so its
+    // tag alone tells the value can be read there.
+    const TaggedValue* first = leftRead_.PlacedValue(left, env);
+    const TaggedValue* second = first && first->tag == comparedInt_ ? rightRead_.PlacedValue(right, env) : nullptr;
+    if (second && second->tag == comparedInt_) {
+      result = 0;
+      return CompareInts(code, first->value.i, second->value.i);
     }
+  } else if (comparedIntElements_) {
+    bool holds = false;
+    if (IntElementsHold(env, result, holds)) return holds;
   }
   TaggedValue value;
   result = left && right ? EvaluateOperands(env, value) : Evaluate(env, value, 1);
   // A comparison on the direct path answers the kernel "Bool", which owns
   // nothing.
   if (result == 0 && value.tag && value.tag == scalarKind_.truth) {
-    if (!comparedInt_ && IsComparison(code) && scalarKind_.tag == KernelTag(kKernelInt)) comparedInt_ = scalarKind_.tag;
+    if (!comparedInt_ && !comparedIntElements_ && IsComparison(code) && scalarKind_.tag == KernelTag(kKernelInt))
+      LearnComparedInts(scalarKind_.tag);
     return value.value.w != 0;
   }
   return ConditionValueHolds(result, value);

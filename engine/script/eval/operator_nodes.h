@@ -140,17 +140,21 @@ class ObjExprBinary : public ObjExpr {
   // The kernel Int type, once this comparison compared two of them: a
   // condition then compares two Ints read in place without a routine.
   TypeTag* comparedInt_ = nullptr;
-  // An operand read where it lies as an Int for the comparison: a local, a
-  // value node or an Int element of a named collection at a placed index.
-  bool IntInPlace(NamedObject* operand, DirectOperand& read, ObjExprIndex* element, ObjEnvironment* env,
-                  int32_t& value);
-  // The operands that are elements read in place (null for others),
-  // decided once; without any, the Ints are read as they lie.
-  void DecideElements();
-  enum class Elements : unsigned char { kUndecided, kNone, kRead };
-  Elements elements_ = Elements::kUndecided;
+  // The kernel Int type, once this comparison compared two Ints of which
+  // one or both were elements that ReadIntInPlace reads: the condition
+  // then compares them read where they lie.
+  TypeTag* comparedIntElements_ = nullptr;
   ObjExprIndex* leftElement_ = nullptr;
   ObjExprIndex* rightElement_ = nullptr;
+  // Decides which of the two direct paths the comparison of Ints takes.
+  void LearnComparedInts(TypeTag* intTag);
+  // The comparison of Ints of which one or both are elements; false when
+  // an operand cannot be read so at this pass.
+  bool IntElementsHold(ObjEnvironment* env, unsigned long& result, bool& holds);
+  // An operand read where it lies as an Int: an element, a local or a
+  // value node.
+  bool IntInPlace(NamedObject* operand, DirectOperand& read, ObjExprIndex* element, ObjEnvironment* env,
+                  int32_t& value);
 };
 
 // How a loop or an if tests its condition: an operator node of two operands
