@@ -28,6 +28,9 @@ ObjectValue* TakeValueHolder(TaggedValue& value);
 ValueMemberName* TakeVariable(ObjType* type);
 bool KeepVariable(ValueMemberName* variable);
 
+// A number: it owns nothing, and a holder of one keeps no class.
+bool IsPlainNumberValue(const TaggedValue& value) { return value.tag && IsNumberKind(value.tag->KnownKind()); }
+
 ObjEnvironment* AsEnvironment(TreeNode* node) {
   NamedObject* object = NamedObjectOf(node);
   return object && object->ClassID() == kEnvironmentClassId ? static_cast<ObjEnvironment*>(object) : nullptr;
@@ -232,7 +235,7 @@ NamedObject* ObjEnvironment::Local(const char* text) {
   if (!text) return nullptr;
   for (auto slot = slots_.rbegin(); slot != slots_.rend(); ++slot) {
     const char* name = SlotName(*slot);
-    if (name && std::strcmp(name, text) == 0) return slot->holder;
+    if (name && std::strcmp(name, text) == 0) return HolderOf(*slot);
   }
   return firstChild ? NamedObjectOf(MyChild(text)) : nullptr;
 }
@@ -268,6 +271,13 @@ void ObjEnvironment::BindLocal(NamedNode* declaration, NamedObject* holder, cons
 
 void ObjEnvironment::BindValue(NamedNode* declaration, TaggedValue& value, const char* fixedName) {
   ++version;
+  if (valuePlacesUsed_ < kValuePlaces && IsPlainNumberValue(value)) {
+    TaggedValue* place = &valuePlaces_[valuePlacesUsed_++];
+    *place = value;
+    value.tag = nullptr;
+    slots_.push_back({declaration, fixedName, nullptr, nullptr, place, Pooled::kValuePlace});
+    return;
+  }
   ObjectValue* holder = TakeValueHolder(value);
   slots_.push_back({declaration, fixedName, holder, nullptr, &holder->value, Pooled::kValueHolder});
 }
@@ -288,6 +298,15 @@ ValueMemberName* ObjEnvironment::BindVariable(NamedNode* declaration, ObjType* t
       break;
     }
   return variable;
+}
+
+NamedObject* ObjEnvironment::GiveHolder(Slot& slot) {
+  if (slot.pooled != Pooled::kValuePlace) return nullptr;
+  ObjectValue* holder = TakeValueHolder(*slot.value);
+  slot.holder = holder;
+  slot.value = &holder->value;
+  slot.pooled = Pooled::kValueHolder;
+  return holder;
 }
 
 void ObjEnvironment::ReplaceLocal(NamedObject* old, NamedObject* holder) {
@@ -313,10 +332,13 @@ void ObjEnvironment::FreeLocals() {
       case Pooled::kValueHolder: kept = KeepValueHolder(static_cast<ObjectValue*>(holder)); break;
       case Pooled::kVariable: kept = KeepVariable(static_cast<ValueMemberName*>(holder)); break;
       case Pooled::kNo: kept = KeepLocalHolder(holder); break;
+      // A number owns nothing: its place is simply emptied.
+      case Pooled::kValuePlace: slot.value->tag = nullptr; kept = true; break;
     }
     slots_.pop_back();
     if (!kept) TreeNode::Free(holder);
   }
+  valuePlacesUsed_ = 0;
   ++version;
 }
 
@@ -410,8 +432,6 @@ void DeleteEnv(ObjEnvironment* env) {
 
 namespace {
 
-// A number: it owns nothing, and a holder of one keeps no class.
-bool IsPlainNumberValue(const TaggedValue& value) { return value.tag && IsNumberKind(value.tag->KnownKind()); }
 
 // The frames a thread has left, ready to be taken again. Frames given
 // back beyond the cap are freed; the pool's frames are empty and go with

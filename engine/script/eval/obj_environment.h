@@ -11,7 +11,9 @@
 // on whose behalf the code runs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/script/objects/named_object.h"
@@ -45,9 +47,9 @@ class ObjEnvironment : public NamedObject {
   NamedObject* Local(const char* text);
   // The local at `slot` when its declaration is `declaration`; null
   // otherwise. The compiled name of a local finds it so without a search.
-  NamedObject* LocalAt(int slot, NamedNode* declaration) const {
-    const Slot* at = SlotAt(slot, declaration);
-    return at ? at->holder : nullptr;
+  NamedObject* LocalAt(int slot, NamedNode* declaration) {
+    Slot* at = SlotAt(slot, declaration);
+    return at ? HolderOf(*at) : nullptr;
   }
   // The local at `slot` as LocalAt finds it, when it is a variable (a
   // declared local); null for any other holder. Its value is read in place.
@@ -68,9 +70,12 @@ class ObjEnvironment : public NamedObject {
   // `declaration`, or named `fixedName` (a text that lives as long as the
   // program) without one.
   void BindLocal(NamedNode* declaration, NamedObject* holder, const char* fixedName = nullptr);
-  // Binds `value` (taken over) as a local, as BindLocal, in a value holder
-  // that a left frame gave back to the calling thread (a new one when there
-  // is none): a call binding its parameters so makes no node anew.
+  // Binds `value` (taken over) as a local, as BindLocal. A number is kept
+  // in a value place of the environment itself, and gets a holder node only
+  // when something asks for the local as a node; any other value goes into
+  // a value holder that a left frame gave back to the calling thread (a new
+  // one when there is none). A call binding its parameters so makes no
+  // node anew.
   void BindValue(NamedNode* declaration, TaggedValue& value, const char* fixedName = nullptr);
   // A variable holding the zero of `type`, bound as the local of
   // `declaration` (in the place of `replaced`, which is freed, when one is
@@ -133,10 +138,13 @@ class ObjEnvironment : public NamedObject {
   void Renew(ObjEnvironment* enclosing);
   // A local's holder that BindValue or BindVariable took from a pool of the
   // thread, which takes it back when the frame is left.
-  enum class Pooled : unsigned char { kNo, kValueHolder, kVariable };
+  // A number bound by BindValue lies in one of the environment's own value
+  // places, without a holder, until a holder is asked for.
+  enum class Pooled : unsigned char { kNo, kValueHolder, kVariable, kValuePlace };
   struct Slot {
     NamedNode* declaration;
     const char* fixedName;
+    // Null for a number in a value place that no one asked for as a node.
     NamedObject* holder;
     // The holder when it is a variable, else null.
     VariableName* variable;
@@ -152,9 +160,21 @@ class ObjEnvironment : public NamedObject {
     const Slot* at = slots_.data() + slot;
     return at < slots_.data() + slots_.size() && at->declaration == declaration ? at : nullptr;
   }
+  Slot* SlotAt(int slot, NamedNode* declaration) {
+    return const_cast<Slot*>(std::as_const(*this).SlotAt(slot, declaration));
+  }
+  // The slot's holder; a number in a value place is moved into a value
+  // holder first, where it stays from then on.
+  NamedObject* HolderOf(Slot& slot) { return slot.holder ? slot.holder : GiveHolder(slot); }
+  NamedObject* GiveHolder(Slot& slot);
   void FreeLocals();
 
   std::vector<Slot> slots_;
+  // The value places of numbers bound by BindValue, taken in order; their
+  // addresses stay while the environment lives, however many locals come.
+  static constexpr size_t kValuePlaces = 8;
+  TaggedValue valuePlaces_[kValuePlaces] = {};
+  size_t valuePlacesUsed_ = 0;
 };
 
 // A new environment named `name` under `parent` (under the name table

@@ -280,6 +280,38 @@ unsigned long ObjExprBinary::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
   return EvaluateOperands(env, out);
 }
 
+bool ObjExprBinary::IntInPlace(NamedObject* operand, DirectOperand& read, ObjExprIndex* element,
+                               ObjEnvironment* env, int32_t& value) {
+  if (element) return element->ReadIntInPlace(env, value);
+  const TaggedValue* placed = read.PlacedValue(operand, env);
+  if (!placed || placed->tag != comparedIntElements_) return false;
+  value = placed->value.i;
+  return true;
+}
+
+bool ObjExprBinary::IntElementsHold(ObjEnvironment* env, unsigned long& result, bool& holds) {
+  int32_t first = 0, second = 0;
+  if (!IntInPlace(left, leftRead_, leftElement_, env, first) ||
+      !IntInPlace(right, rightRead_, rightElement_, env, second))
+    return false;
+  result = 0;
+  holds = CompareInts(code, first, second);
+  return true;
+}
+
+void ObjExprBinary::LearnComparedInts(TypeTag* intTag) {
+  auto element = [](NamedObject* operand) {
+    auto* index = CategoryOf(operand) == kCategoryIndexExpr ? static_cast<ObjExprIndex*>(operand) : nullptr;
+    return index && index->ReadsInPlace() ? index : nullptr;
+  };
+  leftElement_ = element(left);
+  rightElement_ = element(right);
+  if (leftElement_ || rightElement_)
+    comparedIntElements_ = intTag;
+  else
+    comparedInt_ = intTag;
+}
+
 bool ObjExprBinary::Holds(ObjEnvironment* env, unsigned long& result) {
   if (comparedInt_) {
     // Two Ints where they lie: the kernel Int is copied by value, so its
@@ -290,13 +322,17 @@ bool ObjExprBinary::Holds(ObjEnvironment* env, unsigned long& result) {
       result = 0;
       return CompareInts(code, first->value.i, second->value.i);
     }
+  } else if (comparedIntElements_) {
+    bool holds = false;
+    if (IntElementsHold(env, result, holds)) return holds;
   }
   TaggedValue value;
   result = left && right ? EvaluateOperands(env, value) : Evaluate(env, value, 1);
   // A comparison on the direct path answers the kernel "Bool", which owns
   // nothing.
   if (result == 0 && value.tag && value.tag == scalarKind_.truth) {
-    if (!comparedInt_ && IsComparison(code) && scalarKind_.tag == KernelTag(kKernelInt)) comparedInt_ = scalarKind_.tag;
+    if (!comparedInt_ && !comparedIntElements_ && IsComparison(code) && scalarKind_.tag == KernelTag(kKernelInt))
+      LearnComparedInts(scalarKind_.tag);
     return value.value.w != 0;
   }
   return ConditionValueHolds(result, value);
@@ -795,6 +831,32 @@ bool ObjExprIndex::EvaluateInPlace(ObjEnvironment* env, TaggedValue& out, unsign
   }
   char* element = IntElementAt(view.type, view.data, uint32_t(at));
   LoadIntOrElement(view.type, element, out);
+  lastElementType = view.type;
+  lastElement = element;
+  return true;
+}
+
+bool ObjExprIndex::ReadsInPlace() {
+  const unsigned long collected = CategoryOf(collection);
+  const unsigned long indexed = CategoryOf(index);
+  return (collected == kCategoryExprName || collected == kCategoryMemberName) &&
+         (indexed == kCategoryExprName || indexed == kCategoryObjectValue);
+}
+
+bool ObjExprIndex::ReadIntInPlace(ObjEnvironment* env, int32_t& value) {
+  NamedObject* name = nullptr;
+  TaggedValue attribute;
+  NamedObject* holder = static_cast<ObjExpr*>(collection)->EvaluateName(env, name, attribute);
+  ObjType* type = nullptr;
+  void* block = nullptr;
+  if (!holder || !name || !CollectionOf(name, holder, attribute, type, block) || !block) return false;
+  Elements view;
+  int32_t at = 0;
+  if (!ViewElements(type, block, view) || view.type != IntTag() || !IndexInPlace(env, at) ||
+      uint32_t(at) >= view.count)
+    return false;
+  char* element = IntElementAt(view.type, view.data, uint32_t(at));
+  std::memcpy(&value, element, sizeof value);
   lastElementType = view.type;
   lastElement = element;
   return true;

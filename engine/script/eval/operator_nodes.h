@@ -16,6 +16,7 @@
 #include "engine/script/types/value.h"
 
 class ObjExprDynamicName;
+class ObjExprIndex;
 class VariableName;
 
 // The routine of a node's operator for two operands of one kernel number
@@ -139,6 +140,21 @@ class ObjExprBinary : public ObjExpr {
   // The kernel Int type, once this comparison compared two of them: a
   // condition then compares two Ints read in place without a routine.
   TypeTag* comparedInt_ = nullptr;
+  // The kernel Int type, once this comparison compared two Ints of which
+  // one or both were elements that ReadIntInPlace reads: the condition
+  // then compares them read where they lie.
+  TypeTag* comparedIntElements_ = nullptr;
+  ObjExprIndex* leftElement_ = nullptr;
+  ObjExprIndex* rightElement_ = nullptr;
+  // Decides which of the two direct paths the comparison of Ints takes.
+  void LearnComparedInts(TypeTag* intTag);
+  // The comparison of Ints of which one or both are elements; false when
+  // an operand cannot be read so at this pass.
+  bool IntElementsHold(ObjEnvironment* env, unsigned long& result, bool& holds);
+  // An operand read where it lies as an Int: an element, a local or a
+  // value node.
+  bool IntInPlace(NamedObject* operand, DirectOperand& read, ObjExprIndex* element, ObjEnvironment* env,
+                  int32_t& value);
 };
 
 // How a loop or an if tests its condition: an operator node of two operands
@@ -265,6 +281,14 @@ class ObjExprIndex : public ObjExpr {
   // the index again: the reference receives its type and address; null
   // when it is out of range.
   NamedObject* LocateElement(ObjEnvironment* env, int32_t at, TaggedValue& reference);
+  // Whether ReadIntInPlace may answer: the collection is a name and the
+  // index a local or a value node, so reading runs no code.
+  bool ReadsInPlace();
+  // An Int element of the named collection at an Int index where it lies,
+  // read without running code and selected as Evaluate selects it; false,
+  // nothing read, for any other element, index or collection, or an index
+  // outside it (Evaluate then reports it).
+  bool ReadIntInPlace(ObjEnvironment* env, int32_t& value);
 
   NamedObject* collection = nullptr;
   NamedObject* index = nullptr;

@@ -117,6 +117,41 @@ TEST_F(EnvironmentTest, TheInnermostLocalOfANameIsFound) {
   EXPECT_EQ(Found(outer, "x"), outerLocal);
 }
 
+// Numbers bound to a frame lie in its value places until a search by name
+// asks for the local as a node: the node then holds the number, and the
+// slot reads what the node holds. More numbers than value places, and
+// values of other kinds, get nodes at once.
+TEST_F(EnvironmentTest, BoundNumbersGetANodeWhenASearchAsksForThem) {
+  ObjExprLocalName* declared = Local("p0", intType);
+  ObjEnvironment* frame = EnterFrame(outer);
+  const std::string names[] = {"p0", "p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8", "p9"};
+  for (int i = 0; i < 10; ++i) {
+    TaggedValue value = IntVal(i + 1);
+    frame->BindValue(i == 0 ? declared : nullptr, value, i == 0 ? nullptr : names[i].c_str());
+    EXPECT_EQ(value.tag, nullptr) << "the value is taken over";
+  }
+  ObjExprName* reader = Name(declared);
+  TaggedValue read;
+  EXPECT_EQ(reader->Evaluate(frame, read, 1), 0u);
+  EXPECT_EQ(read.value.i, 1);
+  NamedObject* first = Found(frame, std::string("p0").c_str());
+  ASSERT_EQ(CategoryOf(first), kCategoryObjectValue);
+  EXPECT_EQ(static_cast<ObjectValue*>(first)->value.value.i, 1);
+  EXPECT_EQ(Found(frame, "p0"), first) << "one node from then on";
+  static_cast<ObjectValue*>(first)->value.value.i = 41;
+  read = TaggedValue();
+  EXPECT_EQ(reader->Evaluate(frame, read, 1), 0u);
+  EXPECT_EQ(read.value.i, 41) << "the name reads what the node holds";
+  NamedObject* last = Found(frame, "p9");
+  ASSERT_EQ(CategoryOf(last), kCategoryObjectValue);
+  EXPECT_EQ(static_cast<ObjectValue*>(last)->value.value.i, 10);
+  LeaveFrame(frame);
+  ObjEnvironment* again = EnterFrame(outer);
+  EXPECT_EQ(again->LocalCount(), 0u);
+  EXPECT_EQ(Found(again, "p0"), nullptr) << "a frame taken again starts without locals";
+  LeaveFrame(again);
+}
+
 TEST_F(EnvironmentTest, ContextNamesDenoteTheOwnerItsEncloserAndTheRoot) {
   NamedObject* child = new NamedObject(0, "child", static_cast<NamedNode*>(owner));
   NamedObject* grandchild = new NamedObject(0, "grandchild", static_cast<NamedNode*>(child));
