@@ -16,6 +16,7 @@
 #include "engine/3d/scene/texture_image.h"
 #include "engine/3d/scene/texture_object.h"
 #include "engine/animation/deformers/bend.h"
+#include "engine/files/thumb_spec.h"
 #include "engine/geometry/matrix.h"
 #include "engine/platform/draw/v3d_primitives.h"
 #include "engine/platform/image/objects/image_object.h"
