@@ -1311,6 +1311,24 @@ case "$case" in
       [ "$seen" = "$expected" ] || fail "the window showed $seen"
     fi
     ;;
+  world_drag_out)
+    # A world in its own window, narrower than the window around it: a drag
+    # to the right that ends beyond the world's right edge turns the walker
+    # right without climbing.
+    [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
+    start_player world_drag_out.yobj
+    wait_colour drag 75 10 "90 140 220" >/dev/null
+    input drag drag 20 50 300 50
+    for _ in $(seq 50); do
+      grep -q 'turn:Float=[1-9.-]' dragged.txt 2>/dev/null && break
+      sleep 0.1
+    done
+    awk -F'[=;]' '/turn:Float/ { found = 1; if ($2 + 0 <= 0) bad = 1 }
+                  /climb:Float/ { if ($2 + 0 != 0) bad = 1 }
+                  END { exit !(found && !bad) }' dragged.txt || fail "the drag steered wrong: $(cat dragged.txt)"
+    input close drag
+    finish 0
+    ;;
   walk_keys)
     # A standing walker before a ball, the window clicked for the keyboard:
     # a tap of Up drives it forward, so the ball's top sinks out of the

@@ -303,6 +303,9 @@ class Model3D : public NamedDrawingObject {
   float CheckHitState(float px, float py, unsigned long& code, NamedDrawingObject*& child, XY* local,
                       unsigned char boxOnly) override;
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
+  // Whether the event is the copy that the world's own window is handing
+  // on to the window around the world (the world saw it once already).
+  bool IsForwardedCopy(const WinEventStruct* event) const { return event && event == forwarding_; }
   // A pointer move: the node under the pointer becomes the hover object
   // (leave to the old one, then enter to the new one).
   void WhenPointerMove(WinObject* window, WinEventStruct* event);
@@ -429,6 +432,8 @@ class Model3D : public NamedDrawingObject {
   // node would leave its old picture behind).
   void DrawClientWindowFrame(WH& size);
   bool clientFrame_ = false;
+  // The event of the world's own window while it is handed on.
+  const WinEventStruct* forwarding_ = nullptr;
   // The off-screen picture with its rendering context that the world draws
   // through on devices without one, kept from frame to frame; made anew
   // when the world's size changes or the display goes.

@@ -5,6 +5,7 @@
 // its hotspots.
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 #include "engine/3d/scene/model_3d.h"
 #include "engine/3d/scene/texture_object.h"
@@ -182,7 +183,9 @@ int Model3D::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
       WH size = Size();
       DrawClientWindowFrame(size);
     } else if (event && code != kEventMoved && code != kEventResized) {
+      const WinEventStruct* outer = std::exchange(forwarding_, event);
       ForwardClientWindowEvent(*this, code, event);
+      forwarding_ = outer;
     }
     return 0;
   }

@@ -15,6 +15,7 @@
 #include "engine/animation/keyframe/kp_animation.h"
 #include "engine/animation/keyframe/kp_section.h"
 #include "engine/platform/draw/image_drawing.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/vector/modifiers/animate_object.h"
 

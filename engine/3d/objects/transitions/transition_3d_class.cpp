@@ -2,6 +2,7 @@
 #include "engine/3d/objects/transitions/transition_3d_classes.h"
 #include "engine/3d/objects/transitions/transition_world.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 
 namespace {

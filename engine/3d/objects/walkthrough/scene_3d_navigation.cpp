@@ -171,7 +171,11 @@ void Scene3D::SteerByDrag(XY press, XY release, uint32_t milliseconds) {
 }
 
 int Scene3D::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
-  if (event) {
+  // In its own window the world steers on the event from that window, in
+  // that window's pixels; the copy handed back by the window around it is
+  // skipped (it would steer twice, a press and a release possibly measured
+  // from different corners). Key releases reach only that first pass.
+  if (event && !IsForwardedCopy(event)) {
     switch (code) {
       case kEventButtonPress:
         if (event->Button() == 1) {
