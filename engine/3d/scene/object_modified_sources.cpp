@@ -9,6 +9,7 @@
 #include "engine/3d/scene/object_modified.h"
 #include "engine/3d/scene/shape_3d.h"
 #include "engine/animation/deformers/liquid_motion.h"
+#include "engine/animation/deformers/page_curl.h"
 #include "engine/geometry/collision/collision_objects.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/vector/modifiers/modifier.h"
@@ -79,6 +80,11 @@ void StirWater(LiquidMotion& water, Shape3D& source, Shape3D& copy) {
   }
 }
 
+// A page curls only on a plane; other modifiers take any surface.
+bool ModifiesSurface(Modifier* with, Surface* surface) {
+  return !dynamic_cast<PageCurl*>(with) || surface->SurfaceType() == kSurfacePlane;
+}
+
 }  // namespace
 
 Object3D* Shape3D::CreateModified(Modifier* with, Object3D* owner) {
@@ -104,8 +110,10 @@ Object3D* Shape3D::CreateModified(Modifier* with, Object3D* owner) {
   made->Initialize();
   if (auto* water = dynamic_cast<LiquidMotion*>(with))
     StirWater(*water, *this, *made);
-  else if (with->ModifierType() & kModifierDeformsVertexGrid)
-    made->Modify(with);
+  else if (with->ModifierType() & kModifierDeformsVertexGrid) {
+    // The copy's plain surface no longer tells which kind it was.
+    if (ModifiesSurface(with, surface)) made->Modify(with);
+  }
   else if (XYZMatrix* points = plain->GetDrawPoints())
     with->Modify(points);
   return made;

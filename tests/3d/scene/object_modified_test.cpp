@@ -8,6 +8,7 @@
 #include "engine/3d/scene/shape_3d.h"
 #include "engine/animation/deformers/lattice.h"
 #include "engine/animation/deformers/liquid_motion.h"
+#include "engine/animation/deformers/page_curl.h"
 #include "engine/geometry/collision/collision.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/vector/modifiers/in_between.h"
@@ -159,6 +160,36 @@ TEST_F(ModifiedCopies, WaterRisesOnTheCopyAndLightsTheUnderwaterShape) {
   EXPECT_EQ(shape->surface->GetDrawPoints()->Points()[middle], still->Points()[middle]) << "the source stays";
   EXPECT_NE(floor->colors->Colors()[middle + 1], floorBefore) << "the slope beside the ruffle lights the floor anew";
   EXPECT_LT(second->colors->Colors()[middle].red, 255) << "shaded";
+}
+
+// A page curls on a plane; a sphere under the same curl keeps its points.
+TEST_F(ModifiedCopies, APageCurlsOnAPlaneOnly) {
+  struct Case {
+    const char* surface;
+    bool curls;
+  };
+  for (const Case& c : {Case{"Plane", true}, Case{"Sphere", false}}) {
+    SCOPED_TRACE(c.surface);
+    auto* node = new ObjectModified("page", world_);
+    auto* shape = new Shape3D("sheet", node);
+    auto* surface = dynamic_cast<Surface*>(context_.GetObjectClass(c.surface)->NewObject("surface", nullptr));
+    surface->i_num = surface->j_num = 8;
+    shape->SetSurface(surface);
+    shape->Initialize();
+    auto* curl = new PageCurl(ClassIdByName("Modifier"), "curl", node);
+    curl->angle = 0;
+    curl->level = 0.5f;
+    node->modifier = curl;
+    node->Initialize();
+    const XYZMatrix* flat = shape->surface->GetDrawPoints();
+    auto* copy = dynamic_cast<Shape3D*>(node->GetModified());
+    ASSERT_TRUE(flat && copy && copy->surface);
+    const XYZMatrix* shown = copy->surface->GetDrawPoints();
+    ASSERT_EQ(shown->PointCount(), flat->PointCount());
+    int moved = 0;
+    for (int64_t k = 0; k < flat->PointCount(); ++k) moved += !Near(shown->Points()[k], flat->Points()[k]);
+    EXPECT_EQ(moved > 0, c.curls) << moved << " points moved";
+  }
 }
 
 TEST_F(ModifiedCopies, AnFFDOverAShapeTakesTheShapesBox) {
