@@ -1312,20 +1312,31 @@ case "$case" in
     fi
     ;;
   world_drag_out)
-    # A world in its own window, narrower than the window around it: a drag
-    # to the right that ends beyond the world's right edge turns the walker
-    # right without climbing.
+    # A world in its own window at (200, 60), narrower than the window around
+    # it: a drag to the right that ends beyond the world's right edge turns
+    # the walker right without climbing, and the world's press and release
+    # handlers run once each. A drag that starts where a caption lies under
+    # the world's window steers the same way.
     [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
     start_player world_drag_out.yobj
-    wait_colour drag 75 10 "90 140 220" >/dev/null
-    input drag drag 20 50 300 50
-    for _ in $(seq 50); do
-      grep -q 'turn:Float=[1-9.-]' dragged.txt 2>/dev/null && break
-      sleep 0.1
-    done
-    awk -F'[=;]' '/turn:Float/ { found = 1; if ($2 + 0 <= 0) bad = 1 }
-                  /climb:Float/ { if ($2 + 0 != 0) bad = 1 }
-                  END { exit !(found && !bad) }' dragged.txt || fail "the drag steered wrong: $(cat dragged.txt)"
+    wait_colour drag 275 70 "90 140 220" >/dev/null
+    probe children drag | grep -qx "200 60 150 100" || fail "the world's window is not at (200, 60): $(probe children drag)"
+    # seen <name>: the value the application last wrote for it.
+    seen() { sed -n "s/^[[:space:]]*$1:[A-Za-z]*=\(.*\);/\1/p" dragged.txt 2>/dev/null; }
+    # steered <releases>: waits for that many releases, then checks the turn.
+    steered() {
+      for _ in $(seq 50); do
+        [ "$(seen releases)" = "$1" ] && [ "$(seen turn)" != 0 ] && break
+        sleep 0.1
+      done
+      awk -v turn="$(seen turn)" -v climb="$(seen climb)" 'BEGIN { exit !(turn > 0 && climb == 0) }' ||
+        fail "the drag steered wrong: $(cat dragged.txt)"
+    }
+    input drag drag 220 80 380 80
+    steered 1
+    [ "$(seen presses) $(seen releases)" = "1 1" ] || fail "the world's handlers ran wrong: $(cat dragged.txt)"
+    input drag drag 220 150 320 150
+    steered 2
     input close drag
     finish 0
     ;;

@@ -3,7 +3,10 @@
 //     prints "x y w h" of the shown top-level window of that title (its
 //     place on the screen), then "r g b" of each point of the window;
 //   x11_probe screen <x> <y> ...
-//     prints "r g b" of each point of the screen.
+//     prints "r g b" of each point of the screen;
+//   x11_probe children <title>
+//     prints "x y w h" of each shown child window of that window (its place
+//     in the window), in stacking order.
 // Status 1 when no such window is shown, 2 on wrong use.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -45,6 +48,21 @@ int PrintPoints(Display* display, Window window, int argc, char** argv, int firs
   return 0;
 }
 
+// The shown children of the window, bottom first.
+void PrintChildren(Display* display, Window window) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+      std::printf("%d %d %d %d\n", attributes.x, attributes.y, attributes.width, attributes.height);
+  }
+  if (children) XFree(children);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,7 +72,10 @@ int main(int argc, char** argv) {
   int status = 1;
   if (std::strcmp(argv[1], "screen") == 0) {
     status = PrintPoints(display, DefaultRootWindow(display), argc, argv, 2);
-  } else if (Window window = FindShown(display, argv[2])) {
+  } else if (Window window = FindShown(display, argv[2]); window && std::strcmp(argv[1], "children") == 0) {
+    PrintChildren(display, window);
+    status = 0;
+  } else if (window) {
     XWindowAttributes attributes{};
     Window child = 0;
     int x = 0;

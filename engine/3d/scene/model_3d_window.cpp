@@ -222,8 +222,11 @@ void Model3D::ResetClientRegion() {
   clientWindow->SetWindowRegion(area ? &*area : nullptr);
 }
 
-bool Model3D::PositionConfigure(float px, float py, unsigned char /*overwrite*/) {
-  const bool moved = NamedDrawingObject::PositionConfigure(px, py, 1);
+// Without overwrite a place the script gave stays: the layout of the
+// window around the world offers every child a place, and a world that took
+// it would show at the window's corner (and its client window with it).
+bool Model3D::PositionConfigure(float px, float py, unsigned char overwrite) {
+  const bool moved = NamedDrawingObject::PositionConfigure(px, py, overwrite);
   if (moved && clientWindow) {
     NamedDrawingObject* holder = DrawableOf(parent);
     if (holder && (holder->ObjTag() & kDrawableTagBit)) {

@@ -2,7 +2,8 @@
 // setting, unchanged sizes that change nothing, default sizes, the size a
 // client window takes on a display as large as the world (with the driver
 // name injected), and worlds on the headless display, which draw off screen
-// without a client window.
+// without a client window, and a place given in the script that the layout
+// of the enclosing window leaves alone.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,6 +18,7 @@
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/draw/win_draw_gc.h"
 #include "engine/platform/win_object.h"
+#include "engine/platform/wrapping_rows.h"
 #include "engine/script/types/obj_type.h"
 
 namespace world_window_test {
@@ -168,6 +170,39 @@ TEST_F(WorldSize, OnTheHeadlessDisplayAWorldDrawsWithoutAClientWindow) {
   world->Hide(0);
   EXPECT_FALSE(world->EnvironmentChanged(4));
   context_.display = nullptr;
+}
+
+// A world placed by the script keeps its place when the enclosing window
+// lays out its children (which offers each a place without overwrite); a
+// forced place moves it, and an unplaced world takes the offered place.
+TEST_F(WorldSize, TheLayoutOfTheWindowLeavesAPlaceGivenByTheScript) {
+  struct Case {
+    const char* what;
+    XY stored;
+    bool overwrite;
+    XY expected;
+  };
+  const Case cases[] = {
+      {"200p, 60p offered (0, 0)", {kGeoPixelZero + 200, kGeoPixelZero + 60}, false,
+       {kGeoPixelZero + 200, kGeoPixelZero + 60}},
+      {"200p, 60p forced to (10, 20)", {kGeoPixelZero + 200, kGeoPixelZero + 60}, true,
+       {kGeoPixelZero + 10, kGeoPixelZero + 20}},
+      {"unplaced, offered (10, 20)", {kGeoUnset, kGeoUnset}, false, {10, 20}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingWorld* world = Make(WH{150, 100});
+    world->x = c.stored.x;
+    world->y = c.stored.y;
+    if (c.overwrite || c.stored.x == kGeoUnset) {
+      world->PositionConfigure(10, 20, c.overwrite);
+    } else {
+      NamedDrawingObject* const laidOut[] = {world};
+      PlaceInWrappingRows(laidOut, 400, 1);
+    }
+    EXPECT_EQ(world->x, c.expected.x);
+    EXPECT_EQ(world->y, c.expected.y);
+  }
 }
 
 }  // namespace world_window_test

@@ -113,7 +113,7 @@ void Transition3D::Initialize() {
   TransitionWorld* shown = World();
   if (!shown) return;
   if (size.w > 0 && size.h > 0) shown->SizeConfigure(size.w, size.h, true);
-  shown->PositionConfigure(0, 0, false);
+  shown->PositionConfigure(0, 0, true);
   shown->Hide(0);
 }
 
