@@ -2103,7 +2103,11 @@ case "$case" in
           # time: the hand moves on until it has ended.
           for at in 300 400 500 600 700; do
             kill -0 "$player" 2>/dev/null || break
-            input move Starfall "$at" "$at"
+            # The saver may end between the check and the move.
+            if ! "$X_INPUT" move Starfall "$at" "$at"; then
+              sleep 2; kill -0 "$player" 2>/dev/null && fail "x_input move failed"
+              break
+            fi
             sleep 0.5
           done
         fi
