@@ -79,6 +79,17 @@ Shape3D* AsShape3D(TreeNode* node) {
   return object && (object->ObjTag3D() & kTag3DSurfaceShape) ? dynamic_cast<Shape3D*>(object) : nullptr;
 }
 
+Shape3D* MakeGridShape(NamedObject* parent, XYZMatrix* grid) {
+  auto* shape = new Shape3D(nullptr, parent);
+  auto* surface = new Surface(nullptr, shape);
+  surface->points = grid;
+  surface->flags |= kObjSharedReference;
+  shape->surface = surface;
+  surface->AddRefObject(shape);
+  surface->Initialize();
+  return shape;
+}
+
 Shape3D::Shape3D(unsigned long classId, const char* name, NamedObject* parent) : Geometry3D(classId, name, parent) {}
 
 Shape3D::Shape3D(const char* name, NamedObject* parent)

@@ -168,6 +168,8 @@ class Shape3D : public Geometry3D, public SurfaceHolder, public Shape3DInterface
 };
 
 Shape3D* AsShape3D(TreeNode* node);
+// A shape under `parent` that owns a plain surface of the grid.
+Shape3D* MakeGridShape(NamedObject* parent, XYZMatrix* grid);
 // The spine's control points walked again from `head`, evenly over its
 // length (a snake following its head); none when the walk does not reach
 // every point.

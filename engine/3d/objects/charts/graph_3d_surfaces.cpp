@@ -20,18 +20,6 @@ constexpr uint8_t kColumnSheetAlpha = 100;
 
 RGBA LineColour(const DataLine* line) { return line->color ? ColorToRGBA(line->color, 255) : kWhite; }
 
-// A shape under `parent` that owns a surface of the grid.
-Shape3D* MakeGridShape(NamedObject* parent, XYZMatrix* grid) {
-  auto* shape = new Shape3D(nullptr, parent);
-  auto* surface = new Surface(nullptr, shape);
-  surface->points = grid;
-  surface->flags |= kObjSharedReference;
-  shape->surface = surface;
-  surface->AddRefObject(shape);
-  surface->Initialize();
-  return shape;
-}
-
 }  // namespace
 
 void Graph3D::BuildSurfaceGraph(const GraphData& data) {

@@ -227,14 +227,8 @@ void ParticleExplosion::BuildFragmentShape() {
   XYZMatrix* grid = NewXYZMatrix(side, side, 0, 0);
   if (!grid) return;
   std::copy(cracks.begin(), cracks.end(), grid->Points());
-  auto* shape = new Shape3D(nullptr, this);
+  Shape3D* shape = MakeGridShape(this, grid);
   KeepAsSubstitute(shape);
-  auto* surface = new Surface(nullptr, shape);
-  surface->points = grid;
-  surface->flags |= kObjSharedReference;
-  shape->surface = surface;
-  surface->AddRefObject(shape);
-  surface->Initialize();
   auto* paint = new Material("material", shape);
   if (style & kParticleAdditive) paint->style |= kMaterialAdditiveBlend;
   HoldPart(paint, shape, shape->material);

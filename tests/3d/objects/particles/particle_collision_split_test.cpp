@@ -6,6 +6,7 @@
 #include "engine/3d/objects/particles/particle_system.h"
 #include "engine/core/random.h"
 #include "tests/3d/objects/walkthrough/walk_test_support.h"
+#include "tests/3d/objects/particles/particle_count.h"
 
 namespace particle_split_test {
 namespace {
@@ -31,14 +32,6 @@ class ParticleContact : public walk_test::WalkFixture {
     system->AppendParticle(p);
     ++system->particle_count;
     return p;
-  }
-  static int Count(ParticleSystem* system) {
-    int n = 0;
-    if (ParticleNode* p = system->particles) do {
-        ++n;
-        p = p->Next();
-      } while (p != system->particles);
-    return n;
   }
 };
 
@@ -144,13 +137,13 @@ TEST_F(ParticleContact, MaxNumTenAllowsOneChildPastTenLiveParticlesAndNoneAfter)
   for (int i = 0; i < 10; ++i) parent = Add(emitter, XYZ{0, 0, float(i)}, XYZ{0, 1, 0}, 1, 100);
   emitter->SplitChild(parent);
   EXPECT_EQ(emitter->particle_count, 11);
-  EXPECT_EQ(Count(emitter), 11);
+  EXPECT_EQ(LiveParticles(emitter), 11);
   ParticleNode* child = parent->Next();
   EXPECT_EQ(child->level, 1);
   EXPECT_EQ(child->xyz.z, 9.0f) << "born where the parent is";
   emitter->SplitChild(parent);
   EXPECT_EQ(emitter->particle_count, 11);
-  EXPECT_EQ(Count(emitter), 11);
+  EXPECT_EQ(LiveParticles(emitter), 11);
 }
 
 TEST_F(ParticleContact, ASplittingParticleEndsAndOnSplitCannotChangeIt) {
@@ -185,7 +178,7 @@ TEST_F(ParticleContact, AFragmentWithSixPiecesIsCutTwoByThree) {
   bool dies = false;
   explosion->SplitParticle(quad, dies);
   EXPECT_TRUE(dies);
-  ASSERT_EQ(Count(explosion), 7);
+  ASSERT_EQ(LiveParticles(explosion), 7);
   auto* first = dynamic_cast<ParticleFragment*>(quad->Next());
   ASSERT_NE(first, nullptr);
   // Cell (0, 0): a third along corners 0 to 1, half along 0 to 3.
@@ -200,7 +193,7 @@ TEST_F(ParticleContact, AFragmentWithSixPiecesIsCutTwoByThree) {
   dies = false;
   explosion->SplitParticle(small, dies);
   EXPECT_TRUE(dies) << "with fewer than one piece it ends without children";
-  EXPECT_EQ(Count(explosion), 8);
+  EXPECT_EQ(LiveParticles(explosion), 8);
 }
 
 TEST_F(ParticleContact, TheCrackGridSpansTheUnitSquareInCellsOfTheSize) {

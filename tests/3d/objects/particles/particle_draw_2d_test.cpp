@@ -15,6 +15,7 @@
 #include "engine/script/types/obj_type.h"
 #include "tests/3d/objects/walkthrough/walk_test_support.h"
 #include "tests/vector/vector_pixels_test_support.h"
+#include "tests/3d/objects/particles/particle_count.h"
 
 namespace particle_test {
 namespace {
@@ -76,14 +77,6 @@ class Particles2D : public walk_test::WalkFixture {
     NamedObject* pane = Child(root_, "pane");
     return dynamic_cast<ParticleEmitter*>(Child(pane ? pane : root_, "spray"));
   }
-  static int Count(ParticleSystem* system) {
-    int n = 0;
-    if (ParticleNode* p = system->particles) do {
-        ++n;
-        p = p->Next();
-      } while (p != system->particles);
-    return n;
-  }
   void Draw(ParticleEmitter* emitter) {
     XY origin{0, 0};
     WH area{float(kWidth), float(kHeight)};
@@ -110,7 +103,7 @@ TEST_F(Particles2D, TheTemplateIsDrawnOnEachParticleAndOnParticleDrawSeesEachOnc
   ASSERT_TRUE(emitter->Is2D());
   EngineSRand(5);
   emitter->Start();
-  ASSERT_EQ(Count(emitter), 3);
+  ASSERT_EQ(LiveParticles(emitter), 3);
   Draw(emitter);
   EXPECT_EQ(LogInt("draws"), 3);
   EXPECT_EQ(LogInt("same"), 3);
@@ -146,7 +139,7 @@ TEST_F(Particles2D, AVectorGraphTemplateTurnedToItsParticleIsDrawnThere) {
   )yobj");
   ASSERT_NE(emitter, nullptr);
   emitter->Start();
-  ASSERT_EQ(Count(emitter), 1);
+  ASSERT_EQ(LiveParticles(emitter), 1);
   Draw(emitter);
   EXPECT_TRUE(Red(gc_.At(70, 30)));
   EXPECT_FALSE(Red(gc_.At(60, 30)));
@@ -163,7 +156,7 @@ TEST_F(Particles2D, AHandlerThatClearsTheSystemEndsTheDraw) {
   )yobj");
   ASSERT_NE(emitter, nullptr);
   emitter->Start();
-  ASSERT_EQ(Count(emitter), 4);
+  ASSERT_EQ(LiveParticles(emitter), 4);
   Draw(emitter);
   EXPECT_EQ(LogInt("draws"), 1);
   EXPECT_EQ(emitter->particles, nullptr);
@@ -181,7 +174,7 @@ TEST_F(Particles2D, ARepaintLocalStepAsksToRedrawOnlyWhereItsParticlesWereAndAre
   )yobj");
   ASSERT_NE(emitter, nullptr);
   emitter->Start();
-  ASSERT_EQ(Count(emitter), 1);
+  ASSERT_EQ(LiveParticles(emitter), 1);
   const XY origin = emitter->DrawPositionBeforeTransform(nullptr);
   const WH area = emitter->SizeBeforeTransform();
   const float before = origin.x + emitter->particles->xyz.x * area.w;

@@ -8,6 +8,7 @@
 #include "engine/3d/objects/particles/particle_system.h"
 #include "engine/core/random.h"
 #include "tests/3d/objects/walkthrough/walk_test_support.h"
+#include "tests/3d/objects/particles/particle_count.h"
 
 namespace particle_test {
 namespace {
@@ -21,14 +22,6 @@ class ParticleFixture : public walk_test::WalkFixture {
     NamedObject* found = Child(world ? world : root_, name);
     if (!found) found = Child(root_, name);
     return dynamic_cast<T*>(found);
-  }
-  static int Count(ParticleSystem* system) {
-    int n = 0;
-    if (ParticleNode* p = system->particles) do {
-        ++n;
-        p = p->Next();
-      } while (p != system->particles);
-    return n;
   }
 };
 
@@ -90,7 +83,7 @@ TEST_F(ParticleFixture, AnEmissionPastMaxNumIsSkippedWithoutOnEmit) {
   emitter->EmitParticles();
   EXPECT_EQ(LogInt("emits"), 1);
   EXPECT_EQ(emitter->particle_count, 6);
-  EXPECT_EQ(Count(emitter), 6);
+  EXPECT_EQ(LiveParticles(emitter), 6);
   EXPECT_EQ(emitter->emissions_left, 2);
   emitter->EmitParticles();
   EXPECT_EQ(LogInt("emits"), 1);
@@ -114,7 +107,7 @@ TEST_F(ParticleFixture, HugeCountsAndTimesFromAScriptStayWithinTheLimits) {
   emitter->EmitParticles();
   // The emission stops once the count exceeds "max_num".
   EXPECT_EQ(emitter->particle_count, 11);
-  EXPECT_EQ(Count(emitter), 11);
+  EXPECT_EQ(LiveParticles(emitter), 11);
   EXPECT_EQ(emitter->particles->trail.size(), size_t(kMaxTrailLength));
 }
 
@@ -178,7 +171,7 @@ TEST_F(ParticleFixture, ExplodingASurfaceShapeOfFourByThreePointsMakesSixFragmen
   explosion->particle = shape;
   explosion->ExplodeTarget();
   EXPECT_EQ(explosion->particle_count, 6);
-  ASSERT_EQ(Count(explosion), 6);
+  ASSERT_EQ(LiveParticles(explosion), 6);
   auto* first = static_cast<ParticleFragment*>(explosion->particles);
   XYZ mean{0, 0, 0};
   for (const XYZ& corner : first->corners) mean = XYZ{mean.x + corner.x / 4, mean.y + corner.y / 4, mean.z + corner.z / 4};
@@ -205,7 +198,7 @@ TEST_F(ParticleFixture, PixelOutMakesOneParticlePerOpaquePixelInItsColour) {
   ASSERT_TRUE(emitter->style & kParticle2D);
   emitter->emissions_left = 1;
   emitter->EmitParticles();
-  ASSERT_EQ(Count(emitter), 5);
+  ASSERT_EQ(LiveParticles(emitter), 5);
   EXPECT_EQ(emitter->particle_count, 5);
   // From the top row down, left to right; the transparent pixel is passed.
   const RGBA want[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}, {255, 255, 0, 255}};
