@@ -2100,14 +2100,12 @@ case "$case" in
         else
           # The pointer's first place is where it rests; the moves after
           # it wake the screen. The player takes the events in its own
-          # time: the hand moves on until it has ended.
+          # time: the hand moves on until it has ended. A move that finds
+          # the window closed comes after the wake (the player may still
+          # be ending); the status below tells whether it woke.
           for at in 300 400 500 600 700; do
             kill -0 "$player" 2>/dev/null || break
-            # The saver may end between the check and the move.
-            if ! "$X_INPUT" move Starfall "$at" "$at"; then
-              sleep 2; kill -0 "$player" 2>/dev/null && fail "x_input move failed"
-              break
-            fi
+            "$X_INPUT" move Starfall "$at" "$at" 2>/dev/null || break
             sleep 0.5
           done
         fi
