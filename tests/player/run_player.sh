@@ -2100,12 +2100,13 @@ case "$case" in
         else
           # The pointer's first place is where it rests; the moves after
           # it wake the screen. The player takes the events in its own
-          # time: the hand moves on until it has ended. A move that finds
-          # the window closed comes after the wake (the player may still
-          # be ending); the status below tells whether it woke.
-          for at in 300 400 500 600 700; do
+          # time (a busy one may see only the last of several moves): the
+          # hand goes to and fro until it has ended. A move that finds the
+          # window closed comes after the wake (the player may still be
+          # ending); the status below tells whether it woke.
+          for at in $(seq 60); do
             kill -0 "$player" 2>/dev/null || break
-            "$X_INPUT" move Starfall "$at" "$at" 2>/dev/null || break
+            "$X_INPUT" move Starfall $((300 + at % 2 * 400)) $((300 + at % 2 * 400)) 2>/dev/null || break
             sleep 0.5
           done
         fi
