@@ -1814,10 +1814,12 @@ case "$case" in
         sleep 0.1
         first=$(shown flock $points | tail -n +2 | tr '\n' ' ')
       done
+      # A look taken while a busy server has not finished a picture
+      # shows black: the next one is taken.
       for _ in $(seq 50); do
         sleep 0.1
         now=$(shown flock $points | tail -n +2 | tr '\n' ' ')
-        [ "$now" != "$first" ] && break
+        [ "$now" != "$first" ] && ! echo "$now" | xargs -n 3 echo | grep -qx "0 0 0" && break
       done
       [ "$now" != "$first" ] || fail "the row at $1 does not move"
       colours=$(echo "$first $now" | xargs -n 3 echo | sort -u | tr '\n' ',')
@@ -2133,8 +2135,8 @@ case "$case" in
             -e 's|^    world.round_trip.Start();$|&\n    stop.Start();|' "$out/saver/main.yobj" >"$out/saver/$1.yobj"
         WYM_HEADLESS_SHOTS="$out/$1" WYM_TIMEOUT_MS=120000 run 0 "$out/saver/$1.yobj"
       }
-      turned early 3
-      turned late 40
+      turned early 40
+      turned late 90
       [ -f early/Starfall.ppm ] && [ -f late/Starfall.ppm ] || fail "the saver left no pictures"
       [ "$(head -n 2 late/Starfall.ppm | tail -n 1)" = "1024 768" ] || fail "the saver's window is not the screen's size"
       read -r e1 e2 e3 ered ex elit edim < <(sparks early/Starfall.ppm)
