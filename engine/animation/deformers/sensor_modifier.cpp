@@ -1,6 +1,7 @@
 #include "engine/animation/deformers/sensor_modifier.h"
 
 #include "engine/app/app_context.h"
+#include "engine/geometry/collision/collision_objects.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_event_struct.h"
@@ -12,12 +13,21 @@ namespace {
 constexpr unsigned short kActionPress = 66;
 constexpr unsigned short kRewind = 0;
 
+// A drawing object that is not drawable itself (its class tag lacks the
+// drawable bit) is measured by its graphic encloser.
+NamedDrawingObject* PickedDrawable(NamedDrawingObject* drawing) {
+  if (drawing->ObjTag() & kTagDrawable2D) return drawing;
+  auto* encloser = dynamic_cast<NamedDrawingObject*>(drawing->GetGraphicEncloser());
+  return encloser ? encloser : drawing;
+}
+
 // A 2D object's pick: the event's position (without an event the pointer's
 // last one) relative to the object, (0, 0) its origin corner and (1, 1) the
 // opposite one, without texture coordinates. An object without size picks
 // nothing.
 void PickFlat(PickStruct& record, NamedDrawingObject* drawing, WinEventStruct* event) {
   record.ClearPickInfo();
+  drawing = PickedDrawable(drawing);
   if (!event && !g_platformContext) return;
   const XY p = event ? event->Position() : g_platformContext->lastPointerPosition;
   const XY origin = drawing->DrawPosition();

@@ -32,6 +32,20 @@ class Node3D : public Placed {
   unsigned long ObjTag() override { return Placed::ObjTag() | kTag3DObject; }
 };
 
+// A part of a drawing that is not drawable itself: its place and size are
+// its graphic encloser's.
+class UndrawnPart : public NamedDrawingObject {
+ public:
+  UndrawnPart(NamedObject* parent, NamedObject* encloser) : NamedDrawingObject(0, "part", parent), encloser_(encloser) {}
+  unsigned long ObjTag() override { return 0; }
+  NamedObject* GetGraphicEncloser() override { return encloser_; }
+  WH MySize() override { return WH{0, 0}; }
+  XY DrawPosition() override { return XY{0, 0}; }
+
+ private:
+  NamedObject* encloser_;
+};
+
 class SensorModifierTest : public AnimationScriptTest {
  protected:
   static void SetUpTestSuite() { RegisterModules(kAnimatorTestModules); }
@@ -69,6 +83,12 @@ TEST_F(SensorModifierTest, APressMovesTheWaveCentreToTheRelativePick) {
   EXPECT_EQ(sensor->WhenEvent(&placed, kSensorDrag, nullptr), 1);
   EXPECT_NEAR(wave->center.x, 0.25f, 1e-6);
   EXPECT_NEAR(wave->center.y, 0.0f, 1e-6);
+  // A part that is not drawable picks on its graphic encloser.
+  auto& part = *new UndrawnPart(root_, &placed);
+  testing_support::StubEvent onPart(0, XY{35, 45});
+  EXPECT_EQ(sensor->WhenEvent(&part, kSensorDrag, &onPart), 1);
+  EXPECT_NEAR(wave->center.x, 0.25f, 1e-6);
+  EXPECT_NEAR(wave->center.y, 0.5f, 1e-6);
   sensor->StopSensor();
   wave->ExecuteAnimation(kAnimateStop);
 }
