@@ -124,6 +124,32 @@ std::span<XYZ> LatticeXYZ(void* block) { return BlockPoints<XYZ>(block, kKernelX
 void* NewLatticeXY(int64_t count) { return NewPointBlock(kKernelXYScaleStream, count); }
 void* NewLatticeXYZ(int64_t count) { return NewPointBlock(kKernelXYZScaleStream, count); }
 
+void TransformLatticeXY(void* block, Matrix3* m) {
+  if (!m) return;
+  for (XY& p : LatticeXY(block)) ::Transform(*m, p);
+}
+
+void MirrorLatticeXY(void* block, bool horizontal, float at) {
+  for (XY& p : LatticeXY(block)) (horizontal ? p.x : p.y) = 2 * at - (horizontal ? p.x : p.y);
+}
+
+void MirrorLatticeXYZ(void* block, unsigned short axis, float at) {
+  if (axis < 4 || axis > 6) return;
+  const std::span<XYZ> lattice = LatticeXYZ(block);
+  if (lattice.empty()) return;
+  auto coordinate = [axis](XYZ& p) -> float& { return axis == 4 ? p.x : axis == 5 ? p.y : p.z; };
+  if (IsUnsetCoordinate(at)) {
+    float low = coordinate(lattice.front());
+    float high = low;
+    for (XYZ& p : lattice) {
+      low = std::min(low, coordinate(p));
+      high = std::max(high, coordinate(p));
+    }
+    at = (low + high) / 2;
+  }
+  for (XYZ& p : lattice) coordinate(p) = 2 * at - coordinate(p);
+}
+
 void RefuseLattice(NamedObject* deformer, const std::string& why, bool& logged) {
   if (logged) return;
   logged = true;
@@ -249,18 +275,9 @@ void VFFD::Modify(Outline*& outline, unsigned char) {
   });
 }
 
-void VFFD::Transform(Matrix3* m) {
-  if (!m) return;
-  for (XY& p : LatticeXY(points)) ::Transform(*m, p);
-}
-
-void VFFD::HFlip(float axis) {
-  for (XY& p : LatticeXY(points)) p.x = 2 * axis - p.x;
-}
-
-void VFFD::VFlip(float axis) {
-  for (XY& p : LatticeXY(points)) p.y = 2 * axis - p.y;
-}
+void VFFD::Transform(Matrix3* m) { TransformLatticeXY(points, m); }
+void VFFD::HFlip(float axis) { MirrorLatticeXY(points, true, axis); }
+void VFFD::VFlip(float axis) { MirrorLatticeXY(points, false, axis); }
 
 // ---- FFD --------------------------------------------------------------------------------------
 
@@ -442,19 +459,4 @@ void FFD::Modify(Outline*& outline, unsigned char) {
   DeformOutlinePoints(outline);
 }
 
-void FFD::Flip(unsigned short axis, float at) {
-  if (axis < 4 || axis > 6) return;
-  const std::span<XYZ> lattice = LatticeXYZ(points);
-  if (lattice.empty()) return;
-  auto coordinate = [axis](XYZ& p) -> float& { return axis == 4 ? p.x : axis == 5 ? p.y : p.z; };
-  if (IsUnsetCoordinate(at)) {
-    float low = coordinate(lattice.front());
-    float high = low;
-    for (XYZ& p : lattice) {
-      low = std::min(low, coordinate(p));
-      high = std::max(high, coordinate(p));
-    }
-    at = (low + high) / 2;
-  }
-  for (XYZ& p : lattice) coordinate(p) = 2 * at - coordinate(p);
-}
+void FFD::Flip(unsigned short axis, float at) { MirrorLatticeXYZ(points, axis, at); }

@@ -28,6 +28,14 @@ std::span<XYZ> LatticeXYZ(void* block);
 // kLatticeMaxPoints) or memory runs out.
 void* NewLatticeXY(int64_t count);
 void* NewLatticeXYZ(int64_t count);
+// A 2D lattice block transformed by m (nothing without m), or mirrored
+// across the vertical line x = at (horizontal) or the line y = at.
+void TransformLatticeXY(void* block, Matrix3* m);
+void MirrorLatticeXY(void* block, bool horizontal, float at);
+// A 3D lattice block mirrored across the plane of the axis code (4 x, 5 y,
+// 6 z; other codes do nothing) at `at`, or at the middle of its points when
+// `at` is unset.
+void MirrorLatticeXYZ(void* block, unsigned short axis, float at);
 // Logs once per deformer that its lattice is refused and why.
 void RefuseLattice(NamedObject* deformer, const std::string& why, bool& logged);
 // The cell and the fraction of a position in [0, 1] over `points` lattice

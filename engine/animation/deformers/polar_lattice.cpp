@@ -160,18 +160,9 @@ void VFFDCircle::Modify(Outline*& outline, unsigned char) {
 
 void VFFDCircle::SetPara(XYWH r) { center = XY{r.x + r.w / 2, r.y + r.h / 2}; }
 
-void VFFDCircle::Transform(Matrix3* m) {
-  if (!m) return;
-  for (XY& p : LatticeXY(points)) ::Transform(*m, p);
-}
-
-void VFFDCircle::HFlip(float at) {
-  for (XY& p : LatticeXY(points)) p.x = 2 * at - p.x;
-}
-
-void VFFDCircle::VFlip(float at) {
-  for (XY& p : LatticeXY(points)) p.y = 2 * at - p.y;
-}
+void VFFDCircle::Transform(Matrix3* m) { TransformLatticeXY(points, m); }
+void VFFDCircle::HFlip(float at) { MirrorLatticeXY(points, true, at); }
+void VFFDCircle::VFlip(float at) { MirrorLatticeXY(points, false, at); }
 
 int VFFDCircle::WhenEvent(NamedDrawingObject* drawing, int code, WinEventStruct* event) {
   const PointerTake take = TakePointer(drawing, code, event);
@@ -330,22 +321,7 @@ void FFDCylinder::Modify(Outline*& outline, unsigned char) {
   });
 }
 
-void FFDCylinder::Flip(unsigned short code, float at) {
-  if (code < 4 || code > 6) return;
-  const std::span<XYZ> lattice = LatticeXYZ(points);
-  if (lattice.empty()) return;
-  auto coordinate = [code](XYZ& p) -> float& { return code == 4 ? p.x : code == 5 ? p.y : p.z; };
-  if (IsUnsetCoordinate(at)) {
-    float low = coordinate(lattice.front());
-    float high = low;
-    for (XYZ& p : lattice) {
-      low = std::min(low, coordinate(p));
-      high = std::max(high, coordinate(p));
-    }
-    at = (low + high) / 2;
-  }
-  for (XYZ& p : lattice) coordinate(p) = 2 * at - coordinate(p);
-}
+void FFDCylinder::Flip(unsigned short code, float at) { MirrorLatticeXYZ(points, code, at); }
 
 int FFDCylinder::WhenEvent(NamedDrawingObject* drawing, int code, WinEventStruct* event) {
   const PointerTake take = TakePointer(drawing, code, event);

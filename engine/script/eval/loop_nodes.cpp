@@ -130,7 +130,7 @@ class CountedIntLoop {
     const TaggedValue* a = Placed(first_, env);
     const TaggedValue* b = a && a->tag == int_ ? Placed(second_, env) : nullptr;
     if (!b || b->tag != int_) return false;
-    holds = Compare(a->value.i, b->value.i);
+    holds = CompareInts(compared_, a->value.i, b->value.i);
     return true;
   }
 
@@ -159,22 +159,6 @@ class CountedIntLoop {
   static const TaggedValue* Placed(const Place& place, ObjEnvironment* env) {
     if (place.form == Form::kLocal) return static_cast<ObjExprName*>(place.node)->LocalValue(env);
     return &static_cast<ObjectValue*>(place.node)->value;
-  }
-  bool Compare(int32_t a, int32_t b) const {
-    switch (compared_) {
-      case BinaryOp::kEqual:
-        return a == b;
-      case BinaryOp::kNotEqual:
-        return a != b;
-      case BinaryOp::kLess:
-        return a < b;
-      case BinaryOp::kLessEqual:
-        return a <= b;
-      case BinaryOp::kGreater:
-        return a > b;
-      default:
-        return a >= b;
-    }
   }
 
   TypeTag* int_;

@@ -32,24 +32,6 @@ namespace {
 
 bool IsComparison(BinaryOp code) { return code >= BinaryOp::kEqual && code <= BinaryOp::kGreaterEqual; }
 
-// A comparison of two Ints, as the Int operators compare.
-bool CompareInts(BinaryOp code, int32_t a, int32_t b) {
-  switch (code) {
-    case BinaryOp::kEqual:
-      return a == b;
-    case BinaryOp::kNotEqual:
-      return a != b;
-    case BinaryOp::kLess:
-      return a < b;
-    case BinaryOp::kLessEqual:
-      return a <= b;
-    case BinaryOp::kGreater:
-      return a > b;
-    default:
-      return a >= b;
-  }
-}
-
 bool IsBoolOperator(const char* op) {
   static const char* const kBool[] = {"!", "!=", "&&", "<", "<=", "==", ">", ">=", "?", "||"};
   for (const char* text : kBool)

@@ -43,6 +43,25 @@ inline void PutLowWord(Value& value, uint32_t word) {
   value.raw = (value.raw & ~uint64_t{0xFFFFFFFF}) | word;
 }
 
+// A comparison of two Ints, as the Int operators compare (any code but the
+// other five compares with >=).
+inline bool CompareInts(BinaryOp code, int32_t a, int32_t b) {
+  switch (code) {
+    case BinaryOp::kEqual:
+      return a == b;
+    case BinaryOp::kNotEqual:
+      return a != b;
+    case BinaryOp::kLess:
+      return a < b;
+    case BinaryOp::kLessEqual:
+      return a <= b;
+    case BinaryOp::kGreater:
+      return a > b;
+    default:
+      return a >= b;
+  }
+}
+
 // How a node reads one of its operands: a local is read from its frame
 // slot and a value node's value as it is, when either is whole in its eight
 // bytes; anything else is evaluated. The operand's form is asked once: the
