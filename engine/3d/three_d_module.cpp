@@ -9,12 +9,16 @@
 #include "engine/3d/objects/transitions/transition_3d_classes.h"
 #include "engine/3d/objects/walkthrough/scene_3d.h"
 #include "engine/3d/scene/actor_hooks_3d.h"
+#include "engine/3d/scene/model_3d.h"
 #include "engine/3d/scene/object_modified.h"
 #include "engine/3d/scene/scene_classes.h"
 #include "engine/3d/scene/texture_classes.h"
 #include "engine/3d/scene/texture_image.h"
 #include "engine/animation/deformers/deformer.h"
+#include "engine/animation/deformers/sensor_modifier.h"
+#include "engine/app/pick_struct.h"
 #include "engine/files/thumb_spec.h"
+#include "engine/geometry/matrix.h"
 #include "engine/script/types/kernel_types.h"
 
 namespace {
@@ -82,6 +86,27 @@ NamedObject* SurfaceBetweenOf(NamedObject* between, NamedObject* a, NamedObject*
   return made->Between();
 }
 
+// A node's own ray pick at a window point, in the view of its world, the
+// hit in the node's own coordinates as the world's pick gives it.
+bool NodeRayPick(NamedDrawingObject* drawing, XY point, PickStruct& record) {
+  Object3D* node = AsObject3D(drawing);
+  Model3D* world = node ? node->GetOutmostModel() : nullptr;
+  if (!world) return false;
+  Matrix4 m;
+  world->GetModel3DMatrix(m);
+  constexpr bool kOwnCoordinates = true;
+  float depth = kNoPick;
+  XYZ hit{};
+  XYZ normal{};
+  XY texCoord{kNoPick, kNoPick};
+  if (!node->Pick(world->RectanglePoint(point), &m, 0, depth, hit, normal, texCoord, kOwnCoordinates)) return false;
+  record.point = hit;
+  record.normal = normal;
+  record.u = texCoord.x;
+  record.v = texCoord.y;
+  return true;
+}
+
 }  // namespace
 
 void Register3DModule(ModuleRegistrar& registrar) {
@@ -104,4 +129,5 @@ void Register3DModule(ModuleRegistrar& registrar) {
   InstallModified3DRefresh(RefreshModifiedObject);
   InstallModified3DSourceBox(ModifiedSourceBox);
   InstallSurfaceInBetween(SurfaceBetweenOf);
+  InstallSensorRayPick(NodeRayPick);
 }

@@ -1,5 +1,7 @@
 #include "engine/animation/deformers/sensor_modifier.h"
 
+#include <optional>
+
 #include "engine/app/app_context.h"
 #include "engine/geometry/collision/collision_objects.h"
 #include "engine/platform/named_drawing_object.h"
@@ -12,6 +14,15 @@ namespace {
 
 constexpr unsigned short kActionPress = 66;
 constexpr unsigned short kRewind = 0;
+
+SensorRayPick g_rayPick = nullptr;
+
+// The event's position, else the pointer's last one; none without either.
+std::optional<XY> PointerAt(WinEventStruct* event) {
+  if (event) return event->Position();
+  if (g_platformContext) return g_platformContext->lastPointerPosition;
+  return std::nullopt;
+}
 
 // A drawing object that is not drawable itself (its class tag lacks the
 // drawable bit) is measured by its graphic encloser.
@@ -28,8 +39,9 @@ NamedDrawingObject* PickedDrawable(NamedDrawingObject* drawing) {
 void PickFlat(PickStruct& record, NamedDrawingObject* drawing, WinEventStruct* event) {
   record.ClearPickInfo();
   drawing = PickedDrawable(drawing);
-  if (!event && !g_platformContext) return;
-  const XY p = event ? event->Position() : g_platformContext->lastPointerPosition;
+  const std::optional<XY> at = PointerAt(event);
+  if (!at) return;
+  const XY p = *at;
   const XY origin = drawing->DrawPosition();
   const WH size = drawing->GetSize();
   if (!(size.w > 0 && size.h > 0)) return;
@@ -88,10 +100,19 @@ void SensorModifier::ComputeSensorPick(PickStruct& record, NamedDrawingObject* d
     PickFlat(record, drawing, event);
     return;
   }
-  // The world's ray pick of this pointer filled the record before the event
-  // reached its node.
+  // The node's own ray pick: the world may not have picked for this event
+  // (a drag handed to the node that keeps the mouse), or a handler that ran
+  // before may have picked elsewhere since. A miss leaves no pick.
+  record.ClearPickInfo();
+  const std::optional<XY> at = PointerAt(event);
+  if (!at || !g_rayPick || !g_rayPick(drawing, *at, record)) {
+    record.ClearPickInfo();
+    return;
+  }
   if (!DrivenInTextureSpace(target)) record.u = record.v = PickStruct::kNone;
 }
+
+void InstallSensorRayPick(SensorRayPick pick) { g_rayPick = pick; }
 
 int SensorModifier::ActionNotify(NamedObject* source, unsigned short action, void* data) {
   if (action != kActionPress) return Sensor::ActionNotify(source, action, data);

@@ -2,7 +2,8 @@
 // the scene's own moves, slowed by the resistance each step, within limits
 // that bound only the axes whose maximum lies above their minimum; a turn
 // sensor takes its axis from where the node was grabbed; the element picked
-// at the press travels with the node while the sensor moves it.
+// at the press travels with the node while the sensor moves it; a
+// deformer's sensor picks its node itself where the pointer is.
 #include "engine/3d/scene/sensor_hooks_3d.h"
 
 #include <gtest/gtest.h>
@@ -196,8 +197,11 @@ TEST_F(SceneSensors, TheElementPickedAtThePressIsCarriedOnlyWhileTheSensorMovesT
   EXPECT_EQ(node->center, (XYZ{2, 0, 0}));
 }
 
-// A wave of a material's texture is driven in texture space by a sensor on
-// a node the material dresses; the material's vertex modifier by the point.
+// A sensor on a 3D node runs the node's own ray pick at the pointer: a wave
+// of a material's texture is driven in texture space, the material's vertex
+// modifier and a plain wave by the point in the node's own coordinates; a
+// drag handed to a node that keeps the mouse, which the world does not pick
+// for, follows the pointer, and a drag beside the node leaves no pick.
 class MaterialModifierPick : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -214,39 +218,96 @@ class MaterialModifierPick : public testing::Test {
     TreeNode::Free(root_);
     context_.DeleteObjectInQueue();
   }
-  AppContext context_;
-  NamedObject* root_ = nullptr;
-};
-
-TEST_F(MaterialModifierPick, ATextureWaveTakesTheTextureCoordinatesAndAVertexWaveThePoint) {
-  NamedObject* made = CreateObjectFromDynamicSpec(
-      "Object { object look : Material { object tint : VWave { }; object bump : VWave { }; vex_modifier = bump; }; "
-      "object world : World3D { width = 200; height = 200; object ball : Group3D { }; }; }",
-      root_, "scene", 3);
-  ASSERT_NE(made, nullptr);
-  NamedObject* look = NamedObjectOf(made->MyChild("look"));
-  ASSERT_NE(look, nullptr);
-  auto* tint = dynamic_cast<VWave*>(NamedObjectOf(look->MyChild("tint")));
-  auto* bump = dynamic_cast<VWave*>(NamedObjectOf(look->MyChild("bump")));
-  auto* world = dynamic_cast<Model3D*>(NamedObjectOf(made->MyChild("world")));
-  auto* ball = world ? dynamic_cast<Object3D*>(NamedObjectOf(world->MyChild("ball"))) : nullptr;
-  ASSERT_TRUE(tint && bump && ball);
-  for (VWave* wave : {tint, bump}) {
+  // A 4 x 4 card facing the eye at the middle of a world seen along -z,
+  // dressed by "look", keeping the mouse once pressed.
+  void Build() {
+    scene_ = CreateObjectFromDynamicSpec(
+        "Object { object look : Material { object tint : VWave { }; object bump : VWave { }; vex_modifier = bump; };"
+        " object plain : VWave { };"
+        " object world : Orthogonal { width = 200p; height = 200p; eye_position = (0, 0, 100);"
+        "   object card : Shape3D { object grid : Plane { x_size = 4; y_size = 4; }; surface = grid;"
+        "     material = look; draw_style = (CursorSensitive, GrabMouse); }; }; }",
+        root_, "scene", 3);
+    ASSERT_NE(scene_, nullptr);
+    world_ = dynamic_cast<Model3D*>(NamedObjectOf(scene_->MyChild("world")));
+    ASSERT_NE(world_, nullptr);
+    card_ = dynamic_cast<Object3D*>(NamedObjectOf(world_->MyChild("card")));
+    ASSERT_NE(card_, nullptr);
+  }
+  VWave* Wave(NamedObject* holder, const char* name) {
+    return dynamic_cast<VWave*>(NamedObjectOf(holder->MyChild(name)));
+  }
+  SensorModifier* SensorFor(VWave* wave) {
     const std::string name = std::string("sensor_") + wave->Name();
     auto* sensor =
         dynamic_cast<SensorModifier*>(CreateObjectFromDynamicSpec("SensorModifier { }", root_, name.c_str(), 3));
-    ASSERT_NE(sensor, nullptr);
+    if (!sensor) return nullptr;
     sensor->modifier = wave;
     wave->AddRefObject(sensor);
-    // What the world's ray pick left: a point on a textured face.
-    context_.pickInfo.point = XYZ{2, 3, 4};
-    context_.pickInfo.u = 0.25f;
-    context_.pickInfo.v = 0.75f;
-    testing_support::StubEvent drag(kSensorDrag, XY{60, 100});
-    EXPECT_EQ(sensor->WhenEvent(dynamic_cast<NamedDrawingObject*>(ball), kSensorDrag, &drag), 1);
+    return sensor;
   }
-  EXPECT_EQ(tint->center, (XY{0.25f, 0.75f}));
-  EXPECT_EQ(bump->center, (XY{2, 3}));
+  // A point of the card's plane (z 0) where the world shows it.
+  XY Shown(float x, float y) { return world_->Get2DPos(XYZ{x, y, 0}); }
+  void Send(int code, XY at) {
+    testing_support::StubEvent event(code, at);
+    world_->WhenEvent(nullptr, code, &event);
+  }
+  static void ExpectAt(const XY& centre, XY expected, const char* what) {
+    EXPECT_NEAR(centre.x, expected.x, 0.02f) << what;
+    EXPECT_NEAR(centre.y, expected.y, 0.02f) << what;
+  }
+
+  AppContext context_;
+  NamedObject* root_ = nullptr;
+  NamedObject* scene_ = nullptr;
+  Model3D* world_ = nullptr;
+  Object3D* card_ = nullptr;
+};
+
+TEST_F(MaterialModifierPick, ATextureWaveTakesTheTextureCoordinatesAndAVertexWaveThePoint) {
+  Build();
+  NamedObject* look = NamedObjectOf(scene_->MyChild("look"));
+  ASSERT_NE(look, nullptr);
+  VWave* tint = Wave(look, "tint");
+  VWave* bump = Wave(look, "bump");
+  ASSERT_TRUE(tint && bump);
+  for (VWave* wave : {tint, bump}) {
+    SensorModifier* sensor = SensorFor(wave);
+    ASSERT_NE(sensor, nullptr);
+    // What an earlier pick left elsewhere is not read.
+    context_.pickInfo.point = XYZ{7, 7, 7};
+    context_.pickInfo.u = context_.pickInfo.v = 0.1f;
+    testing_support::StubEvent drag(kSensorDrag, Shown(1, 1));
+    EXPECT_EQ(sensor->WhenEvent(card_, kSensorDrag, &drag), 1);
+  }
+  ExpectAt(tint->center, XY{0.75f, 0.75f}, "the texture coordinates of the upper right quarter");
+  ExpectAt(bump->center, XY{1, 1}, "the point on the card");
+  EXPECT_EQ(context_.pickInfo.u, PickStruct::kNone) << "a vertex modifier is not driven in texture space";
+}
+
+TEST_F(MaterialModifierPick, ADragOnANodeThatKeepsTheMouseFollowsThePointer) {
+  Build();
+  VWave* plain = Wave(scene_, "plain");
+  ASSERT_NE(plain, nullptr);
+  SensorModifier* sensor = SensorFor(plain);
+  ASSERT_NE(sensor, nullptr);
+  card_->sensor = sensor;
+  sensor->AddRefObject(card_);
+  plain->center = XY{9, 9};
+  // A press beside the card reaches no node.
+  Send(kEventButtonPress, Shown(5, 5));
+  ExpectAt(plain->center, XY{9, 9}, "a press beside the card");
+  Send(kEventButtonRelease, Shown(5, 5));
+  Send(kEventButtonPress, Shown(-1, 1));
+  ExpectAt(plain->center, XY{-1, 1}, "the press on the card");
+  // The world hands the drags to the pressed card without a pick of its own.
+  Send(kEventDrag, Shown(1, -1.5f));
+  ExpectAt(plain->center, XY{1, -1.5f}, "dragged on the card");
+  Send(kEventDrag, Shown(5, 5));
+  ExpectAt(plain->center, XY{1, -1.5f}, "dragged beside the card");
+  EXPECT_EQ(context_.pickInfo.point.x, PickStruct::kNone) << "a miss leaves no pick";
+  Send(kEventButtonRelease, Shown(5, 5));
+  plain->ExecuteAnimation(kAnimateStop);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // SensorModifier between a drawing object and its deformer: a press moves
 // the deformer's centre to the pick relative to the object, kept in the
 // application's pick record; a plain move over an object that is not
-// cursor-sensitive brings no new pick; on a 3D node the world's pick serves;
-// action 66 presses, and a sensor without a modifier handles nothing.
+// cursor-sensitive brings no new pick; on a 3D node the node's own ray pick
+// at the pointer serves, whatever an earlier pick left; action 66 presses,
+// and a sensor without a modifier handles nothing.
 #include "engine/animation/deformers/sensor_modifier.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "engine/animation/deformers/wave_deformer.h"
+#include "engine/app/pick_struct.h"
 #include "engine/platform/named_drawing_object.h"
 #include "tests/animation/animation_script_test.h"
 #include "tests/animation/animators/animator_test_modules.h"
@@ -25,7 +27,7 @@ class Placed : public NamedDrawingObject {
   XY DrawPosition() override { return XY{10, 20}; }
 };
 
-// A node of a 3D world: the world's ray pick fills the pick record.
+// A node of a 3D world.
 class Node3D : public Placed {
  public:
   using Placed::Placed;
@@ -46,10 +48,26 @@ class UndrawnPart : public NamedDrawingObject {
   NamedObject* encloser_;
 };
 
+// A node's ray pick standing in for the 3D scene's: the pointer left of x
+// 100 hits a textured face at (x / 10, 3, 4).
+XY g_rayPickedAt{-1, -1};
+bool PickLeftOfHundred(NamedDrawingObject*, XY point, PickStruct& record) {
+  g_rayPickedAt = point;
+  if (point.x >= 100) return false;
+  record.point = XYZ{point.x / 10, 3, 4};
+  record.normal = XYZ{0, 0, 1};
+  record.u = 0.25f;
+  record.v = 0.75f;
+  return true;
+}
+
 class SensorModifierTest : public AnimationScriptTest {
  protected:
   static void SetUpTestSuite() { RegisterModules(kAnimatorTestModules); }
-  ~SensorModifierTest() override { Deformation::pickSource = RecordedPick; }
+  ~SensorModifierTest() override {
+    Deformation::pickSource = RecordedPick;
+    InstallSensorRayPick(nullptr);
+  }
 };
 
 TEST_F(SensorModifierTest, APressMovesTheWaveCentreToTheRelativePick) {
@@ -93,7 +111,7 @@ TEST_F(SensorModifierTest, APressMovesTheWaveCentreToTheRelativePick) {
   wave->ExecuteAnimation(kAnimateStop);
 }
 
-TEST_F(SensorModifierTest, OnA3DNodeTheWorldsPickDrivesTheDeformer) {
+TEST_F(SensorModifierTest, OnA3DNodeItsOwnRayPickAtThePointerDrivesTheDeformer) {
   NamedObject* made = Make("holder", "Object { object wave : VWave { center = (0.1, 0.1); }; "
                                      "object sensor : SensorModifier { modifier = wave; }; }");
   ASSERT_NE(made, nullptr);
@@ -101,18 +119,30 @@ TEST_F(SensorModifierTest, OnA3DNodeTheWorldsPickDrivesTheDeformer) {
   auto* sensor = dynamic_cast<SensorModifier*>(NamedObjectOf(made->MyChild("sensor")));
   ASSERT_TRUE(wave && sensor);
   auto& node = *new Node3D(root_);  // freed with the root
-  // What the world's ray pick left: a point on a textured face.
-  context_.pickInfo.point = XYZ{2, 3, 4};
-  context_.pickInfo.u = 0.25f;
-  context_.pickInfo.v = 0.75f;
-  testing_support::StubEvent press(0, XY{60, 45});
-  EXPECT_EQ(sensor->WhenEvent(&node, kSensorDrag, &press), 1);
+  testing_support::StubEvent drag(0, XY{20, 45});
+  // Until the 3D scene installs its pick, a node picks nothing; what an
+  // earlier pick left is not taken for this pointer.
+  context_.pickInfo.point = XYZ{7, 7, 7};
+  EXPECT_EQ(sensor->WhenEvent(&node, kSensorDrag, &drag), 1);
+  EXPECT_NEAR(wave->center.x, 0.1f, 1e-6);
+  EXPECT_EQ(context_.pickInfo.point.x, PickStruct::kNone);
+
+  InstallSensorRayPick(PickLeftOfHundred);
+  context_.pickInfo.point = XYZ{7, 7, 7};
+  EXPECT_EQ(sensor->WhenEvent(&node, kSensorDrag, &drag), 1);
+  EXPECT_EQ(g_rayPickedAt, (XY{20, 45})) << "the event's position, as the window gives it";
   EXPECT_NEAR(wave->center.x, 2, 1e-6) << "no material holds the wave: the point, not the texture";
   EXPECT_NEAR(wave->center.y, 3, 1e-6);
-  // A press that missed every object is still handed on; the centre stays.
-  context_.pickInfo.ClearPickInfo();
-  EXPECT_EQ(sensor->WhenEvent(&node, kSensorDrag, &press), 1);
-  EXPECT_NEAR(wave->center.x, 2, 1e-6);
+  EXPECT_EQ(context_.pickInfo.u, PickStruct::kNone);
+  // Without an event the pointer's last position is picked.
+  context_.lastPointerPosition = XY{50, 10};
+  EXPECT_EQ(sensor->WhenEvent(&node, kSensorDrag, nullptr), 1);
+  EXPECT_NEAR(wave->center.x, 5, 1e-6);
+  // A miss is still handed on; the centre stays and no pick is left.
+  testing_support::StubEvent beside(0, XY{150, 45});
+  EXPECT_EQ(sensor->WhenEvent(&node, kSensorDrag, &beside), 1);
+  EXPECT_NEAR(wave->center.x, 5, 1e-6);
+  EXPECT_EQ(context_.pickInfo.point.x, PickStruct::kNone);
   wave->ExecuteAnimation(kAnimateStop);
 }
 

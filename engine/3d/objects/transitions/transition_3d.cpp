@@ -14,7 +14,10 @@
 #include "engine/animation/keyframe/interpolator.h"
 #include "engine/animation/keyframe/kp_animation.h"
 #include "engine/animation/keyframe/kp_section.h"
+#include "engine/pixels/image_resize.h"
+#include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/image_drawing.h"
+#include "engine/platform/draw/image_size_adjustment.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/vector/modifiers/animate_object.h"
@@ -44,16 +47,52 @@ NamedObject* TextureCarrier(Shape3D& shape) {
   return FirstDecal(shape);
 }
 
-// The picture's pixels go to the shape: into its texture when it has one,
-// else into its decal. The picture is freed either way.
-void PictureToShape(ImagePtr& picture, Shape3D* shape) {
+// A size in device pixels; 0 for a side that is not positive.
+struct PixelSide {
+  long width = 0;
+  long height = 0;
+};
+
+PixelSide DeviceSize(WH size) {
+  // Far beyond any texture side, and kept within what the conversion to
+  // whole pixels can count.
+  static constexpr float kLargestLength = 1e6f;
+  const auto length = [](float v) { return v > 0 ? std::min(v, kLargestLength) : 0.0f; };
+  const DrawGC& gc = CurrentDrawGC();
+  return PixelSide{gc.PixelX(length(size.w)), gc.PixelY(length(size.h))};
+}
+
+// The picture's pixels brought to `side`. A side beyond `limit`, which the
+// target could not take anyway, is taken at the limit; a side below one
+// pixel leaves the picture at its captured size.
+std::vector<uint8_t> PixelsAtSize(ImageStruct& picture, PixelSide side, int limit, int& width, int& height) {
+  std::vector<uint8_t> pixels = PicturePixels(picture, nullptr, 1.0f, 0, width, height);
+  if (pixels.empty() || side.width < 1 || side.height < 1) return pixels;
+  limit = std::max(limit, 1);
+  const int targetWidth = int(std::min<long>(side.width, limit));
+  const int targetHeight = int(std::min<long>(side.height, limit));
+  if (targetWidth == width && targetHeight == height) return pixels;
+  PixelBlock resized =
+      ResizePixels(pixels, PixelLayout{width, height, 4, false}, targetWidth, targetHeight, ResizeFilter::kResample);
+  if (!resized) return pixels;
+  width = targetWidth;
+  height = targetHeight;
+  return std::vector<uint8_t>(resized.get(), resized.get() + size_t(width) * size_t(height) * 4);
+}
+
+// The picture's pixels, at `side` (the transition's size in device
+// pixels), go to the shape: into its texture when it has one, else into
+// its decal. The picture is freed either way.
+void PictureToShape(ImagePtr& picture, Shape3D* shape, PixelSide side) {
   if (!picture || !shape) return;
+  auto* texture = dynamic_cast<Texture*>(shape->GetTexture());
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> pixels = PicturePixels(*picture, nullptr, 1.0f, 0, width, height);
+  std::vector<uint8_t> pixels =
+      PixelsAtSize(*picture, side, texture ? TextureSideLimit() : TextureSizeLimit(), width, height);
   picture.reset();
   if (pixels.empty()) return;
-  if (auto* texture = dynamic_cast<Texture*>(shape->GetTexture())) {
+  if (texture) {
     texture->SetTexture(std::move(pixels), width, height, kV3dTextureRGBA, true);
     return;
   }
@@ -158,12 +197,12 @@ void Transition3D::WhenAttributeChanged(void* field) {
 
 void Transition3D::FirstImageToTexture() {
   TransitionWorld* shown = World();
-  if (shown) PictureToShape(firstImage, shown->ShapeIn());
+  if (shown) PictureToShape(firstImage, shown->ShapeIn(), DeviceSize(size));
 }
 
 void Transition3D::SecondImageToTexture() {
   TransitionWorld* shown = World();
-  if (shown) PictureToShape(secondImage, shown->ShapeOut());
+  if (shown) PictureToShape(secondImage, shown->ShapeOut(), DeviceSize(size));
 }
 
 void Transition3D::SetObjectImages() {

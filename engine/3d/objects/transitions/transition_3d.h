@@ -1,7 +1,8 @@
 // Transition3D (script class "Transition3D", on "Transition"): a transition
 // played in a small 3D world instead of as a flat wipe. The captured
-// pictures become the textures of the world's two shapes (shape_in takes
-// the first picture, shape_out the second); at every step the section's
+// pictures, brought to the transition's size in device pixels, become the
+// textures of the world's two shapes (shape_in takes the first picture,
+// shape_out the second); at every step the section's
 // surface in-betweens ("surface_in", else "surface"; "surface_out") shape
 // them, the animations under the shapes and their textures follow the
 // transition's progress, and the world is drawn in the transition's place.

@@ -1,7 +1,8 @@
 // 3D transitions drawn off screen: two coloured squares are captured, the
 // pictures go onto the shapes of the transition's world, and a surface
-// in-between slides the leaving picture away over the steps; without a
-// world the transition shows its picture whole, without a wipe.
+// in-between slides the leaving picture away over the steps; a picture of
+// another size reaches its shape at the transition's size in device pixels;
+// without a world the transition shows its picture whole, without a wipe.
 #include "engine/3d/objects/transitions/transition_3d.h"
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/3d/scene/texture.h"
 #include "engine/animation/animation_module.h"
 #include "engine/animation/keyframe/kp_animation.h"
+#include "engine/platform/draw/draw_gc.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/vector/modifiers/animate_object.h"
@@ -24,14 +26,19 @@ namespace {
 
 constexpr int kSide = world_frame_test::kFrameSide;
 
-// A square of the frame's size filled with one colour.
-std::string Square(const char* name, const char* colour) {
-  return std::string("object ") + name +
-         " : VGraph { x = 0; y = 0; width = 128p; height = 128p;"
-         " object face : VShape { style = (DontKeepRatio); line_color = (0, 0, 0, 0); fill_color = " +
-         colour +
-         "; object path : Line { points = (0, 0, 1, 0, 1, 1, 0, 1, 0, 0); }; outline = path; }; };";
+// A block at x of w by h pixels filled with one colour, with `inside` in it.
+std::string Block(const char* name, int x, int w, int h, const char* colour, const std::string& inside = "") {
+  return std::string("object ") + name + " : VGraph { x = " + std::to_string(x) + "p; y = 0; width = " +
+         std::to_string(w) + "p; height = " + std::to_string(h) +
+         "p; object face : VShape { style = (DontKeepRatio); line_color = (0, 0, 0, 0); fill_color = " + colour +
+         "; object path : Line { points = (0, 0, 1, 0, 1, 1, 0, 1, 0, 0); }; outline = path; }; " + inside + " };";
 }
+
+// A square of the frame's size filled with one colour.
+std::string Square(const char* name, const char* colour) { return Block(name, 0, 128, 128, colour); }
+
+constexpr const char* kBlueColour = "(20, 20, 230, 255)";
+constexpr const char* kGreenColour = "(20, 200, 20, 255)";
 
 // A flat 2 x 2 surface from x0 to x1 and from -60 to 60 in y at depth z.
 std::string Flat(const char* name, const char* kind, int x0, int x1, int z) {
@@ -61,12 +68,13 @@ class Transition3DFrame : public world_frame_test::OffscreenWorldFrame {
     OffscreenWorldFrame::TearDown();
   }
 
-  // A stage with a red square leaving and a blue one coming through the
-  // transition "t" described by `transition`.
-  Transition3D* Stage(const std::string& transition) {
+  // A stage with a red square leaving and a blue object coming (a square
+  // unless `coming` describes another) through the transition "t"
+  // described by `transition`.
+  Transition3D* Stage(const std::string& transition, const std::string& coming = Square("blue", kBlueColour)) {
     NamedObject* stage = CreateObjectFromDynamicSpec(
-        ("Sizable { x = 0; y = 0; width = 128p; height = 128p; " + Square("red", "(230, 20, 20, 255)") +
-         Square("blue", "(20, 20, 230, 255)") + " object t : " + transition + "; }")
+        ("Sizable { x = 0; y = 0; width = 128p; height = 128p; " + Square("red", "(230, 20, 20, 255)") + coming +
+         " object t : " + transition + "; }")
             .c_str(),
         root_, "stage", 3);
     if (!stage) return nullptr;
@@ -84,10 +92,11 @@ class Transition3DFrame : public world_frame_test::OffscreenWorldFrame {
     WH extent{kSide / 96.0f, kSide / 96.0f};
     t.DrawSelf(at, extent);
   }
-  enum class Tone { kRed, kBlue, kWhite, kOther };
+  enum class Tone { kRed, kGreen, kBlue, kWhite, kOther };
   Tone ToneAt(int x, int y) {
     const os::Color32 c = At(x, y);
     if (c.r > 180 && c.g < 80 && c.b < 80) return Tone::kRed;
+    if (c.g > 160 && c.r < 80 && c.b < 80) return Tone::kGreen;
     if (c.b > 180 && c.r < 80 && c.g < 80) return Tone::kBlue;
     if (c.r > 230 && c.g > 230 && c.b > 230) return Tone::kWhite;
     return Tone::kOther;
@@ -201,6 +210,40 @@ Decal* FirstDecalOf(Shape3D* shape) {
   for (TreeNode* node : ChildrenOf(shape))
     if (auto* decal = dynamic_cast<Decal*>(node)) return decal;
   return nullptr;
+}
+
+// The coming picture, 64 x 32 pixels, blue on its left half and green on
+// its right, reaches the shape at the transition's 128 x 128 pixels (the
+// leaving square's size) and fills the shape as the square does.
+TEST_F(Transition3DFrame, APictureOfAnotherSizeIsHandedOverAtTheTransitionsSizeInDevicePixels) {
+  const std::string halves = Block("blue", 0, 64, 32, kBlueColour,
+                                   Block("left", 0, 32, 32, kBlueColour) + Block("right", 32, 32, 32, kGreenColour));
+  Transition3D* t = Stage(SlidingWorld(), halves);
+  ASSERT_NE(t, nullptr);
+  t->StartTransition(false);
+  ASSERT_EQ(t->IsInTransition(), kTransitionRunning);
+  ASSERT_EQ(t->SecondImage(), nullptr);
+  const DrawGC& gc = CurrentDrawGC();
+  ASSERT_EQ(gc.PixelX(t->size.w), kSide);
+  ASSERT_EQ(gc.PixelY(t->size.h), kSide);
+  for (Shape3D* shape : {t->World()->ShapeIn(), t->World()->ShapeOut()}) {
+    Decal* decal = FirstDecalOf(shape);
+    ASSERT_NE(decal, nullptr);
+    EXPECT_EQ(decal->TextureWidth(), kSide) << shape->Name();
+    EXPECT_EQ(decal->TextureHeight(), kSide) << shape->Name();
+  }
+  t->ExecuteAnimation(4);
+  t->ExecuteAnimation(4);
+  ASSERT_EQ(t->IsInTransition(), kTransitionIdle);
+  FillPicture(kWhite);
+  XY at{0, 0};
+  WH extent{kSide / 96.0f, kSide / 96.0f};
+  TransitionWorld* world = t->World();
+  world->draw_style &= ~kDrawStyleHidden;
+  world->DrawSelf(at, extent);
+  EXPECT_EQ(LeftAndRight(), (std::vector<Tone>{Tone::kBlue, Tone::kGreen})) << "t = 1: the coming picture";
+  EXPECT_EQ(ToneAt(kSide / 2 - 6, kSide / 8), Tone::kBlue) << "the top of its left half";
+  EXPECT_EQ(ToneAt(kSide / 2 + 6, 7 * kSide / 8), Tone::kGreen) << "the bottom of its right half";
 }
 
 // The leaving picture goes into the texture of the shape's material, and
