@@ -35,6 +35,11 @@ class CountedPointerSet {
   }
   // The items in their order, as they are now (walks may change the set).
   std::vector<T> Items() const { return items_.Items(); }
+  // Calls f for each item in their order; f must not change the set.
+  template <typename F>
+  void ForEach(F f) const {
+    items_.ForEach(f);
+  }
   void Clearance() {
     items_.Clearance();
     repeats_.reset();

@@ -1,7 +1,10 @@
 #include "engine/core/named_node.h"
 
 #include <cstring>
+#include <functional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/core_context.h"
@@ -150,11 +153,42 @@ void NamedNode::AddChild(NamedNode* child, const char* name) {
     child->id = table->GetDummyID();
     return;
   }
+  EnterKeptNames();
   char key[kQualifiedKeySize];
   child->id = table->EnterNode(QualifyName(key, name, id), child);
 }
 
+void NamedNode::EnterKeptNames() {
+  if (!HoldsKeptNames()) return;
+  SetHoldsKeptNames(false);
+  if (!firstChild || !table) return;
+  GlobalLock lock;
+  char key[kQualifiedKeySize];
+  TreeNode* child = firstChild;
+  do {
+    auto* named = IsNamed(child) ? static_cast<NamedNode*>(child) : nullptr;
+    if (const char* kept = named && named->id == 0 ? named->KeptName() : nullptr)
+      named->id = table->EnterNode(QualifyName(key, kept, id), named);
+    child = child->Next();
+  } while (child != firstChild);
+}
+
+// The children that keep their names (never more than a class has
+// members) are compared one by one.
+void NamedNode::SearchKeptNames(const char* name, SearchResult& r) {
+  if (!firstChild || !HoldsKeptNames()) return;
+  TreeNode* child = firstChild;
+  do {
+    auto* named = IsNamed(child) ? static_cast<NamedNode*>(child) : nullptr;
+    const char* kept = named && named->id == 0 ? named->KeptName() : nullptr;
+    if (kept && std::strcmp(kept, name) == 0) r.AddName(named, nullptr);
+    child = child->Next();
+  } while (child != firstChild);
+}
+
 const char* NamedNode::Name() {
+  if (id == 0)
+    if (const char* kept = KeptName()) return kept;
   if (id <= 0 || !table) return table ? table->Name(id) : "";
   const char* key = table->Name(id);
   return IsQualifiedKey(key) ? key + 5 : key;
@@ -192,6 +226,7 @@ void NamedNode::LeaveEntry() {
 }
 
 long NamedNode::RenameToAnonymous() {
+  if (IsNamed(parent)) Parent()->EnterKeptNames();
   if (id > 0 && table) {
     GlobalLock lock;
     LeaveEntry();
@@ -210,6 +245,13 @@ void NamedNode::RemoveLinks() {
 }
 
 void NamedNode::Clearance() {
+  // A node that kept its name goes as a name in the table goes: searches
+  // that found it are told, and its name reads as a released one's.
+  if (id == 0 && KeptName()) {
+    GlobalLock lock;
+    ForgetKeptName();
+    CountNameTableChange();
+  }
   // A node whose names are released already (a deleted subtree's) has
   // nothing to leave and takes no lock.
   if (table && (links || id != 0)) {
@@ -230,6 +272,7 @@ long NamedNode::Rename(const char* name) {
     return 0;
   }
   GlobalLock lock;
+  if (IsNamed(parent)) Parent()->EnterKeptNames();
   if (id > 0 && std::strcmp(Name(), name) == 0) return 0;
   char key[kQualifiedKeySize];
   const char* newKey = name;
@@ -272,7 +315,18 @@ void NamedNode::ReplaceAnonymousID(int n) {
 
 void NamedNode::Attach(TreeNode* newParent) {
   TreeNode::Attach(newParent);
-  if (IsNamed(newParent)) ReplaceID(static_cast<NamedNode*>(newParent)->id);
+  if (!IsNamed(newParent)) return;
+  auto* holder = static_cast<NamedNode*>(newParent);
+  holder->EnterKeptNames();
+  // A node that kept its name enters it under its new parent.
+  const char* kept = id == 0 && table ? KeptName() : nullptr;
+  if (!kept) {
+    ReplaceID(holder->id);
+    return;
+  }
+  GlobalLock lock;
+  char key[kQualifiedKeySize];
+  id = table->EnterNode(QualifyName(key, kept, holder->id), this);
 }
 
 // The tree's Reparent attaches through the virtual Attach, which re-keys.
@@ -284,6 +338,7 @@ void NamedNode::Reparent(TreeNode* newParent) {
 NamedNode* NamedNode::NewLink(NamedNode* other) {
   if (!other || !table) return nullptr;
   GlobalLock lock;
+  other->EnterKeptNames();
   long slot = 0;
   auto* previous = static_cast<NamedNode*>(table->Link(Name(), other->id, this, slot));
   if (slot) {
@@ -299,6 +354,7 @@ void NamedNode::SearchDown(const char* name, SearchResult& r) {
   if (!table || !name) return;
   GlobalLock lock;  // a synonym's list is read after the probe
   r.AddName(static_cast<NamedNode*>(table->QualifySearch(name, id, false)), this);
+  SearchKeptNames(name, r);
 }
 
 void NamedNode::MyChild(const char* name, SearchResult& r) { SearchDown(name, r); }
@@ -334,6 +390,7 @@ void NamedNode::FullNameSearch(const char* path, SearchResult& r) {
     SearchResult step;
     r.ForEach([&](NamedNode* n) {
       step.AddName(static_cast<NamedNode*>(table->QualifySearch(component.c_str(), n->id, false)), nullptr);
+      n->SearchKeptNames(component.c_str(), step);
     });
     r.Clearance();
     r.first = step.first;
@@ -509,10 +566,26 @@ void ReleaseNameIDsUnderLock(NamedNode* root) {
       child = child->Next();
     } while (child != root->firstChild);
   }
+  // The lock is held already.
+  if (root->id == 0 && root->KeptName()) {
+    root->ForgetKeptName();
+    CountNameTableChange();
+  }
   root->NamedNode::Clearance();
 }
 
 }  // namespace
+
+const char* KeptNameText(const char* name) {
+  // Never freed: a node may ask for its name while static objects go at
+  // the end of the process.
+  static auto& texts = *new std::set<std::string, std::less<>>();
+  const std::string_view text = name ? name : "";
+  GlobalLock lock;
+  auto found = texts.find(text);
+  if (found == texts.end()) found = texts.emplace(text).first;
+  return found->c_str();
+}
 
 void ReleaseSubtreeNameIDs(NamedNode* root) {
   if (!root) return;

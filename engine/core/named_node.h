@@ -82,6 +82,18 @@ class NamedNode : public TreeNode {
   void Reparent(TreeNode* parent) override;
 
   virtual bool IsNamedObject() { return false; }
+  // A node kept outside the name table that knows its name itself (a
+  // member copied into a new object): that name, else null.
+  virtual const char* KeptName() { return nullptr; }
+  virtual void ForgetKeptName() {}
+  // Whether some children of this node keep their names themselves; they
+  // are found by a scan of the children until EnterKeptNames enters them.
+  virtual bool HoldsKeptNames() { return false; }
+  virtual void SetHoldsKeptNames(bool) {}
+  // Enters the children that keep their names into the name table, in
+  // their order: done before anything else is entered under this node, so
+  // the table orders its entries as if they had been entered when made.
+  void EnterKeptNames();
   virtual void ReplaceChildrenID();
   virtual long Rename(const char* name);
   virtual void ReplaceID(long qualifier);
@@ -126,6 +138,7 @@ class NamedNode : public TreeNode {
  private:
   void LeaveEntry();
   void RemoveLinks();
+  void SearchKeptNames(const char* name, SearchResult& r);
   long ParentQualifier();
   int WritePath(std::string& out, char separator, bool leading);
 
@@ -181,3 +194,7 @@ void LookupNamedNode(const char* const* names, VNameTable* table, SearchResult& 
 
 // Gives back the identifier of every node of a subtree and sets it to 0.
 void ReleaseSubtreeNameIDs(NamedNode* root);
+
+// The one copy of a name that nodes keeping their names point at; it lives
+// as long as the process.
+const char* KeptNameText(const char* name);

@@ -152,6 +152,12 @@ class OrderedPointerSet {
       if (slots_[i]) items.push_back(slots_[i]);
     return items;
   }
+  // Calls f for each item in their order; f must not change the set.
+  template <typename F>
+  void ForEach(F f) const {
+    for (size_t i = front_; i < slots_.size(); ++i)
+      if (slots_[i]) f(slots_[i]);
+  }
   // Appends the items of `other` in their order (those here already stay
   // where they are) and empties it.
   void Combine(OrderedPointerSet& other) {

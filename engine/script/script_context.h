@@ -273,6 +273,8 @@ class ScriptContext : public CoreContext {
   unsigned long nextClassId_ = kFirstFreshClassId;
   DynamicStream<unsigned long> freeClassIds_{256};
   std::vector<std::unique_ptr<SavedScripts>> savedScripts_;
+  // The last record given back, taken again by the next PushScripts.
+  std::unique_ptr<SavedScripts> spareScripts_;
   std::unique_ptr<ContentStore> content_;
 
   // Serialises the log: workers that load content compile too.

@@ -83,7 +83,7 @@ void ScriptContext::DoScript(ObjEnvironment* env) {
 }
 
 void ScriptContext::PushScripts() {
-  auto saved = std::make_unique<SavedScripts>();
+  std::unique_ptr<SavedScripts> saved = spareScripts_ ? std::move(spareScripts_) : std::make_unique<SavedScripts>();
   saved->cursor = RunningScripts.SaveCurrent();
   saved->scripts.Combine(RunningScripts);
   savedScripts_.push_back(std::move(saved));
@@ -96,6 +96,8 @@ void ScriptContext::PopScripts() {
   savedScripts_.pop_back();
   RunningScripts.Combine(saved->scripts);
   RunningScripts.RestoreCurrent(saved->cursor);
+  saved->cursor = nullptr;
+  spareScripts_ = std::move(saved);
 }
 
 // Every script dropped from a list is freed: once out of the lists no owner

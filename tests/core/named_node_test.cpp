@@ -8,6 +8,7 @@
 
 #include "engine/core/core_context.h"
 #include "engine/core/name_table.h"
+#include "engine/core/work_counts.h"
 
 namespace {
 
@@ -186,6 +187,70 @@ TEST_F(NamedNodeTest, ReleaseSubtreeNameIDsEmptiesTheSubtree) {
   EXPECT_EQ(b->id, 0);
   EXPECT_EQ(c->id, 0);
   EXPECT_EQ(a->MyChild("b"), nullptr);
+}
+
+// A holder whose children may keep their names themselves, and such a
+// child, as the object model makes them for members copied into an object.
+class Holder : public NamedNode {
+ public:
+  using NamedNode::NamedNode;
+  bool HoldsKeptNames() override { return holds; }
+  void SetHoldsKeptNames(bool on) override { holds = on; }
+  bool holds = false;
+};
+
+class Keeper : public NamedNode {
+ public:
+  Keeper(const char* name, Holder* holder) : NamedNode(UnlistedNode{}), kept(KeptNameText(name)) {
+    table = holder->table;
+    holder->AppendChildren(this);
+    holder->holds = true;
+  }
+  const char* KeptName() override { return kept; }
+  void ForgetKeptName() override { kept = nullptr; }
+  const char* kept;
+};
+
+TEST_F(NamedNodeTest, KeptNamesAreFoundWithoutEntriesUntilTheHolderTakesANamedChild) {
+  auto* holder = new Holder("h", a);
+  const long entries = context.NameTable->Count();
+  auto* x = new Keeper("x", holder);
+  auto* y = new Keeper("y", holder);
+  EXPECT_EQ(context.NameTable->Count(), entries);
+  EXPECT_STREQ(x->Name(), "x");
+  EXPECT_EQ(holder->MyChild("y"), y);
+  SearchResult byPath;
+  a->FullNameSearch("|a|h|x", byPath);
+  EXPECT_EQ(byPath.FirstFound(), x);
+  // A child named like a kept one comes after it, as if both had entries.
+  auto* later = new NamedNode("x", holder);
+  EXPECT_GT(x->id, 0);
+  EXPECT_FALSE(holder->holds);
+  SearchResult both;
+  holder->SearchDown("x", both);
+  EXPECT_EQ(Found(both), (std::vector<NamedNode*>{x, later}));
+  EXPECT_EQ(context.NameTable->Count(), entries + 2);
+}
+
+TEST_F(NamedNodeTest, AKeptNameEntersTheTableWhenItsNodeIsRenamedOrMoved) {
+  auto* holder = new Holder("h", a);
+  auto* other = new NamedNode("o", a);
+  auto* x = new Keeper("x", holder);
+  auto* y = new Keeper("y", holder);
+  y->Rename("z");
+  EXPECT_STREQ(y->Name(), "z");
+  EXPECT_EQ(holder->MyChild("z"), y);
+  EXPECT_EQ(holder->MyChild("y"), nullptr);
+  x->Reparent(other);
+  EXPECT_EQ(other->MyChild("x"), x);
+  EXPECT_EQ(holder->MyChild("x"), nullptr);
+  // A kept name released alone tells the searches, as an entry that goes
+  // does, and reads as a released entry's name.
+  auto* w = new Keeper("w", holder);
+  const uint64_t changes = NameTableChanges();
+  ReleaseSubtreeNameIDs(w);
+  EXPECT_GT(NameTableChanges(), changes);
+  EXPECT_STREQ(w->Name(), "#0");
 }
 
 TEST(PathTexts, DecomposeIsolateAndQualident) {

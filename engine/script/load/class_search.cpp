@@ -105,14 +105,22 @@ bool DeclaredBy(ObjMeltedClass* melted, VariableName* member) {
 
 // The object's variable of the member's name, made as a member declaration
 // makes it, holding a copy of the member's start value. An object that held
-// no variable of the name before (`fresh`) is not searched for one.
-void CopyMember(VariableName* member, NamedObject* object, bool fresh) {
+// no variable of the name before (`fresh`) is not searched for one. With a
+// `keptName` (the member's name as KeptNameText gives it) a new variable
+// keeps that name itself instead of entering the name table.
+void CopyMember(VariableName* member, const char* keptName, NamedObject* object, bool fresh) {
   VariableName* variable = nullptr;
-  ObjExpr* existing = fresh ? nullptr : ExprOf(object->MyChild(member->Name()));
+  ObjExpr* existing = fresh ? nullptr : ExprOf(object->MyChild(keptName ? keptName : member->Name()));
   if (existing && existing->ExprCategory() == kCategoryVariableName) {
     variable = static_cast<VariableName*>(static_cast<NamedObject*>(existing));
   } else {
-    variable = new VariableName(member->Name(), object, member->declaredType);
+    if (keptName) {
+      variable = new VariableName(UnlistedNode{}, member->declaredType);
+      variable->KeepName(keptName);
+      object->AdoptKeptNameChild(variable);
+    } else {
+      variable = new VariableName(member->Name(), object, member->declaredType);
+    }
     object->AddControlNode(variable);
     variable->flags |= member->flags & kFlagPredefined;
     variable->nameFlags = member->nameFlags;
@@ -330,8 +338,12 @@ const ObjMeltedClass::PrototypeLayout& LayoutOfPrototype(ObjMeltedClass* melted)
   const std::vector<VariableName*> members = PrototypeMembers(melted->prototype);
   layout.holdsMoreThanMembers = members.empty() && melted->prototype->firstChild;
   layout.ownMembers.clear();
+  layout.memberNames.clear();
   for (VariableName* member : members)
-    if (DeclaredBy(melted, member)) layout.ownMembers.push_back(member);
+    if (DeclaredBy(melted, member)) {
+      layout.ownMembers.push_back(member);
+      layout.memberNames.push_back(KeptNameText(member->Name()));
+    }
   // Its objects' children are only variables, which are no blocks: their
   // "enter" block is the class's.
   SearchResult found;
@@ -352,22 +364,27 @@ bool ClassFileUnchanged(ObjMeltedClass* melted) {
   return FileStamp(melted->SourceFile()) == std::pair(melted->prototypeFileTime, melted->prototypeFileSize);
 }
 
-// The members that objects of the class copy from its prototype, when they
-// still copy it: the class file's body gave only members and the file is
-// as it was when the prototype was read. A file that changed sends the
-// class back to reading it for each object.
-const std::vector<VariableName*>* PrototypeCopies(ObjMeltedClass* melted) {
+// The layout of the members that objects of the class copy from its
+// prototype, when they still copy it: the class file's body gave only
+// members and the file is as it was when the prototype was read. A file
+// that changed sends the class back to reading it for each object.
+const ObjMeltedClass::PrototypeLayout* PrototypeCopies(ObjMeltedClass* melted) {
   if (!melted->fillsByCopy || !melted->prototype) return nullptr;
   const ObjMeltedClass::PrototypeLayout& layout = LayoutOfPrototype(melted);
   if (layout.holdsMoreThanMembers || !ClassFileUnchanged(melted)) {
     melted->fillsByCopy = false;
     return nullptr;
   }
-  return &layout.ownMembers;
+  return &layout;
 }
 
-void CopyDeclaredMembers(const std::vector<VariableName*>& members, NamedObject* object, bool fresh) {
-  for (VariableName* member : members) CopyMember(member, object, fresh);
+// The members of `layout` into `object`; `keepNames`: the new variables
+// keep their names themselves (an object made here, whose children are
+// these members alone).
+void CopyDeclaredMembers(const ObjMeltedClass::PrototypeLayout& layout, NamedObject* object, bool fresh,
+                         bool keepNames) {
+  for (size_t i = 0; i < layout.ownMembers.size(); ++i)
+    CopyMember(layout.ownMembers[i], keepNames ? layout.memberNames[i] : nullptr, object, fresh);
 }
 
 bool IsBareClassName(const char* text) {
@@ -377,11 +394,10 @@ bool IsBareClassName(const char* text) {
   return true;
 }
 
-// The prototypes an object of `cls` copies, the class's own first, when
-// every imported class of its chain copies its prototype and the chain
+// Whether an object of `cls` is filled by copying prototypes: every
+// imported class that leads its chain copies its prototype and the chain
 // ends in the plain object class; false when the object must be compiled.
-using ChainCopies = std::vector<const std::vector<VariableName*>*>;
-bool PrototypeChain(ObjType* cls, ChainCopies& copies) {
+bool CopiesPrototypes(ObjType* cls) {
   ObjType* type = cls;
   bool filled = true;
   for (; type && type->IsMeltedClass(); type = type->SuperClass()) {
@@ -390,22 +406,32 @@ bool PrototypeChain(ObjType* cls, ChainCopies& copies) {
     // FillFromClassFiles does.
     filled = filled && (melted->classFlags & kClassImported);
     if (!filled) continue;
-    const std::vector<VariableName*>* members = PrototypeCopies(melted);
-    if (!members) return false;
-    copies.push_back(members);
+    if (!PrototypeCopies(melted)) return false;
   }
   return type == KernelType(kKernelObject);
+}
+
+// Copies the prototypes of the imported classes that lead the chain of
+// `type` into `object`, the super classes first. The first copy goes into
+// an object that held nothing (`fresh`); `keepNames` as CopyDeclaredMembers.
+void CopyPrototypeChain(ObjType* type, NamedObject* object, bool& fresh, bool keepNames) {
+  ObjMeltedClass* melted = AsMeltedClass(type);
+  if (!melted || !(melted->classFlags & kClassImported)) return;
+  CopyPrototypeChain(melted->SuperClass(), object, fresh, keepNames);
+  if (const ObjMeltedClass::PrototypeLayout* layout = PrototypeCopies(melted))
+    CopyDeclaredMembers(*layout, object, fresh, keepNames);
+  fresh = false;
 }
 
 }  // namespace
 
 bool SYCompiler::FillFromPrototype(NamedObject* object, ObjMeltedClass* melted) {
   if (object == melted->prototype) return false;
-  const std::vector<VariableName*>* members = PrototypeCopies(melted);
+  const ObjMeltedClass::PrototypeLayout* members = PrototypeCopies(melted);
   if (!members) return false;
   // The super classes' files first, as reading this file would have them.
   FillFromClassFiles(object, melted->SuperClass());
-  CopyDeclaredMembers(*members, object, false);
+  CopyDeclaredMembers(*members, object, false, false);
   return true;
 }
 
@@ -415,8 +441,7 @@ NamedObject* CreateFromClassPrototypes(const char* className, NamedObject* paren
   ObjMeltedClass* melted = AsMeltedClass(g_scriptContext->GetObjectClass(className));
   if (!melted || !(melted->classFlags & kClassImported) || SYCompiler::HasParameterlessInterface(melted))
     return nullptr;
-  ChainCopies copies;
-  if (!PrototypeChain(melted, copies)) return nullptr;
+  if (!CopiesPrototypes(melted)) return nullptr;
   if (options & kLoadReport) g_scriptContext->ClearErrorLog();
   NamedObject* object = nullptr;
   {
@@ -430,9 +455,11 @@ NamedObject* CreateFromClassPrototypes(const char* className, NamedObject* paren
     object->fileIndex = -1;
     object->SetDynamic();
     parent->ChildAdded(object);
-    // The chain's first class copies into an object that holds nothing yet.
-    for (auto copy = copies.rbegin(); copy != copies.rend(); ++copy)
-      CopyDeclaredMembers(**copy, object, copy == copies.rbegin() && !object->firstChild);
+    // The chain's first class copies into an object that holds nothing
+    // yet; the members keep their names outside the name table.
+    const bool empty = !object->firstChild;
+    bool fresh = empty;
+    CopyPrototypeChain(melted, object, fresh, empty);
   }
   ObjExpr* enter = melted->prototypeLayout.enterBlock;
   if (enter) object->flags |= kObjEnterRegistered;

@@ -73,6 +73,14 @@ void NamedObject::InheritFromParent() {
 
 NamedObject* NamedObject::ParentObject() const { return NamedObjectOf(parent); }
 
+void NamedObject::AdoptKeptNameChild(NamedObject* child) {
+  if (!child) return;
+  child->table = table;
+  AppendChildren(child);
+  child->InheritFromParent();
+  flags |= kObjKeptNames;
+}
+
 // ---- Tree --------------------------------------------------------------------------------
 
 void NamedObject::Detach() {
@@ -160,13 +168,40 @@ void NamedObject::Initialize() {
   }
 }
 
+namespace {
+
+// Whether a node is an expression with no children and no referrers: all
+// that marking it for destruction does is set its mark, and it has no exit
+// to run.
+bool IsMarkOnlyLeaf(TreeNode* node) {
+  NamedObject* object = NamedObjectOf(node);
+  return !object || (object->IsExpr() && !object->firstChild && object->referrers.Empty());
+}
+
+// Whether every child of `object` is such a leaf (a plain object's
+// members): its children are then marked without a list of them.
+bool HoldsMarkOnlyLeaves(NamedObject* object) {
+  TreeNode* first = object->firstChild;
+  if (!first) return true;
+  TreeNode* child = first;
+  do {
+    if (!IsMarkOnlyLeaf(child)) return false;
+    child = child->Next();
+  } while (child != first);
+  return true;
+}
+
+}  // namespace
+
 void NamedObject::ExecuteExitFunc() {
   if ((flags & kObjExitDone) || IsExpr()) return;
   // Control nodes kept apart from the children (a drawable's) end before
   // the children, as they do when the object is marked for destruction.
   if (NamedObject* holder = GetControlNode(nullptr, nullptr); holder && holder != this) holder->ExecuteExitFunc();
-  std::vector<TreeNode*> children = ChildrenOf(this);
-  for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->ExecuteExitFunc();
+  if (!HoldsMarkOnlyLeaves(this)) {
+    std::vector<TreeNode*> children = ChildrenOf(this);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->ExecuteExitFunc();
+  }
   if (flags & kObjHasExit) RunExitBlock();
   flags |= kObjExitDone;
 }
@@ -194,6 +229,7 @@ void NamedObject::RunExitBlock() {
 }
 
 void NamedObject::TellReferrersDeleted() {
+  if (referrers.Empty()) return;
   List<NamedObject*> told;
   told.Combine(referrers);
   if (!TearingDown())
@@ -204,6 +240,11 @@ void NamedObject::MarkDestroy() {
   ExecuteExitFunc();
   flags |= kObjMarkedDestroy;
   TellReferrersDeleted();
+  if (HoldsMarkOnlyLeaves(this)) {
+    for (TreeNode* child = firstChild; child; child = child->Next() == firstChild ? nullptr : child->Next())
+      if (NamedObject* leaf = NamedObjectOf(child)) leaf->flags |= kObjMarkedDestroy;
+    return;
+  }
   for (TreeNode* child : ChildrenOf(this))
     if (NamedObject* object = NamedObjectOf(child)) object->MarkDestroy();
 }

@@ -70,6 +70,9 @@ enum : unsigned long {
   // Put on a deletion queue at some time: only such an object is looked for
   // in the queues when it is freed. Never cleared.
   kObjMayBeQueued = 0x100000000,
+  // Some children keep their names themselves, outside the name table (the
+  // members copied into an object made from its class's prototype).
+  kObjKeptNames = 0x200000000,
 };
 
 // ObjTag bits.
@@ -103,6 +106,12 @@ class NamedObject : public NamedNode, public Object {
   const char* GetTitle(FontNode*& font, bool& isClassName) override;
   unsigned long ObjTag() override { return kTagObject; }
   bool IsNamedObject() override { return true; }
+  bool HoldsKeptNames() override { return flags & kObjKeptNames; }
+  void SetHoldsKeptNames(bool holds) override { flags = holds ? flags | kObjKeptNames : flags & ~kObjKeptNames; }
+  // Appends `child` as the last child, its name kept by the child itself
+  // (KeptName): it enters the name table only when something needs it
+  // there; searches under this object find it meanwhile.
+  void AdoptKeptNameChild(NamedObject* child);
   const char* VendorName() override;
   bool IsDynamic() override { return flags & kObjDynamic; }
   void SetDynamic() override { flags |= kObjDynamic; }

@@ -19,12 +19,12 @@ void FreeClass(ObjMeltedClass* type) {
 // Names that hold a value (value member names and variables) of an object
 // that is going away hold null from now on.
 void ForgetHeldObject(ObjMeltedClass* type, NamedObject* object) {
-  for (ObjExpr* name : type->referringNames.Items()) {
+  type->referringNames.ForEach([object](ObjExpr* name) {
     const unsigned long category = name->ExprCategory();
-    if (category != kCategoryValueMemberName && category != kCategoryVariableName) continue;
+    if (category != kCategoryValueMemberName && category != kCategoryVariableName) return;
     auto* variable = static_cast<VariableName*>(name);
     if (IsObjectCode(variable->stored.Kind()) && variable->stored.value.p == object) variable->stored.value.p = nullptr;
-  }
+  });
 }
 
 }  // namespace

@@ -74,6 +74,8 @@ class ObjMeltedClass : public ObjClass {
   struct PrototypeLayout {
     uint64_t epoch = 0;
     std::vector<VariableName*> ownMembers;
+    // Their names, as KeptNameText gives them.
+    std::vector<const char*> memberNames;
     bool holdsMoreThanMembers = false;
     ObjExpr* enterBlock = nullptr;
   };

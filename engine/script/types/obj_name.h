@@ -132,6 +132,12 @@ class VariableName : public ObjName {
   // `type` may be a script class, whose referring names this does not move.
   void Retype(ObjType* type);
 
+  // A member made outside the name table keeps its name (a text of
+  // KeptNameText) here.
+  const char* KeptName() override { return keptName_; }
+  void ForgetKeptName() override { keptName_ = nullptr; }
+  void KeepName(const char* text) { keptName_ = text; }
+
   ObjType* declaredType;
   TaggedValue stored;
 
@@ -145,6 +151,7 @@ class VariableName : public ObjName {
 
   ValueType storedKind;
   ObjMeltedClass* heldClass_ = nullptr;
+  const char* keptName_ = nullptr;
 };
 
 // Forwards a changed attribute along the object's routes: the route named
