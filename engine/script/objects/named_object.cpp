@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/eval/block.h"
 #include "engine/script/objects/sort_named_object.h"
 #include "engine/script/script_context.h"
@@ -486,12 +487,41 @@ void NamedObject::TransferObject(Object* target, Dictionary* map) {
   if (target && (!g_scriptContext || target != g_scriptContext->CopyTarget)) target->Initialize();
 }
 
+namespace {
+
+// A variable of the source (a member its class or its own body declares)
+// gives the target a variable of its name and type holding a copy of its
+// value; a variable of that name the target has already takes the value.
+void TransferVariable(VariableName* variable, NamedObject* target) {
+  if (variable->IsAnonymous()) return;
+  NamedNode* found = target->MyChild(variable->Name());
+  ObjExpr* existing = ExprOf(found);
+  VariableName* copy = nullptr;
+  if (existing && existing->ExprCategory() == kCategoryVariableName) {
+    copy = static_cast<VariableName*>(static_cast<NamedObject*>(existing));
+  } else if (!found) {
+    copy = new VariableName(variable->Name(), target, variable->declaredType);
+    target->AddControlNode(copy);
+    copy->flags |= variable->flags & kFlagPredefined;
+    copy->nameFlags = variable->nameFlags;
+    copy->SetDynamic();
+  }
+  if (copy && variable->stored.tag) copy->SetValue(nullptr, variable->stored, target);
+}
+
+}  // namespace
+
 void NamedObject::TransferChildren(Object* target, Dictionary* map) {
   Object* copyTarget = g_scriptContext ? g_scriptContext->CopyTarget : nullptr;
+  NamedObject* targetObject = target ? target->AsNamedObject() : nullptr;
   for (TreeNode* node : ChildrenOf(this)) {
     NamedObject* child = NamedObjectOf(node);
     if (!child || child == copyTarget || child->NoTransfer() || child->NoSave() || (child->flags & kObjInternal))
       continue;
+    if (ObjExpr* expr = ExprOf(child); expr && expr->ExprCategory() == kCategoryVariableName) {
+      if (targetObject) TransferVariable(static_cast<VariableName*>(child), targetObject);
+      continue;
+    }
     if (child->IsAnonymous())
       child->Transfer(target, nullptr, int(child->id), map);
     else

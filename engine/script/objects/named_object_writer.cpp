@@ -265,6 +265,45 @@ void WriteOwnMembers(NamedObject* object, ObjType* type, FILE* f, int& lines, co
         Put(f, lines, MemberLine(object, static_cast<MemberName*>(expr), lead));
 }
 
+// Whether the object's value of a member its named script class declares
+// is left out: a value holding an object (a declaration does not write a
+// reference), or, with `changedOnly`, one the class file's object holds too.
+bool MemberValueLeftOut(NamedObject* object, MemberName* member, NamedObject* classFileObject, bool changedOnly) {
+  TaggedValue value;
+  if (!member->GetValue(object, value) || !value.tag || IsObjectType(value.Type())) {
+    value.Clearance();
+    return true;
+  }
+  bool same = false;
+  if (changedOnly && classFileObject) {
+    TaggedValue other;
+    same = member->GetValue(classFileObject, other) && other.tag &&
+           DeepSameValue(value.Type(), value.value, other.Type(), other.value);
+    other.Clearance();
+  }
+  value.Clearance();
+  return same;
+}
+
+// The members the object's named script classes declare, the base classes'
+// first, as declarations holding the object's values: read back, each sets
+// the variable the class file gave the object.
+void WriteClassMemberValues(NamedObject* object, ObjType* type, NamedObject* classFileObject, unsigned long options,
+                            FILE* f, int& lines, const std::string& lead) {
+  std::vector<ObjType*> classes;
+  for (ObjType* t = type; t && t->IsMeltedClass(); t = t->SuperClass())
+    if (!t->IsAnonymous() || t->SourceFile()) classes.push_back(t);
+  const bool changedOnly = options & kWriteChangedOnly;
+  for (auto it = classes.rbegin(); it != classes.rend(); ++it)
+    for (TreeNode* node : ChildrenOf(*it)) {
+      ObjExpr* expr = ExprOf(node);
+      if (!expr || expr->ExprCategory() != kCategoryMemberName) continue;
+      auto* member = static_cast<MemberName*>(expr);
+      if (!MemberValueLeftOut(object, member, classFileObject, changedOnly))
+        Put(f, lines, MemberLine(object, member, lead));
+    }
+}
+
 // Sets the context's "writing object text" state for its lifetime.
 class WritingState {
  public:
@@ -450,7 +489,10 @@ void NamedObject::WriteAttrToFile(NamedObject* root, FILE* f, int& lines, int in
     }
   }
   // Lines with a prefix set attributes of a child from another file.
-  if (!prefix) WriteOwnMembers(this, type, f, lines, lead);
+  if (!prefix) {
+    WriteClassMemberValues(this, type, classFileObject, options, f, lines, lead);
+    WriteOwnMembers(this, type, f, lines, lead);
+  }
 }
 
 void NamedObject::WriteChildrenToFile(const char* fileName, NamedObject* root, FILE* f, int& lines, int indent,
