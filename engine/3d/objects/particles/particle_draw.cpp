@@ -5,6 +5,7 @@
 // draws its fragments. Trails are drawn as lines.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/3d/objects/particles/particle_system.h"
 #include "engine/3d/scene/material.h"
@@ -24,6 +25,14 @@ constexpr int32_t kBlendOne = 1;
 constexpr int32_t kBlendSrcAlpha = 0x0302;
 
 uint8_t RandomByte() { return uint8_t(std::min(ParticleRandomFraction(), 1.0f) * 255.0f); }
+
+// The colour intensity an object drawn for a particle takes.
+void ParticleIntensity(RGBA colour, float (&intensity)[4]) {
+  intensity[0] = colour.red / 255.0f;
+  intensity[1] = colour.green / 255.0f;
+  intensity[2] = colour.blue / 255.0f;
+  intensity[3] = colour.alpha / 255.0f;
+}
 
 RGBA Faded(RGBA colour, float factor) {
   colour.alpha = uint8_t(float(colour.alpha) * factor);
@@ -68,6 +77,43 @@ void LoadPureTranslation() {
   V3dLoadMatrix(moved);
 }
 
+// Turns an object toward a particle's direction for one draw and puts it
+// back afterwards. A group holds its orientation apart from its rotation
+// and turns its reference direction onto the direction; any other object
+// takes the turn of its x axis onto the direction as its rotation.
+class FacingTurn {
+ public:
+  FacingTurn(Object3D& shown, const XYZ& direction)
+      : shown_(shown), group_(dynamic_cast<Group3D*>(&shown)), angle_(shown.angle), axis_(shown.axis) {
+    if (group_) {
+      orientation_ = group_->currentOrientation;
+      up_ = group_->currentUp;
+    }
+    shown_.SetOrientation(direction);
+    // A turn of 0 leaves the placement marked valid.
+    shown_.PlacementChanged();
+  }
+  ~FacingTurn() {
+    if (group_) {
+      group_->currentOrientation = orientation_;
+      group_->currentUp = up_;
+    }
+    shown_.angle = angle_;
+    shown_.axis = axis_;
+    shown_.PlacementChanged();
+  }
+  FacingTurn(const FacingTurn&) = delete;
+  FacingTurn& operator=(const FacingTurn&) = delete;
+
+ private:
+  Object3D& shown_;
+  Group3D* group_;
+  double angle_;
+  XYZ axis_;
+  XYZ orientation_{0, 0, 1};
+  XYZ up_{0, 1, 0};
+};
+
 }  // namespace
 
 RGBA ParticleSystem::DrawnColour(const ParticleNode* p) {
@@ -111,34 +157,54 @@ void ParticleEmitter::DrawTemplateParticle(ParticleNode* p, Object3D* shown, Mod
   Matrix4 placement;
   translation_3d(p->xyz.x, p->xyz.y, p->xyz.z, placement);
   V3dPushMatrix(placement);
+  std::optional<FacingTurn> facing;
   if (!carrier && !(style & kParticleSimpleTranslate)) {
+    facing.emplace(*shown, p->dir);
     RotateGL(p->angle, axis);
     RotateGL(p->spin_angle, p->spin_axis);
   }
   if (!carrier && (style & kParticleSimpleTranslate)) LoadPureTranslation();
-  const unsigned long hidden = shown->draw_style & kDrawStyleHidden;
-  shown->draw_style &= ~kDrawStyleHidden;
   const XYZ keptScale = shown->scale;
+  float intensity[4] = {1, 1, 1, 1};
   if (!carrier) {
     const RGBA colour = DrawnColour(p);
-    float intensity[4] = {colour.red / 255.0f, colour.green / 255.0f, colour.blue / 255.0f, colour.alpha / 255.0f};
-    shown->SetRGBAIntensity(intensity);
+    ParticleIntensity(colour, intensity);
     if (keptScale.x != p->scale.x || keptScale.y != p->scale.y || keptScale.z != p->scale.z) {
       shown->scale = p->scale;
       shown->PlacementChanged();
     }
-  } else {
-    float intensity[4] = {1, 1, 1, 1};
-    shown->SetRGBAIntensity(intensity);
   }
-  shown->Draw(0, world, drawStyle, stack, 0);
+  DrawWithMaterial(*shown, carrier ? nullptr : material, intensity, world, drawStyle, stack);
   if (shown->scale.x != keptScale.x || shown->scale.y != keptScale.y || shown->scale.z != keptScale.z) {
     shown->scale = keptScale;
     shown->PlacementChanged();
   }
-  shown->draw_style |= hidden;
+  facing.reset();
   if (!carrier && p->level == 0) DrawTrailLines3D(p, true);
   V3dPopMatrix();
+}
+
+void ParticleEmitter::DrawWithMaterial(Object3D& shown, NamedObject* borrowed, float* intensity, Model3D* world,
+                                       DrawStyle drawStyle, ModifierStack3D* stack) {
+  auto* geometry = dynamic_cast<Geometry3D*>(&shown);
+  Material* lent = geometry ? AsMaterial(borrowed) : nullptr;
+  NamedObject* ownMaterial = geometry ? geometry->material : nullptr;
+  NamedObject* lentTexture = lent ? lent->diffuse_map : nullptr;
+  if (lent) {
+    Material* own = AsMaterial(geometry->GetMaterial());
+    lent->diffuse_map = own ? own->diffuse_map : nullptr;
+    geometry->material = lent;
+  }
+  // The colour goes to the material the object is drawn with.
+  if (intensity) shown.SetRGBAIntensity(intensity);
+  const unsigned long hidden = shown.draw_style & kDrawStyleHidden;
+  shown.draw_style &= ~kDrawStyleHidden;
+  shown.Draw(0, world, drawStyle, stack, 0);
+  shown.draw_style |= hidden;
+  if (lent) {
+    geometry->material = ownMaterial;
+    lent->diffuse_map = lentTexture;
+  }
 }
 
 void ParticleExplosion::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack) {

@@ -623,6 +623,13 @@ class ParticleEmitter : public ParticleSystem {
   void DrawPointParticle(ParticleNode* p);
   // The template (or the particle's own object) placed at the particle.
   void DrawTemplateParticle(ParticleNode* p, Object3D* shown, Model3D* world, DrawStyle style, ModifierStack3D* stack);
+  // Draws shown, its hidden mark cleared meanwhile, with `borrowed` in
+  // place of its material, the borrowed material showing the texture of
+  // shown's own; both are put back afterwards. Without a borrowed material
+  // (or for an object that holds none) shown keeps its own. The colour
+  // intensity, when given, is set while the borrowed material is in place.
+  void DrawWithMaterial(Object3D& shown, NamedObject* borrowed, float* intensity, Model3D* world, DrawStyle style,
+                        ModifierStack3D* stack);
   // A particle of `pattern` pixels (1 to 4) at (x, y), else a circle.
   void DrawPixelPattern(DrawDeviceInterface* device, float x, float y, float s, int pattern, float size, RGBA colour);
   void DrawTrailLines2D(DrawDeviceInterface* device, XY origin, WH area, const ParticleNode* p);

@@ -24,25 +24,29 @@ class TemplateFrame : public world_frame_test::OffscreenWorldFrame {
     static constexpr EngineModule modules[] = {kDrawingModule, kVectorModule, kAnimationModule, k3DModule};
     RegisterModules(modules);
   }
-  // A bar 60 long along x on the particle, seen with x up.
-  ParticleEmitter* BarSeenSideways(const char* fields = "") {
+  // A bar 60 long along x on the one particle of an emitter with `fields`.
+  ParticleEmitter* BarEmitter(const std::string& fields) {
     world_->bkgColor = RGBA{0, 0, 0, 255};
-    world_->up = XYZ{1, 0, 0};
-    NamedObject* bar = CreateObjectFromDynamicSpec(
+    bar_ = dynamic_cast<Object3D*>(CreateObjectFromDynamicSpec(
         "Shape3D { object shape : Box { size = (60, 4, 4); }; surface = shape; draw_style = (Hidden); }", world_,
-        "bar", 3);
+        "bar", 3));
     const std::string emitter =
-        std::string("ParticleEmitter { particle = bar; emit_number = 1; min_gen = 1; max_gen = 1; speed = 0;"
-                    " attraction = 0; min_life = 100000; max_life = 100000; direction = (1, 0, 0); ") +
+        "ParticleEmitter { particle = bar; emit_number = 1; min_gen = 1; max_gen = 1; speed = 0;"
+        " attraction = 0; min_life = 100000; max_life = 100000; " +
         fields + " }";
     auto* jet = dynamic_cast<ParticleEmitter*>(CreateObjectFromDynamicSpec(emitter.c_str(), world_, "jet", 3));
-    EXPECT_TRUE(bar && jet);
+    EXPECT_TRUE(bar_ && jet);
     if (!jet) return nullptr;
     world_->Initialize();
     EngineSRand(7);
     jet->Start();
     EXPECT_NE(jet->particles, nullptr);
     return jet->particles ? jet : nullptr;
+  }
+  // The bar heading along x, seen with x up.
+  ParticleEmitter* BarSeenSideways(const char* fields = "") {
+    world_->up = XYZ{1, 0, 0};
+    return BarEmitter(std::string("direction = (1, 0, 0); ") + fields);
   }
   // How many pixels of the middle row and of the middle column are lit.
   std::pair<int, int> Extents() {
@@ -53,6 +57,14 @@ class TemplateFrame : public world_frame_test::OffscreenWorldFrame {
     }
     return {wide, tall};
   }
+  // A texture of 4 x 4 pixels of one colour.
+  static void Paint(Texture& texture, RGBA colour) {
+    std::vector<uint8_t> pixels;
+    for (int k = 0; k < 16; ++k) pixels.insert(pixels.end(), {colour.red, colour.green, colour.blue, 255});
+    ASSERT_TRUE(texture.SetTexture(std::move(pixels), 4, 4, kV3dTextureRGBA, false));
+  }
+
+  Object3D* bar_ = nullptr;
 };
 
 TEST_F(TemplateFrame, ASimpleTranslateTemplateFacesTheViewerUnturned) {
@@ -69,6 +81,72 @@ TEST_F(TemplateFrame, ASimpleTranslateTemplateFacesTheViewerUnturned) {
   const auto [wide, tall] = Extents();
   EXPECT_GT(wide, 3 * tall) << "the bar lies as it was made";
   EXPECT_NEAR(float(wide), float(turnedTall), 3.0f) << "at the same distance from the eye";
+}
+
+TEST_F(TemplateFrame, ATemplateIsTurnedToItsParticlesDirectionForTheDrawOnly) {
+  ParticleEmitter* jet = BarEmitter("direction = (0, 1, 0); direction_shift = (0, 0, 0);");
+  ASSERT_NE(jet, nullptr);
+  const double angle = bar_->angle;
+  const XYZ axis = bar_->axis;
+  FillPicture(kWhite);
+  DrawFrame();
+  const auto [wide, tall] = Extents();
+  EXPECT_GT(tall, 3 * wide) << "the bar lies along its particle's way up the picture";
+  EXPECT_EQ(bar_->angle, angle);
+  EXPECT_EQ(bar_->axis.x, axis.x);
+  EXPECT_EQ(bar_->axis.y, axis.y);
+  EXPECT_EQ(bar_->axis.z, axis.z);
+
+  jet->style |= kParticleSimpleTranslate;
+  FillPicture(kWhite);
+  DrawFrame();
+  const auto [unturnedWide, unturnedTall] = Extents();
+  EXPECT_GT(unturnedWide, 3 * unturnedTall) << "SimpleTranslate leaves the bar as it was made";
+}
+
+TEST_F(TemplateFrame, AParticleIsDrawnWithTheSystemsMaterialAndItsOwnTexture) {
+  // The board's own material is black: lit, it shows nearly nothing of its
+  // red texture. The system's material is white with a blue texture.
+  world_->bkgColor = RGBA{0, 0, 0, 255};
+  ASSERT_NE(CreateObjectFromDynamicSpec("DirectionalLight { direction = (0, 0, -1); }", world_, "sun", 3), nullptr);
+  auto* board = dynamic_cast<Object3D*>(CreateObjectFromDynamicSpec(
+      "Shape3D { object face : Plane { x_size = 60; y_size = 60; }; surface = face; draw_style = (Hidden);"
+      " object own : Material { diffuse = (0, 0, 0, 255); ambient = (0, 0, 0, 255); object tex : Texture { };"
+      " diffuse_map = tex; }; material = own; }",
+      world_, "board", 3));
+  ASSERT_NE(board, nullptr);
+  auto* own = dynamic_cast<Material*>(board->GetMaterial());
+  ASSERT_TRUE(own && own->diffuse_map);
+  Paint(*dynamic_cast<Texture*>(own->diffuse_map), RGBA{230, 20, 20, 255});
+  auto* lent = dynamic_cast<Material*>(CreateObjectFromDynamicSpec(
+      "Material { object blue : Texture { }; diffuse_map = blue; }", world_, "lent", 3));
+  ASSERT_TRUE(lent && lent->diffuse_map);
+  NamedObject* blue = lent->diffuse_map;
+  Paint(*dynamic_cast<Texture*>(blue), RGBA{20, 20, 230, 255});
+  auto* jet = dynamic_cast<ParticleEmitter*>(CreateObjectFromDynamicSpec(
+      "ParticleEmitter { particle = board; emit_number = 1; min_gen = 1; max_gen = 1; speed = 0; attraction = 0;"
+      " min_life = 100000; max_life = 100000; style = (SimpleTranslate); material = lent; }",
+      world_, "jet", 3));
+  ASSERT_NE(jet, nullptr);
+  world_->Initialize();
+  EngineSRand(7);
+  jet->Start();
+  ASSERT_NE(jet->particles, nullptr);
+  jet->particles->color = RGBA{255, 255, 255, 255};
+
+  jet->material = nullptr;
+  FillPicture(os::Color32::FromRGB(0, 0, 0));
+  DrawFrame();
+  jet->material = lent;
+  EXPECT_LT(At(kSide / 2, kSide / 2).r, 60) << "a system without a material lends none";
+
+  FillPicture(os::Color32::FromRGB(0, 0, 0));
+  DrawFrame();
+  const os::Color32 middle = At(kSide / 2, kSide / 2);
+  EXPECT_GT(middle.r, 120);
+  EXPECT_LT(middle.b, 80) << "the board's texture, not the system's";
+  EXPECT_EQ(board->GetMaterial(), own);
+  EXPECT_EQ(lent->diffuse_map, blue);
 }
 
 TEST_F(TemplateFrame, TheFrameAnimationFollowsTheFrameOfEachParticleDrawn) {

@@ -10,9 +10,11 @@
 #include "engine/3d/geometry/surface.h"
 #include "engine/3d/objects/lines/outline_3d.h"
 #include "engine/3d/objects/particles/particle_system.h"
+#include "engine/3d/scene/light_3d.h"
 #include "engine/3d/scene/material.h"
 #include "engine/3d/scene/object_modified.h"
 #include "engine/3d/scene/shape_3d.h"
+#include "engine/3d/scene/texture.h"
 #include "engine/animation/animation_module.h"
 #include "engine/animation/deformers/bend.h"
 #include "engine/core/random.h"
@@ -123,6 +125,28 @@ class Substitutes : public world_frame_test::OffscreenWorldFrame {
     rod->draw_style |= kDrawStyleHidden;
     rod->Initialize();
     return rod;
+  }
+  // A material of the given diffuse and ambient colour with a texture of
+  // 4 x 4 texels of one colour.
+  Material* NewPaint(const char* name, RGBA colour, RGBA texel) {
+    auto* paint = dynamic_cast<Material*>(context_.GetObjectClass("Material")->NewObject(name, world_));
+    auto* texture = dynamic_cast<Texture*>(context_.GetObjectClass("Texture")->NewObject("tex", paint));
+    EXPECT_TRUE(paint && texture);
+    if (!paint || !texture) return nullptr;
+    paint->diffuse = paint->ambient = colour;
+    Hold(paint->diffuse_map, paint, texture);
+    std::vector<uint8_t> pixels;
+    for (int k = 0; k < 16; ++k) pixels.insert(pixels.end(), {texel.red, texel.green, texel.blue, 255});
+    EXPECT_TRUE(texture->SetTexture(std::move(pixels), 4, 4, kV3dTextureRGBA, false));
+    texture->Initialize();
+    paint->Initialize();
+    return paint;
+  }
+  // A referenced field of holder takes value.
+  static void Hold(NamedObject*& field, NamedObject* holder, NamedObject* value) {
+    if (field) field->SubRefObject(holder);
+    field = value;
+    if (value) value->AddRefObject(holder);
   }
   static int ChildCount(NamedObject* parent) {
     int n = 0;
@@ -436,6 +460,53 @@ TEST_F(Substitutes, ABentCopyLiesAlongItsParticlesTrail) {
   EXPECT_EQ(jet->proto_copy, copy);
   EXPECT_TRUE(Shown(At(middle, 30)) || Shown(At(middle - 1, 30)));
   EXPECT_FALSE(Shown(At(24, middle)));
+}
+
+TEST_F(Substitutes, ABentCopyIsDrawnWithTheTrailMaterialElseTheSystemsAndItsOwnTexture) {
+  // The rod's own material is black: lit, its red texture hardly shows.
+  // The lent materials are white with a blue texture.
+  world_->bkgColor = RGBA{0, 0, 0, 255};
+  auto* sun = dynamic_cast<DirectionalLight*>(context_.GetObjectClass("DirectionalLight")->NewObject("sun", world_));
+  ASSERT_NE(sun, nullptr);
+  sun->direction = XYZ{0, 0, -1};
+  ParticleEmitter* jet = NewEmitter();
+  Shape3D* rod = NewRod("rod");
+  Material* own = NewPaint("own", RGBA{0, 0, 0, 255}, RGBA{230, 20, 20, 255});
+  Material* white = NewPaint("white", RGBA{234, 234, 234, 255}, RGBA{20, 20, 230, 255});
+  Material* black = NewPaint("black", RGBA{0, 0, 0, 255}, RGBA{20, 20, 230, 255});
+  ASSERT_TRUE(own && white && black);
+  Hold(rod->material, rod, own);
+  UseTemplate(jet, rod);
+  jet->style |= kParticleDragonMove;
+  ParticleNode* p = WithTrail(jet, {XYZ{30, 0, 0}, XYZ{10, 0, 0}, XYZ{-10, 0, 0}, XYZ{-30, 0, 0}}, 1);
+  ASSERT_NE(p, nullptr);
+  p->color = RGBA{255, 255, 255, 255};
+  const struct {
+    Material* system;
+    Material* trail;
+    bool red;
+  } cases[] = {{nullptr, nullptr, false}, {white, nullptr, true}, {black, white, true}, {white, black, false}};
+  for (const auto& c : cases) {
+    Hold(jet->material, jet, c.system);
+    Hold(jet->trail_mat, jet, c.trail);
+    FillPicture(kBlack);
+    DrawFrame();
+    int red = 0, blue = 0;
+    for (int x = 24; x <= kSide - 24; x += 4)
+      for (int y = kSide / 2 - 1; y <= kSide / 2; ++y) {
+        red += At(x, y).r > 120 && At(x, y).b < 80;
+        blue += At(x, y).b > 120;
+      }
+    const bool lent = c.system != nullptr;
+    EXPECT_EQ(red >= 10, c.red) << lent << " " << (c.trail != nullptr) << ": " << red;
+    EXPECT_EQ(blue, 0) << "the lent material shows the rod's own texture";
+    auto* copy = dynamic_cast<ObjectModified*>(jet->proto_copy);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->material, nullptr);
+    EXPECT_EQ(rod->GetMaterial(), own);
+    EXPECT_TRUE(dynamic_cast<Texture*>(white->diffuse_map) && dynamic_cast<Texture*>(black->diffuse_map));
+    EXPECT_NE(white->diffuse_map, own->diffuse_map);
+  }
 }
 
 TEST_F(Substitutes, ATrailLineOfA2DTemplateShowsItsPictureAlongTheTrail) {
