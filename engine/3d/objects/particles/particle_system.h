@@ -334,6 +334,12 @@ class ParticleSystem : public Group3D {
 
   // ---- Collisions
   bool CollideParticle(ParticleNode* p, float r);
+  // Whether CollideParticle has anything to do: a shield, a group, or a
+  // penetration chance that takes a random draw. Without, it answers
+  // false at once.
+  bool MayMeetSomething() const {
+    return (penetration_rate != 0 && penetration_rate != 1) || collision || collector || shield || shield_outline;
+  }
   void CollideParticles(ParticleNode* p, float r);
   bool BounceParticles(ParticleNode* a, ParticleNode* b, float r);
   bool Contact3D(CollisionStruct& record, ParticleNode* p, Object3D* target, bool screen);
@@ -402,6 +408,7 @@ class ParticleSystem : public Group3D {
   // Appends p at the end of the ring (it becomes the ring when empty).
   void AppendParticle(ParticleNode* p);
   // The template, "split_particle" or "proto_list" entry p is drawn from.
+  // Inline: the step asks once per particle.
   NamedObject* TemplateOf(const ParticleNode* p);
   // The 2D template a particle is drawn from; null for none or a 3D one.
   NamedDrawingObject* Template2DOf(const ParticleNode* p);
@@ -758,6 +765,17 @@ class ParticleExplosion : public ParticleSystem, public ExplosionEffect {
   bool flash_shown = false;
   bool delete_when_done = false;
 };
+
+inline NamedObject* ParticleSystem::TemplateOf(const ParticleNode* p) {
+  if (p->level >= 1)
+    if (auto* emitter = dynamic_cast<ParticleEmitter*>(this); emitter && emitter->split_particle)
+      return emitter->split_particle;
+  if (!proto_list.empty()) {
+    const size_t i = p->proto_index >= 0 && p->proto_index < proto_count ? size_t(p->proto_index) : 0;
+    return proto_copies[i] ? proto_copies[i] : proto_list[i];
+  }
+  return particle;
+}
 
 ParticleSystem* AsParticleSystem(NamedObject* object);
 // A built-in group inside the system that shows a 2D template as a

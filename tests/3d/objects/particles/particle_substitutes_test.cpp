@@ -5,6 +5,7 @@
 // along its particle's trail and the flash shows for image_frame + 1
 // drawings.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/3d/geometry/surface.h"
@@ -23,6 +24,8 @@
 #include "engine/platform/draw/v3d_primitives.h"
 #include "engine/platform/drawable_clip_support.h"
 #include "engine/platform/outline_curves.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_matrix.h"
 #include "engine/vector/vector_module.h"
 #include "tests/3d/scene/world_frame_support.h"
