@@ -26,14 +26,6 @@ constexpr int32_t kBlendSrcAlpha = 0x0302;
 
 uint8_t RandomByte() { return uint8_t(std::min(ParticleRandomFraction(), 1.0f) * 255.0f); }
 
-// The colour intensity an object drawn for a particle takes.
-void ParticleIntensity(RGBA colour, float (&intensity)[4]) {
-  intensity[0] = colour.red / 255.0f;
-  intensity[1] = colour.green / 255.0f;
-  intensity[2] = colour.blue / 255.0f;
-  intensity[3] = colour.alpha / 255.0f;
-}
-
 RGBA Faded(RGBA colour, float factor) {
   colour.alpha = uint8_t(float(colour.alpha) * factor);
   return colour;
@@ -116,6 +108,13 @@ class FacingTurn {
 
 }  // namespace
 
+void ColourIntensity(RGBA colour, float (&intensity)[4]) {
+  intensity[0] = colour.red / 255.0f;
+  intensity[1] = colour.green / 255.0f;
+  intensity[2] = colour.blue / 255.0f;
+  intensity[3] = colour.alpha / 255.0f;
+}
+
 RGBA ParticleSystem::DrawnColour(const ParticleNode* p) {
   if (!(style & kParticleFlashing)) return p->color;
   return RGBA{RandomByte(), RandomByte(), RandomByte(), 255};
@@ -157,6 +156,10 @@ void ParticleEmitter::DrawTemplateParticle(ParticleNode* p, Object3D* shown, Mod
   Matrix4 placement;
   translation_3d(p->xyz.x, p->xyz.y, p->xyz.z, placement);
   V3dPushMatrix(placement);
+  // The particle's angle and spin turn the matrix; the object's own
+  // rotation holds the turn toward the direction meanwhile, so the
+  // particle's angle is not written into it as well (that would turn the
+  // object twice, and wipe the facing turn of an object that is no group).
   std::optional<FacingTurn> facing;
   if (!carrier && !(style & kParticleSimpleTranslate)) {
     facing.emplace(*shown, p->dir);
@@ -167,8 +170,7 @@ void ParticleEmitter::DrawTemplateParticle(ParticleNode* p, Object3D* shown, Mod
   const XYZ keptScale = shown->scale;
   float intensity[4] = {1, 1, 1, 1};
   if (!carrier) {
-    const RGBA colour = DrawnColour(p);
-    ParticleIntensity(colour, intensity);
+    ColourIntensity(DrawnColour(p), intensity);
     if (keptScale.x != p->scale.x || keptScale.y != p->scale.y || keptScale.z != p->scale.z) {
       shown->scale = p->scale;
       shown->PlacementChanged();

@@ -408,7 +408,7 @@ class ParticleSystem : public Group3D {
   // Appends p at the end of the ring (it becomes the ring when empty).
   void AppendParticle(ParticleNode* p);
   // The template, "split_particle" or "proto_list" entry p is drawn from.
-  // Inline: the step asks once per particle.
+  // Defined inline below: the step asks once per particle.
   NamedObject* TemplateOf(const ParticleNode* p);
   // The 2D template a particle is drawn from; null for none or a 3D one.
   NamedDrawingObject* Template2DOf(const ParticleNode* p);
@@ -802,6 +802,8 @@ void DrawTrail2D(ParticleSystem* system, float x0, float y0, float width, float 
 // Takes a copy or substitute of a template out of its system and frees it
 // once the current deletions are told; `copy` becomes null.
 void DeleteSubstitute(NamedObject*& copy);
+// The colour intensity (each channel a fraction of 255) of a colour.
+void ColourIntensity(RGBA colour, float (&intensity)[4]);
 // Multiplies the current GL matrix by a turn of `angle` radians about
 // `axis`; nothing for 0.
 void RotateGL(float angle, XYZ axis);

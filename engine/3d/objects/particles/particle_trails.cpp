@@ -144,13 +144,7 @@ bool ParticleEmitter::DrawBentParticle(ParticleNode* p, Model3D* world, DrawStyl
   else if (auto* line = dynamic_cast<Outline3D*>(shown))
     LineAlongTrail(*line, *p, *this);
   float intensity[4];
-  if (trail_color == 0) {
-    const RGBA colour = DrawnColour(p);
-    intensity[0] = colour.red / 255.0f;
-    intensity[1] = colour.green / 255.0f;
-    intensity[2] = colour.blue / 255.0f;
-    intensity[3] = colour.alpha / 255.0f;
-  }
+  if (trail_color == 0) ColourIntensity(DrawnColour(p), intensity);
   DrawWithMaterial(*shown, trail_mat ? trail_mat : material, trail_color == 0 ? intensity : nullptr, world, drawStyle,
                    stack);
   return true;
