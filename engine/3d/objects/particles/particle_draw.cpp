@@ -7,6 +7,8 @@
 #include <cmath>
 #include <optional>
 
+#include <GL/gl.h>
+
 #include "engine/3d/objects/particles/particle_system.h"
 #include "engine/3d/scene/material.h"
 #include "engine/3d/scene/model_3d.h"
@@ -130,6 +132,12 @@ void ParticleEmitter::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStac
     V3dEnableBlend(oldSource, oldDestination, kBlendSrcColor, kBlendOne);
   else
     V3dEnableBlend(oldSource, oldDestination, kBlendSrcAlpha, kV3dBlendOneMinusSrcAlpha);
+  // The pictures of a 2D template are flat cards: they write no depth, so
+  // their clear pixels do not hide the particles behind them.
+  const bool flat = particle && !dynamic_cast<Object3D*>(particle);
+  GLboolean depthWrites = GL_FALSE;
+  if (flat) glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+  if (depthWrites) glDepthMask(GL_FALSE);
   ForEachParticle(ring, [&](ParticleNode* p) {
     if (DrawBentParticle(p, world, drawStyle, stack)) return;
     Object3D* shown = ShownObject(p);
@@ -140,6 +148,7 @@ void ParticleEmitter::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStac
     ShowParticleFrame(p->obj ? p->obj : TemplateOf(p), p->frame);
     DrawTemplateParticle(p, shown, world, drawStyle, stack);
   });
+  if (depthWrites) glDepthMask(GL_TRUE);
   V3dDisableBlend(oldSource, oldDestination);
 }
 
@@ -181,9 +190,37 @@ void ParticleEmitter::DrawTemplateParticle(ParticleNode* p, Object3D* shown, Mod
     shown->scale = keptScale;
     shown->PlacementChanged();
   }
+  if (!carrier && p->level == 0) {
+    if (style & kParticleMotionBlur)
+      DrawTrailCopies(p, *shown, world, drawStyle, stack);
+    else
+      DrawTrailLines3D(p, true);
+  }
   facing.reset();
-  if (!carrier && p->level == 0) DrawTrailLines3D(p, true);
   V3dPopMatrix();
+}
+
+void ParticleEmitter::DrawTrailCopies(ParticleNode* p, Object3D& shown, Model3D* world, DrawStyle drawStyle,
+                                      ModifierStack3D* stack) {
+  const size_t n = p->trail.size();
+  if (n < 2 || p->trail[0].width == 0) return;
+  const TrailRecord& newest = p->trail[0];
+  const bool lends = material && dynamic_cast<Geometry3D*>(&shown);
+  Material* paint = AsMaterial(lends ? material : shown.GetMaterial());
+  const float transparency = paint ? paint->transparency : 0;
+  for (size_t k = n - 1; k >= 1; --k) {
+    const TrailRecord& record = p->trail[k];
+    const float factor = record.width / newest.width;
+    Matrix4 moved, grown;
+    translation_3d(record.x - newest.x, record.y - newest.y, record.z - newest.z, moved);
+    scale_3d(p->scale.x * factor, p->scale.y * factor, p->scale.z * factor, grown);
+    V3dPushMatrix(moved);
+    V3dMultMatrix(grown);
+    if (paint) paint->transparency = 1 - record.color.alpha / 255.0f;
+    DrawWithMaterial(shown, material, nullptr, world, drawStyle, stack);
+    V3dPopMatrix();
+  }
+  if (paint) paint->transparency = transparency;
 }
 
 void ParticleEmitter::DrawWithMaterial(Object3D& shown, NamedObject* borrowed, float* intensity, Model3D* world,

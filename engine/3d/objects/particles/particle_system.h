@@ -630,6 +630,10 @@ class ParticleEmitter : public ParticleSystem {
   void DrawPointParticle(ParticleNode* p);
   // The template (or the particle's own object) placed at the particle.
   void DrawTemplateParticle(ParticleNode* p, Object3D* shown, Model3D* world, DrawStyle style, ModifierStack3D* stack);
+  // MotionBlur: shown drawn again at each older trail record, oldest
+  // first, shrunk with the record's width and as transparent as its alpha
+  // leaves it.
+  void DrawTrailCopies(ParticleNode* p, Object3D& shown, Model3D* world, DrawStyle style, ModifierStack3D* stack);
   // Draws shown, its hidden mark cleared meanwhile, with `borrowed` in
   // place of its material, the borrowed material showing the texture of
   // shown's own; both are put back afterwards. Without a borrowed material

@@ -149,6 +149,29 @@ TEST_F(TemplateFrame, AParticleIsDrawnWithTheSystemsMaterialAndItsOwnTexture) {
   EXPECT_EQ(lent->diffuse_map, blue);
 }
 
+TEST_F(TemplateFrame, MotionBlurDrawsTheTemplateAgainAtItsOlderTrailRecords) {
+  // A square of 8 on a particle at the middle whose trail runs back to
+  // x = -30 and on to x = 30; the records' own colour is the background's.
+  ParticleEmitter* jet = BarEmitter("direction = (1, 0, 0); direction_shift = (0, 0, 0);");
+  ASSERT_NE(jet, nullptr);
+  ParticleNode* p = jet->particles;
+  p->scale = XYZ{8.0f / 60, 2, 2};
+  p->trail = {TrailRecord{0, 0, 0, RGBA{0, 0, 0, 255}, 1}, TrailRecord{-30, 0, 0, RGBA{0, 0, 0, 255}, 1},
+              TrailRecord{30, 0, 0, RGBA{0, 0, 0, 255}, 0.5f}};
+  p->trail_points = 3;
+  p->xyz = XYZ{0, 0, 0};
+  const int middle = kSide / 2, off = int(30.0f / 41.4f * float(middle));
+  for (bool blur : {false, true}) {
+    jet->style = blur ? uint32_t(kParticleMotionBlur) : 0u;
+    FillPicture(kWhite);
+    DrawFrame();
+    EXPECT_GT(At(middle, middle).r, 40) << blur;
+    EXPECT_EQ(At(middle - off, middle).r > 40, blur) << "the copy at the oldest record";
+    EXPECT_EQ(At(middle + off, middle).r > 40, blur) << "the copy at the second record";
+    EXPECT_LE(At(middle + off + 4, middle).r, 40) << "shrunk to half by its width";
+  }
+}
+
 TEST_F(TemplateFrame, TheFrameAnimationFollowsTheFrameOfEachParticleDrawn) {
   NamedObject* log = CreateObjectFromDynamicSpec("Object { v : Int = -1; }", world_, "log", 3);
   ASSERT_NE(log, nullptr);
