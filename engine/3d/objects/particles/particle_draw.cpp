@@ -9,6 +9,7 @@
 
 #include <GL/gl.h>
 
+#include "engine/3d/geometry/surface_arithmetic.h"
 #include "engine/3d/objects/particles/particle_system.h"
 #include "engine/3d/scene/material.h"
 #include "engine/3d/scene/model_3d.h"
@@ -17,6 +18,7 @@
 #include "engine/geometry/matrix.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/draw_device_interface.h"
+#include "engine/platform/draw/modifier_stack_3d.h"
 #include "engine/platform/draw/v3d_pixels.h"
 #include "engine/platform/draw/v3d_primitives.h"
 
@@ -69,6 +71,45 @@ void LoadPureTranslation() {
   Matrix4 moved;
   translation_3d(origin.x, origin.y, origin.z, moved);
   V3dLoadMatrix(moved);
+}
+
+// The model-view matrix of a billboard: a pure translation to where the
+// current origin lies, turned about the view axis so that the picture's up
+// points along `direction` as seen. Turning its plane toward the direction
+// itself would show a direction near the view axis edge-on; such a
+// direction leaves the picture upright.
+void LoadBillboardFacing(const XYZ& direction) {
+  Matrix4 view;
+  V3dGetModelViewMatrix(view);
+  XYZ origin{0, 0, 0}, seen = direction;
+  TransformVector(view, origin, seen);
+  Matrix4 facing;
+  translation_3d(origin.x, origin.y, origin.z, facing);
+  const float length = std::sqrt(seen.x * seen.x + seen.y * seen.y + seen.z * seen.z);
+  if (std::hypot(seen.x, seen.y) > 1e-4f * length) {
+    Matrix4 turn;
+    rotation_arbitrary(std::atan2(-seen.x, seen.y), XYZ{0, 0, 1}, turn);
+    array_multiplication_444(facing, turn, facing);
+  }
+  V3dLoadMatrix(facing);
+}
+
+// The points drawn are moved by modifiers: the placement goes through the
+// stack's matrix.
+bool Bends(const ModifierStack3D* stack) { return stack && !stack->Modifiers().empty(); }
+
+void PushPlacement(ModifierStack3D* stack, const Matrix4& m) {
+  if (Bends(stack))
+    stack->PushMatrix(m);
+  else
+    V3dPushMatrix(m);
+}
+
+void PopPlacement(ModifierStack3D* stack) {
+  if (Bends(stack))
+    stack->PopMatrix();
+  else
+    V3dPopMatrix();
 }
 
 // Turns an object toward a particle's direction for one draw and puts it
@@ -142,7 +183,7 @@ void ParticleEmitter::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStac
     if (DrawBentParticle(p, world, drawStyle, stack)) return;
     Object3D* shown = ShownObject(p);
     if (!shown) {
-      DrawPointParticle(p);
+      DrawPointParticle(p, stack);
       return;
     }
     ShowParticleFrame(p->obj ? p->obj : TemplateOf(p), p->frame);
@@ -152,29 +193,51 @@ void ParticleEmitter::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStac
   V3dDisableBlend(oldSource, oldDestination);
 }
 
-void ParticleEmitter::DrawPointParticle(ParticleNode* p) {
+void ParticleEmitter::DrawPointParticle(ParticleNode* p, ModifierStack3D* stack) {
   const RGBA colour = DrawnColour(p);
-  V3dDrawSizedPoint(V3dSizedPoint{p->xyz, p->scale.x * p->size, colour.red, colour.green, colour.blue, colour.alpha});
+  XYZ at = p->xyz;
+  if (Bends(stack)) ModifyPoint(&stack->Modifiers(), at);
+  V3dDrawSizedPoint(V3dSizedPoint{at, p->scale.x * p->size, colour.red, colour.green, colour.blue, colour.alpha});
   DrawTrailLines3D(p, false);
   V3dFlush();
+}
+
+void ParticleEmitter::StackTurn(const ParticleNode* p, Matrix4& turn) {
+  Matrix4 grown;
+  rotation_arbitrary(p->angle, axis, turn);
+  scale_3d(scale.x, scale.y, scale.z, grown);
+  array_multiplication_444(turn, grown, turn);
 }
 
 void ParticleEmitter::DrawTemplateParticle(ParticleNode* p, Object3D* shown, Model3D* world, DrawStyle drawStyle,
                                            ModifierStack3D* stack) {
   const bool carrier = AsParticleSystem(p->obj) != nullptr;
-  Matrix4 placement;
+  const bool bent = Bends(stack);
+  const bool turned = !carrier && !(style & kParticleSimpleTranslate);
+  // The substitute of a 2D template faces the viewer.
+  const bool billboard = turned && !p->obj && !dynamic_cast<Object3D*>(TemplateOf(p));
+  Matrix4 placement, stackTurn;
   translation_3d(p->xyz.x, p->xyz.y, p->xyz.z, placement);
-  V3dPushMatrix(placement);
+  if (bent && !carrier) {
+    StackTurn(p, stackTurn);
+    if (!billboard) array_multiplication_444(placement, stackTurn, placement);
+  }
+  PushPlacement(stack, placement);
   // The particle's angle and spin turn the matrix; the object's own
   // rotation holds the turn toward the direction meanwhile, so the
   // particle's angle is not written into it as well (that would turn the
   // object twice, and wipe the facing turn of an object that is no group).
-  std::optional<FacingTurn> facing;
-  if (!carrier && !(style & kParticleSimpleTranslate)) {
-    facing.emplace(*shown, p->dir);
+  const auto turnOwn = [&] {
+    if (bent) {
+      V3dMultMatrix(stackTurn);
+      return;
+    }
     RotateGL(p->angle, axis);
     RotateGL(p->spin_angle, p->spin_axis);
-  }
+  };
+  if (turned && !billboard && !bent) turnOwn();
+  std::optional<FacingTurn> facing;
+  if (turned && !billboard) facing.emplace(*shown, p->dir);
   if (!carrier && (style & kParticleSimpleTranslate)) LoadPureTranslation();
   const XYZ keptScale = shown->scale;
   float intensity[4] = {1, 1, 1, 1};
@@ -185,23 +248,31 @@ void ParticleEmitter::DrawTemplateParticle(ParticleNode* p, Object3D* shown, Mod
       shown->PlacementChanged();
     }
   }
+  if (billboard) {
+    Matrix4 same;
+    InitialMatrix(same);
+    PushPlacement(stack, same);
+    LoadBillboardFacing(p->dir);
+    turnOwn();
+  }
   DrawWithMaterial(*shown, carrier ? nullptr : material, intensity, world, drawStyle, stack);
+  if (billboard) PopPlacement(stack);
   if (shown->scale.x != keptScale.x || shown->scale.y != keptScale.y || shown->scale.z != keptScale.z) {
     shown->scale = keptScale;
     shown->PlacementChanged();
   }
   if (!carrier && p->level == 0) {
     if (style & kParticleMotionBlur)
-      DrawTrailCopies(p, *shown, world, drawStyle, stack);
+      DrawTrailCopies(p, *shown, billboard, world, drawStyle, stack);
     else
       DrawTrailLines3D(p, true);
   }
   facing.reset();
-  V3dPopMatrix();
+  PopPlacement(stack);
 }
 
-void ParticleEmitter::DrawTrailCopies(ParticleNode* p, Object3D& shown, Model3D* world, DrawStyle drawStyle,
-                                      ModifierStack3D* stack) {
+void ParticleEmitter::DrawTrailCopies(ParticleNode* p, Object3D& shown, bool billboard, Model3D* world,
+                                      DrawStyle drawStyle, ModifierStack3D* stack) {
   const size_t n = p->trail.size();
   if (n < 2 || p->trail[0].width == 0) return;
   const TrailRecord& newest = p->trail[0];
@@ -214,11 +285,17 @@ void ParticleEmitter::DrawTrailCopies(ParticleNode* p, Object3D& shown, Model3D*
     Matrix4 moved, grown;
     translation_3d(record.x - newest.x, record.y - newest.y, record.z - newest.z, moved);
     scale_3d(p->scale.x * factor, p->scale.y * factor, p->scale.z * factor, grown);
-    V3dPushMatrix(moved);
-    V3dMultMatrix(grown);
+    if (billboard) {
+      PushPlacement(stack, moved);
+      LoadBillboardFacing(p->dir);
+      V3dMultMatrix(grown);
+    } else {
+      array_multiplication_444(moved, grown, moved);
+      PushPlacement(stack, moved);
+    }
     if (paint) paint->transparency = 1 - record.color.alpha / 255.0f;
     DrawWithMaterial(shown, material, nullptr, world, drawStyle, stack);
-    V3dPopMatrix();
+    PopPlacement(stack);
   }
   if (paint) paint->transparency = transparency;
 }

@@ -627,13 +627,18 @@ class ParticleEmitter : public ParticleSystem {
   void DressSubEmitter(ParticleNode* child, ParticleEmitter* source);
   // One emission.
   void EmitParticles();
-  void DrawPointParticle(ParticleNode* p);
+  // A sized point at p, moved by the modifiers on the stack.
+  void DrawPointParticle(ParticleNode* p, ModifierStack3D* stack);
   // The template (or the particle's own object) placed at the particle.
   void DrawTemplateParticle(ParticleNode* p, Object3D* shown, Model3D* world, DrawStyle style, ModifierStack3D* stack);
+  // With modifiers on the stack, the turn pushed there with p's place: its
+  // angle about the system's axis and the system's own scale (no spin).
+  void StackTurn(const ParticleNode* p, Matrix4& turn);
   // MotionBlur: shown drawn again at each older trail record, oldest
   // first, shrunk with the record's width and as transparent as its alpha
-  // leaves it.
-  void DrawTrailCopies(ParticleNode* p, Object3D& shown, Model3D* world, DrawStyle style, ModifierStack3D* stack);
+  // leaves it; a billboard facing the viewer.
+  void DrawTrailCopies(ParticleNode* p, Object3D& shown, bool billboard, Model3D* world, DrawStyle style,
+                       ModifierStack3D* stack);
   // Draws shown, its hidden mark cleared meanwhile, with `borrowed` in
   // place of its material, the borrowed material showing the texture of
   // shown's own; both are put back afterwards. Without a borrowed material

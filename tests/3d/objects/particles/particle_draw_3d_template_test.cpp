@@ -1,6 +1,7 @@
 // A 3D template drawn on its particle: with SimpleTranslate it faces the
-// viewer unturned, however the view is turned; "frame_animation" follows
-// the particle's frame. An explosion's fragments show the broken object's
+// viewer unturned, however the view is turned; under a modifier it is
+// placed through the modifier stack; "frame_animation" follows the
+// particle's frame. An explosion's fragments show the broken object's
 // texture.
 #include "engine/3d/objects/particles/particle_system.h"
 #include "engine/3d/scene/material.h"
@@ -8,15 +9,33 @@
 #include "engine/3d/three_d_module.h"
 #include "engine/animation/animation_module.h"
 #include "engine/core/random.h"
+#include "engine/geometry/geo_stream.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/vector/vector_module.h"
 #include "engine/script/load/script_loader.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/vector/modifiers/modifier.h"
 #include "tests/3d/scene/world_frame_support.h"
 
 namespace particle_draw_3d_template_test {
 namespace {
 
 constexpr int kSide = world_frame_test::kFrameSide;
+
+// A modifier that moves every point drawn under it by `by`.
+class Shift : public Modifier {
+ public:
+  using Modifier::Modifier;
+  using Modifier::Modify;
+  void Modify(XYZ& point) override { point = XYZ{point.x + by.x, point.y + by.y, point.z + by.z}; }
+  void Modify(XYZStream* points) override {
+    for (int i = 0, n = ElementCount(points); i < n; ++i) Modify((*points)[i]);
+  }
+  void Modify(XYZMatrix* grid) override {
+    for (int64_t i = 0, n = grid->PointCount(); i < n; ++i) Modify(grid->Points()[i]);
+  }
+  XYZ by{0, 0, 0};
+};
 
 class TemplateFrame : public world_frame_test::OffscreenWorldFrame {
  protected:
@@ -25,7 +44,7 @@ class TemplateFrame : public world_frame_test::OffscreenWorldFrame {
     RegisterModules(modules);
   }
   // A bar 60 long along x on the one particle of an emitter with `fields`.
-  ParticleEmitter* BarEmitter(const std::string& fields) {
+  ParticleEmitter* BarEmitter(const std::string& fields, NamedObject* parent = nullptr) {
     world_->bkgColor = RGBA{0, 0, 0, 255};
     bar_ = dynamic_cast<Object3D*>(CreateObjectFromDynamicSpec(
         "Shape3D { object shape : Box { size = (60, 4, 4); }; surface = shape; draw_style = (Hidden); }", world_,
@@ -34,7 +53,8 @@ class TemplateFrame : public world_frame_test::OffscreenWorldFrame {
         "ParticleEmitter { particle = bar; emit_number = 1; min_gen = 1; max_gen = 1; speed = 0;"
         " attraction = 0; min_life = 100000; max_life = 100000; " +
         fields + " }";
-    auto* jet = dynamic_cast<ParticleEmitter*>(CreateObjectFromDynamicSpec(emitter.c_str(), world_, "jet", 3));
+    auto* jet = dynamic_cast<ParticleEmitter*>(
+        CreateObjectFromDynamicSpec(emitter.c_str(), parent ? parent : world_, "jet", 3));
     EXPECT_TRUE(bar_ && jet);
     if (!jet) return nullptr;
     world_->Initialize();
@@ -102,6 +122,66 @@ TEST_F(TemplateFrame, ATemplateIsTurnedToItsParticlesDirectionForTheDrawOnly) {
   DrawFrame();
   const auto [unturnedWide, unturnedTall] = Extents();
   EXPECT_GT(unturnedWide, 3 * unturnedTall) << "SimpleTranslate leaves the bar as it was made";
+}
+
+TEST_F(TemplateFrame, UnderAModifierTheTemplateIsPlacedThroughTheStackWithTheSystemsScaleAndNoSpin) {
+  auto* bender = dynamic_cast<Object3D*>(CreateObjectFromDynamicSpec("Group3D { }", world_, "bender", 3));
+  ASSERT_NE(bender, nullptr);
+  ParticleEmitter* jet = BarEmitter("direction = (1, 0, 0); direction_shift = (0, 0, 0);", bender);
+  ASSERT_NE(jet, nullptr);
+  jet->scale = XYZ{0.5f, 0.5f, 0.5f};
+  jet->PlacementChanged();
+  jet->particles->spin_angle = 1.5707963f;
+  jet->particles->spin_axis = XYZ{0, 0, 1};
+  // Without modifiers the spin stands the bar of 60 x 0.5 units up.
+  FillPicture(kWhite);
+  DrawFrame();
+  const int barLength = int(30.0f / 41.4f * float(kSide / 2));
+  EXPECT_NEAR(Extents().second, barLength, 3);
+
+  auto* shift = new Shift(KernelType(kKernelObject)->ClassID(), "shift", nullptr);
+  bender->AddControlNode(shift);
+  FillPicture(kWhite);
+  DrawFrame();
+  const auto [wide, tall] = Extents();
+  EXPECT_NEAR(wide, barLength / 2, 3) << "lying unspun and scaled by the system once more";
+  EXPECT_LT(tall, 4);
+
+  shift->by = XYZ{0, 40, 0};
+  FillPicture(kWhite);
+  DrawFrame();
+  // The bar lies 40 x 0.25 units up the picture.
+  int row = 0;
+  while (row < kSide && At(kSide / 2, row).r <= 40) ++row;
+  EXPECT_NEAR(row, kSide / 2 - 10.0f / 41.4f * float(kSide / 2), 2);
+  int moved = 0;
+  for (int k = 0; row < kSide && k < kSide; ++k) moved += At(k, row).r > 40;
+  EXPECT_NEAR(moved, barLength / 2, 3);
+  EXPECT_EQ(Extents().first, 0);
+}
+
+TEST_F(TemplateFrame, UnderAModifierAPointParticleIsMovedByIt) {
+  world_->bkgColor = RGBA{0, 0, 0, 255};
+  auto* bender = dynamic_cast<Object3D*>(CreateObjectFromDynamicSpec("Group3D { }", world_, "bender", 3));
+  ASSERT_NE(bender, nullptr);
+  auto* shift = new Shift(KernelType(kKernelObject)->ClassID(), "shift", nullptr);
+  shift->by = XYZ{0, 20, 0};
+  bender->AddControlNode(shift);
+  auto* jet = dynamic_cast<ParticleEmitter*>(CreateObjectFromDynamicSpec(
+      "ParticleEmitter { emit_number = 1; min_gen = 1; max_gen = 1; speed = 0; attraction = 0;"
+      " min_life = 100000; max_life = 100000; size = 6; }",
+      bender, "jet", 3));
+  ASSERT_NE(jet, nullptr);
+  world_->Initialize();
+  EngineSRand(7);
+  jet->Start();
+  ASSERT_NE(jet->particles, nullptr);
+  jet->particles->color = RGBA{255, 255, 255, 255};
+  FillPicture(kWhite);
+  DrawFrame();
+  const int middle = kSide / 2, up = middle - int(20.0f / 41.4f * float(middle));
+  EXPECT_LE(At(middle, middle).r, 40);
+  EXPECT_GT(At(middle, up).r, 40);
 }
 
 TEST_F(TemplateFrame, AParticleIsDrawnWithTheSystemsMaterialAndItsOwnTexture) {

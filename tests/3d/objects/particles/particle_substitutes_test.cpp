@@ -2,10 +2,12 @@
 // colour, a bent copy and the curve through a trail, billboards made once
 // and kept, a 2D template repeated down its trail, the explosion's flash
 // and the shape of an unbroken picture; drawn off screen, a bent copy lies
-// along its particle's trail and the flash shows for image_frame + 1
-// drawings.
+// along its particle's trail, a 2D template's billboard (and its MotionBlur
+// copies) faces the viewer whatever its particle's direction, and the flash
+// shows for image_frame + 1 drawings.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/3d/geometry/surface.h"
@@ -643,6 +645,63 @@ TEST_F(Substitutes, AParticleWithA2DTemplateShowsItsPictureWhereItIs) {
   const int at = middle + int(20.0f / 41.4f * float(middle));
   EXPECT_TRUE(Reddish(At(at, middle)));
   EXPECT_FALSE(Reddish(At(middle - 30, middle)));
+}
+
+TEST_F(Substitutes, A2DTemplateTurnedToItsParticlesDirectionStillFacesTheViewer) {
+  // The eye looks down the z axis at a picture of 20 x 40 units whose up
+  // is turned toward its particle's direction as seen: a direction toward
+  // the eye leaves it upright.
+  world_->bkgColor = RGBA{0, 0, 0, 255};
+  const int middle = kSide / 2;
+  const int at = middle + int(20.0f / 41.4f * float(middle));
+  const int length = int(40.0f / 41.4f * float(middle));
+  const struct {
+    XYZ direction;
+    bool upright;
+  } cases[] = {{XYZ{0, 1, 0}, true}, {XYZ{0, -1, 0}, true}, {XYZ{0, 0, 1}, true}, {XYZ{1, 0, 0}, false},
+               {XYZ{0.6f, 0, 0.8f}, false}};
+  for (const auto& c : cases) {
+    ParticleEmitter* jet = NewEmitter();
+    ASSERT_NE(jet, nullptr);
+    UseTemplate(jet, NewSwatch(WH{1, 2}, RGBA{255, 0, 0, 255}));
+    jet->direction = c.direction;
+    jet->emit_pos = XYZ{20, 0, 0};
+    jet->Initialize();
+    jet->Start();
+    ASSERT_NE(jet->particles, nullptr);
+    FillPicture(kBlack);
+    DrawFrame();
+    int wide = 0, tall = 0;
+    for (int k = 0; k < kSide; ++k) {
+      wide += Reddish(At(k, middle));
+      tall += Reddish(At(at, k));
+    }
+    const std::string seen = std::to_string(wide) + " x " + std::to_string(tall);
+    EXPECT_NEAR(c.upright ? tall : wide, length, 3) << seen;
+    EXPECT_NEAR(c.upright ? wide : tall, length / 2, 3) << seen;
+    jet->RemoveForDelete();
+    TreeNode::Free(jet);
+  }
+}
+
+TEST_F(Substitutes, A2DTemplateAndItsMotionBlurCopiesFaceAViewerFromTheSide) {
+  // The eye looks along the y axis at pictures made in the x-y plane.
+  world_->bkgColor = RGBA{0, 0, 0, 255};
+  world_->eye = XYZ{0, -100, 0};
+  world_->up = XYZ{0, 0, 1};
+  world_->Initialize();
+  ParticleEmitter* jet = NewEmitter();
+  ASSERT_NE(jet, nullptr);
+  UseTemplate(jet, NewSwatch(WH{1, 1}, RGBA{255, 0, 0, 255}));
+  jet->style |= kParticleMotionBlur;
+  jet->direction = XYZ{0, 0, 1};
+  ParticleNode* p = WithTrail(jet, {XYZ{20, 0, 0}, XYZ{-20, 0, 0}}, 1);
+  ASSERT_NE(p, nullptr);
+  p->trail[1].color = RGBA{255, 255, 255, 255};
+  FillPicture(kBlack);
+  DrawFrame();
+  const int middle = kSide / 2, off = int(20.0f / 41.4f * float(middle));
+  for (const int x : {middle + off, middle - off + 6, middle - off - 6}) EXPECT_TRUE(Reddish(At(x, middle))) << x;
 }
 
 TEST_F(Substitutes, TheFlashShowsForImageFramePlusOneDrawingsWithFramesInTurn) {
