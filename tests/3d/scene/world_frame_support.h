@@ -22,7 +22,10 @@ namespace world_frame_test {
 
 constexpr int kFrameSide = 128;
 
-class OffscreenWorldFrame : public testing::Test {
+// `Context` is the application context the test runs in (its timers, for
+// one).
+template <class Context>
+class OffscreenWorldFrameIn : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     static constexpr EngineModule modules[] = {kDrawingModule, k3DModule};
@@ -80,11 +83,13 @@ class OffscreenWorldFrame : public testing::Test {
   }
 
   static constexpr os::Color32 kWhite = os::Color32::FromRGB(255, 255, 255);
-  AppContext context_;
+  Context context_;
   os::HeadlessDisplay display_;
   std::unique_ptr<os::Window> window_;
   WinDrawGC gc_;
   Model3D* world_ = nullptr;
 };
+
+class OffscreenWorldFrame : public OffscreenWorldFrameIn<AppContext> {};
 
 }  // namespace world_frame_test

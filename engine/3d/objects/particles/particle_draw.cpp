@@ -5,7 +5,11 @@
 // draws its fragments. Trails are drawn as lines.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include <GL/gl.h>
+
+#include "engine/3d/geometry/surface_arithmetic.h"
 #include "engine/3d/objects/particles/particle_system.h"
 #include "engine/3d/scene/material.h"
 #include "engine/3d/scene/model_3d.h"
@@ -14,6 +18,7 @@
 #include "engine/geometry/matrix.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/draw_device_interface.h"
+#include "engine/platform/draw/modifier_stack_3d.h"
 #include "engine/platform/draw/v3d_pixels.h"
 #include "engine/platform/draw/v3d_primitives.h"
 
@@ -68,7 +73,90 @@ void LoadPureTranslation() {
   V3dLoadMatrix(moved);
 }
 
+// The model-view matrix of a billboard: a pure translation to where the
+// current origin lies, turned about the view axis so that the picture's up
+// points along `direction` as seen. Turning its plane toward the direction
+// itself would show a direction near the view axis edge-on; such a
+// direction leaves the picture upright.
+void LoadBillboardFacing(const XYZ& direction) {
+  Matrix4 view;
+  V3dGetModelViewMatrix(view);
+  XYZ origin{0, 0, 0}, seen = direction;
+  TransformVector(view, origin, seen);
+  Matrix4 facing;
+  translation_3d(origin.x, origin.y, origin.z, facing);
+  const float length = std::sqrt(seen.x * seen.x + seen.y * seen.y + seen.z * seen.z);
+  if (std::hypot(seen.x, seen.y) > 1e-4f * length) {
+    Matrix4 turn;
+    rotation_arbitrary(std::atan2(-seen.x, seen.y), XYZ{0, 0, 1}, turn);
+    array_multiplication_444(facing, turn, facing);
+  }
+  V3dLoadMatrix(facing);
+}
+
+// The points drawn are moved by modifiers: the placement goes through the
+// stack's matrix.
+bool Bends(const ModifierStack3D* stack) { return stack && !stack->Modifiers().empty(); }
+
+void PushPlacement(ModifierStack3D* stack, const Matrix4& m) {
+  if (Bends(stack))
+    stack->PushMatrix(m);
+  else
+    V3dPushMatrix(m);
+}
+
+void PopPlacement(ModifierStack3D* stack) {
+  if (Bends(stack))
+    stack->PopMatrix();
+  else
+    V3dPopMatrix();
+}
+
+// Turns an object toward a particle's direction for one draw and puts it
+// back afterwards. A group holds its orientation apart from its rotation
+// and turns its reference direction onto the direction; any other object
+// takes the turn of its x axis onto the direction as its rotation.
+class FacingTurn {
+ public:
+  FacingTurn(Object3D& shown, const XYZ& direction)
+      : shown_(shown), group_(dynamic_cast<Group3D*>(&shown)), angle_(shown.angle), axis_(shown.axis) {
+    if (group_) {
+      orientation_ = group_->currentOrientation;
+      up_ = group_->currentUp;
+    }
+    shown_.SetOrientation(direction);
+    // A turn of 0 leaves the placement marked valid.
+    shown_.PlacementChanged();
+  }
+  ~FacingTurn() {
+    if (group_) {
+      group_->currentOrientation = orientation_;
+      group_->currentUp = up_;
+    }
+    shown_.angle = angle_;
+    shown_.axis = axis_;
+    shown_.PlacementChanged();
+  }
+  FacingTurn(const FacingTurn&) = delete;
+  FacingTurn& operator=(const FacingTurn&) = delete;
+
+ private:
+  Object3D& shown_;
+  Group3D* group_;
+  double angle_;
+  XYZ axis_;
+  XYZ orientation_{0, 0, 1};
+  XYZ up_{0, 1, 0};
+};
+
 }  // namespace
+
+void ColourIntensity(RGBA colour, float (&intensity)[4]) {
+  intensity[0] = colour.red / 255.0f;
+  intensity[1] = colour.green / 255.0f;
+  intensity[2] = colour.blue / 255.0f;
+  intensity[3] = colour.alpha / 255.0f;
+}
 
 RGBA ParticleSystem::DrawnColour(const ParticleNode* p) {
   if (!(style & kParticleFlashing)) return p->color;
@@ -85,60 +173,154 @@ void ParticleEmitter::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStac
     V3dEnableBlend(oldSource, oldDestination, kBlendSrcColor, kBlendOne);
   else
     V3dEnableBlend(oldSource, oldDestination, kBlendSrcAlpha, kV3dBlendOneMinusSrcAlpha);
+  // The pictures of a 2D template are flat cards: they write no depth, so
+  // their clear pixels do not hide the particles behind them.
+  const bool flat = particle && !dynamic_cast<Object3D*>(particle);
+  GLboolean depthWrites = GL_FALSE;
+  if (flat) glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+  if (depthWrites) glDepthMask(GL_FALSE);
   ForEachParticle(ring, [&](ParticleNode* p) {
     if (DrawBentParticle(p, world, drawStyle, stack)) return;
     Object3D* shown = ShownObject(p);
     if (!shown) {
-      DrawPointParticle(p);
+      DrawPointParticle(p, stack);
       return;
     }
     ShowParticleFrame(p->obj ? p->obj : TemplateOf(p), p->frame);
     DrawTemplateParticle(p, shown, world, drawStyle, stack);
   });
+  if (depthWrites) glDepthMask(GL_TRUE);
   V3dDisableBlend(oldSource, oldDestination);
 }
 
-void ParticleEmitter::DrawPointParticle(ParticleNode* p) {
+void ParticleEmitter::DrawPointParticle(ParticleNode* p, ModifierStack3D* stack) {
   const RGBA colour = DrawnColour(p);
-  V3dDrawSizedPoint(V3dSizedPoint{p->xyz, p->scale.x * p->size, colour.red, colour.green, colour.blue, colour.alpha});
+  XYZ at = p->xyz;
+  if (Bends(stack)) ModifyPoint(&stack->Modifiers(), at);
+  V3dDrawSizedPoint(V3dSizedPoint{at, p->scale.x * p->size, colour.red, colour.green, colour.blue, colour.alpha});
   DrawTrailLines3D(p, false);
   V3dFlush();
+}
+
+void ParticleEmitter::StackTurn(const ParticleNode* p, Matrix4& turn) {
+  Matrix4 grown;
+  rotation_arbitrary(p->angle, axis, turn);
+  scale_3d(scale.x, scale.y, scale.z, grown);
+  array_multiplication_444(turn, grown, turn);
 }
 
 void ParticleEmitter::DrawTemplateParticle(ParticleNode* p, Object3D* shown, Model3D* world, DrawStyle drawStyle,
                                            ModifierStack3D* stack) {
   const bool carrier = AsParticleSystem(p->obj) != nullptr;
-  Matrix4 placement;
+  const bool bent = Bends(stack);
+  const bool turned = !carrier && !(style & kParticleSimpleTranslate);
+  // The substitute of a 2D template faces the viewer.
+  const bool billboard = turned && !p->obj && !dynamic_cast<Object3D*>(TemplateOf(p));
+  Matrix4 placement, stackTurn;
   translation_3d(p->xyz.x, p->xyz.y, p->xyz.z, placement);
-  V3dPushMatrix(placement);
-  if (!carrier && !(style & kParticleSimpleTranslate)) {
+  if (bent && !carrier) {
+    StackTurn(p, stackTurn);
+    if (!billboard) array_multiplication_444(placement, stackTurn, placement);
+  }
+  PushPlacement(stack, placement);
+  // The particle's angle and spin turn the matrix; the object's own
+  // rotation holds the turn toward the direction meanwhile, so the
+  // particle's angle is not written into it as well (that would turn the
+  // object twice, and wipe the facing turn of an object that is no group).
+  const auto turnOwn = [&] {
+    if (bent) {
+      V3dMultMatrix(stackTurn);
+      return;
+    }
     RotateGL(p->angle, axis);
     RotateGL(p->spin_angle, p->spin_axis);
-  }
+  };
+  if (turned && !billboard && !bent) turnOwn();
+  std::optional<FacingTurn> facing;
+  if (turned && !billboard) facing.emplace(*shown, p->dir);
   if (!carrier && (style & kParticleSimpleTranslate)) LoadPureTranslation();
-  const unsigned long hidden = shown->draw_style & kDrawStyleHidden;
-  shown->draw_style &= ~kDrawStyleHidden;
   const XYZ keptScale = shown->scale;
+  float intensity[4] = {1, 1, 1, 1};
   if (!carrier) {
-    const RGBA colour = DrawnColour(p);
-    float intensity[4] = {colour.red / 255.0f, colour.green / 255.0f, colour.blue / 255.0f, colour.alpha / 255.0f};
-    shown->SetRGBAIntensity(intensity);
+    ColourIntensity(DrawnColour(p), intensity);
     if (keptScale.x != p->scale.x || keptScale.y != p->scale.y || keptScale.z != p->scale.z) {
       shown->scale = p->scale;
       shown->PlacementChanged();
     }
-  } else {
-    float intensity[4] = {1, 1, 1, 1};
-    shown->SetRGBAIntensity(intensity);
   }
-  shown->Draw(0, world, drawStyle, stack, 0);
+  if (billboard) {
+    Matrix4 same;
+    InitialMatrix(same);
+    PushPlacement(stack, same);
+    LoadBillboardFacing(p->dir);
+    turnOwn();
+  }
+  DrawWithMaterial(*shown, carrier ? nullptr : material, intensity, world, drawStyle, stack);
+  if (billboard) PopPlacement(stack);
   if (shown->scale.x != keptScale.x || shown->scale.y != keptScale.y || shown->scale.z != keptScale.z) {
     shown->scale = keptScale;
     shown->PlacementChanged();
   }
-  shown->draw_style |= hidden;
-  if (!carrier && p->level == 0) DrawTrailLines3D(p, true);
-  V3dPopMatrix();
+  if (!carrier && p->level == 0) {
+    if (style & kParticleMotionBlur)
+      DrawTrailCopies(p, *shown, billboard, world, drawStyle, stack);
+    else
+      DrawTrailLines3D(p, true);
+  }
+  facing.reset();
+  PopPlacement(stack);
+}
+
+void ParticleEmitter::DrawTrailCopies(ParticleNode* p, Object3D& shown, bool billboard, Model3D* world,
+                                      DrawStyle drawStyle, ModifierStack3D* stack) {
+  const size_t n = p->trail.size();
+  if (n < 2 || p->trail[0].width == 0) return;
+  const TrailRecord& newest = p->trail[0];
+  const bool lends = material && dynamic_cast<Geometry3D*>(&shown);
+  Material* paint = AsMaterial(lends ? material : shown.GetMaterial());
+  const float transparency = paint ? paint->transparency : 0;
+  for (size_t k = n - 1; k >= 1; --k) {
+    const TrailRecord& record = p->trail[k];
+    const float factor = record.width / newest.width;
+    Matrix4 moved, grown;
+    translation_3d(record.x - newest.x, record.y - newest.y, record.z - newest.z, moved);
+    scale_3d(p->scale.x * factor, p->scale.y * factor, p->scale.z * factor, grown);
+    if (billboard) {
+      PushPlacement(stack, moved);
+      LoadBillboardFacing(p->dir);
+      V3dMultMatrix(grown);
+    } else {
+      array_multiplication_444(moved, grown, moved);
+      PushPlacement(stack, moved);
+    }
+    if (paint) paint->transparency = 1 - record.color.alpha / 255.0f;
+    DrawWithMaterial(shown, material, nullptr, world, drawStyle, stack);
+    PopPlacement(stack);
+  }
+  if (paint) paint->transparency = transparency;
+}
+
+void ParticleEmitter::DrawWithMaterial(Object3D& shown, NamedObject* borrowed, float* intensity, Model3D* world,
+                                       DrawStyle drawStyle, ModifierStack3D* stack) {
+  auto* geometry = dynamic_cast<Geometry3D*>(&shown);
+  Material* lent = geometry ? AsMaterial(borrowed) : nullptr;
+  NamedObject* ownMaterial = geometry ? geometry->material : nullptr;
+  NamedObject* lentTexture = lent ? lent->diffuse_map : nullptr;
+  if (lent) {
+    Material* own = AsMaterial(geometry->GetMaterial());
+    lent->diffuse_map = own ? own->diffuse_map : nullptr;
+    geometry->material = lent;
+  }
+  // The colour goes to the material the object is drawn with.
+  if (intensity) shown.SetRGBAIntensity(intensity);
+  const unsigned long hidden = shown.draw_style & kDrawStyleHidden;
+  shown.draw_style &= ~kDrawStyleHidden;
+  shown.Draw(0, world, drawStyle, stack, 0);
+  shown.draw_style |= hidden;
+  if (lent) {
+    geometry->material = ownMaterial;
+    lent->diffuse_map = lentTexture;
+  }
 }
 
 void ParticleExplosion::DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack) {

@@ -4,6 +4,8 @@
 // splitting and the evolving values act on it in a fixed order, and dead
 // particles leave the ring. The step allocates nothing per particle: the
 // particles to remove are gathered in a vector kept by the system.
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,6 +28,22 @@ float DistanceOf(const XYZ& a, const XYZ& b) {
 
 bool HasCurve(const Evolvement& e) { return e.curvePoints != nullptr; }
 
+// The value of a float evolution at step of steps; without a curve its
+// constant, read in place (what its type answers for it).
+double EvolvedAt(FloatEvolvement& e, int step, int steps) {
+  if (e.base.values || e.base.curvePoints || !e.base.type) return e.base.GetEvolveValue(step, steps);
+  return e.constValue;
+}
+
+// (to - from) / m, the three quotients in one SSE division: each lane is
+// rounded as its own division would be.
+XYZ StepDirection(const XYZ& to, const XYZ& from, float m) {
+  const __m128 moved = _mm_sub_ps(_mm_setr_ps(to.x, to.y, to.z, 0), _mm_setr_ps(from.x, from.y, from.z, 0));
+  alignas(16) float q[4];
+  _mm_store_ps(q, _mm_div_ps(moved, _mm_set1_ps(m)));
+  return XYZ{q[0], q[1], q[2]};
+}
+
 }  // namespace
 
 // What one step reads once: the track and whether colours evolve.
@@ -37,6 +55,8 @@ struct ParticleStepFrame {
   bool evolveColours = false;
   bool evolveAngle = false;
   bool turbulence = false;
+  // The size of one screen pixel in world units.
+  float onePixel = 0;
 };
 
 void ParticleSystem::EvolveParticles(bool onlyNew) {
@@ -50,6 +70,7 @@ void ParticleSystem::EvolveParticles(bool onlyNew) {
                         HasCurve(alpha_evolve.base) || HasCurve(flash_evolve.base);
   frame.evolveAngle = HasCurve(angle_evolve.base);
   frame.turbulence = HasCurve(turbulence_evolve.base);
+  frame.onePixel = GEO_SCALAR_X(1);
   if (auto* emitter = dynamic_cast<ParticleEmitter*>(this); emitter && emitter->track) {
     frame.track = emitter->track;
     frame.trackLength = frame.track->CurveLength();
@@ -115,17 +136,17 @@ bool ParticleSystem::StepParticle(ParticleNode* p, const ParticleStepFrame& fram
   MoveParticle(p, frame);
   const float m = DistanceOf(p->xyz, p->start);
   const bool pointLike = !particle || (Is2D() && (style & (kParticlePixelIn | kParticlePixelOut)));
-  const float reach = pointLike ? GEO_SCALAR_X(1) * p->size : TemplateRadius(p->proto_index, shown);
+  const float reach = pointLike ? frame.onePixel * p->size : TemplateRadius(p->proto_index, shown);
   const float r = std::max(p->scale.x, p->scale.y) * reach;
   if (m > 0.0001f) {
-    p->dir = XYZ{(p->xyz.x - p->start.x) / m, (p->xyz.y - p->start.y) / m, (p->xyz.z - p->start.z) / m};
+    p->dir = StepDirection(p->xyz, p->start, m);
     p->v = (run_state & kRunSpeedReset) ? NormalDistribution(speed_shift, 1) * speed : (1 - resistance) * m * 100;
   } else {
     p->v = 0;
   }
   if (style & kParticleCollision) CollideParticles(p, r);
   if (ring_generation != generation) return false;
-  const bool hit = CollideParticle(p, r);
+  const bool hit = MayMeetSomething() && CollideParticle(p, r);
   if (ring_generation != generation) return false;
   if (hit) p->status &= ~kParticleInTrack;
   if (p->HasAttraction()) {
@@ -175,7 +196,7 @@ bool ParticleSystem::StepParticle(ParticleNode* p, const ParticleStepFrame& fram
     ApplyTurbulence(p);
     AdvanceTrail(p);
   } else {
-    AdvanceTrail(p);
+    if (!p->trail.empty()) AdvanceTrail(p);
     p->start = p->xyz;
     AdvanceSpin(p);
   }
@@ -224,7 +245,7 @@ void ParticleSystem::MoveParticle(ParticleNode* p, const ParticleStepFrame& fram
 
 void ParticleSystem::EvolveShape(ParticleNode* p, NamedObject* shown, const ParticleStepFrame& frame) {
   if (!shown) {
-    p->scale.x = float(size_evolve.base.GetEvolveValue(p->age, p->life)) * 0.01f;
+    p->scale.x = float(EvolvedAt(size_evolve, p->age, p->life)) * 0.01f;
     return;
   }
   if (frame.evolveAngle) EvolveParticleAngle(p);

@@ -83,6 +83,8 @@ Object3D* BillboardFor(ParticleSystem* system, NamedDrawingObject* image, XY sca
   auto* group = new Group3D(nullptr, system);
   KeepAsSubstitute(group);
   group->orientation = (system->style & kParticleSimpleTranslate) ? XYZ{0, 0, 1} : XYZ{0, 1, 0};
+  // Unturned: the drawing turns the picture about the view axis itself.
+  group->currentOrientation = group->orientation;
   auto* shape = new Shape3D(nullptr, group);
   shape->flags |= kObjInternal;
   shape->axis = XYZ{0, 0, 1};

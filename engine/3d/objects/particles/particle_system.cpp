@@ -445,17 +445,6 @@ void ParticleSystem::SetAttractionSurface(NamedObject* object, int n, int m) {
 
 // ---- Templates
 
-NamedObject* ParticleSystem::TemplateOf(const ParticleNode* p) {
-  if (p->level >= 1)
-    if (auto* emitter = dynamic_cast<ParticleEmitter*>(this); emitter && emitter->split_particle)
-      return emitter->split_particle;
-  if (!proto_list.empty()) {
-    const size_t i = p->proto_index >= 0 && p->proto_index < proto_count ? size_t(p->proto_index) : 0;
-    return proto_copies[i] ? proto_copies[i] : proto_list[i];
-  }
-  return particle;
-}
-
 void ParticleSystem::ShowParticleFrame(NamedObject* shown, int frame) {
   if (auto* drawing = dynamic_cast<NamedDrawingObject*>(shown)) drawing->SetFrame(frame, false);
   if (auto* keys = dynamic_cast<KPAnimation*>(frame_animation)) keys->SetFrame(frame, false);

@@ -334,6 +334,12 @@ class ParticleSystem : public Group3D {
 
   // ---- Collisions
   bool CollideParticle(ParticleNode* p, float r);
+  // Whether CollideParticle has anything to do: a shield, a group, or a
+  // penetration chance that takes a random draw. Without, it answers
+  // false at once.
+  bool MayMeetSomething() const {
+    return (penetration_rate != 0 && penetration_rate != 1) || collision || collector || shield || shield_outline;
+  }
   void CollideParticles(ParticleNode* p, float r);
   bool BounceParticles(ParticleNode* a, ParticleNode* b, float r);
   bool Contact3D(CollisionStruct& record, ParticleNode* p, Object3D* target, bool screen);
@@ -402,6 +408,7 @@ class ParticleSystem : public Group3D {
   // Appends p at the end of the ring (it becomes the ring when empty).
   void AppendParticle(ParticleNode* p);
   // The template, "split_particle" or "proto_list" entry p is drawn from.
+  // Defined inline below: the step asks once per particle.
   NamedObject* TemplateOf(const ParticleNode* p);
   // The 2D template a particle is drawn from; null for none or a 3D one.
   NamedDrawingObject* Template2DOf(const ParticleNode* p);
@@ -620,9 +627,25 @@ class ParticleEmitter : public ParticleSystem {
   void DressSubEmitter(ParticleNode* child, ParticleEmitter* source);
   // One emission.
   void EmitParticles();
-  void DrawPointParticle(ParticleNode* p);
+  // A sized point at p, moved by the modifiers on the stack.
+  void DrawPointParticle(ParticleNode* p, ModifierStack3D* stack);
   // The template (or the particle's own object) placed at the particle.
   void DrawTemplateParticle(ParticleNode* p, Object3D* shown, Model3D* world, DrawStyle style, ModifierStack3D* stack);
+  // With modifiers on the stack, the turn pushed there with p's place: its
+  // angle about the system's axis and the system's own scale (no spin).
+  void StackTurn(const ParticleNode* p, Matrix4& turn);
+  // MotionBlur: shown drawn again at each older trail record, oldest
+  // first, shrunk with the record's width and as transparent as its alpha
+  // leaves it; a billboard facing the viewer.
+  void DrawTrailCopies(ParticleNode* p, Object3D& shown, bool billboard, Model3D* world, DrawStyle style,
+                       ModifierStack3D* stack);
+  // Draws shown, its hidden mark cleared meanwhile, with `borrowed` in
+  // place of its material, the borrowed material showing the texture of
+  // shown's own; both are put back afterwards. Without a borrowed material
+  // (or for an object that holds none) shown keeps its own. The colour
+  // intensity, when given, is set while the borrowed material is in place.
+  void DrawWithMaterial(Object3D& shown, NamedObject* borrowed, float* intensity, Model3D* world, DrawStyle style,
+                        ModifierStack3D* stack);
   // A particle of `pattern` pixels (1 to 4) at (x, y), else a circle.
   void DrawPixelPattern(DrawDeviceInterface* device, float x, float y, float s, int pattern, float size, RGBA colour);
   void DrawTrailLines2D(DrawDeviceInterface* device, XY origin, WH area, const ParticleNode* p);
@@ -752,6 +775,17 @@ class ParticleExplosion : public ParticleSystem, public ExplosionEffect {
   bool delete_when_done = false;
 };
 
+inline NamedObject* ParticleSystem::TemplateOf(const ParticleNode* p) {
+  if (p->level >= 1)
+    if (auto* emitter = dynamic_cast<ParticleEmitter*>(this); emitter && emitter->split_particle)
+      return emitter->split_particle;
+  if (!proto_list.empty()) {
+    const size_t i = p->proto_index >= 0 && p->proto_index < proto_count ? size_t(p->proto_index) : 0;
+    return proto_copies[i] ? proto_copies[i] : proto_list[i];
+  }
+  return particle;
+}
+
 ParticleSystem* AsParticleSystem(NamedObject* object);
 // A built-in group inside the system that shows a 2D template as a
 // textured plane facing along its orientation, 20 units per pixel times
@@ -777,6 +811,8 @@ void DrawTrail2D(ParticleSystem* system, float x0, float y0, float width, float 
 // Takes a copy or substitute of a template out of its system and frees it
 // once the current deletions are told; `copy` becomes null.
 void DeleteSubstitute(NamedObject*& copy);
+// The colour intensity (each channel a fraction of 255) of a colour.
+void ColourIntensity(RGBA colour, float (&intensity)[4]);
 // Multiplies the current GL matrix by a turn of `angle` radians about
 // `axis`; nothing for 0.
 void RotateGL(float angle, XYZ axis);

@@ -143,18 +143,9 @@ bool ParticleEmitter::DrawBentParticle(ParticleNode* p, Model3D* world, DrawStyl
     BendAlongTrail(*bent, *p, particle);
   else if (auto* line = dynamic_cast<Outline3D*>(shown))
     LineAlongTrail(*line, *p, *this);
-  if (trail_color == 0) {
-    const RGBA colour = DrawnColour(p);
-    float intensity[4] = {colour.red / 255.0f, colour.green / 255.0f, colour.blue / 255.0f, colour.alpha / 255.0f};
-    shown->SetRGBAIntensity(intensity);
-  }
-  auto* geometry = dynamic_cast<Geometry3D*>(shown);
-  NamedObject* ownMaterial = geometry ? geometry->material : nullptr;
-  if (geometry && trail_mat) geometry->material = trail_mat;
-  const unsigned long hidden = shown->draw_style & kDrawStyleHidden;
-  shown->draw_style &= ~kDrawStyleHidden;
-  shown->Draw(0, world, drawStyle, stack, 0);
-  shown->draw_style |= hidden;
-  if (geometry) geometry->material = ownMaterial;
+  float intensity[4];
+  if (trail_color == 0) ColourIntensity(DrawnColour(p), intensity);
+  DrawWithMaterial(*shown, trail_mat ? trail_mat : material, trail_color == 0 ? intensity : nullptr, world, drawStyle,
+                   stack);
   return true;
 }

@@ -2,17 +2,22 @@
 // colour, a bent copy and the curve through a trail, billboards made once
 // and kept, a 2D template repeated down its trail, the explosion's flash
 // and the shape of an unbroken picture; drawn off screen, a bent copy lies
-// along its particle's trail and the flash shows for image_frame + 1
-// drawings.
+// along its particle's trail, a 2D template's billboard (and its MotionBlur
+// copies) faces the viewer whatever its particle's direction, and the flash
+// shows for image_frame + 1 drawings.
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/3d/geometry/surface.h"
 #include "engine/3d/objects/lines/outline_3d.h"
 #include "engine/3d/objects/particles/particle_system.h"
+#include "engine/3d/scene/light_3d.h"
 #include "engine/3d/scene/material.h"
 #include "engine/3d/scene/object_modified.h"
 #include "engine/3d/scene/shape_3d.h"
+#include "engine/3d/scene/texture.h"
 #include "engine/animation/animation_module.h"
 #include "engine/animation/deformers/bend.h"
 #include "engine/core/random.h"
@@ -21,6 +26,8 @@
 #include "engine/platform/draw/v3d_primitives.h"
 #include "engine/platform/drawable_clip_support.h"
 #include "engine/platform/outline_curves.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_matrix.h"
 #include "engine/vector/vector_module.h"
 #include "tests/3d/scene/world_frame_support.h"
@@ -123,6 +130,28 @@ class Substitutes : public world_frame_test::OffscreenWorldFrame {
     rod->draw_style |= kDrawStyleHidden;
     rod->Initialize();
     return rod;
+  }
+  // A material of the given diffuse and ambient colour with a texture of
+  // 4 x 4 texels of one colour.
+  Material* NewPaint(const char* name, RGBA colour, RGBA texel) {
+    auto* paint = dynamic_cast<Material*>(context_.GetObjectClass("Material")->NewObject(name, world_));
+    auto* texture = dynamic_cast<Texture*>(context_.GetObjectClass("Texture")->NewObject("tex", paint));
+    EXPECT_TRUE(paint && texture);
+    if (!paint || !texture) return nullptr;
+    paint->diffuse = paint->ambient = colour;
+    Hold(paint->diffuse_map, paint, texture);
+    std::vector<uint8_t> pixels;
+    for (int k = 0; k < 16; ++k) pixels.insert(pixels.end(), {texel.red, texel.green, texel.blue, 255});
+    EXPECT_TRUE(texture->SetTexture(std::move(pixels), 4, 4, kV3dTextureRGBA, false));
+    texture->Initialize();
+    paint->Initialize();
+    return paint;
+  }
+  // A referenced field of holder takes value.
+  static void Hold(NamedObject*& field, NamedObject* holder, NamedObject* value) {
+    if (field) field->SubRefObject(holder);
+    field = value;
+    if (value) value->AddRefObject(holder);
   }
   static int ChildCount(NamedObject* parent) {
     int n = 0;
@@ -438,6 +467,53 @@ TEST_F(Substitutes, ABentCopyLiesAlongItsParticlesTrail) {
   EXPECT_FALSE(Shown(At(24, middle)));
 }
 
+TEST_F(Substitutes, ABentCopyIsDrawnWithTheTrailMaterialElseTheSystemsAndItsOwnTexture) {
+  // The rod's own material is black: lit, its red texture hardly shows.
+  // The lent materials are white with a blue texture.
+  world_->bkgColor = RGBA{0, 0, 0, 255};
+  auto* sun = dynamic_cast<DirectionalLight*>(context_.GetObjectClass("DirectionalLight")->NewObject("sun", world_));
+  ASSERT_NE(sun, nullptr);
+  sun->direction = XYZ{0, 0, -1};
+  ParticleEmitter* jet = NewEmitter();
+  Shape3D* rod = NewRod("rod");
+  Material* own = NewPaint("own", RGBA{0, 0, 0, 255}, RGBA{230, 20, 20, 255});
+  Material* white = NewPaint("white", RGBA{234, 234, 234, 255}, RGBA{20, 20, 230, 255});
+  Material* black = NewPaint("black", RGBA{0, 0, 0, 255}, RGBA{20, 20, 230, 255});
+  ASSERT_TRUE(own && white && black);
+  Hold(rod->material, rod, own);
+  UseTemplate(jet, rod);
+  jet->style |= kParticleDragonMove;
+  ParticleNode* p = WithTrail(jet, {XYZ{30, 0, 0}, XYZ{10, 0, 0}, XYZ{-10, 0, 0}, XYZ{-30, 0, 0}}, 1);
+  ASSERT_NE(p, nullptr);
+  p->color = RGBA{255, 255, 255, 255};
+  const struct {
+    Material* system;
+    Material* trail;
+    bool red;
+  } cases[] = {{nullptr, nullptr, false}, {white, nullptr, true}, {black, white, true}, {white, black, false}};
+  for (const auto& c : cases) {
+    Hold(jet->material, jet, c.system);
+    Hold(jet->trail_mat, jet, c.trail);
+    FillPicture(kBlack);
+    DrawFrame();
+    int red = 0, blue = 0;
+    for (int x = 24; x <= kSide - 24; x += 4)
+      for (int y = kSide / 2 - 1; y <= kSide / 2; ++y) {
+        red += At(x, y).r > 120 && At(x, y).b < 80;
+        blue += At(x, y).b > 120;
+      }
+    const bool lent = c.system != nullptr;
+    EXPECT_EQ(red >= 10, c.red) << lent << " " << (c.trail != nullptr) << ": " << red;
+    EXPECT_EQ(blue, 0) << "the lent material shows the rod's own texture";
+    auto* copy = dynamic_cast<ObjectModified*>(jet->proto_copy);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->material, nullptr);
+    EXPECT_EQ(rod->GetMaterial(), own);
+    EXPECT_TRUE(dynamic_cast<Texture*>(white->diffuse_map) && dynamic_cast<Texture*>(black->diffuse_map));
+    EXPECT_NE(white->diffuse_map, own->diffuse_map);
+  }
+}
+
 TEST_F(Substitutes, ATrailLineOfA2DTemplateShowsItsPictureAlongTheTrail) {
   world_->bkgColor = RGBA{0, 0, 0, 255};
   ParticleEmitter* jet = NewEmitter();
@@ -569,6 +645,63 @@ TEST_F(Substitutes, AParticleWithA2DTemplateShowsItsPictureWhereItIs) {
   const int at = middle + int(20.0f / 41.4f * float(middle));
   EXPECT_TRUE(Reddish(At(at, middle)));
   EXPECT_FALSE(Reddish(At(middle - 30, middle)));
+}
+
+TEST_F(Substitutes, A2DTemplateTurnedToItsParticlesDirectionStillFacesTheViewer) {
+  // The eye looks down the z axis at a picture of 20 x 40 units whose up
+  // is turned toward its particle's direction as seen: a direction toward
+  // the eye leaves it upright.
+  world_->bkgColor = RGBA{0, 0, 0, 255};
+  const int middle = kSide / 2;
+  const int at = middle + int(20.0f / 41.4f * float(middle));
+  const int length = int(40.0f / 41.4f * float(middle));
+  const struct {
+    XYZ direction;
+    bool upright;
+  } cases[] = {{XYZ{0, 1, 0}, true}, {XYZ{0, -1, 0}, true}, {XYZ{0, 0, 1}, true}, {XYZ{1, 0, 0}, false},
+               {XYZ{0.6f, 0, 0.8f}, false}};
+  for (const auto& c : cases) {
+    ParticleEmitter* jet = NewEmitter();
+    ASSERT_NE(jet, nullptr);
+    UseTemplate(jet, NewSwatch(WH{1, 2}, RGBA{255, 0, 0, 255}));
+    jet->direction = c.direction;
+    jet->emit_pos = XYZ{20, 0, 0};
+    jet->Initialize();
+    jet->Start();
+    ASSERT_NE(jet->particles, nullptr);
+    FillPicture(kBlack);
+    DrawFrame();
+    int wide = 0, tall = 0;
+    for (int k = 0; k < kSide; ++k) {
+      wide += Reddish(At(k, middle));
+      tall += Reddish(At(at, k));
+    }
+    const std::string seen = std::to_string(wide) + " x " + std::to_string(tall);
+    EXPECT_NEAR(c.upright ? tall : wide, length, 3) << seen;
+    EXPECT_NEAR(c.upright ? wide : tall, length / 2, 3) << seen;
+    jet->RemoveForDelete();
+    TreeNode::Free(jet);
+  }
+}
+
+TEST_F(Substitutes, A2DTemplateAndItsMotionBlurCopiesFaceAViewerFromTheSide) {
+  // The eye looks along the y axis at pictures made in the x-y plane.
+  world_->bkgColor = RGBA{0, 0, 0, 255};
+  world_->eye = XYZ{0, -100, 0};
+  world_->up = XYZ{0, 0, 1};
+  world_->Initialize();
+  ParticleEmitter* jet = NewEmitter();
+  ASSERT_NE(jet, nullptr);
+  UseTemplate(jet, NewSwatch(WH{1, 1}, RGBA{255, 0, 0, 255}));
+  jet->style |= kParticleMotionBlur;
+  jet->direction = XYZ{0, 0, 1};
+  ParticleNode* p = WithTrail(jet, {XYZ{20, 0, 0}, XYZ{-20, 0, 0}}, 1);
+  ASSERT_NE(p, nullptr);
+  p->trail[1].color = RGBA{255, 255, 255, 255};
+  FillPicture(kBlack);
+  DrawFrame();
+  const int middle = kSide / 2, off = int(20.0f / 41.4f * float(middle));
+  for (const int x : {middle + off, middle - off + 6, middle - off - 6}) EXPECT_TRUE(Reddish(At(x, middle))) << x;
 }
 
 TEST_F(Substitutes, TheFlashShowsForImageFramePlusOneDrawingsWithFramesInTurn) {

@@ -134,6 +134,16 @@ TEST_F(ParticleFixture, AStartedEmitterMovesItsParticlesOnTheStepTimerAsTheMotio
     EXPECT_NEAR(emitter->particles->v, 100.0f, 1e-2f);
   }
   EXPECT_EQ(emitter->particles->age, 4 * emitter->interval);
+  // The spin stays within one full turn, either way round.
+  const struct {
+    float angle, rate, after;
+  } spins[] = {{6.2f, 0.2f, 0.1168148f}, {0.1f, -0.3f, 6.0831852f}, {1.0f, 0.5f, 1.5f}};
+  for (const auto& spin : spins) {
+    emitter->particles->spin_angle = spin.angle;
+    emitter->particles->spin_rate = spin.rate;
+    ASSERT_TRUE(context_.Fire());
+    EXPECT_NEAR(emitter->particles->spin_angle, spin.after, 1e-5f) << spin.angle << " + " << spin.rate;
+  }
 }
 
 TEST_F(ParticleFixture, TheLastEmissionRaisesOnLastEmitAndTheLastParticleOnEmitEndWhichStopsTheTimer) {
