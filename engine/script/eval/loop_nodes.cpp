@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/script/eval/assignment_nodes.h"
 #include "engine/script/eval/eval_context.h"
 #include "engine/script/eval/eval_nodes.h"
 #include "engine/script/eval/obj_environment.h"
@@ -175,6 +176,9 @@ unsigned long ObjExprFor::Evaluate(ObjEnvironment* env, TaggedValue& out, unsign
   EvaluateAll(env, initials);
   ObjExprBinary* step = SingleOperatorStep();
   CountedIntLoop counted(condition, step);
+  // A body that is one assignment may be a fused Int step, which leaves no
+  // value and transfers nothing.
+  auto* assignment = CategoryOf(body) == kCategoryAssign ? static_cast<ObjExprAssign*>(body) : nullptr;
   unsigned long result = 0;
   for (;;) {
     if (condition) {
@@ -184,10 +188,12 @@ unsigned long ObjExprFor::Evaluate(ObjEnvironment* env, TaggedValue& out, unsign
       if (!holds) return tested;
     }
     if (!TakeScriptStep()) return EvalFailed;
-    // A failing body does not end the loop.
-    result = body ? body->Evaluate(env, out, 1) : 0;
-    if (AfterBody(this, result, out) == Pass::kEnd) return result;
-    out.Clearance();
+    if (!assignment || !assignment->StepIntLocalForEffect(env)) {
+      // A failing body does not end the loop.
+      result = body ? body->Evaluate(env, out, 1) : 0;
+      if (AfterBody(this, result, out) == Pass::kEnd) return result;
+      out.Clearance();
+    }
     if (counted.Step(env)) continue;
     if (step)
       step->EvaluateForEffect(env);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/script/eval/context_names.h"
@@ -245,9 +246,21 @@ ObjType* ObjExprBinary::GetFaceType() {
 
 void DirectOperand::Decide(NamedObject* operand) {
   const unsigned long category = CategoryOf(operand);
+  const bool element = category == kCategoryIndexExpr && static_cast<ObjExprIndex*>(operand)->ReadsInPlace();
   form_ = category == kCategoryExprName      ? Form::kLocalName
           : category == kCategoryObjectValue ? Form::kValueNode
+          : element                          ? Form::kIntElement
                                              : Form::kOther;
+}
+
+bool DirectOperand::ReadIntElement(NamedObject* operand, ObjEnvironment* env, TaggedValue& out) {
+  auto* index = static_cast<ObjExprIndex*>(operand);
+  int32_t element = 0;
+  if (!index->ReadIntInPlace(env, element)) return false;
+  // An element is read in place only when it has the kernel Int type.
+  out = TaggedValue(index->IntTag(), ZeroValue());
+  out.value.i = element;
+  return true;
 }
 
 unsigned long DirectOperand::ReadOtherwise(NamedObject* operand, ObjEnvironment* env, TaggedValue& out) {
@@ -818,6 +831,22 @@ bool ObjExprIndex::EvaluateInPlace(ObjEnvironment* env, TaggedValue& out, unsign
   return true;
 }
 
+namespace {
+
+// A store through an element asks its holder and then tells it (see
+// StoreAtAddress): a plain object, a variable or a value node allows every
+// change and tells only its referrers, so one without referrers needs
+// neither. Any other holder (a drawable, which watches its attributes) is
+// asked and told.
+bool TellsNoOneOfChanges(NamedObject* holder) {
+  if (!holder->referrers.Empty()) return false;
+  const unsigned long category = CategoryOf(holder);
+  return category == kCategoryVariableName || category == kCategoryValueMemberName ||
+         category == kCategoryObjectValue || typeid(*holder) == typeid(NamedObject);
+}
+
+}  // namespace
+
 bool ObjExprIndex::ReadsInPlace() {
   const unsigned long collected = CategoryOf(collection);
   const unsigned long indexed = CategoryOf(index);
@@ -825,22 +854,36 @@ bool ObjExprIndex::ReadsInPlace() {
          (indexed == kCategoryExprName || indexed == kCategoryObjectValue);
 }
 
-bool ObjExprIndex::ReadIntInPlace(ObjEnvironment* env, int32_t& value) {
+char* ObjExprIndex::IntElementInPlace(ObjEnvironment* env, NamedObject*& holder) {
   NamedObject* name = nullptr;
   TaggedValue attribute;
-  NamedObject* holder = static_cast<ObjExpr*>(collection)->EvaluateName(env, name, attribute);
+  holder = static_cast<ObjExpr*>(collection)->EvaluateName(env, name, attribute);
   ObjType* type = nullptr;
   void* block = nullptr;
-  if (!holder || !name || !CollectionOf(name, holder, attribute, type, block) || !block) return false;
+  if (!holder || !name || !CollectionOf(name, holder, attribute, type, block) || !block) return nullptr;
   Elements view;
   int32_t at = 0;
   if (!ViewElements(type, block, view) || view.type != IntTag() || !IndexInPlace(env, at) ||
       uint32_t(at) >= view.count)
-    return false;
-  char* element = IntElementAt(view.type, view.data, uint32_t(at));
+    return nullptr;
+  return IntElementAt(view.type, view.data, uint32_t(at));
+}
+
+bool ObjExprIndex::ReadIntInPlace(ObjEnvironment* env, int32_t& value) {
+  NamedObject* holder = nullptr;
+  char* element = IntElementInPlace(env, holder);
+  if (!element) return false;
   std::memcpy(&value, element, sizeof value);
-  lastElementType = view.type;
+  lastElementType = IntTag();
   lastElement = element;
+  return true;
+}
+
+bool ObjExprIndex::StoreIntInPlace(ObjEnvironment* env, int32_t value) {
+  NamedObject* holder = nullptr;
+  char* element = IntElementInPlace(env, holder);
+  if (!element || !TellsNoOneOfChanges(holder)) return false;
+  std::memcpy(element, &value, sizeof value);
   return true;
 }
 

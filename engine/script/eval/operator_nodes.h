@@ -64,17 +64,20 @@ inline bool CompareInts(BinaryOp code, int32_t a, int32_t b) {
 
 // How a node reads one of its operands: a local is read from its frame
 // slot and a value node's value as it is, when either is whole in its eight
-// bytes; anything else is evaluated. The operand's form is asked once: the
-// operands of a node stay what the compiler made them.
+// bytes, and an Int element of a named collection at a local or constant
+// index where it lies; anything else is evaluated. The operand's form is
+// asked once: the operands of a node stay what the compiler made them.
 class DirectOperand {
  public:
   unsigned long Read(NamedObject* operand, ObjEnvironment* env, TaggedValue& out) {
     return ReadInPlace(operand, env, out) ? 0 : ReadOtherwise(operand, env, out);
   }
-  // The direct paths alone: true when the operand was read from its slot or
-  // its value node, which runs no code; false, `out` unchanged, otherwise.
+  // The direct paths alone: true when the operand was read from its slot,
+  // its value node or its element, which runs no code; false, `out`
+  // unchanged, otherwise.
   bool ReadInPlace(NamedObject* operand, ObjEnvironment* env, TaggedValue& out) {
     if (form_ == Form::kLocalName) return static_cast<ObjExprName*>(operand)->ReadLocalInPlace(env, out);
+    if (form_ == Form::kIntElement) return ReadIntElement(operand, env, out);
     if (form_ != Form::kValueNode) return false;
     const TaggedValue& held = static_cast<ObjectValue*>(operand)->value;
     if (!held.tag || !IsCopiedByValue(held.tag->KnownKind())) return false;
@@ -102,8 +105,9 @@ class DirectOperand {
   // evaluated. Kept out of line, so that the direct reads stay small
   // enough to be inlined where they are asked.
   [[gnu::noinline]] unsigned long ReadOtherwise(NamedObject* operand, ObjEnvironment* env, TaggedValue& out);
+  static bool ReadIntElement(NamedObject* operand, ObjEnvironment* env, TaggedValue& out);
 
-  enum class Form : unsigned char { kUnknown, kLocalName, kValueNode, kOther };
+  enum class Form : unsigned char { kUnknown, kLocalName, kValueNode, kIntElement, kOther };
   Form form_ = Form::kUnknown;
 };
 
@@ -308,6 +312,14 @@ class ObjExprIndex : public ObjExpr {
   // nothing read, for any other element, index or collection, or an index
   // outside it (Evaluate then reports it).
   bool ReadIntInPlace(ObjEnvironment* env, int32_t& value);
+  // Writes `value` into the Int element ReadIntInPlace would read, when the
+  // collection lies in a variable or value node that no one else is told
+  // of a change of (as a store through the element would tell); false,
+  // nothing written, otherwise.
+  bool StoreIntInPlace(ObjEnvironment* env, int32_t value);
+  // The kernel Int, asked once: kernel types live as long as the compiled
+  // code does.
+  TypeTag* IntTag();
 
   NamedObject* collection = nullptr;
   NamedObject* index = nullptr;
@@ -319,9 +331,9 @@ class ObjExprIndex : public ObjExpr {
   // An Int local or constant index, read where it lies without running
   // code; false for any other index.
   bool IndexInPlace(ObjEnvironment* env, int32_t& at);
-  // The kernel Int, asked once: kernel types live as long as the compiled
-  // code does.
-  TypeTag* IntTag();
+  // Where the element ReadIntInPlace reads lies, with the holder the
+  // collection was found in; null when it has no such element.
+  char* IntElementInPlace(ObjEnvironment* env, NamedObject*& holder);
   // The element `at` of a reading, and its value (owned): an Int element is
   // placed by the size its type gave once and read as its four bytes.
   char* IntElementAt(ObjType* type, char* data, uint32_t at);
