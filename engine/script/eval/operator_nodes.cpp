@@ -342,7 +342,28 @@ unsigned long ObjExprBinary::EvaluateForEffect(ObjEnvironment* env) {
   return result;
 }
 
+bool ObjExprBinary::CombineIntsInPlace(ObjEnvironment* env, TaggedValue& out) {
+  const TaggedValue* first = leftRead_.PlacedValue(left, env);
+  if (!first || first->tag != combinedInt_) return false;
+  const TaggedValue* second = rightRead_.PlacedValue(right, env);
+  if (!second || second->tag != combinedInt_) return false;
+  const uint32_t a = first->value.u;
+  const uint32_t b = second->value.u;
+  out = *first;
+  PutLowWord(out.value, code == Code::kPlus ? a + b : code == Code::kMinus ? a - b : a * b);
+  return true;
+}
+
+void ObjExprBinary::LearnCombinedInts(ObjEnvironment* env) {
+  combineDecided_ = true;
+  if ((code == Code::kPlus || code == Code::kMinus || code == Code::kTimes) &&
+      scalarKind_.tag == KernelTag(kKernelInt) && leftRead_.PlacedValue(left, env) &&
+      rightRead_.PlacedValue(right, env))
+    combinedInt_ = scalarKind_.tag;
+}
+
 unsigned long ObjExprBinary::EvaluateOperands(ObjEnvironment* env, TaggedValue& out) {
+  if (combinedInt_ && CombineIntsInPlace(env, out)) return 0;
   unsigned long result = leftRead_.Read(left, env, out);
   if (result) return result;
   if ((shortCircuit_ == Code::kLogicOr && out.value.w == 1) || (shortCircuit_ == Code::kLogicAnd && out.value.w == 0))
@@ -353,7 +374,10 @@ unsigned long ObjExprBinary::EvaluateOperands(ObjEnvironment* env, TaggedValue& 
     second.Clearance();
     return result;
   }
-  if (EvaluateScalarOperator(code, out, second, scalarKind_)) return 0;
+  if (EvaluateScalarOperator(code, out, second, scalarKind_)) {
+    if (!combineDecided_) LearnCombinedInts(env);
+    return 0;
+  }
   result = out.BinaryEvaluate(code, second);
   second.Clearance();
   return result;

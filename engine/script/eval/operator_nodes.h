@@ -169,6 +169,13 @@ class ObjExprBinary : public ObjExpr {
   TypeTag* comparedIntElements_ = nullptr;
   ObjExprIndex* leftElement_ = nullptr;
   ObjExprIndex* rightElement_ = nullptr;
+  // The kernel Int, once this +, - or * combined two Ints that lie in local
+  // slots or value nodes: two Ints read there are then combined without a
+  // routine, with the 32-bit wrap of Int's own operators.
+  TypeTag* combinedInt_ = nullptr;
+  bool combineDecided_ = false;
+  bool CombineIntsInPlace(ObjEnvironment* env, TaggedValue& out);
+  void LearnCombinedInts(ObjEnvironment* env);
   // Decides which of the two direct paths the comparison of Ints takes.
   void LearnComparedInts(TypeTag* intTag);
   // The comparison of Ints of which one or both are elements; false when
