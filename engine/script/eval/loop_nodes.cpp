@@ -55,9 +55,15 @@ ObjExprWhile::ObjExprWhile(const char* name, NamedNode* parentNode, NamedObject*
 unsigned long ObjExprWhile::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
   if (!condition) return EvalFailed;
   unsigned long result = 0;
+  // A body that steps an Int ("i++") leaves no value and transfers nothing.
+  auto* step = CategoryOf(body) == kCategoryBinary ? static_cast<ObjExprBinary*>(body) : nullptr;
   bool holds = test_.Holds(condition, env, result);
   while (holds) {
     if (!TakeScriptStep()) return EvalFailed;
+    if (step && step->StepIntForEffect(env)) {
+      holds = test_.Holds(condition, env, result);
+      continue;
+    }
     result = body ? body->Evaluate(env, out, 1) : 0;
     if ((result & EvalFailed) || AfterBody(this, result, out) == Pass::kEnd) return result;
     holds = test_.Holds(condition, env, result);

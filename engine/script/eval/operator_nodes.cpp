@@ -886,10 +886,20 @@ char* ObjExprIndex::IntElementInPlace(ObjEnvironment* env, NamedObject*& holder)
   void* block = nullptr;
   if (!holder || !name || !CollectionOf(name, holder, attribute, type, block) || !block) return nullptr;
   Elements view;
+  const uint64_t epoch = ClassEpoch();
+  if (type && type == viewedArray_ && epoch == viewedEpoch_) {
+    view = {viewedElement_, viewedCount_, static_cast<char*>(block)};
+  } else {
+    if (!ViewElements(type, block, view)) return nullptr;
+    // An array's type fixes its element type and count; a stream's count
+    // lies in its block.
+    viewedArray_ = type->KnownKind() == kValueArray ? type : nullptr;
+    viewedEpoch_ = epoch;
+    viewedElement_ = view.type;
+    viewedCount_ = view.count;
+  }
   int32_t at = 0;
-  if (!ViewElements(type, block, view) || view.type != IntTag() || !IndexInPlace(env, at) ||
-      uint32_t(at) >= view.count)
-    return nullptr;
+  if (view.type != IntTag() || !IndexInPlace(env, at) || uint32_t(at) >= view.count) return nullptr;
   return IntElementAt(view.type, view.data, uint32_t(at));
 }
 

@@ -131,6 +131,13 @@ class ObjExprBinary : public ObjExpr {
   // Evaluates the node for its effect alone (a loop's step, "i++"), its
   // value dropped, without a virtual call.
   unsigned long EvaluateForEffect(ObjEnvironment* env);
+  // The step of an Int variable in place ("i++" as a loop's body) alone:
+  // true when it was done, false, nothing changed, for any other node or
+  // operand (Evaluate then takes its general way).
+  bool StepIntForEffect(ObjEnvironment* env) {
+    TaggedValue old;
+    return !right && left && StepIntInPlace(env, old);
+  }
 
   char op[4] = {};
   NamedObject* left = nullptr;
@@ -355,6 +362,13 @@ class ObjExprIndex : public ObjExpr {
   TypeTag* intTag_ = nullptr;
   size_t intElementHead_ = 0;
   size_t intElementSize_ = 0;
+  // What the array type a collection had last gives of its elements, while
+  // the class epoch stays (it moves when any type goes): the elements of
+  // that type again are viewed without asking it.
+  ObjType* viewedArray_ = nullptr;
+  uint64_t viewedEpoch_ = 0;
+  ObjType* viewedElement_ = nullptr;
+  uint32_t viewedCount_ = 0;
 };
 
 // The object held in an element reference (an element's type and address);
