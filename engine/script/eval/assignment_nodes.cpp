@@ -69,6 +69,11 @@ bool ObjExprAssign::StepIntLocal(VariableName* variable, TaggedValue& out) {
   return true;
 }
 
+bool ObjExprAssign::MayStepIntLocal() {
+  if (targetForm_ == TargetForm::kUnknown) DecideTarget();
+  return intStep_ && value && targetForm_ == TargetForm::kName && valueRead_.MayBePlaced(value);
+}
+
 bool ObjExprAssign::StepIntLocalForEffect(ObjEnvironment* env) {
   if (!steppedInt_ || targetForm_ != TargetForm::kName) return false;
   VariableName* variable = static_cast<ObjExprName*>(target)->SlotVariable(env);

@@ -26,6 +26,9 @@ class ObjExprAssign : public ObjExpr {
   // anything else now or the step has not yet been learned (Evaluate then
   // takes its general way).
   bool StepIntLocalForEffect(ObjEnvironment* env);
+  // Whether StepIntLocalForEffect may ever answer true: the operator has
+  // the fused step, the target is a name and the value a name or constant.
+  bool MayStepIntLocal();
 
   char op[5] = {};
   NamedObject* target = nullptr;

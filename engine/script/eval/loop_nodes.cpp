@@ -185,6 +185,7 @@ unsigned long ObjExprFor::Evaluate(ObjEnvironment* env, TaggedValue& out, unsign
   // A body that is one assignment may be a fused Int step, which leaves no
   // value and transfers nothing.
   auto* assignment = CategoryOf(body) == kCategoryAssign ? static_cast<ObjExprAssign*>(body) : nullptr;
+  if (assignment && !assignment->MayStepIntLocal()) assignment = nullptr;
   unsigned long result = 0;
   for (;;) {
     if (condition) {

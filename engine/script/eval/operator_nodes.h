@@ -92,6 +92,12 @@ class DirectOperand {
     if (form_ == Form::kLocalName) return static_cast<ObjExprName*>(operand)->LocalValue(env);
     return form_ == Form::kValueNode ? &static_cast<ObjectValue*>(operand)->value : nullptr;
   }
+  // Whether the operand is a name or a value node, which PlacedValue may
+  // find where it lies.
+  bool MayBePlaced(NamedObject* operand) {
+    if (form_ == Form::kUnknown) Decide(operand);
+    return form_ == Form::kLocalName || form_ == Form::kValueNode;
+  }
   // The local variable a name operand finds in its frame slot; null for
   // any other operand.
   VariableName* SlotVariable(NamedObject* operand, ObjEnvironment* env) {
