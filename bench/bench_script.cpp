@@ -18,7 +18,8 @@
 // ratio of their peak heap use. The first run of each program, before the
 // timing, is measured: its peak heap use and the engine's work counts (the
 // name-table entries made, the global-lock entries and the heap
-// allocations of one call) are printed at the end. Run with
+// allocations of one call) are printed at the end, and the engine's counts
+// of its second call, which finds its frames and look-ups made. Run with
 // --benchmark_repetitions=5 for steadier figures: the ratios then use
 // medians.
 
@@ -193,6 +194,9 @@ struct CallCost {
 };
 
 std::map<std::string, CallCost> g_costs;  // by benchmark name
+// The same counts of the engine's second call, whose frames, value holders
+// and remembered look-ups the first call made: what every later call costs.
+std::map<std::string, CallCost> g_laterCosts;
 
 // Runs `call` once with its heap use and the engine's counts measured.
 template <typename Call>
@@ -227,6 +231,7 @@ void RunScript(benchmark::State& state, const Program* program) {
     return;
   }
   Publish(state, std::string(program->work) + "/engine", cost);
+  g_laterCosts[std::string(program->work) + "/engine"] = Measure([&] { script.Run(answer); });
   for (auto _ : state) {
     script.Run(answer);
     benchmark::DoNotOptimize(answer);
@@ -336,6 +341,12 @@ class ScriptReporter : public bench::ComparisonReporter {
                   static_cast<unsigned long long>(cost.lockEntries),
                   static_cast<unsigned long long>(cost.heap.allocations),
                   static_cast<long long>(cost.heap.peakBytes / 1024));
+    std::printf("\nA later call of the engine:\n");
+    for (const auto& [name, cost] : g_laterCosts)
+      std::printf("%-24s name-table inserts %8llu  global-lock entries %9llu  heap allocations %8llu\n", name.c_str(),
+                  static_cast<unsigned long long>(cost.nameEntries),
+                  static_cast<unsigned long long>(cost.lockEntries),
+                  static_cast<unsigned long long>(cost.heap.allocations));
   }
 
  private:

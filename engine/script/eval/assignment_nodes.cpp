@@ -23,10 +23,28 @@ ObjExprAssign::ObjExprAssign(const char* name, NamedNode* parentNode, const char
 
 ObjType* ObjExprAssign::GetFaceType() { return target ? StaticTypeOf(target) : ObjExpr::GetFaceType(); }
 
+void ObjExprAssign::DecideTarget() {
+  const unsigned long category = CategoryOf(target);
+  targetForm_ = TargetForm::kOther;
+  if (category == kCategoryExprName)
+    targetForm_ = TargetForm::kName;
+  else if (category == kCategoryIndexExpr && !op[0] && static_cast<ObjExprIndex*>(target)->ReadsInPlace())
+    targetForm_ = TargetForm::kIntElement;
+}
+
 VariableName* ObjExprAssign::LocalVariable(ObjEnvironment* env) {
-  if (targetForm_ == TargetForm::kUnknown)
-    targetForm_ = CategoryOf(target) == kCategoryExprName ? TargetForm::kName : TargetForm::kOther;
   return targetForm_ == TargetForm::kName ? static_cast<ObjExprName*>(target)->SlotVariable(env) : nullptr;
+}
+
+bool ObjExprAssign::StoreIntElement(ObjEnvironment* env, TaggedValue& out) {
+  // Neither the value nor the element runs code: their order does not
+  // matter, and a refusal leaves nothing to undo.
+  TaggedValue read;
+  auto* element = static_cast<ObjExprIndex*>(target);
+  if (!valueRead_.ReadInPlace(value, env, read) || read.tag != element->IntTag()) return false;
+  if (!element->StoreIntInPlace(env, read.value.i)) return false;
+  out = read;
+  return true;
 }
 
 bool ObjExprAssign::StepIntLocal(VariableName* variable, TaggedValue& out) {
@@ -48,6 +66,36 @@ bool ObjExprAssign::StepIntLocal(VariableName* variable, TaggedValue& out) {
       return true;
   }
   out.value = held;
+  return true;
+}
+
+bool ObjExprAssign::MayStepIntLocal() {
+  if (targetForm_ == TargetForm::kUnknown) DecideTarget();
+  return intStep_ && value && targetForm_ == TargetForm::kName && valueRead_.MayBePlaced(value);
+}
+
+bool ObjExprAssign::StepIntLocalForEffect(ObjEnvironment* env) {
+  if (!steppedInt_ || targetForm_ != TargetForm::kName) return false;
+  VariableName* variable = static_cast<ObjExprName*>(target)->SlotVariable(env);
+  if (!variable || variable->stored.tag != steppedInt_ || variable->declaredType != steppedInt_) return false;
+  // Read where it lies: a local or a value node runs no code.
+  const TaggedValue* given = valueRead_.PlacedValue(value, env);
+  if (!given || given->tag != steppedInt_) return false;
+  Value& held = variable->stored.value;
+  switch (code_) {
+    case BinaryOp::kPlus:
+      PutLowWord(held, held.u + given->value.u);
+      break;
+    case BinaryOp::kMinus:
+      PutLowWord(held, held.u - given->value.u);
+      break;
+    case BinaryOp::kTimes:
+      PutLowWord(held, held.u * given->value.u);
+      break;
+    default:
+      held = given->value;
+      break;
+  }
   return true;
 }
 
@@ -75,6 +123,8 @@ void ObjExprAssign::LearnInt(TypeTag* stored) {
 
 unsigned long ObjExprAssign::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
   if (!value) return EvalFailed;
+  if (targetForm_ == TargetForm::kUnknown) DecideTarget();
+  if (targetForm_ == TargetForm::kIntElement && StoreIntElement(env, out)) return 0;
   // A local found by its slot is named without running code: the value
   // comes first and is stored in the slot.
   VariableName* slotVariable = LocalVariable(env);

@@ -20,6 +20,16 @@ class ObjExprAssign : public ObjExpr {
   // The caller's value receives the assigned value.
   unsigned long Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char deep) override;
 
+  // The fused step of an Int local by an Int local or constant (s += i,
+  // s = i) run for its effect alone, as a loop's body: true when it was
+  // done, false, nothing changed, when the target or the value holds
+  // anything else now or the step has not yet been learned (Evaluate then
+  // takes its general way).
+  bool StepIntLocalForEffect(ObjEnvironment* env);
+  // Whether StepIntLocalForEffect may ever answer true: the operator has
+  // the fused step, the target is a name and the value a name or constant.
+  bool MayStepIntLocal();
+
   char op[5] = {};
   NamedObject* target = nullptr;
   NamedObject* value = nullptr;
@@ -42,6 +52,12 @@ class ObjExprAssign : public ObjExpr {
   // Keeps the kernel Int as the type of the fused step once a store left
   // one in a local.
   void LearnInt(TypeTag* stored);
+  // The plain store of an Int read where it lies (a local, a value node, an
+  // Int element) into an Int element (`v[i] = v[j]`, `v[j] = t`) in place:
+  // true when it did (`out` receives the value stored), false to take the
+  // general way with `out` unchanged.
+  bool StoreIntElement(ObjEnvironment* env, TaggedValue& out);
+  void DecideTarget();
 
   BinaryOp code_ = BinaryOp::kNone;
   // Whether the operator has the fused Int step, decided when the node is
@@ -51,8 +67,8 @@ class ObjExprAssign : public ObjExpr {
   EffectFreeOperand plainTarget_;
   ScalarKindMemo scalarKind_;
   DirectOperand valueRead_;
-  // The target when it is a name, found once: the target stays what the
-  // compiler made it.
-  enum class TargetForm : unsigned char { kUnknown, kName, kOther };
+  // The target when it is a name, or an element that StoreIntElement may
+  // store into, found once: the target stays what the compiler made it.
+  enum class TargetForm : unsigned char { kUnknown, kName, kIntElement, kOther };
   TargetForm targetForm_ = TargetForm::kUnknown;
 };

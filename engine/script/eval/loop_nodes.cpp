@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/script/eval/assignment_nodes.h"
 #include "engine/script/eval/eval_context.h"
 #include "engine/script/eval/eval_nodes.h"
 #include "engine/script/eval/obj_environment.h"
@@ -54,9 +55,15 @@ ObjExprWhile::ObjExprWhile(const char* name, NamedNode* parentNode, NamedObject*
 unsigned long ObjExprWhile::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
   if (!condition) return EvalFailed;
   unsigned long result = 0;
+  // A body that steps an Int ("i++") leaves no value and transfers nothing.
+  auto* step = CategoryOf(body) == kCategoryBinary ? static_cast<ObjExprBinary*>(body) : nullptr;
   bool holds = test_.Holds(condition, env, result);
   while (holds) {
     if (!TakeScriptStep()) return EvalFailed;
+    if (step && step->StepIntForEffect(env)) {
+      holds = test_.Holds(condition, env, result);
+      continue;
+    }
     result = body ? body->Evaluate(env, out, 1) : 0;
     if ((result & EvalFailed) || AfterBody(this, result, out) == Pass::kEnd) return result;
     holds = test_.Holds(condition, env, result);
@@ -175,6 +182,10 @@ unsigned long ObjExprFor::Evaluate(ObjEnvironment* env, TaggedValue& out, unsign
   EvaluateAll(env, initials);
   ObjExprBinary* step = SingleOperatorStep();
   CountedIntLoop counted(condition, step);
+  // A body that is one assignment may be a fused Int step, which leaves no
+  // value and transfers nothing.
+  auto* assignment = CategoryOf(body) == kCategoryAssign ? static_cast<ObjExprAssign*>(body) : nullptr;
+  if (assignment && !assignment->MayStepIntLocal()) assignment = nullptr;
   unsigned long result = 0;
   for (;;) {
     if (condition) {
@@ -184,10 +195,12 @@ unsigned long ObjExprFor::Evaluate(ObjEnvironment* env, TaggedValue& out, unsign
       if (!holds) return tested;
     }
     if (!TakeScriptStep()) return EvalFailed;
-    // A failing body does not end the loop.
-    result = body ? body->Evaluate(env, out, 1) : 0;
-    if (AfterBody(this, result, out) == Pass::kEnd) return result;
-    out.Clearance();
+    if (!assignment || !assignment->StepIntLocalForEffect(env)) {
+      // A failing body does not end the loop.
+      result = body ? body->Evaluate(env, out, 1) : 0;
+      if (AfterBody(this, result, out) == Pass::kEnd) return result;
+      out.Clearance();
+    }
     if (counted.Step(env)) continue;
     if (step)
       step->EvaluateForEffect(env);

@@ -77,6 +77,19 @@ class ObjEnvironment : public NamedObject {
   // one when there is none). A call binding its parameters so makes no
   // node anew.
   void BindValue(NamedNode* declaration, TaggedValue& value, const char* fixedName = nullptr);
+  // BindValue of a number (a value of a kernel number type, which owns
+  // nothing), in a value place while there is one.
+  void BindNumber(NamedNode* declaration, const TaggedValue& number) {
+    if (valuePlacesUsed_ == kValuePlaces) {
+      TaggedValue taken = number;
+      BindValue(declaration, taken);
+      return;
+    }
+    ++version;
+    TaggedValue* place = &valuePlaces_[valuePlacesUsed_++];
+    *place = number;
+    slots_.push_back({declaration, nullptr, nullptr, nullptr, place, Pooled::kValuePlace});
+  }
   // A variable holding the zero of `type`, bound as the local of
   // `declaration` (in the place of `replaced`, which is freed, when one is
   // given). When `type` is no script class the variable is one that a left

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/script/eval/context_names.h"
@@ -245,9 +246,21 @@ ObjType* ObjExprBinary::GetFaceType() {
 
 void DirectOperand::Decide(NamedObject* operand) {
   const unsigned long category = CategoryOf(operand);
+  const bool element = category == kCategoryIndexExpr && static_cast<ObjExprIndex*>(operand)->ReadsInPlace();
   form_ = category == kCategoryExprName      ? Form::kLocalName
           : category == kCategoryObjectValue ? Form::kValueNode
+          : element                          ? Form::kIntElement
                                              : Form::kOther;
+}
+
+bool DirectOperand::ReadIntElement(NamedObject* operand, ObjEnvironment* env, TaggedValue& out) {
+  auto* index = static_cast<ObjExprIndex*>(operand);
+  int32_t element = 0;
+  if (!index->ReadIntInPlace(env, element)) return false;
+  // An element is read in place only when it has the kernel Int type.
+  out = TaggedValue(index->IntTag(), ZeroValue());
+  out.value.i = element;
+  return true;
 }
 
 unsigned long DirectOperand::ReadOtherwise(NamedObject* operand, ObjEnvironment* env, TaggedValue& out) {
@@ -329,7 +342,28 @@ unsigned long ObjExprBinary::EvaluateForEffect(ObjEnvironment* env) {
   return result;
 }
 
+bool ObjExprBinary::CombineIntsInPlace(ObjEnvironment* env, TaggedValue& out) {
+  const TaggedValue* first = leftRead_.PlacedValue(left, env);
+  if (!first || first->tag != combinedInt_) return false;
+  const TaggedValue* second = rightRead_.PlacedValue(right, env);
+  if (!second || second->tag != combinedInt_) return false;
+  const uint32_t a = first->value.u;
+  const uint32_t b = second->value.u;
+  out = *first;
+  PutLowWord(out.value, code == Code::kPlus ? a + b : code == Code::kMinus ? a - b : a * b);
+  return true;
+}
+
+void ObjExprBinary::LearnCombinedInts(ObjEnvironment* env) {
+  combineDecided_ = true;
+  if ((code == Code::kPlus || code == Code::kMinus || code == Code::kTimes) &&
+      scalarKind_.tag == KernelTag(kKernelInt) && leftRead_.PlacedValue(left, env) &&
+      rightRead_.PlacedValue(right, env))
+    combinedInt_ = scalarKind_.tag;
+}
+
 unsigned long ObjExprBinary::EvaluateOperands(ObjEnvironment* env, TaggedValue& out) {
+  if (combinedInt_ && CombineIntsInPlace(env, out)) return 0;
   unsigned long result = leftRead_.Read(left, env, out);
   if (result) return result;
   if ((shortCircuit_ == Code::kLogicOr && out.value.w == 1) || (shortCircuit_ == Code::kLogicAnd && out.value.w == 0))
@@ -340,7 +374,10 @@ unsigned long ObjExprBinary::EvaluateOperands(ObjEnvironment* env, TaggedValue& 
     second.Clearance();
     return result;
   }
-  if (EvaluateScalarOperator(code, out, second, scalarKind_)) return 0;
+  if (EvaluateScalarOperator(code, out, second, scalarKind_)) {
+    if (!combineDecided_) LearnCombinedInts(env);
+    return 0;
+  }
   result = out.BinaryEvaluate(code, second);
   second.Clearance();
   return result;
@@ -818,6 +855,22 @@ bool ObjExprIndex::EvaluateInPlace(ObjEnvironment* env, TaggedValue& out, unsign
   return true;
 }
 
+namespace {
+
+// A store through an element asks its holder and then tells it (see
+// StoreAtAddress): a plain object, a variable or a value node allows every
+// change and tells only its referrers, so one without referrers needs
+// neither. Any other holder (a drawable, which watches its attributes) is
+// asked and told.
+bool TellsNoOneOfChanges(NamedObject* holder) {
+  if (!holder->referrers.Empty()) return false;
+  const unsigned long category = CategoryOf(holder);
+  return category == kCategoryVariableName || category == kCategoryValueMemberName ||
+         category == kCategoryObjectValue || typeid(*holder) == typeid(NamedObject);
+}
+
+}  // namespace
+
 bool ObjExprIndex::ReadsInPlace() {
   const unsigned long collected = CategoryOf(collection);
   const unsigned long indexed = CategoryOf(index);
@@ -825,22 +878,46 @@ bool ObjExprIndex::ReadsInPlace() {
          (indexed == kCategoryExprName || indexed == kCategoryObjectValue);
 }
 
-bool ObjExprIndex::ReadIntInPlace(ObjEnvironment* env, int32_t& value) {
+char* ObjExprIndex::IntElementInPlace(ObjEnvironment* env, NamedObject*& holder) {
   NamedObject* name = nullptr;
   TaggedValue attribute;
-  NamedObject* holder = static_cast<ObjExpr*>(collection)->EvaluateName(env, name, attribute);
+  holder = static_cast<ObjExpr*>(collection)->EvaluateName(env, name, attribute);
   ObjType* type = nullptr;
   void* block = nullptr;
-  if (!holder || !name || !CollectionOf(name, holder, attribute, type, block) || !block) return false;
+  if (!holder || !name || !CollectionOf(name, holder, attribute, type, block) || !block) return nullptr;
   Elements view;
+  const uint64_t epoch = ClassEpoch();
+  if (type && type == viewedArray_ && epoch == viewedEpoch_) {
+    view = {viewedElement_, viewedCount_, static_cast<char*>(block)};
+  } else {
+    if (!ViewElements(type, block, view)) return nullptr;
+    // An array's type fixes its element type and count; a stream's count
+    // lies in its block.
+    viewedArray_ = type->KnownKind() == kValueArray ? type : nullptr;
+    viewedEpoch_ = epoch;
+    viewedElement_ = view.type;
+    viewedCount_ = view.count;
+  }
   int32_t at = 0;
-  if (!ViewElements(type, block, view) || view.type != IntTag() || !IndexInPlace(env, at) ||
-      uint32_t(at) >= view.count)
-    return false;
-  char* element = IntElementAt(view.type, view.data, uint32_t(at));
+  if (view.type != IntTag() || !IndexInPlace(env, at) || uint32_t(at) >= view.count) return nullptr;
+  return IntElementAt(view.type, view.data, uint32_t(at));
+}
+
+bool ObjExprIndex::ReadIntInPlace(ObjEnvironment* env, int32_t& value) {
+  NamedObject* holder = nullptr;
+  char* element = IntElementInPlace(env, holder);
+  if (!element) return false;
   std::memcpy(&value, element, sizeof value);
-  lastElementType = view.type;
+  lastElementType = IntTag();
   lastElement = element;
+  return true;
+}
+
+bool ObjExprIndex::StoreIntInPlace(ObjEnvironment* env, int32_t value) {
+  NamedObject* holder = nullptr;
+  char* element = IntElementInPlace(env, holder);
+  if (!element || !TellsNoOneOfChanges(holder)) return false;
+  std::memcpy(element, &value, sizeof value);
   return true;
 }
 

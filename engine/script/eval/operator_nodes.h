@@ -64,17 +64,20 @@ inline bool CompareInts(BinaryOp code, int32_t a, int32_t b) {
 
 // How a node reads one of its operands: a local is read from its frame
 // slot and a value node's value as it is, when either is whole in its eight
-// bytes; anything else is evaluated. The operand's form is asked once: the
-// operands of a node stay what the compiler made them.
+// bytes, and an Int element of a named collection at a local or constant
+// index where it lies; anything else is evaluated. The operand's form is
+// asked once: the operands of a node stay what the compiler made them.
 class DirectOperand {
  public:
   unsigned long Read(NamedObject* operand, ObjEnvironment* env, TaggedValue& out) {
     return ReadInPlace(operand, env, out) ? 0 : ReadOtherwise(operand, env, out);
   }
-  // The direct paths alone: true when the operand was read from its slot or
-  // its value node, which runs no code; false, `out` unchanged, otherwise.
+  // The direct paths alone: true when the operand was read from its slot,
+  // its value node or its element, which runs no code; false, `out`
+  // unchanged, otherwise.
   bool ReadInPlace(NamedObject* operand, ObjEnvironment* env, TaggedValue& out) {
     if (form_ == Form::kLocalName) return static_cast<ObjExprName*>(operand)->ReadLocalInPlace(env, out);
+    if (form_ == Form::kIntElement) return ReadIntElement(operand, env, out);
     if (form_ != Form::kValueNode) return false;
     const TaggedValue& held = static_cast<ObjectValue*>(operand)->value;
     if (!held.tag || !IsCopiedByValue(held.tag->KnownKind())) return false;
@@ -89,6 +92,12 @@ class DirectOperand {
     if (form_ == Form::kLocalName) return static_cast<ObjExprName*>(operand)->LocalValue(env);
     return form_ == Form::kValueNode ? &static_cast<ObjectValue*>(operand)->value : nullptr;
   }
+  // Whether the operand is a name or a value node, which PlacedValue may
+  // find where it lies.
+  bool MayBePlaced(NamedObject* operand) {
+    if (form_ == Form::kUnknown) Decide(operand);
+    return form_ == Form::kLocalName || form_ == Form::kValueNode;
+  }
   // The local variable a name operand finds in its frame slot; null for
   // any other operand.
   VariableName* SlotVariable(NamedObject* operand, ObjEnvironment* env) {
@@ -102,8 +111,9 @@ class DirectOperand {
   // evaluated. Kept out of line, so that the direct reads stay small
   // enough to be inlined where they are asked.
   [[gnu::noinline]] unsigned long ReadOtherwise(NamedObject* operand, ObjEnvironment* env, TaggedValue& out);
+  static bool ReadIntElement(NamedObject* operand, ObjEnvironment* env, TaggedValue& out);
 
-  enum class Form : unsigned char { kUnknown, kLocalName, kValueNode, kOther };
+  enum class Form : unsigned char { kUnknown, kLocalName, kValueNode, kIntElement, kOther };
   Form form_ = Form::kUnknown;
 };
 
@@ -127,6 +137,13 @@ class ObjExprBinary : public ObjExpr {
   // Evaluates the node for its effect alone (a loop's step, "i++"), its
   // value dropped, without a virtual call.
   unsigned long EvaluateForEffect(ObjEnvironment* env);
+  // The step of an Int variable in place ("i++" as a loop's body) alone:
+  // true when it was done, false, nothing changed, for any other node or
+  // operand (Evaluate then takes its general way).
+  bool StepIntForEffect(ObjEnvironment* env) {
+    TaggedValue old;
+    return !right && left && StepIntInPlace(env, old);
+  }
 
   char op[4] = {};
   NamedObject* left = nullptr;
@@ -165,6 +182,13 @@ class ObjExprBinary : public ObjExpr {
   TypeTag* comparedIntElements_ = nullptr;
   ObjExprIndex* leftElement_ = nullptr;
   ObjExprIndex* rightElement_ = nullptr;
+  // The kernel Int, once this +, - or * combined two Ints that lie in local
+  // slots or value nodes: two Ints read there are then combined without a
+  // routine, with the 32-bit wrap of Int's own operators.
+  TypeTag* combinedInt_ = nullptr;
+  bool combineDecided_ = false;
+  bool CombineIntsInPlace(ObjEnvironment* env, TaggedValue& out);
+  void LearnCombinedInts(ObjEnvironment* env);
   // Decides which of the two direct paths the comparison of Ints takes.
   void LearnComparedInts(TypeTag* intTag);
   // The comparison of Ints of which one or both are elements; false when
@@ -308,6 +332,14 @@ class ObjExprIndex : public ObjExpr {
   // nothing read, for any other element, index or collection, or an index
   // outside it (Evaluate then reports it).
   bool ReadIntInPlace(ObjEnvironment* env, int32_t& value);
+  // Writes `value` into the Int element ReadIntInPlace would read, when the
+  // collection lies in a variable or value node that no one else is told
+  // of a change of (as a store through the element would tell); false,
+  // nothing written, otherwise.
+  bool StoreIntInPlace(ObjEnvironment* env, int32_t value);
+  // The kernel Int, asked once: kernel types live as long as the compiled
+  // code does.
+  TypeTag* IntTag();
 
   NamedObject* collection = nullptr;
   NamedObject* index = nullptr;
@@ -319,9 +351,9 @@ class ObjExprIndex : public ObjExpr {
   // An Int local or constant index, read where it lies without running
   // code; false for any other index.
   bool IndexInPlace(ObjEnvironment* env, int32_t& at);
-  // The kernel Int, asked once: kernel types live as long as the compiled
-  // code does.
-  TypeTag* IntTag();
+  // Where the element ReadIntInPlace reads lies, with the holder the
+  // collection was found in; null when it has no such element.
+  char* IntElementInPlace(ObjEnvironment* env, NamedObject*& holder);
   // The element `at` of a reading, and its value (owned): an Int element is
   // placed by the size its type gave once and read as its four bytes.
   char* IntElementAt(ObjType* type, char* data, uint32_t at);
@@ -336,6 +368,13 @@ class ObjExprIndex : public ObjExpr {
   TypeTag* intTag_ = nullptr;
   size_t intElementHead_ = 0;
   size_t intElementSize_ = 0;
+  // What the array type a collection had last gives of its elements, while
+  // the class epoch stays (it moves when any type goes): the elements of
+  // that type again are viewed without asking it.
+  ObjType* viewedArray_ = nullptr;
+  uint64_t viewedEpoch_ = 0;
+  ObjType* viewedElement_ = nullptr;
+  uint32_t viewedCount_ = 0;
 };
 
 // The object held in an element reference (an element's type and address);

@@ -428,7 +428,7 @@ unsigned long ObjExprReturn::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
     out.Clearance();
     return EvalReturn;
   }
-  return value->Evaluate(env, out, 1) | EvalReturn;
+  return valueRead_.Read(value, env, out) | EvalReturn;
 }
 
 ObjExprBreak::ObjExprBreak(const char* name, NamedNode* parentNode, NamedObject* targetStatement)

@@ -210,6 +210,10 @@ class ObjExprReturn : public ObjExpr {
   unsigned long Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char deep) override;
 
   NamedObject* value = nullptr;
+
+ private:
+  // A local or a constant answered is read where it lies.
+  DirectOperand valueRead_;
 };
 
 // break and continue: the target statement is set by the compiler (null:

@@ -65,6 +65,54 @@ bool ArgumentBinding::Bind(TypeIO* io, ObjExprTuple* args, bool everyParameter) 
   return true;
 }
 
+bool ArgumentBinding::BindOwnNumbers(TypeIO* io, ObjExprTuple* args, bool& bound) {
+  if (natives_ || !io || !args || args->named) return false;
+  const std::vector<TypeIO::Parameter>& listed = io->Parameters();
+  // What the binding reads of each parameter and its argument, taken before
+  // any argument is evaluated: a call made meanwhile may list the
+  // parameters again.
+  struct Taken {
+    ObjTupleEleName* element;
+    ObjType* type;
+    NamedObject* argument;
+  };
+  constexpr size_t kMost = 6;
+  Taken taken[kMost];
+  const size_t count = listed.size();
+  if (count == 0 || count > kMost) return false;
+  auto* head = args->items.Head();
+  auto* link = head;
+  for (size_t i = 0; i < count; ++i) {
+    const TypeIO::Parameter& parameter = listed[i];
+    if (!link || !link->item || !parameter.takesOwnTypeAsItIs || parameter.takesType ||
+        parameter.takesTupleExpression || !parameter.type || !IsNumberKind(parameter.type->KnownKind()))
+      return false;
+    taken[i] = {parameter.element, parameter.type, link->item};
+    link = link->Next() == head ? nullptr : link->Next();
+  }
+  if (link) return false;
+  bound = false;
+  for (position_ = 0; position_ < count; ++position_) {
+    const Taken& parameter = taken[position_];
+    TaggedValue raw;
+    if (parameter.argument->Evaluate(env_, raw, 1) & 1) {
+      raw.Clearance();
+      return true;
+    }
+    if (raw.tag == parameter.type) {
+      frame_->BindNumber(parameter.element, raw);
+      continue;
+    }
+    TaggedValue converted;
+    if (Convert(parameter.type, raw, converted))
+      Place(parameter.element, nullptr, converted);
+    else
+      accepted_ = false;
+  }
+  bound = true;
+  return true;
+}
+
 // A type object itself (a class named in the text), not a name holding a
 // type value: a type is its own face type.
 bool ArgumentBinding::IsNamedType(NamedObject* source) {

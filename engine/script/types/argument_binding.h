@@ -38,6 +38,13 @@ class ArgumentBinding {
   // `everyParameter` a positional parameter left without an argument or
   // default fails the call too.
   bool Bind(TypeIO* io, ObjExprTuple* args, bool everyParameter = false);
+  // Bind for a call of a script method that gives one argument for each
+  // parameter by position when every parameter takes a number of its own
+  // type as it is: false, nothing evaluated, for any other call (Bind then
+  // binds it); else `bound` receives what Bind would answer. Each argument
+  // of its parameter's type is bound as it is, any other converted as Bind
+  // converts it.
+  bool BindOwnNumbers(TypeIO* io, ObjExprTuple* args, bool& bound);
   bool Accepted() const { return accepted_; }
   // The native called only reads its arguments and runs no script: String
   // locals are lent to it, not copied.

@@ -117,7 +117,9 @@ unsigned long ObjMeltedClass::Call(ObjEnvironment* env, NamedObject* self, ObjEx
   unsigned long answer = 1;
   {
     ArgumentBinding arguments(env, self, scope, owner, callEnv, callEnv);
-    if (arguments.Bind(io, args, true) && arguments.Accepted()) answer = 0;
+    bool bound = false;
+    if (!arguments.BindOwnNumbers(io, args, bound)) bound = arguments.Bind(io, args, true);
+    if (bound && arguments.Accepted()) answer = 0;
   }
   if (answer == 0) {
     answer = body->Evaluate(callEnv, result, 1);
