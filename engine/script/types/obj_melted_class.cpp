@@ -134,6 +134,16 @@ void ObjMeltedClass::AddInstance(NamedObject* object) {
   }
 }
 
+ObjMeltedClass::ClassFileFacts& ObjMeltedClass::Facts() {
+  if (!facts_) facts_ = std::make_unique<ClassFileFacts>();
+  return *facts_;
+}
+
+const ObjMeltedClass::ClassFileFacts& ObjMeltedClass::KnownFacts() const {
+  static const ClassFileFacts kNone;
+  return facts_ ? *facts_ : kNone;
+}
+
 void ObjMeltedClass::SetClassFile(const char* path) {
   MemFree(classFile);
   classFile = path ? NewString(path) : nullptr;

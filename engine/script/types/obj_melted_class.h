@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,20 +55,9 @@ class ObjMeltedClass : public ObjClass {
   // The object built from the class's specification when it was imported
   // from a class file; detached from the tree and owned by the class.
   NamedObject* prototype = nullptr;
-  // A class declared inside a compiled object file has no file of its own:
-  // the text of its declaration, read again into each object made of it.
-  std::string classText;
   // The class file's body gives its objects more than members with literal
   // start values (objects, blocks, assignments, computed start values).
   bool readsClassFile = false;
-  // Objects of the class are filled by copying the prototype's members
-  // while the class file keeps the time and size it had when the prototype
-  // was read; a file that changes is read again for each object. The file
-  // is looked at once a pass of the main loop (`prototypeFilePass`).
-  bool fillsByCopy = false;
-  int64_t prototypeFileTime = 0;
-  uint64_t prototypeFileSize = 0;
-  uint64_t prototypeFilePass = 0;
   // What copying the prototype needs, found once for each class epoch: the
   // prototype's members that the class itself declares, whether the
   // prototype holds anything besides members, and the class's "enter" block.
@@ -77,9 +67,32 @@ class ObjMeltedClass : public ObjClass {
     bool holdsMoreThanMembers = false;
     ObjExpr* enterBlock = nullptr;
   };
-  PrototypeLayout prototypeLayout;
+  // What a class read from a file or a text keeps for making its objects.
+  // Most melted classes are the own classes of single declared objects and
+  // keep none: it is made on first need.
+  struct ClassFileFacts {
+    // A class declared inside a compiled object file has no file of its
+    // own: the text of its declaration, read again into each object made
+    // of it.
+    std::string classText;
+    // Objects of the class are filled by copying the prototype's members
+    // while the class file keeps the time and size it had when the
+    // prototype was read; a file that changes is read again for each
+    // object. The file is looked at once a pass of the main loop
+    // (`prototypeFilePass`).
+    bool fillsByCopy = false;
+    int64_t prototypeFileTime = 0;
+    uint64_t prototypeFileSize = 0;
+    uint64_t prototypeFilePass = 0;
+    PrototypeLayout prototypeLayout;
+  };
+  // The facts, made when the class has none yet.
+  ClassFileFacts& Facts();
+  // The facts as they are: the empty ones of a class that keeps none.
+  const ClassFileFacts& KnownFacts() const;
 
  private:
+  std::unique_ptr<ClassFileFacts> facts_;
   char* classFile = nullptr;
   bool clearing = false;
 };
