@@ -92,9 +92,10 @@ class ObjMeltedClass : public ObjClass {
   const ClassFileFacts& KnownFacts() const;
 
  private:
+  // Beside readsClassFile, so that the two share one word.
+  bool clearing = false;
   std::unique_ptr<ClassFileFacts> facts_;
   char* classFile = nullptr;
-  bool clearing = false;
 };
 
 // The melted class a type is, or null.
