@@ -70,6 +70,8 @@ enum : unsigned long {
   // Put on a deletion queue at some time: only such an object is looked for
   // in the queues when it is freed. Never cleared.
   kObjMayBeQueued = 0x100000000,
+  // Has a record of connections (kept beside the object).
+  kObjConnectionRecord = 0x200000000,
 };
 
 // ObjTag bits.
@@ -198,6 +200,9 @@ class NamedObject : public NamedNode, public Object {
   // 0 when `other` cannot be reached along outgoing connections, otherwise
   // the number of connections on the path found (depth first).
   int IsConnectedTo(NamedObject* other);
+  // Whether the object was ever connected (its record of connections is
+  // kept until ClearAllConnection).
+  bool HasConnectionRecord() const { return flags & kObjConnectionRecord; }
   NamedObject* GetFirstConnection();
   NamedObject* GetNextConnection();
   void Disconnect(NamedObject* other);
@@ -313,13 +318,15 @@ class NamedObject : public NamedNode, public Object {
   bool IsDetached() const { return flags & kObjDetached; }
   NamedObject* ParentObject() const;
 
+  // The application's file index entry of the folder the object came from
+  // (-1: none). First of the fields: it takes the room left after the
+  // Object part, which every node of the tree saves.
+  int32_t fileIndex = 0;
   unsigned long flags = 0;
-  ConnectionRecord* connections = nullptr;
   List<NamedObject*> referrers;
   // The object's reference; the script field "route_spec" (the object's
   // route specification) is this word.
   NamedObject* reference = nullptr;
-  long fileIndex = 0;
 
  private:
   void InheritFromParent();

@@ -39,7 +39,7 @@ class ObjMeltedClass : public ObjClass {
   unsigned long Call(ObjEnvironment* env, NamedObject* self, ObjExprTuple* args, TypeIO* io, TaggedValue& result,
                      NamedObject* scope, NamedObject* owner) override;
   void DeleteInstance(NamedObject* object) override;
-  const char* SourceFile() override { return classFile; }
+  const char* SourceFile() override { return facts_ ? facts_->classFile : nullptr; }
 
   // Records `object` as an instance of this class and of its melted super
   // classes, up to the first that already lists it.
@@ -71,6 +71,8 @@ class ObjMeltedClass : public ObjClass {
   // Most melted classes are the own classes of single declared objects and
   // keep none: it is made on first need.
   struct ClassFileFacts {
+    // A copy of the file the class was read from (MemFree'd with the class).
+    char* classFile = nullptr;
     // A class declared inside a compiled object file has no file of its
     // own: the text of its declaration, read again into each object made
     // of it.
@@ -95,7 +97,6 @@ class ObjMeltedClass : public ObjClass {
   // Beside readsClassFile, so that the two share one word.
   bool clearing = false;
   std::unique_ptr<ClassFileFacts> facts_;
-  char* classFile = nullptr;
 };
 
 // The melted class a type is, or null.
