@@ -2,9 +2,12 @@
 # The programs of bench/programs as whole processes: each runs through the
 # installed player `wym` (headless) and through the Lua interpreter
 # `lua5.4`, repeated so that Lua spends about a second on it. Per program it
-# prints the ratio of the CPU times (user + system) and of the peak memory
-# (maximum resident set), each less what a process that does nothing
-# takes. Last, both load a generated file of 80,000 objects: the player an
+# prints the ratio of the CPU times (user + system) of the repeated runs,
+# each less what a process that runs the program once takes (so that, as
+# in bench_script, neither the start-up nor a first run that fills the
+# program's data counts), and of the peak memory (maximum resident set)
+# less what a process that does nothing takes. Last, both load a generated
+# file of 80,000 objects: the player an
 # application file of object declarations, Lua one table constructor:
 #   <work>: engine / Lua 5.4 ratio = <x>
 #   <work> memory: engine / Lua 5.4 ratio = <x>
@@ -113,12 +116,15 @@ for name in "${works[@]}"; do
     reps=$((reps * 2))
   done
   reps=$(awk -v r="$reps" -v c="$cpu" -v t="$target" 'BEGIN { n = int(r * t / c + 0.5); print (n > 0 ? n : 1) }')
-  read -r lua_cpu lua_kb < <(measure lua5.4 "$work/drive.lua" "$lua_file" "$reps")
-  write_application "$work/$name.yobj" "$here/programs/$name.ybody" "$reps"
+  read -r lua_once _ < <(measure lua5.4 "$work/drive.lua" "$lua_file" 1)
+  read -r lua_cpu lua_kb < <(measure lua5.4 "$work/drive.lua" "$lua_file" $((reps + 1)))
+  write_application "$work/$name.yobj" "$here/programs/$name.ybody" 1
+  read -r wym_once _ < <(measure "$wym" "$work/$name.yobj")
+  write_application "$work/$name.yobj" "$here/programs/$name.ybody" $((reps + 1))
   read -r wym_cpu wym_kb < <(measure "$wym" "$work/$name.yobj")
-  lua_net=$(less_base "$lua_cpu" "$lua_base_cpu")
-  wym_net=$(less_base "$wym_cpu" "$wym_base_cpu")
-  echo "$name x $reps: wym ${wym_cpu} s ${wym_kb} kB, lua5.4 ${lua_cpu} s ${lua_kb} kB"
+  lua_net=$(less_base "$lua_cpu" "$lua_once")
+  wym_net=$(less_base "$wym_cpu" "$wym_once")
+  echo "$name x $reps: wym ${wym_cpu} s (once ${wym_once} s) ${wym_kb} kB, lua5.4 ${lua_cpu} s (once ${lua_once} s) ${lua_kb} kB"
   lines+=("$name: engine / Lua 5.4 ratio = $(ratio "$wym_net" "$lua_net")")
   lua_mem=$((lua_kb - lua_base_kb))
   wym_mem=$((wym_kb - wym_base_kb))

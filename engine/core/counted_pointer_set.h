@@ -14,38 +14,43 @@
 template <typename T>
 class CountedPointerSet {
  public:
-  bool Empty() const { return items_.Empty(); }
-  bool Contains(T item) const { return items_.Contains(item); }
+  bool Empty() const { return !body_ || body_->items.Empty(); }
+  bool Contains(T item) const { return body_ && body_->items.Contains(item); }
   void Add(T item) {
-    if (!item || items_.Append(item)) return;
-    if (!repeats_) repeats_ = std::make_unique<std::unordered_map<T, unsigned long>>();
-    ++(*repeats_)[item];
+    if (!item) return;
+    if (!body_) body_ = std::make_unique<Body>();
+    if (body_->items.Append(item)) return;
+    if (!body_->repeats) body_->repeats = std::make_unique<std::unordered_map<T, unsigned long>>();
+    ++(*body_->repeats)[item];
   }
   // Takes one adding of `item` back: it leaves the set with its last one.
   // False when it was not there.
   bool Remove(T item) {
-    if (repeats_) {
-      const auto found = repeats_->find(item);
-      if (found != repeats_->end()) {
-        if (--found->second == 0) repeats_->erase(found);
+    if (!body_) return false;
+    if (body_->repeats) {
+      const auto found = body_->repeats->find(item);
+      if (found != body_->repeats->end()) {
+        if (--found->second == 0) body_->repeats->erase(found);
         return true;
       }
     }
-    return items_.Remove(item);
+    return body_->items.Remove(item);
   }
   // The items in their order, as they are now (walks may change the set).
-  std::vector<T> Items() const { return items_.Items(); }
+  std::vector<T> Items() const { return body_ ? body_->items.Items() : std::vector<T>(); }
   // Calls f for each item in their order; f must not change the set.
   template <typename F>
   void ForEach(F f) const {
-    items_.ForEach(f);
+    if (body_) body_->items.ForEach(f);
   }
-  void Clearance() {
-    items_.Clearance();
-    repeats_.reset();
-  }
+  void Clearance() { body_.reset(); }
 
  private:
-  OrderedPointerSet<T> items_;
-  std::unique_ptr<std::unordered_map<T, unsigned long>> repeats_;  // adds beyond the first
+  struct Body {
+    OrderedPointerSet<T> items;
+    std::unique_ptr<std::unordered_map<T, unsigned long>> repeats;  // adds beyond the first
+  };
+  // Made with the first item: most sets that are kept (one per class) stay
+  // empty.
+  std::unique_ptr<Body> body_;
 };

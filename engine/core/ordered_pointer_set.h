@@ -194,6 +194,8 @@ class OrderedPointerSet {
 
   std::vector<T> slots_;  // in order of adding; null where an indexed item was removed
   std::unique_ptr<PointerSlotIndex<T>> index_;  // from kIndexedFrom items on
-  size_t holes_ = 0;
-  size_t front_ = 0;  // no item lies before this slot
+  // Counts of slots in 32 bits: a set is kept by every class, and no set
+  // comes near four thousand million slots.
+  uint32_t holes_ = 0;
+  uint32_t front_ = 0;  // no item lies before this slot
 };

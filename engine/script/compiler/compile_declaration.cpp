@@ -482,7 +482,9 @@ void SYCompiler::MemberDeclaration(bool reuseVariable, bool predefine) {
       if (initial) member->nameFlags |= kNameHasInitialValue;
       member->nameFlags |= MemberFlags(specifiers);
       member->SetDynamic();
-      if (initial && initial->IsExpr() && !initial->IsName()) initial->Reparent(member);
+      // A computed start value stays with the member; a literal's value is
+      // in the variable already, and its node goes with the declaration.
+      if (initial && initial->IsExpr() && !initial->IsName() && !IsLiteral(initial)) initial->Reparent(member);
     } else if (initial && declared->IsName() && declared->ExprCategory() != kCategoryMemberName) {
       ErrorWithName("NameAlreadyDefined", name.c_str());
     }
@@ -675,7 +677,7 @@ bool SYCompiler::ImportedFromCurrentFile(NamedObject* owner) {
     if (!(cls->classFlags & kClassImported)) continue;
     if (path && IsSameFile(cls->SourceFile(), path)) return true;
     // A class declared in a compiled file is read from its own text.
-    const std::string& classText = AsMeltedClass(cls)->classText;
+    const std::string& classText = AsMeltedClass(cls)->KnownFacts().classText;
     if (!path && !classText.empty() && text == classText.c_str()) return true;
   }
   return false;

@@ -7,9 +7,11 @@
 // declared here.
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -46,6 +48,29 @@ union LexicalValue {
 // One token. Its line and column are the running position of the lexer: the
 // line on which the token ends and the column counter at its last character.
 struct LexicalElement {
+  LexicalElement() = default;
+  // Copies take the token's text up to its end, not the whole buffer: the
+  // look-ahead and push-back stacks copy a token at almost every step.
+  LexicalElement(const LexicalElement& other) : string(other.string), wide(other.wide) { TakeScalars(other); }
+  LexicalElement(LexicalElement&& other) noexcept : string(std::move(other.string)), wide(std::move(other.wide)) {
+    TakeScalars(other);
+  }
+  LexicalElement& operator=(const LexicalElement& other) {
+    if (this == &other) return *this;
+    string = other.string;
+    wide = other.wide;
+    TakeScalars(other);
+    return *this;
+  }
+  LexicalElement& operator=(LexicalElement&& other) noexcept {
+    if (this == &other) return *this;
+    string = std::move(other.string);
+    wide = std::move(other.wide);
+    TakeScalars(other);
+    return *this;
+  }
+  ~LexicalElement() = default;
+
   void Initialize() {
     line = 1;
     column = 1;
@@ -69,6 +94,20 @@ struct LexicalElement {
   unsigned long symbol = 0;
   char text[kTokenTextSize] = {};
   int length = 0;
+
+ private:
+  // Everything but the literal texts; of `text` the bytes up to its
+  // terminator or its length, whichever lies further.
+  void TakeScalars(const LexicalElement& other) {
+    line = other.line;
+    column = other.column;
+    value = other.value;
+    symbol = other.symbol;
+    length = other.length;
+    const size_t used =
+        std::max(strnlen(other.text, kTokenTextSize - 1), size_t(std::clamp(other.length, 0, kTokenTextSize - 1)));
+    std::memcpy(text, other.text, used + 1);
+  }
 };
 
 // A snapshot of the window, the flags, the token and the reading position,

@@ -498,7 +498,7 @@ class HolderPool {
     return CategoryOf(node) == kCategoryObjectValue && KeepValueHolder(static_cast<ObjectValue*>(node));
   }
   bool KeepValueHolder(ObjectValue* holder) {
-    if (holders_.size() >= kCap || holder->flags != freshFlags_ || holder->connections || !holder->referrers.Empty() ||
+    if (holders_.size() >= kCap || holder->flags != freshFlags_ || holder->HasConnectionRecord() || !holder->referrers.Empty() ||
         holder->firstChild || holder->parent || holder->table)
       return false;
     // A holder of a number keeps no class and registers nothing.
@@ -544,7 +544,7 @@ class VariablePool {
     return variable;
   }
   bool Keep(ValueMemberName* variable) {
-    if (gone_ || variables_.size() >= kCap || variable->flags != freshFlags_ || variable->connections ||
+    if (gone_ || variables_.size() >= kCap || variable->flags != freshFlags_ || variable->HasConnectionRecord() ||
         !variable->referrers.Empty() || variable->firstChild || variable->parent || variable->table)
       return false;
     variable->Renew(nullptr);

@@ -187,7 +187,7 @@ unsigned char SYCompiler::OpenClassFile(const std::string& path) {
 
 unsigned char SYCompiler::OpenClassText(ObjMeltedClass* cls) {
   if (std::find(classTextsRead.begin(), classTextsRead.end(), cls) != classTextsRead.end()) return 2;
-  if (PushLexica(cls->classText.c_str(), 1, nullptr) != 1) return 0;
+  if (PushLexica(cls->KnownFacts().classText.c_str(), 1, nullptr) != 1) return 0;
   lexer.AllowMemberModifiers();
   classTextsRead.push_back(cls);
   return 1;
@@ -267,7 +267,7 @@ ObjType* SYCompiler::ImportClassText(const char* className, const std::string& t
   if (!className || PushLexica(text.c_str(), 1, nullptr) != 1) return nullptr;
   lexer.AllowMemberModifiers();
   ObjType* cls = ImportOpenClass(className, {});
-  if (ObjMeltedClass* melted = AsMeltedClass(cls); melted && !melted->SourceFile()) melted->classText = text;
+  if (ObjMeltedClass* melted = AsMeltedClass(cls); melted && !melted->SourceFile()) melted->Facts().classText = text;
   PopLexica();
   return cls;
 }
@@ -324,16 +324,17 @@ void SYCompiler::LetObjectsCopyPrototype(ObjMeltedClass* melted, const std::stri
   // A text or a compiled file is read as a whole; only a source file has a
   // time to tell a change by.
   if (!melted || !melted->prototype || path.empty() || IsCompiledPath(path)) return;
-  std::tie(melted->prototypeFileTime, melted->prototypeFileSize) = FileStamp(path.c_str());
-  melted->prototypeFilePass = CurrentLoopPass();
-  melted->fillsByCopy = !melted->readsClassFile && melted->prototypeFileTime != 0;
+  ObjMeltedClass::ClassFileFacts& facts = melted->Facts();
+  std::tie(facts.prototypeFileTime, facts.prototypeFileSize) = FileStamp(path.c_str());
+  facts.prototypeFilePass = CurrentLoopPass();
+  facts.fillsByCopy = !melted->readsClassFile && facts.prototypeFileTime != 0;
 }
 
 namespace {
 
 // The class's prototype layout, found again when the classes changed.
 const ObjMeltedClass::PrototypeLayout& LayoutOfPrototype(ObjMeltedClass* melted) {
-  ObjMeltedClass::PrototypeLayout& layout = melted->prototypeLayout;
+  ObjMeltedClass::PrototypeLayout& layout = melted->Facts().prototypeLayout;
   if (layout.epoch == ClassEpoch()) return layout;
   const std::vector<VariableName*> members = PrototypeMembers(melted->prototype);
   layout.holdsMoreThanMembers = members.empty() && melted->prototype->firstChild;
@@ -359,9 +360,10 @@ const ObjMeltedClass::PrototypeLayout& LayoutOfPrototype(ObjMeltedClass* melted)
 // alike, and a file edited between passes is seen at the next.
 bool ClassFileUnchanged(ObjMeltedClass* melted) {
   const uint64_t pass = CurrentLoopPass();
-  if (melted->prototypeFilePass == pass) return true;
-  melted->prototypeFilePass = pass;
-  return FileStamp(melted->SourceFile()) == std::pair(melted->prototypeFileTime, melted->prototypeFileSize);
+  ObjMeltedClass::ClassFileFacts& facts = melted->Facts();
+  if (facts.prototypeFilePass == pass) return true;
+  facts.prototypeFilePass = pass;
+  return FileStamp(melted->SourceFile()) == std::pair(facts.prototypeFileTime, facts.prototypeFileSize);
 }
 
 // The layout of the members that objects of the class copy from its
@@ -369,10 +371,10 @@ bool ClassFileUnchanged(ObjMeltedClass* melted) {
 // members and the file is as it was when the prototype was read. A file
 // that changed sends the class back to reading it for each object.
 const ObjMeltedClass::PrototypeLayout* PrototypeCopies(ObjMeltedClass* melted) {
-  if (!melted->fillsByCopy || !melted->prototype) return nullptr;
+  if (!melted->KnownFacts().fillsByCopy || !melted->prototype) return nullptr;
   const ObjMeltedClass::PrototypeLayout& layout = LayoutOfPrototype(melted);
   if (layout.holdsMoreThanMembers || !ClassFileUnchanged(melted)) {
-    melted->fillsByCopy = false;
+    melted->Facts().fillsByCopy = false;
     return nullptr;
   }
   return &layout;
@@ -461,7 +463,7 @@ NamedObject* CreateFromClassPrototypes(const char* className, NamedObject* paren
     bool fresh = empty;
     CopyPrototypeChain(melted, object, fresh, empty);
   }
-  ObjExpr* enter = melted->prototypeLayout.enterBlock;
+  ObjExpr* enter = melted->KnownFacts().prototypeLayout.enterBlock;
   if (enter) object->flags |= kObjEnterRegistered;
   if (options & kLoadInitialize) {
     // Its children are variables, none waiting to be initialised, and its
@@ -477,7 +479,7 @@ void SYCompiler::FillFromClassFiles(NamedObject* object, ObjType* cls) {
   ObjMeltedClass* melted = AsMeltedClass(cls);
   if (!object || !melted || !(melted->classFlags & kClassImported)) return;
   if (FillFromPrototype(object, melted)) return;
-  const bool inText = !melted->classText.empty();
+  const bool inText = !melted->KnownFacts().classText.empty();
   if (!inText && !melted->SourceFile()) return;
   FillFromClassFiles(object, melted->SuperClass());
   const std::string path = inText ? std::string() : melted->SourceFile();

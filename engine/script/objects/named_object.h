@@ -73,6 +73,8 @@ enum : unsigned long {
   // Some children keep their names themselves, outside the name table (the
   // members copied into an object made from its class's prototype).
   kObjKeptNames = 0x200000000,
+  // Has a record of connections (kept beside the object).
+  kObjConnectionRecord = 0x400000000,
 };
 
 // ObjTag bits.
@@ -207,6 +209,9 @@ class NamedObject : public NamedNode, public Object {
   // 0 when `other` cannot be reached along outgoing connections, otherwise
   // the number of connections on the path found (depth first).
   int IsConnectedTo(NamedObject* other);
+  // Whether the object was ever connected (its record of connections is
+  // kept until ClearAllConnection).
+  bool HasConnectionRecord() const { return flags & kObjConnectionRecord; }
   NamedObject* GetFirstConnection();
   NamedObject* GetNextConnection();
   void Disconnect(NamedObject* other);
@@ -322,13 +327,15 @@ class NamedObject : public NamedNode, public Object {
   bool IsDetached() const { return flags & kObjDetached; }
   NamedObject* ParentObject() const;
 
+  // The application's file index entry of the folder the object came from
+  // (-1: none). First of the fields: it takes the room left after the
+  // Object part, which every node of the tree saves.
+  int32_t fileIndex = 0;
   unsigned long flags = 0;
-  ConnectionRecord* connections = nullptr;
   List<NamedObject*> referrers;
   // The object's reference; the script field "route_spec" (the object's
   // route specification) is this word.
   NamedObject* reference = nullptr;
-  long fileIndex = 0;
 
  private:
   void InheritFromParent();

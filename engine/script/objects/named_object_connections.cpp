@@ -3,6 +3,8 @@
 // the objects connected to it.
 #include <algorithm>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/script/objects/named_object.h"
@@ -14,9 +16,50 @@ struct ConnectionRecord {
 
 namespace {
 
+// The records lie beside the objects, found by the object's address: few
+// objects ever connect, and every node of a tree would carry the pointer.
+// An object that has a record carries kObjConnectionRecord.
+class ConnectionRecords {
+ public:
+  ConnectionRecord* Find(const NamedObject* object) {
+    std::lock_guard lock(mutex_);
+    const auto found = records_.find(object);
+    return found == records_.end() ? nullptr : found->second.get();
+  }
+  ConnectionRecord* Make(const NamedObject* object) {
+    std::lock_guard lock(mutex_);
+    std::unique_ptr<ConnectionRecord>& record = records_[object];
+    record = std::make_unique<ConnectionRecord>();
+    return record.get();
+  }
+  std::unique_ptr<ConnectionRecord> Take(const NamedObject* object) {
+    std::lock_guard lock(mutex_);
+    const auto found = records_.find(object);
+    if (found == records_.end()) return nullptr;
+    std::unique_ptr<ConnectionRecord> record = std::move(found->second);
+    records_.erase(found);
+    return record;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::unordered_map<const NamedObject*, std::unique_ptr<ConnectionRecord>> records_;
+};
+
+// Never destroyed: objects may let their records go while the program ends.
+ConnectionRecords& Records() {
+  static ConnectionRecords* records = new ConnectionRecords;
+  return *records;
+}
+
+ConnectionRecord* RecordIfAny(const NamedObject* object) {
+  return object->HasConnectionRecord() ? Records().Find(object) : nullptr;
+}
+
 ConnectionRecord* RecordOf(NamedObject* object) {
-  if (!object->connections) object->connections = new ConnectionRecord;
-  return object->connections;
+  if (ConnectionRecord* record = RecordIfAny(object)) return record;
+  object->flags |= kObjConnectionRecord;
+  return Records().Make(object);
 }
 
 std::vector<NamedObject*> ItemsOf(List<NamedObject*>& list) {
@@ -38,8 +81,9 @@ bool Holds(List<NamedObject*>& list, NamedObject* item) {
 // connections, 0 when there is none. Objects already on the way or already
 // searched are not entered again, so cycles end.
 int PathLength(NamedObject* from, NamedObject* target, std::vector<NamedObject*>& visited, int depth) {
-  if (!from->connections) return 0;
-  for (NamedObject* next : ItemsOf(from->connections->connectedTo)) {
+  ConnectionRecord* record = RecordIfAny(from);
+  if (!record) return 0;
+  for (NamedObject* next : ItemsOf(record->connectedTo)) {
     if (next == target) return depth;
     if (std::find(visited.begin(), visited.end(), next) != visited.end()) continue;
     visited.push_back(next);
@@ -56,10 +100,14 @@ void NamedObject::AddConnect(NamedObject* other, unsigned char unique) {
   RecordOf(other)->connectedFrom.Append(this);
 }
 
-bool NamedObject::IsConnected() { return connections && !connections->connectedTo.Empty(); }
+bool NamedObject::IsConnected() {
+  ConnectionRecord* record = RecordIfAny(this);
+  return record && !record->connectedTo.Empty();
+}
 
 bool NamedObject::IsDirectConnectedTo(NamedObject* other) {
-  return connections && other && Holds(connections->connectedTo, other);
+  ConnectionRecord* record = other ? RecordIfAny(this) : nullptr;
+  return record && Holds(record->connectedTo, other);
 }
 
 int NamedObject::IsConnectedTo(NamedObject* other) {
@@ -68,36 +116,45 @@ int NamedObject::IsConnectedTo(NamedObject* other) {
   return PathLength(this, other, visited, 1);
 }
 
-NamedObject* NamedObject::GetFirstConnection() { return connections ? connections->connectedTo.First() : nullptr; }
+NamedObject* NamedObject::GetFirstConnection() {
+  ConnectionRecord* record = RecordIfAny(this);
+  return record ? record->connectedTo.First() : nullptr;
+}
 
-NamedObject* NamedObject::GetNextConnection() { return connections ? connections->connectedTo.Next() : nullptr; }
+NamedObject* NamedObject::GetNextConnection() {
+  ConnectionRecord* record = RecordIfAny(this);
+  return record ? record->connectedTo.Next() : nullptr;
+}
 
 void NamedObject::Disconnect(NamedObject* other) {
-  if (!connections || !other || !Holds(connections->connectedTo, other)) return;
-  connections->connectedTo.Remove(other);
-  if (other->connections) other->WhenConnectionRemoved(this);
+  ConnectionRecord* record = other ? RecordIfAny(this) : nullptr;
+  if (!record || !Holds(record->connectedTo, other)) return;
+  record->connectedTo.Remove(other);
+  if (other->HasConnectionRecord()) other->WhenConnectionRemoved(this);
 }
 
 void NamedObject::WhenConnectionRemoved(NamedObject* from) {
-  if (connections) connections->connectedFrom.Remove(from);
+  if (ConnectionRecord* record = RecordIfAny(this)) record->connectedFrom.Remove(from);
 }
 
 void NamedObject::WhenConnectedRemoved(NamedObject* to) {
-  if (connections) connections->connectedTo.Remove(to);
+  if (ConnectionRecord* record = RecordIfAny(this)) record->connectedTo.Remove(to);
 }
 
 void NamedObject::DisconnectAll() {
-  if (!connections) return;
-  std::vector<NamedObject*> told = ItemsOf(connections->connectedTo);
-  connections->connectedTo.Clearance();
+  ConnectionRecord* record = RecordIfAny(this);
+  if (!record) return;
+  std::vector<NamedObject*> told = ItemsOf(record->connectedTo);
+  record->connectedTo.Clearance();
   for (NamedObject* other : told) other->WhenConnectionRemoved(this);
 }
 
 void NamedObject::ClearAllConnection() {
-  if (!connections) return;
+  if (!HasConnectionRecord()) return;
   DisconnectAll();
-  std::unique_ptr<ConnectionRecord> record(connections);
-  connections = nullptr;
+  std::unique_ptr<ConnectionRecord> record = Records().Take(this);
+  flags &= ~kObjConnectionRecord;
+  if (!record) return;
   for (NamedObject* other : ItemsOf(record->connectedFrom)) other->WhenConnectedRemoved(this);
 }
 
@@ -106,7 +163,7 @@ unsigned char NamedObject::NotifyConnection(NamedObject* from, unsigned short co
   // The receivers are walked on a copy: a receiver may connect, disconnect
   // or free objects. One that is no longer connected when its turn comes
   // (disconnected or freed meanwhile) is left out.
-  for (NamedObject* receiver : ItemsOf(connections->connectedTo)) {
+  for (NamedObject* receiver : ItemsOf(RecordIfAny(this)->connectedTo)) {
     if (flags & kObjMarkedDestroy) break;
     if (!IsDirectConnectedTo(receiver)) continue;
     if (receiver == from || receiver->IsExpr()) continue;

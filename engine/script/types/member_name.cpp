@@ -46,13 +46,16 @@ NamedObject* MemberName::EvaluateName(ObjEnvironment* env, NamedObject*& name, T
   NamedObject* first = env ? env->OwnerObject() : nullptr;
   if (!first) return nullptr;
   const SearchStamp stamp = SearchStamp::Of(first);
-  if (const OwnerAndVariable* kept = found_.At(stamp)) {
+  if (const OwnerAndVariable* kept = found_ ? found_->At(stamp) : nullptr) {
     name = kept->variable;
     return kept->owner;
   }
   NamedObject* answer = SearchOwners(first, name);
-  found_.Forget();
-  if (answer && name && name != this) found_.Keep(stamp, {answer, name});
+  if (found_) found_->Forget();
+  if (answer && name && name != this) {
+    if (!found_) found_ = std::make_unique<FoundAgain<OwnerAndVariable>>();
+    found_->Keep(stamp, {answer, name});
+  }
   return answer;
 }
 

@@ -4,6 +4,8 @@
 // variable does. Both are referring names of their type when it is melted.
 #pragma once
 
+#include <memory>
+
 #include "engine/script/types/found_again.h"
 #include "engine/script/types/obj_name.h"
 
@@ -42,7 +44,9 @@ class MemberName : public ObjName {
     NamedObject* owner = nullptr;
     NamedObject* variable = nullptr;
   };
-  FoundAgain<OwnerAndVariable> found_;
+  // Made with the first answer kept: the members of single declared objects
+  // are mostly never read through their declaration.
+  std::unique_ptr<FoundAgain<OwnerAndVariable>> found_;
 };
 
 // A member name that is not listed by its melted type.

@@ -65,8 +65,10 @@ void ObjMeltedClass::BeforeChildClearance() {
 }
 
 void ObjMeltedClass::Clearance() {
-  MemFree(classFile);
-  classFile = nullptr;
+  if (facts_) {
+    MemFree(facts_->classFile);
+    facts_->classFile = nullptr;
+  }
   instances.Clearance();
   // Names still listed (locals of compiled code that outlives the class)
   // drop their type instead of keeping a freed one.
@@ -136,9 +138,21 @@ void ObjMeltedClass::AddInstance(NamedObject* object) {
   }
 }
 
+ObjMeltedClass::ClassFileFacts& ObjMeltedClass::Facts() {
+  if (!facts_) facts_ = std::make_unique<ClassFileFacts>();
+  return *facts_;
+}
+
+const ObjMeltedClass::ClassFileFacts& ObjMeltedClass::KnownFacts() const {
+  static const ClassFileFacts kNone;
+  return facts_ ? *facts_ : kNone;
+}
+
 void ObjMeltedClass::SetClassFile(const char* path) {
-  MemFree(classFile);
-  classFile = path ? NewString(path) : nullptr;
+  if (!path && !facts_) return;
+  ClassFileFacts& facts = Facts();
+  MemFree(facts.classFile);
+  facts.classFile = path ? NewString(path) : nullptr;
 }
 
 // ---- Bookkeeping ---------------------------------------------------------------------

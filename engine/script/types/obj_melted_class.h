@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ class ObjMeltedClass : public ObjClass {
   unsigned long Call(ObjEnvironment* env, NamedObject* self, ObjExprTuple* args, TypeIO* io, TaggedValue& result,
                      NamedObject* scope, NamedObject* owner) override;
   void DeleteInstance(NamedObject* object) override;
-  const char* SourceFile() override { return classFile; }
+  const char* SourceFile() override { return facts_ ? facts_->classFile : nullptr; }
 
   // Records `object` as an instance of this class and of its melted super
   // classes, up to the first that already lists it.
@@ -54,20 +55,9 @@ class ObjMeltedClass : public ObjClass {
   // The object built from the class's specification when it was imported
   // from a class file; detached from the tree and owned by the class.
   NamedObject* prototype = nullptr;
-  // A class declared inside a compiled object file has no file of its own:
-  // the text of its declaration, read again into each object made of it.
-  std::string classText;
   // The class file's body gives its objects more than members with literal
   // start values (objects, blocks, assignments, computed start values).
   bool readsClassFile = false;
-  // Objects of the class are filled by copying the prototype's members
-  // while the class file keeps the time and size it had when the prototype
-  // was read; a file that changes is read again for each object. The file
-  // is looked at once a pass of the main loop (`prototypeFilePass`).
-  bool fillsByCopy = false;
-  int64_t prototypeFileTime = 0;
-  uint64_t prototypeFileSize = 0;
-  uint64_t prototypeFilePass = 0;
   // What copying the prototype needs, found once for each class epoch: the
   // prototype's members that the class itself declares, whether the
   // prototype holds anything besides members, and the class's "enter" block.
@@ -79,11 +69,36 @@ class ObjMeltedClass : public ObjClass {
     bool holdsMoreThanMembers = false;
     ObjExpr* enterBlock = nullptr;
   };
-  PrototypeLayout prototypeLayout;
+  // What a class read from a file or a text keeps for making its objects.
+  // Most melted classes are the own classes of single declared objects and
+  // keep none: it is made on first need.
+  struct ClassFileFacts {
+    // A copy of the file the class was read from (MemFree'd with the class).
+    char* classFile = nullptr;
+    // A class declared inside a compiled object file has no file of its
+    // own: the text of its declaration, read again into each object made
+    // of it.
+    std::string classText;
+    // Objects of the class are filled by copying the prototype's members
+    // while the class file keeps the time and size it had when the
+    // prototype was read; a file that changes is read again for each
+    // object. The file is looked at once a pass of the main loop
+    // (`prototypeFilePass`).
+    bool fillsByCopy = false;
+    int64_t prototypeFileTime = 0;
+    uint64_t prototypeFileSize = 0;
+    uint64_t prototypeFilePass = 0;
+    PrototypeLayout prototypeLayout;
+  };
+  // The facts, made when the class has none yet.
+  ClassFileFacts& Facts();
+  // The facts as they are: the empty ones of a class that keeps none.
+  const ClassFileFacts& KnownFacts() const;
 
  private:
-  char* classFile = nullptr;
+  // Beside readsClassFile, so that the two share one word.
   bool clearing = false;
+  std::unique_ptr<ClassFileFacts> facts_;
 };
 
 // The melted class a type is, or null.

@@ -279,6 +279,23 @@ TEST(CompileAndRunObjects, AForeachOverChildrenSurvivesDeletionsInItsBody) {
   }
 }
 
+// Declared objects keep their members' start values, literal or
+// computed, also where one literal starts two members; the object's own
+// class still declares every member.
+TEST(CompileAndRunObjects, DeclaredObjectsKeepTheirStartValues) {
+  Compiled compiled(
+      "object p : Object { x : Int = 7; label : String = \"n7\"; a, b : Int = 5; y : Int = 2 * 3; }"
+      " object q : Object { label : String = \"other\"; }"
+      " func run(): Int { r: Int = p.x * 1000 + p.a + p.b + p.y; if (p.label == \"n7\") r = r + 100;"
+      " if (q.label == \"other\") r = r + 200; return r; }");
+  ASSERT_TRUE(compiled.Errors().empty()) << compiled.Keys();
+  EXPECT_EQ(compiled.RunInt(), 7316);
+  NamedObject* p = NamedObjectOf(compiled.Root()->MyChild("p"));
+  ASSERT_NE(p, nullptr);
+  for (const char* member : {"x", "label", "a", "b", "y"})
+    EXPECT_NE(p->MyClass()->SearchMember(member), nullptr) << member;
+}
+
 // Named arguments reach a native by the parameters they name, not by
 // their places.
 TEST(CompileAndRunObjects, ANativeReceivesNamedArgumentsByName) {

@@ -67,12 +67,33 @@ TEST_F(Connections, ClearingAnObjectLeavesNoConnectionToOrFromIt) {
   b->AddConnect(c, 1);
   b->ClearAllConnection();
   EXPECT_FALSE(a->IsConnected());
-  EXPECT_EQ(b->connections, nullptr);
+  EXPECT_FALSE(b->HasConnectionRecord());
   EXPECT_EQ(a->IsConnectedTo(c), 0);
   a->AddConnect(c, 1);
   c->Remove();
   TreeNode::Free(c);
   EXPECT_FALSE(a->IsConnected()) << "a freed object leaves its senders' lists";
+}
+
+// A freed object's place is soon another object's: the new one never
+// takes over the connections of the one before it.
+TEST_F(Connections, AnObjectMadeAfterAFreedOneStartsUnconnected) {
+  for (int i = 0; i < 8; ++i) {
+    Receiver* sender = Make("sender");
+    sender->AddConnect(b, 1);
+    ASSERT_TRUE(sender->IsConnected());
+    sender->Remove();
+    TreeNode::Free(sender);
+    Receiver* fresh = Make("fresh");
+    EXPECT_FALSE(fresh->HasConnectionRecord());
+    EXPECT_FALSE(fresh->IsConnected());
+    EXPECT_EQ(fresh->GetFirstConnection(), nullptr);
+    fresh->AddConnect(c, 1);
+    EXPECT_EQ(fresh->IsConnectedTo(c), 1);
+    EXPECT_EQ(fresh->IsConnectedTo(b), 0);
+    fresh->Remove();
+    TreeNode::Free(fresh);
+  }
 }
 
 TEST_F(Connections, DisconnectAllKeepsTheIncomingConnections) {

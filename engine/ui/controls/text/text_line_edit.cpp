@@ -278,7 +278,7 @@ void TextLine::ClearAll() {
   DelMark(NewStepGroup());
   cursor = 0;
   UpdateTextLine(1);
-  if (connections) Connected(kTextLineKeyChanged);
+  if (HasConnectionRecord()) Connected(kTextLineKeyChanged);
 }
 
 // ---- Clipboard ----------------------------------------------------------------------------

@@ -248,7 +248,7 @@ void TextLine::LoseKeyboard() {
     lineState &= ~kTextLineMenuOpen;
   else
     ClearMark(1);
-  if (connections) {
+  if (HasConnectionRecord()) {
     if (changed) SendAction(kTextLineCommitted);
     NotifyConnection(this, kTextLineKeyboardLost, nullptr);
   }
@@ -340,7 +340,7 @@ bool TextLine::WhenKey(unsigned key, const char* chars) {
   switch (key) {
     case kKeyBack:
       KeyBack_Handler(key, chars);
-      if (connections) Connected(kTextLineKeyChanged);
+      if (HasConnectionRecord()) Connected(kTextLineKeyChanged);
       if (!KeepsSecrets()) ShowCookie();
       break;
     case kKeyEnter:
@@ -354,7 +354,7 @@ bool TextLine::WhenKey(unsigned key, const char* chars) {
       break;
     case kKeyDel:
       KeyDel_Handler(key, chars);
-      if (connections) Connected(kTextLineKeyChanged);
+      if (HasConnectionRecord()) Connected(kTextLineKeyChanged);
       if (!KeepsSecrets()) ShowCookie();
       break;
     case kKeyLeft:
@@ -376,7 +376,7 @@ bool TextLine::WhenKey(unsigned key, const char* chars) {
       break;
     default:
       if ((KeyboardState() & (kKeyStatusCtrl | kKeyStatusAlt)) || !VerifyKey(key)) break;
-      if (KeyString_Handler(key, InCase(chars, style).c_str()) && connections) Connected(kTextLineKeyChanged);
+      if (KeyString_Handler(key, InCase(chars, style).c_str()) && HasConnectionRecord()) Connected(kTextLineKeyChanged);
       break;
   }
   return true;
@@ -483,7 +483,7 @@ int TextLine::ActionNotify(NamedObject* sender, unsigned short code, void* data)
     return 0;
   }
   if (code == kTextLineCaretRelayed && sender == caret) {
-    if (connections) NotifyConnection(this, kTextLineCaretRelayed, nullptr);
+    if (HasConnectionRecord()) NotifyConnection(this, kTextLineCaretRelayed, nullptr);
     return 0;
   }
   NamedDrawingObject::ActionNotify(sender, code, data);
