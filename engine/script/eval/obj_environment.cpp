@@ -247,6 +247,14 @@ int ObjEnvironment::SlotOf(NamedNode* declaration) const {
   return -1;
 }
 
+const char* ObjEnvironment::NameOfLocal(const NamedObject* holder) {
+  if (!holder) return nullptr;
+  for (ObjEnvironment* env = this; env; env = env->outer)
+    for (auto slot = env->slots_.rbegin(); slot != env->slots_.rend(); ++slot)
+      if (slot->holder == holder || slot->variable == holder) return env->SlotName(*slot);
+  return nullptr;
+}
+
 namespace {
 VariableName* AsLocalVariable(NamedObject* holder) {
   const unsigned long category = CategoryOf(holder);

@@ -66,6 +66,11 @@ class ObjEnvironment : public NamedObject {
   }
   // The slot of the local that `declaration` made here; -1 when none.
   int SlotOf(NamedNode* declaration) const;
+  // The name of the local whose holder is `holder`, in this environment or
+  // one outward; null when it is no local. A local's holder has no name of
+  // its own: a report that names the local asks here (a search of the
+  // slots, for the error path only).
+  const char* NameOfLocal(const NamedObject* holder);
   // Takes `holder` (an unlisted node) as a local named after
   // `declaration`, or named `fixedName` (a text that lives as long as the
   // program) without one.

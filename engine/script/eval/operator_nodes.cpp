@@ -65,12 +65,21 @@ struct Elements {
   char* data = nullptr;
 };
 
+// The name a report gives the collection: its own, or for a local (whose
+// holder has none) the name the frames know it by.
+const char* ReportedName(ObjEnvironment* env, NamedObject* collection) {
+  if (!collection || collection->IsAnonymous()) return nullptr;
+  const char* own = collection->Name();
+  if (*own) return own;
+  return env ? env->NameOfLocal(collection) : nullptr;
+}
+
 // An index outside its collection fails the evaluation; the report of the
 // failure tells which.
-void NoteIndexOutside(int32_t at, uint32_t count, NamedObject* collection) {
+void NoteIndexOutside(ObjEnvironment* env, int32_t at, uint32_t count, NamedObject* collection) {
   if (!g_scriptContext) return;
   std::string fault = "the index " + std::to_string(at) + " lies outside the " + std::to_string(count) + " elements";
-  if (collection && !collection->IsAnonymous()) fault += std::string(" of \"") + collection->Name() + "\"";
+  if (const char* name = ReportedName(env, collection)) fault += std::string(" of \"") + name + "\"";
   g_scriptContext->NoteRunTimeFault(std::move(fault));
 }
 
@@ -843,7 +852,7 @@ bool ObjExprIndex::EvaluateInPlace(ObjEnvironment* env, TaggedValue& out, unsign
   if ((!direct && (!holder || !name || !CollectionOf(name, holder, attribute, type, block) || !block ||
                    !ViewElements(type, block, view))) ||
       !view.type || uint32_t(at) >= view.count) {
-    if (view.type && uint32_t(at) >= view.count) NoteIndexOutside(at, view.count, name);
+    if (view.type && uint32_t(at) >= view.count) NoteIndexOutside(env, at, view.count, name);
     lastElementType = nullptr;
     result = EvalFailed;
     return true;
@@ -976,7 +985,7 @@ unsigned long ObjExprIndex::EvaluateCopy(ObjEnvironment* env, TaggedValue& out) 
     }
     if (!view.type) return EvalFailed;
     if (uint32_t(at) >= view.count) {
-      NoteIndexOutside(at, view.count, collection);
+      NoteIndexOutside(env, at, view.count, collection);
       return EvalFailed;
     }
     LoadIntOrElement(view.type, IntElementAt(view.type, view.data, uint32_t(at)), out);
@@ -989,7 +998,7 @@ unsigned long ObjExprIndex::EvaluateCopy(ObjEnvironment* env, TaggedValue& out) 
     LoadIntOrElement(view.type, IntElementAt(view.type, view.data, uint32_t(at)), out);
     result = 0;
   } else if (view.type) {
-    NoteIndexOutside(at, view.count, collection);
+    NoteIndexOutside(env, at, view.count, collection);
   }
   lastElementType = nullptr;
   whole.Clearance();
@@ -1031,7 +1040,7 @@ NamedObject* ObjExprIndex::LocateElement(ObjEnvironment* env, int32_t at, Tagged
       !ViewElements(type, block, view) || !view.type)
     return nullptr;
   if (uint32_t(at) >= view.count) {
-    NoteIndexOutside(at, view.count, collectionName);
+    NoteIndexOutside(env, at, view.count, collectionName);
     return nullptr;
   }
   reference.tag = view.type;

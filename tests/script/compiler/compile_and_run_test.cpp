@@ -158,15 +158,21 @@ INSTANTIATE_TEST_SUITE_P(Snippets, CompileAndRun, testing::ValuesIn(kRunCases));
 // name, which shadows the owner's member.
 // An index outside its array fails the statement; the report of the block
 // around it names the index, the element count and the array, read or
-// written.
+// written, a member or a local (of this call or of a block outside).
 TEST(CompileAndRunReports, AnIndexOutsideItsArrayIsReportedWithTheIndexAndTheArray) {
   Compiled compiled(
       "kids : Object[3]; counts : Int[2];"
       " func put(): Int { i : Int = 5; { kids[i] = null; } return 1; }"
-      " func get(): Int { i : Int = 2; n : Int = 0; { n = counts[i]; } return n; }");
+      " func get(): Int { i : Int = 2; n : Int = 0; { n = counts[i]; } return n; }"
+      " func putLocal(): Int { k : Int = 5; w : Int[2]; { w[k] = 1; } return 1; }"
+      " func getLocal(): Int { k : Int = 3; w : Int[3]; n : Int = 0; { n = w[k + 1]; } return n; }"
+      " func putOuter(): Int { k : Int = 2; { v : Object[2]; { v[k] = null; } } return 1; }");
   ASSERT_EQ(compiled.Keys(), "");
   for (const auto& [method, fault] : {std::pair{"put", "the index 5 lies outside the 3 elements of \"kids\""},
-                                       std::pair{"get", "the index 2 lies outside the 2 elements of \"counts\""}}) {
+                                      std::pair{"get", "the index 2 lies outside the 2 elements of \"counts\""},
+                                      std::pair{"putLocal", "the index 5 lies outside the 2 elements of \"w\""},
+                                      std::pair{"getLocal", "the index 4 lies outside the 3 elements of \"w\""},
+                                      std::pair{"putOuter", "the index 2 lies outside the 2 elements of \"v\""}}) {
     testing::internal::CaptureStderr();
     compiled.RunInt(method);
     const std::string shown = testing::internal::GetCapturedStderr();
