@@ -216,13 +216,17 @@ void ParticleEmitter::DrawTemplateParticle(ParticleNode* p, Object3D* shown, Mod
   const bool turned = !carrier && !(style & kParticleSimpleTranslate);
   // The substitute of a 2D template faces the viewer.
   const bool billboard = turned && !p->obj && !dynamic_cast<Object3D*>(TemplateOf(p));
+  // A carrier's sub-system emits where the carrier is already: it is drawn
+  // as it stands, without the particle's placement.
   Matrix4 placement, stackTurn;
-  translation_3d(p->xyz.x, p->xyz.y, p->xyz.z, placement);
-  if (bent && !carrier) {
-    StackTurn(p, stackTurn);
-    if (!billboard) array_multiplication_444(placement, stackTurn, placement);
+  if (!carrier) {
+    translation_3d(p->xyz.x, p->xyz.y, p->xyz.z, placement);
+    if (bent) {
+      StackTurn(p, stackTurn);
+      if (!billboard) array_multiplication_444(placement, stackTurn, placement);
+    }
+    PushPlacement(stack, placement);
   }
-  PushPlacement(stack, placement);
   // The particle's angle and spin turn the matrix; the object's own
   // rotation holds the turn toward the direction meanwhile, so the
   // particle's angle is not written into it as well (that would turn the
@@ -268,7 +272,7 @@ void ParticleEmitter::DrawTemplateParticle(ParticleNode* p, Object3D* shown, Mod
       DrawTrailLines3D(p, true);
   }
   facing.reset();
-  PopPlacement(stack);
+  if (!carrier) PopPlacement(stack);
 }
 
 void ParticleEmitter::DrawTrailCopies(ParticleNode* p, Object3D& shown, bool billboard, Model3D* world,

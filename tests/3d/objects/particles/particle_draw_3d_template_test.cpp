@@ -252,6 +252,38 @@ TEST_F(TemplateFrame, MotionBlurDrawsTheTemplateAgainAtItsOlderTrailRecords) {
   }
 }
 
+TEST_F(TemplateFrame, ACarriersSubSystemIsDrawnWhereItEmitsNotMovedByTheCarrierAgain) {
+  // A point particle 15 units right of the middle carries a sub-emitter
+  // whose one white particle is born where the carrier is.
+  world_->bkgColor = RGBA{0, 0, 0, 255};
+  auto* spark = dynamic_cast<ParticleEmitter*>(CreateObjectFromDynamicSpec(
+      "ParticleEmitter { emit_number = 1; min_gen = 1; max_gen = 1; speed = 0; attraction = 0;"
+      " min_life = 100000; max_life = 100000; size = 6; draw_style = (Hidden); }",
+      world_, "spark", 3));
+  auto* jet = dynamic_cast<ParticleEmitter*>(CreateObjectFromDynamicSpec(
+      "ParticleEmitter { emit_number = 1; min_gen = 1; max_gen = 1; speed = 0; attraction = 0;"
+      " min_life = 100000; max_life = 100000; }",
+      world_, "jet", 3));
+  ASSERT_TRUE(spark && jet);
+  world_->Initialize();
+  EngineSRand(7);
+  jet->Start();
+  ParticleNode* p = jet->particles;
+  ASSERT_NE(p, nullptr);
+  p->xyz = XYZ{15, 0, 0};
+  jet->DressSubEmitter(p, spark);
+  auto* carried = dynamic_cast<ParticleEmitter*>(p->obj);
+  ASSERT_NE(carried, nullptr);
+  carried->StartParticles(1);
+  ASSERT_NE(carried->particles, nullptr);
+  carried->particles->color = RGBA{255, 255, 255, 255};
+  FillPicture(kWhite);
+  DrawFrame();
+  const int middle = kSide / 2, off = int(15.0f / 41.4f * float(middle));
+  EXPECT_GT(At(middle + off, middle).r, 40) << "at the carrier";
+  EXPECT_LE(At(middle + 2 * off, middle).r, 40) << "not twice as far out";
+}
+
 TEST_F(TemplateFrame, TheFrameAnimationFollowsTheFrameOfEachParticleDrawn) {
   NamedObject* log = CreateObjectFromDynamicSpec("Object { v : Int = -1; }", world_, "log", 3);
   ASSERT_NE(log, nullptr);
