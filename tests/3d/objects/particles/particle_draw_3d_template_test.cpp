@@ -49,13 +49,22 @@ class TemplateFrame : public world_frame_test::OffscreenWorldFrame {
     bar_ = dynamic_cast<Object3D*>(CreateObjectFromDynamicSpec(
         "Shape3D { object shape : Box { size = (60, 4, 4); }; surface = shape; draw_style = (Hidden); }", world_,
         "bar", 3));
-    const std::string emitter =
-        "ParticleEmitter { particle = bar; emit_number = 1; min_gen = 1; max_gen = 1; speed = 0;"
-        " attraction = 0; min_life = 100000; max_life = 100000; " +
-        fields + " }";
+    EXPECT_NE(bar_, nullptr);
+    return StillEmitter("particle = bar; " + fields, parent);
+  }
+  // The spec of an emitter of one particle that stands still and lives
+  // as long as the test, with `fields` added.
+  static std::string StillEmitterSpec(const std::string& fields) {
+    return "ParticleEmitter { emit_number = 1; min_gen = 1; max_gen = 1; speed = 0; attraction = 0;"
+           " min_life = 100000; max_life = 100000; " +
+           fields + " }";
+  }
+  // Such an emitter under `parent` (the world when null), started from a
+  // fixed seed once the world is initialised.
+  ParticleEmitter* StillEmitter(const std::string& fields, NamedObject* parent = nullptr) {
     auto* jet = dynamic_cast<ParticleEmitter*>(
-        CreateObjectFromDynamicSpec(emitter.c_str(), parent ? parent : world_, "jet", 3));
-    EXPECT_TRUE(bar_ && jet);
+        CreateObjectFromDynamicSpec(StillEmitterSpec(fields).c_str(), parent ? parent : world_, "jet", 3));
+    EXPECT_NE(jet, nullptr);
     if (!jet) return nullptr;
     world_->Initialize();
     EngineSRand(7);
@@ -167,15 +176,8 @@ TEST_F(TemplateFrame, UnderAModifierAPointParticleIsMovedByIt) {
   auto* shift = new Shift(KernelType(kKernelObject)->ClassID(), "shift", nullptr);
   shift->by = XYZ{0, 20, 0};
   bender->AddControlNode(shift);
-  auto* jet = dynamic_cast<ParticleEmitter*>(CreateObjectFromDynamicSpec(
-      "ParticleEmitter { emit_number = 1; min_gen = 1; max_gen = 1; speed = 0; attraction = 0;"
-      " min_life = 100000; max_life = 100000; size = 6; }",
-      bender, "jet", 3));
+  ParticleEmitter* jet = StillEmitter("size = 6;", bender);
   ASSERT_NE(jet, nullptr);
-  world_->Initialize();
-  EngineSRand(7);
-  jet->Start();
-  ASSERT_NE(jet->particles, nullptr);
   jet->particles->color = RGBA{255, 255, 255, 255};
   FillPicture(kWhite);
   DrawFrame();
@@ -203,15 +205,8 @@ TEST_F(TemplateFrame, AParticleIsDrawnWithTheSystemsMaterialAndItsOwnTexture) {
   ASSERT_TRUE(lent && lent->diffuse_map);
   NamedObject* blue = lent->diffuse_map;
   Paint(*dynamic_cast<Texture*>(blue), RGBA{20, 20, 230, 255});
-  auto* jet = dynamic_cast<ParticleEmitter*>(CreateObjectFromDynamicSpec(
-      "ParticleEmitter { particle = board; emit_number = 1; min_gen = 1; max_gen = 1; speed = 0; attraction = 0;"
-      " min_life = 100000; max_life = 100000; style = (SimpleTranslate); material = lent; }",
-      world_, "jet", 3));
+  ParticleEmitter* jet = StillEmitter("particle = board; style = (SimpleTranslate); material = lent;");
   ASSERT_NE(jet, nullptr);
-  world_->Initialize();
-  EngineSRand(7);
-  jet->Start();
-  ASSERT_NE(jet->particles, nullptr);
   jet->particles->color = RGBA{255, 255, 255, 255};
 
   jet->material = nullptr;
@@ -256,18 +251,11 @@ TEST_F(TemplateFrame, ACarriersSubSystemIsDrawnWhereItEmitsNotMovedByTheCarrierA
   // A point particle 15 units right of the middle carries a sub-emitter
   // whose one white particle is born where the carrier is.
   world_->bkgColor = RGBA{0, 0, 0, 255};
-  auto* spark = dynamic_cast<ParticleEmitter*>(CreateObjectFromDynamicSpec(
-      "ParticleEmitter { emit_number = 1; min_gen = 1; max_gen = 1; speed = 0; attraction = 0;"
-      " min_life = 100000; max_life = 100000; size = 6; draw_style = (Hidden); }",
-      world_, "spark", 3));
-  auto* jet = dynamic_cast<ParticleEmitter*>(CreateObjectFromDynamicSpec(
-      "ParticleEmitter { emit_number = 1; min_gen = 1; max_gen = 1; speed = 0; attraction = 0;"
-      " min_life = 100000; max_life = 100000; }",
-      world_, "jet", 3));
-  ASSERT_TRUE(spark && jet);
-  world_->Initialize();
-  EngineSRand(7);
-  jet->Start();
+  auto* spark = dynamic_cast<ParticleEmitter*>(
+      CreateObjectFromDynamicSpec(StillEmitterSpec("size = 6; draw_style = (Hidden);").c_str(), world_, "spark", 3));
+  ASSERT_NE(spark, nullptr);
+  ParticleEmitter* jet = StillEmitter("");
+  ASSERT_NE(jet, nullptr);
   ParticleNode* p = jet->particles;
   ASSERT_NE(p, nullptr);
   p->xyz = XYZ{15, 0, 0};
