@@ -11,6 +11,7 @@
 #include "engine/script/types/native_binding.h"
 #include "engine/script/types/obj_expr_tuple.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/obj_melted_class.h"
 #include "engine/script/types/object_value.h"
 #include "engine/script/types/stream_methods.h"
 #include "engine/script/types/type_io.h"
@@ -22,6 +23,11 @@ char* CopyText(const char* text) { return text ? NewString(text) : nullptr; }
 // The stream methods whose answer is the changed stream.
 bool CallAnswersChangedStream(const char* method) {
   return method && (std::strcmp(method, "Append") == 0 || std::strcmp(method, "Remove") == 0);
+}
+
+// The class of an object as a search stamp reads it.
+uintptr_t ClassWordOf(NamedObject* object) {
+  return object->IsExpr() ? reinterpret_cast<uintptr_t>(object->MyClass()) : uintptr_t(object->classID);
 }
 
 // The type a constant type text names ("Any" and "Void" name none).
@@ -128,7 +134,8 @@ bool ObjExprCreate::Resolve(ObjEnvironment* env, NamedObject* receiver, Resoluti
 // one, "counter.add(1)" a named object) answers its object directly, which
 // it keeps while the searches that found it would find it again; only an
 // answer that holds a value is read as every other designator is.
-NamedObject* ObjExprCreate::Receiver(ObjEnvironment* env, TaggedValue& held) {
+NamedObject* ObjExprCreate::Receiver(ObjEnvironment* env, TaggedValue& held, bool& designated) {
+  designated = true;
   if (!target) return env ? env->OwnerObject() : nullptr;
   if (target != decidedTarget_) {
     decidedTarget_ = target;
@@ -138,13 +145,63 @@ NamedObject* ObjExprCreate::Receiver(ObjEnvironment* env, TaggedValue& held) {
     NamedObject* object = namedTarget_->Designated(env);
     if (!object || CategoryOf(object) != kCategoryObjectValue) return object;
   }
+  designated = false;
   return ResolveDesignator(env, target, &held);
+}
+
+bool ObjExprCreate::SettledHolds(ObjEnvironment* env) {
+  if (!settled_.method || !env) return false;
+  NamedObject* owner = env->OwnerObject();
+  if (!owner || owner != settled_.owner.from || !(SearchStamp::Of(owner) == settled_.owner)) return false;
+  return settled_.receiver == owner || ClassWordOf(settled_.receiver) == settled_.receiverClass;
+}
+
+// Settles only on a choice that Resolve keeps under the current epoch for a
+// receiver the target designates as long as the owner's stamp holds.
+void ObjExprCreate::Settle(ObjEnvironment* env, NamedObject* receiver, const Resolution& chosen) {
+  settled_.method = nullptr;
+  if (!env || !receiver || streamMember || !methodName || (target && !namedTarget_)) return;
+  NamedObject* owner = env->OwnerObject();
+  if (!owner) return;
+  const SearchStamp stamp = SearchStamp::Of(owner);
+  if (choiceMethod_ != chosen.method || choiceIO_ != chosen.io || choiceEpoch_ != stamp.epoch) return;
+  if (target ? !namedTarget_->KeepsAnswer(stamp) : receiver != owner) return;
+  settled_.owner = stamp;
+  settled_.receiver = receiver;
+  settled_.receiverClass = ClassWordOf(receiver);
+  settled_.io = chosen.io;
+  ObjMeltedClass* melted = chosen.method->IsMeltedClass() ? static_cast<ObjMeltedClass*>(chosen.method) : nullptr;
+  const bool numbers = melted && chosen.io && settled_.numbers.Plan(chosen.io, arguments);
+  settled_.numbersMethod = numbers ? melted : nullptr;
+  settled_.method = chosen.method;
+}
+
+unsigned long ObjExprCreate::CallSettled(ObjEnvironment* env, TaggedValue& out) {
+  // A call made while the arguments are evaluated may settle this node
+  // anew: what this call needs is read first (the planned arguments are
+  // copied as they are bound).
+  NamedObject* receiver = settled_.receiver;
+  TypeIO* io = settled_.io;
+  ObjClass* method = settled_.method;
+  ObjMeltedClass* numbersMethod = settled_.numbersMethod;
+  const char* savedFolder = env->sourceFolder;
+  if (sourceFolder) env->sourceFolder = sourceFolder;
+  unsigned long result = 0;
+  if (numbersMethod) {
+    result = numbersMethod->CallWithNumbers(env, receiver, io, settled_.numbers, out);
+  } else {
+    result = method->Call(env, receiver, arguments, io, out, contextScope, contextOwner);
+  }
+  env->sourceFolder = savedFolder;
+  return result;
 }
 
 unsigned long ObjExprCreate::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
   if (!TakeScriptStep()) return EvalFailed;
+  if (SettledHolds(env)) return CallSettled(env, out);
   TaggedValue held;
-  NamedObject* receiver = Receiver(env, held);
+  bool designated = false;
+  NamedObject* receiver = Receiver(env, held, designated);
   // A stream or array value is called as a record of its own (the block
   // stays the target's).
   StreamCallTarget record;
@@ -166,6 +223,7 @@ unsigned long ObjExprCreate::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
   // A value target has no class to look the method up in.
   if (!streamTarget && !Resolve(env, receiver, chosen)) return EvalFailed;
   if (streamTarget) chosen = {calledClass, signature};
+  if (designated && !streamTarget) Settle(env, receiver, chosen);
   const char* savedFolder = env ? env->sourceFolder : nullptr;
   if (env && sourceFolder) env->sourceFolder = sourceFolder;
   unsigned long result = chosen.method->Call(env, receiver, arguments, chosen.io, out, contextScope, contextOwner);

@@ -6,9 +6,12 @@
 #include <cstdint>
 
 #include "engine/script/eval/eval_result.h"
+#include "engine/script/types/argument_binding.h"
+#include "engine/script/types/found_again.h"
 
 class ObjClass;
 class ObjExprDynamicName;
+class ObjMeltedClass;
 class ObjExprTuple;
 class TypeIO;
 
@@ -55,7 +58,9 @@ class ObjExprCreate : public ObjExpr {
  private:
   struct Resolution;
   // The object the call works on; `held` receives a value target.
-  NamedObject* Receiver(ObjEnvironment* env, TaggedValue& held);
+  // `designated` tells whether the object is the running code's owner or
+  // what the dynamic name target designated, as it stands.
+  NamedObject* Receiver(ObjEnvironment* env, TaggedValue& held, bool& designated);
   bool Resolve(ObjEnvironment* env, NamedObject* receiver, Resolution& chosen);
   // Whether the method the call chooses depends only on the receiver's
   // class: every argument's type is known while compiling and holds no
@@ -72,6 +77,25 @@ class ObjExprCreate : public ObjExpr {
   // (null when it is none).
   NamedObject* decidedTarget_ = nullptr;
   ObjExprDynamicName* namedTarget_ = nullptr;
+  // What the call settled on: the receiver found from the running code's
+  // owner (the owner itself, or what the dynamic name target designated),
+  // the method chosen for it and, for a script method whose parameters take
+  // numbers, the planned arguments. It holds while the owner's search stamp
+  // and the receiver's class stay: the call then runs without designating
+  // or choosing anew.
+  struct Settled {
+    SearchStamp owner;
+    NamedObject* receiver = nullptr;
+    uintptr_t receiverClass = 0;
+    ObjClass* method = nullptr;
+    TypeIO* io = nullptr;
+    ObjMeltedClass* numbersMethod = nullptr;
+    NumberArguments numbers;
+  };
+  bool SettledHolds(ObjEnvironment* env);
+  void Settle(ObjEnvironment* env, NamedObject* receiver, const Resolution& chosen);
+  unsigned long CallSettled(ObjEnvironment* env, TaggedValue& out);
+  Settled settled_;
   // -1 not yet known, else whether ArgumentsTypedStatically holds.
   signed char staticArguments_ = -1;
   unsigned long StoreStreamBack(ObjEnvironment* env, TaggedValue& out);

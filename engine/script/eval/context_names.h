@@ -102,6 +102,12 @@ class ObjExprDynamicName : public ObjExpr {
   // The object the name stands for in `env` (EvaluateName's answer, which
   // names no member).
   NamedObject* Designated(ObjEnvironment* env);
+  // Whether Designated keeps its last answer from the owner `stamp` was
+  // taken of: it answers that object again while the stamp holds.
+  bool KeepsAnswer(const SearchStamp& stamp) const {
+    if (pathSearch && path) return pathFound_.At(stamp) != nullptr;
+    return !referencedName || found_.At(stamp) != nullptr;
+  }
   using ObjExpr::Evaluate;
   unsigned long Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char deep) override;
 

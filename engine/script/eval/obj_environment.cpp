@@ -274,6 +274,7 @@ void ObjEnvironment::BindLocal(NamedNode* declaration, NamedObject* holder, cons
   if (!holder) return;
   ++version;
   VariableName* variable = AsLocalVariable(holder);
+  ++holderSlots_;
   slots_.push_back({declaration, fixedName, holder, variable, HeldLocalValue(holder, variable), Pooled::kNo});
 }
 
@@ -287,6 +288,7 @@ void ObjEnvironment::BindValue(NamedNode* declaration, TaggedValue& value, const
     return;
   }
   ObjectValue* holder = TakeValueHolder(value);
+  ++holderSlots_;
   slots_.push_back({declaration, fixedName, holder, nullptr, &holder->value, Pooled::kValueHolder});
 }
 
@@ -311,6 +313,7 @@ ValueMemberName* ObjEnvironment::BindVariable(NamedNode* declaration, ObjType* t
 NamedObject* ObjEnvironment::GiveHolder(Slot& slot) {
   if (slot.pooled != Pooled::kValuePlace) return nullptr;
   ObjectValue* holder = TakeValueHolder(*slot.value);
+  ++holderSlots_;
   slot.holder = holder;
   slot.value = &holder->value;
   slot.pooled = Pooled::kValueHolder;
@@ -331,6 +334,15 @@ void ObjEnvironment::ReplaceLocal(NamedObject* old, NamedObject* holder) {
 }
 
 void ObjEnvironment::FreeLocals() {
+  if (holderSlots_ == 0) {
+    // Numbers in value places alone, as the parameters of most calls: each
+    // place is simply emptied.
+    for (size_t i = 0; i < valuePlacesUsed_; ++i) valuePlaces_[i].tag = nullptr;
+    slots_.clear();
+    valuePlacesUsed_ = 0;
+    ++version;
+    return;
+  }
   // The newest first, as a tree frees its children from the last.
   while (!slots_.empty()) {
     const Slot& slot = slots_.back();
@@ -346,6 +358,7 @@ void ObjEnvironment::FreeLocals() {
     slots_.pop_back();
     if (!kept) TreeNode::Free(holder);
   }
+  holderSlots_ = 0;
   valuePlacesUsed_ = 0;
   ++version;
 }

@@ -193,6 +193,8 @@ class ObjEnvironment : public NamedObject {
   static constexpr size_t kValuePlaces = 8;
   TaggedValue valuePlaces_[kValuePlaces] = {};
   size_t valuePlacesUsed_ = 0;
+  // How many slots have a holder; the others are numbers in value places.
+  size_t holderSlots_ = 0;
 };
 
 // A new environment named `name` under `parent` (under the name table

@@ -1,5 +1,7 @@
 #include "engine/script/types/argument_binding.h"
 
+#include <algorithm>
+
 #include "engine/core/memory.h"
 #include "engine/script/eval/eval_nodes.h"
 #include "engine/script/eval/obj_environment.h"
@@ -65,51 +67,58 @@ bool ArgumentBinding::Bind(TypeIO* io, ObjExprTuple* args, bool everyParameter) 
   return true;
 }
 
-bool ArgumentBinding::BindOwnNumbers(TypeIO* io, ObjExprTuple* args, bool& bound) {
-  if (natives_ || !io || !args || args->named) return false;
+bool NumberArguments::Plan(TypeIO* io, ObjExprTuple* args) {
+  count = 0;
+  if (!io || !args || args->named) return false;
   const std::vector<TypeIO::Parameter>& listed = io->Parameters();
-  // What the binding reads of each parameter and its argument, taken before
-  // any argument is evaluated: a call made meanwhile may list the
-  // parameters again.
-  struct Taken {
-    ObjTupleEleName* element;
-    ObjType* type;
-    NamedObject* argument;
-  };
-  constexpr size_t kMost = 6;
-  Taken taken[kMost];
-  const size_t count = listed.size();
-  if (count == 0 || count > kMost) return false;
+  const size_t wanted = listed.size();
+  if (wanted == 0 || wanted > kMost) return false;
   auto* head = args->items.Head();
   auto* link = head;
-  for (size_t i = 0; i < count; ++i) {
+  for (size_t i = 0; i < wanted; ++i) {
     const TypeIO::Parameter& parameter = listed[i];
     if (!link || !link->item || !parameter.takesOwnTypeAsItIs || parameter.takesType ||
         parameter.takesTupleExpression || !parameter.type || !IsNumberKind(parameter.type->KnownKind()))
       return false;
-    taken[i] = {parameter.element, parameter.type, link->item};
+    entries[i] = {parameter.element, parameter.type, link->item};
     link = link->Next() == head ? nullptr : link->Next();
   }
   if (link) return false;
-  bound = false;
-  for (position_ = 0; position_ < count; ++position_) {
-    const Taken& parameter = taken[position_];
+  count = wanted;
+  return true;
+}
+
+bool ArgumentBinding::BindNumbers(const NumberArguments& numbers, ObjEnvironment* env, NamedObject* self,
+                                  ObjEnvironment* frame) {
+  // A call made while an argument is evaluated may plan `numbers` anew.
+  const size_t count = numbers.count;
+  NumberArguments::Entry taken[NumberArguments::kMost];
+  std::copy_n(numbers.entries, count, taken);
+  bool accepted = true;
+  for (size_t i = 0; i < count; ++i) {
+    const NumberArguments::Entry& parameter = taken[i];
     TaggedValue raw;
-    if (parameter.argument->Evaluate(env_, raw, 1) & 1) {
+    if (parameter.argument->Evaluate(env, raw, 1) & 1) {
       raw.Clearance();
-      return true;
+      return false;
     }
-    if (raw.tag == parameter.type) {
-      frame_->BindNumber(parameter.element, raw);
-      continue;
-    }
-    TaggedValue converted;
-    if (Convert(parameter.type, raw, converted))
-      Place(parameter.element, nullptr, converted);
+    if (raw.tag == parameter.type)
+      frame->BindNumber(parameter.element, raw);
     else
-      accepted_ = false;
+      accepted = BindConverted(parameter, i, env, self, frame, raw) && accepted;
   }
-  bound = true;
+  return accepted;
+}
+
+// A number converts into a number: nothing of `raw` is kept past the
+// conversion.
+bool ArgumentBinding::BindConverted(const NumberArguments::Entry& parameter, size_t position, ObjEnvironment* env,
+                                    NamedObject* self, ObjEnvironment* frame, TaggedValue& raw) {
+  ArgumentBinding binding(env, self, nullptr, nullptr, frame, frame);
+  binding.position_ = position;
+  TaggedValue converted;
+  if (!binding.Convert(parameter.type, raw, converted)) return false;
+  binding.Place(parameter.element, nullptr, converted);
   return true;
 }
 

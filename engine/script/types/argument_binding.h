@@ -18,6 +18,26 @@ class ObjExprTuple;
 class ObjTupleEleName;
 class ObjType;
 
+// The arguments of a call of a script method that gives one argument for
+// each parameter by position when every parameter takes a number of its
+// own type as it is: what binding reads of each parameter and its
+// argument, taken before any argument is evaluated (a call made meanwhile
+// may list the parameters again). A call site keeps it while the class
+// epoch stays, as the interface's parameter list is kept.
+struct NumberArguments {
+  static constexpr size_t kMost = 6;
+  struct Entry {
+    ObjTupleEleName* element;
+    ObjType* type;
+    NamedObject* argument;
+  };
+  // False, nothing kept, for any other call.
+  bool Plan(TypeIO* io, ObjExprTuple* args);
+
+  size_t count = 0;
+  Entry entries[kMost];
+};
+
 class ArgumentBinding {
  public:
   // Arguments are evaluated in `env` and become the locals of `frame`
@@ -38,13 +58,11 @@ class ArgumentBinding {
   // `everyParameter` a positional parameter left without an argument or
   // default fails the call too.
   bool Bind(TypeIO* io, ObjExprTuple* args, bool everyParameter = false);
-  // Bind for a call of a script method that gives one argument for each
-  // parameter by position when every parameter takes a number of its own
-  // type as it is: false, nothing evaluated, for any other call (Bind then
-  // binds it); else `bound` receives what Bind would answer. Each argument
-  // of its parameter's type is bound as it is, any other converted as Bind
-  // converts it.
-  bool BindOwnNumbers(TypeIO* io, ObjExprTuple* args, bool& bound);
+  // Binds the arguments of `numbers`, evaluated in `env`, as the locals of
+  // `frame`: each of its parameter's type as it is, any other converted as
+  // Bind converts it. False when an argument fails or is refused.
+  static bool BindNumbers(const NumberArguments& numbers, ObjEnvironment* env, NamedObject* self,
+                          ObjEnvironment* frame);
   bool Accepted() const { return accepted_; }
   // The native called only reads its arguments and runs no script: String
   // locals are lent to it, not copied.
@@ -54,6 +72,8 @@ class ArgumentBinding {
   enum class Binding { kBound, kLeftOut, kRefused, kFailed };
 
   static bool IsNamedType(NamedObject* source);
+  static bool BindConverted(const NumberArguments::Entry& parameter, size_t position, ObjEnvironment* env,
+                            NamedObject* self, ObjEnvironment* frame, TaggedValue& raw);
   Binding BindParameter(const TypeIO::Parameter& parameter, NamedObject* argument);
   bool LendLocalText(const TypeIO::Parameter& parameter, NamedObject* source);
   bool Convert(ObjType* type, TaggedValue& raw, TaggedValue& converted);

@@ -116,18 +116,37 @@ unsigned long ObjMeltedClass::Call(ObjEnvironment* env, NamedObject* self, ObjEx
   if (!depth.Entered()) return 1;
   ObjEnvironment* callEnv = EnterFrame(env);
   callEnv->owner = self;
-  unsigned long answer = 1;
-  {
+  bool accepted = false;
+  NumberArguments numbers;
+  if (numbers.Plan(io, args)) {
+    accepted = ArgumentBinding::BindNumbers(numbers, env, self, callEnv);
+  } else {
     ArgumentBinding arguments(env, self, scope, owner, callEnv, callEnv);
-    bool bound = false;
-    if (!arguments.BindOwnNumbers(io, args, bound)) bound = arguments.Bind(io, args, true);
-    if (bound && arguments.Accepted()) answer = 0;
+    accepted = arguments.Bind(io, args, true) && arguments.Accepted();
   }
-  if (answer == 0) {
-    answer = body->Evaluate(callEnv, result, 1);
+  return RunBody(body, io, callEnv, accepted, result);
+}
+
+unsigned long ObjMeltedClass::CallWithNumbers(ObjEnvironment* env, NamedObject* self, TypeIO* io,
+                                              const NumberArguments& numbers, TaggedValue& result) {
+  NamedObject* body = NamedObjectOf(io->body);
+  if (!body) return 1;
+  CallDepth depth;
+  if (!depth.Entered()) return 1;
+  ObjEnvironment* callEnv = EnterFrame(env);
+  callEnv->owner = self;
+  const bool accepted = ArgumentBinding::BindNumbers(numbers, env, self, callEnv);
+  return RunBody(body, io, callEnv, accepted, result);
+}
+
+unsigned long ObjMeltedClass::RunBody(NamedObject* body, TypeIO* io, ObjEnvironment* frame, bool accepted,
+                                      TaggedValue& result) {
+  unsigned long answer = 1;
+  if (accepted) {
+    answer = body->Evaluate(frame, result, 1);
     if (io->resultType && !result.tag) result = TaggedValue(io->resultType, ZeroValue());
   }
-  LeaveFrame(callEnv);
+  LeaveFrame(frame);
   return answer;
 }
 

@@ -16,6 +16,8 @@
 #include "engine/core/ordered_pointer_set.h"
 #include "engine/script/types/obj_type.h"
 
+struct NumberArguments;
+
 class ObjMeltedClass : public ObjClass {
  public:
   // Owned by `owner`, or by the class library without one. With a super
@@ -38,6 +40,10 @@ class ObjMeltedClass : public ObjClass {
   // bound parameters. 1 without a body or when a parameter is not bound.
   unsigned long Call(ObjEnvironment* env, NamedObject* self, ObjExprTuple* args, TypeIO* io, TaggedValue& result,
                      NamedObject* scope, NamedObject* owner) override;
+  // Call of the interface `io` (which has a body) whose arguments
+  // `numbers` planned: the same call without looking the parameters up.
+  unsigned long CallWithNumbers(ObjEnvironment* env, NamedObject* self, TypeIO* io, const NumberArguments& numbers,
+                                TaggedValue& result);
   void DeleteInstance(NamedObject* object) override;
   const char* SourceFile() override { return facts_ ? facts_->classFile : nullptr; }
 
@@ -96,6 +102,11 @@ class ObjMeltedClass : public ObjClass {
   const ClassFileFacts& KnownFacts() const;
 
  private:
+  // Runs the body in `frame` when the arguments were accepted, then leaves
+  // the frame.
+  static unsigned long RunBody(NamedObject* body, TypeIO* io, ObjEnvironment* frame, bool accepted,
+                               TaggedValue& result);
+
   // Beside readsClassFile, so that the two share one word.
   bool clearing = false;
   std::unique_ptr<ClassFileFacts> facts_;
