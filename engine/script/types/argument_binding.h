@@ -45,6 +45,10 @@ class ArgumentBinding {
   // of its parameter's type is bound as it is, any other converted as Bind
   // converts it.
   bool BindOwnNumbers(TypeIO* io, ObjExprTuple* args, bool& bound);
+  // Binds `argument` (null: none given) to the native parameter at
+  // `position` as Bind binds each argument of a call by position; false
+  // when the call fails at once.
+  bool BindNativeAt(size_t position, NamedObject* argument);
   bool Accepted() const { return accepted_; }
   // The native called only reads its arguments and runs no script: String
   // locals are lent to it, not copied.
@@ -55,6 +59,8 @@ class ArgumentBinding {
 
   static bool IsNamedType(NamedObject* source);
   Binding BindParameter(const TypeIO::Parameter& parameter, NamedObject* argument);
+  // Settles what binding `parameter` answered; false when the call fails.
+  bool Settle(Binding binding, const TypeIO::Parameter& parameter, bool named, bool everyParameter);
   bool LendLocalText(const TypeIO::Parameter& parameter, NamedObject* source);
   bool Convert(ObjType* type, TaggedValue& raw, TaggedValue& converted);
   void AddStaticContext();
