@@ -69,19 +69,19 @@ unsigned long ObjFrozenClass::CallAt(NativeCallSite& site, ObjEnvironment* env, 
   if (!io) io = FirstInterface();
   CallUnderWay underWay(*this);
   if (site.epoch != ClassEpoch() || site.method != this || site.io != io || site.args != args) {
-    const Interface* described = Describe(io);
+    const Interface* described = site.binding ? nullptr : Describe(io);
     if (!described) return Call(env, self, args, io, result, scope, owner);
     Plan(site, io, described, args);
   }
   if (!site.planned) return Call(env, self, args, io, result, scope, owner);
-  // A copy: an argument may run script that calls through this node again
-  // (and plans it anew) or frees it.
-  const NativeCallSite plan = site;
-  NativeArguments bound(plan.names);
+  NativeArguments bound(site.names);
   // Made only for an argument bound as any other; it keeps what the
   // arguments were converted from until the native is done.
   std::optional<ArgumentBinding> binding;
-  if (!BindPlanned(plan, {env, self, scope, owner}, bound, binding) || (binding && !binding->Accepted())) return 1;
+  ++site.binding;
+  const bool bindsAll = BindPlanned(site, {env, self, scope, owner}, bound, binding);
+  --site.binding;
+  if (!bindsAll || (binding && !binding->Accepted())) return 1;
   return Finish(self, bound, io, result, env);
 }
 

@@ -50,6 +50,10 @@ struct NativeCallSite {
   // more parameters than kMostSteps, has no plan.
   bool planned = false;
   unsigned char count = 0;
+  // Calls binding through the steps now: an argument may run script that
+  // calls through the same node again, which then leaves the steps as
+  // they are.
+  unsigned binding = 0;
   Step steps[kMostSteps] = {};
   NamedObject* sources[kMostSteps] = {};
 };
