@@ -1,7 +1,9 @@
 // Native methods: an ObjFrozenClass is a method of a native class whose
 // body is a native function. A call binds the arguments, converted to the
 // parameters' types, by position into a NativeArguments record on the
-// stack and hands it to the native, which reads them by parameter name.
+// stack and hands it to the native, which reads them by position or by
+// parameter name. A call node keeps how its arguments bind (CallAt), so
+// that arguments already of their parameters' kinds are read in place.
 #pragma once
 
 #include <cstddef>

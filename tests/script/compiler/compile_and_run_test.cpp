@@ -269,6 +269,16 @@ unsigned long Digits(NamedObject*, NativeArguments* args, TaggedValue& result, O
   return 0;
 }
 
+// Answers its Int argument after moving the class epoch, as a call that
+// changes the classes does.
+unsigned long Bump(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  TaggedValue* x = args ? args->At(0) : nullptr;
+  if (!x || x->Kind() != kValueInt) return 1;
+  MoveClassEpoch();
+  result = *x;
+  return 0;
+}
+
 void AddNatives(NamedObject*) {
   ObjFrozenClass* typeText = KernelType(kKernelObject)->AddClass("TypeText", KernelType(kKernelInt), TypeText, 0);
   TypeIO* typeIO = typeText->AddInterface(KernelType(kKernelInt));
@@ -289,6 +299,10 @@ void AddNatives(NamedObject*) {
   digitsIO->AddElement("c", KernelType(kKernelFloat), nullptr);
   digitsIO->AddElement("d", KernelType(kKernelString), nullptr);
   digitsIO->Initialize();
+  ObjFrozenClass* bump = KernelType(kKernelObject)->AddClass("Bump", KernelType(kKernelInt), Bump, 0);
+  TypeIO* bumpIO = bump->AddInterface(KernelType(kKernelInt));
+  bumpIO->AddElement("x", KernelType(kKernelInt), nullptr);
+  bumpIO->Initialize();
 }
 
 // A foreach over an object's children keeps its place when the body
@@ -335,8 +349,9 @@ TEST(CompileAndRunObjects, ANativeReceivesNamedArgumentsByName) {
 
 // A call node keeps how its arguments bind to a native: locals and
 // constants of the parameters' own kinds are read in place, anything else
-// is converted; defaults, left-out and named arguments, and a call node
-// entered again while it binds its arguments, bind as any call.
+// is converted; defaults, left-out and named arguments, a call node
+// entered again while it binds its arguments and an argument that moves
+// the class epoch while the call binds bind as any call.
 TEST(CompileAndRunObjects, ANativeCallNodeBindsEveryKindOfArgument) {
   struct Case {
     const char* call;
@@ -348,11 +363,15 @@ TEST(CompileAndRunObjects, ANativeCallNodeBindsEveryKindOfArgument) {
       {"Digits(i)", 3000 + 700},
       {"Digits(d = s, c = f, a = 1)", 1000 + 700 + 25 + 4},
       {"Nest(3)", 3000 + 300 + 25 + 4},
+      {"Digits(Bump(i), 4, f, s)", 3000 + 400 + 25 + 4},
+      {"Moved(3)", 3000 + 300 + 25 + 4},
   };
   for (const Case& c : cases) {
     Compiled compiled(
         "func Nest(n: Int): Int { f: Float = 2.5; s: String = \"abcd\"; if (n == 0) return 0;"
         " return Digits(Nest(n - 1) / 1000 + 1, n, f, s); }"
+        " func Moved(n: Int): Int { f: Float = 2.5; s: String = \"abcd\"; if (n == 0) return 0;"
+        " return Digits(Bump(Moved(n - 1)) / 1000 + 1, n, f, s); }"
         " func run(): Int { i: Int = 3; b8: Byte = 9; fl: Float = 2.75; f: Float = 2.5; s: String = \"abcd\";"
         " r: Int = 0; k: Int = 0; for (k = 0; k < 3; k++) r = " +
             std::string(c.call) + "; return r; }",
