@@ -9,6 +9,7 @@
 #include "engine/script/eval/obj_environment.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_binding.h"
+#include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/obj_expr_tuple.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/obj_melted_class.h"
@@ -54,7 +55,10 @@ ObjExprCreate::ObjExprCreate(const char* name, NamedNode* parentNode, NamedObjec
   if (called && !called->IsAnonymous()) methodName = CopyText(called->Name());
 }
 
+ObjExprCreate::~ObjExprCreate() = default;
+
 void ObjExprCreate::Clearance() {
+  nativeSite_.reset();
   MemFree(methodName);
   methodName = nullptr;
   MemFree(sourceFolder);
@@ -190,7 +194,7 @@ unsigned long ObjExprCreate::CallSettled(ObjEnvironment* env, TaggedValue& out) 
   if (numbersMethod) {
     result = numbersMethod->CallWithNumbers(env, receiver, io, settled_.numbers, out);
   } else {
-    result = method->Call(env, receiver, arguments, io, out, contextScope, contextOwner);
+    result = CallChosen(env, receiver, Resolution{method, io}, out);
   }
   env->sourceFolder = savedFolder;
   return result;
@@ -226,13 +230,22 @@ unsigned long ObjExprCreate::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
   if (designated && !streamTarget) Settle(env, receiver, chosen);
   const char* savedFolder = env ? env->sourceFolder : nullptr;
   if (env && sourceFolder) env->sourceFolder = sourceFolder;
-  unsigned long result = chosen.method->Call(env, receiver, arguments, chosen.io, out, contextScope, contextOwner);
+  unsigned long result = CallChosen(env, receiver, chosen, out);
   if (env) env->sourceFolder = savedFolder;
   // Only a stream the method answered is stored back: a call that changed
   // nothing leaves the target as it is.
   if (streamMember && streamTarget && CallAnswersChangedStream(methodName) && held.Kind() == kValueStream && out.tag)
     result = StoreStreamBack(env, out);
   return result;
+}
+
+unsigned long ObjExprCreate::CallChosen(ObjEnvironment* env, NamedObject* receiver, const Resolution& chosen,
+                                        TaggedValue& out) {
+  if (!chosen.method->IsFrozenClass())
+    return chosen.method->Call(env, receiver, arguments, chosen.io, out, contextScope, contextOwner);
+  if (!nativeSite_) nativeSite_ = std::make_unique<NativeCallSite>();
+  return static_cast<ObjFrozenClass*>(chosen.method)
+      ->CallAt(*nativeSite_, env, receiver, arguments, chosen.io, out, contextScope, contextOwner);
 }
 
 unsigned long ObjExprCreate::StoreStreamBack(ObjEnvironment* env, TaggedValue& out) {

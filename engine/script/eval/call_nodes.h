@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/script/eval/eval_result.h"
 #include "engine/script/types/argument_binding.h"
 #include "engine/script/types/found_again.h"
 
 class ObjClass;
+struct NativeCallSite;
 class ObjExprDynamicName;
 class ObjMeltedClass;
 class ObjExprTuple;
@@ -25,6 +27,7 @@ class ObjExprCreate : public ObjExpr {
   // class).
   ObjExprCreate(const char* name, NamedNode* parent, NamedObject* targetExpr, ObjClass* calledClass,
                 ObjExprTuple* arguments, TypeIO* signature, NamedObject* scope, NamedObject* owner);
+  ~ObjExprCreate() override;
 
   void Clearance() override;
   bool IsExecutable() override { return true; }
@@ -62,6 +65,8 @@ class ObjExprCreate : public ObjExpr {
   // what the dynamic name target designated, as it stands.
   NamedObject* Receiver(ObjEnvironment* env, TaggedValue& held, bool& designated);
   bool Resolve(ObjEnvironment* env, NamedObject* receiver, Resolution& chosen);
+  // Calls the chosen method; a native through the site this node keeps.
+  unsigned long CallChosen(ObjEnvironment* env, NamedObject* receiver, const Resolution& chosen, TaggedValue& out);
   // Whether the method the call chooses depends only on the receiver's
   // class: every argument's type is known while compiling and holds no
   // object whose class could vary.
@@ -98,5 +103,8 @@ class ObjExprCreate : public ObjExpr {
   Settled settled_;
   // -1 not yet known, else whether ArgumentsTypedStatically holds.
   signed char staticArguments_ = -1;
+  // How the arguments bind to the native called last (made by its first
+  // call).
+  std::unique_ptr<NativeCallSite> nativeSite_;
   unsigned long StoreStreamBack(ObjEnvironment* env, TaggedValue& out);
 };

@@ -49,22 +49,33 @@ bool ArgumentBinding::Bind(TypeIO* io, ObjExprTuple* args, bool everyParameter) 
       argument = next->item;
       next = next->Next() == head ? nullptr : next->Next();
     }
-    switch (BindParameter(parameter, argument)) {
-      case Binding::kFailed:
-        return false;
-      case Binding::kLeftOut:
-        // A named call must name every parameter without a default.
-        if (named || everyParameter) return false;
-        break;
-      case Binding::kRefused:
-        accepted_ = false;
-        break;
-      case Binding::kBound:
-        if (!named && parameter.takesType) AddStaticContext();
-        break;
-    }
+    if (!Settle(BindParameter(parameter, argument), parameter, named, everyParameter)) return false;
   }
   return true;
+}
+
+bool ArgumentBinding::Settle(Binding binding, const TypeIO::Parameter& parameter, bool named, bool everyParameter) {
+  switch (binding) {
+    case Binding::kFailed:
+      return false;
+    case Binding::kLeftOut:
+      // A named call must name every parameter without a default.
+      return !named && !everyParameter;
+    case Binding::kRefused:
+      accepted_ = false;
+      break;
+    case Binding::kBound:
+      if (!named && parameter.takesType) AddStaticContext();
+      break;
+  }
+  return true;
+}
+
+bool ArgumentBinding::BindNativeAt(size_t position, NamedObject* argument) {
+  if (!natives_ || position >= nativeParameters_.size()) return true;
+  position_ = position;
+  const TypeIO::Parameter& parameter = nativeParameters_[position];
+  return Settle(BindParameter(parameter, argument), parameter, false, false);
 }
 
 bool NumberArguments::Plan(TypeIO* io, ObjExprTuple* args) {

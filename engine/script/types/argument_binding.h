@@ -63,6 +63,10 @@ class ArgumentBinding {
   // Bind converts it. False when an argument fails or is refused.
   static bool BindNumbers(const NumberArguments& numbers, ObjEnvironment* env, NamedObject* self,
                           ObjEnvironment* frame);
+  // Binds `argument` (null: none given) to the native parameter at
+  // `position` as Bind binds each argument of a call by position; false
+  // when the call fails at once.
+  bool BindNativeAt(size_t position, NamedObject* argument);
   bool Accepted() const { return accepted_; }
   // The native called only reads its arguments and runs no script: String
   // locals are lent to it, not copied.
@@ -75,6 +79,8 @@ class ArgumentBinding {
   static bool BindConverted(const NumberArguments::Entry& parameter, size_t position, ObjEnvironment* env,
                             NamedObject* self, ObjEnvironment* frame, TaggedValue& raw);
   Binding BindParameter(const TypeIO::Parameter& parameter, NamedObject* argument);
+  // Settles what binding `parameter` answered; false when the call fails.
+  bool Settle(Binding binding, const TypeIO::Parameter& parameter, bool named, bool everyParameter);
   bool LendLocalText(const TypeIO::Parameter& parameter, NamedObject* source);
   bool Convert(ObjType* type, TaggedValue& raw, TaggedValue& converted);
   void AddStaticContext();

@@ -25,7 +25,8 @@ NativeArguments::NativeArguments(const std::vector<std::string>* names) : names_
 }
 
 NativeArguments::~NativeArguments() {
-  for (Slot& slot : slots_) Free(slot);
+  for (Slot& slot : slots_)
+    if (slot.owns) slot.value.Clearance();
   if (more_.empty()) std::destroy(slots_.begin(), slots_.end());
 }
 
@@ -47,24 +48,12 @@ void NativeArguments::Bind(size_t position, TaggedValue& value) {
   value = TaggedValue();
 }
 
-void NativeArguments::Lend(size_t position, const TaggedValue& value) {
-  if (position >= slots_.size()) return;
-  Slot& slot = slots_[position];
-  Free(slot);
-  slot.value = value;
-  slot.bound = true;
-}
-
 void NativeArguments::BindStaticContext(NamedObject* scope, NamedObject* owner) {
   for (auto [slot, object] : {std::pair{&staticScope_, scope}, std::pair{&staticOwner_, owner}}) {
     slot->value = TaggedValue(KernelTag(kKernelObject), ZeroValue());
     slot->value.value.p = object;
     slot->bound = true;
   }
-}
-
-TaggedValue* NativeArguments::At(size_t position) {
-  return position < slots_.size() && slots_[position].bound ? &slots_[position].value : nullptr;
 }
 
 TaggedValue* NativeArguments::Named(const char* name) {

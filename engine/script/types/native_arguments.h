@@ -35,13 +35,21 @@ class NativeArguments {
   void Bind(size_t position, TaggedValue& value);
   // Gives the parameter at `position` a value that stays its owner's: the
   // record never frees it.
-  void Lend(size_t position, const TaggedValue& value);
+  void Lend(size_t position, const TaggedValue& value) {
+    if (position >= slots_.size()) return;
+    Slot& slot = slots_[position];
+    if (slot.owns) Free(slot);
+    slot.value = value;
+    slot.bound = true;
+  }
   // The scope and owner of the calling code, which a call with a type
   // argument hands on as "%static_scope%" and "%static_owner%".
   void BindStaticContext(NamedObject* scope, NamedObject* owner);
 
   // The argument of the parameter at `position`; null when left out.
-  TaggedValue* At(size_t position);
+  TaggedValue* At(size_t position) {
+    return position < slots_.size() && slots_[position].bound ? &slots_[position].value : nullptr;
+  }
   // The argument of the first parameter called `name`, or of one of the
   // static context names; null when left out or when there is none.
   TaggedValue* Named(const char* name);

@@ -4,8 +4,12 @@
 #include <iterator>
 #include <utility>
 
+#include "engine/script/eval/eval_nodes.h"
+#include "engine/script/eval/obj_expr_name.h"
 #include "engine/script/types/argument_binding.h"
 #include "engine/script/types/native_arguments.h"
+#include "engine/script/types/obj_expr_tuple.h"
+#include "engine/script/types/object_value.h"
 #include "engine/script/types/type_io.h"
 
 namespace {
@@ -35,14 +39,16 @@ class ObjFrozenClass::CallUnderWay {
   ObjFrozenClass& method_;
 };
 
+TypeIO* ObjFrozenClass::FirstInterface() {
+  auto* first = interfaces.Head();
+  ObjType* type = first ? first->item : nullptr;
+  return type && type->IsIOType() ? static_cast<TypeIO*>(type) : nullptr;
+}
+
 unsigned long ObjFrozenClass::Call(ObjEnvironment* env, NamedObject* self, ObjExprTuple* args, TypeIO* io,
                                    TaggedValue& result, NamedObject* scope, NamedObject* owner) {
   if (!native) return 1;
-  if (!io) {
-    auto* first = interfaces.Head();
-    ObjType* type = first ? first->item : nullptr;
-    io = type && type->IsIOType() ? static_cast<TypeIO*>(type) : nullptr;
-  }
+  if (!io) io = FirstInterface();
   CallUnderWay underWay(*this);
   const Interface* described = Describe(io);
   const std::span<const TypeIO::Parameter> parameters =
@@ -53,17 +59,126 @@ unsigned long ObjFrozenClass::Call(ObjEnvironment* env, NamedObject* self, ObjEx
   ArgumentBinding arguments(env, self, scope, owner, bound, parameters);
   if (lendsTexts) arguments.LendTexts();
   if (!arguments.Bind(io, args) || !arguments.Accepted()) return 1;
+  return Finish(self, bound, io, result, env);
+}
+
+unsigned long ObjFrozenClass::CallAt(NativeCallSite& site, ObjEnvironment* env, NamedObject* self,
+                                     ObjExprTuple* args, TypeIO* io, TaggedValue& result, NamedObject* scope,
+                                     NamedObject* owner) {
+  if (!native) return 1;
+  if (!io) io = FirstInterface();
+  CallUnderWay underWay(*this);
+  if (site.epoch != ClassEpoch() || site.method != this || site.io != io || site.args != args) {
+    const Interface* described = site.binding ? nullptr : Describe(io);
+    if (!described) return Call(env, self, args, io, result, scope, owner);
+    Plan(site, io, described, args);
+  }
+  if (!site.planned) return Call(env, self, args, io, result, scope, owner);
+  NativeArguments bound(site.names);
+  // Made only for an argument bound as any other; it keeps what the
+  // arguments were converted from until the native is done.
+  std::optional<ArgumentBinding> binding;
+  ++site.binding;
+  const bool bindsAll = BindPlanned(site, {env, self, scope, owner}, bound, binding);
+  --site.binding;
+  if (!bindsAll || (binding && !binding->Accepted())) return 1;
+  return Finish(self, bound, io, result, env);
+}
+
+unsigned long ObjFrozenClass::Finish(NamedObject* self, NativeArguments& bound, TypeIO* io, TaggedValue& result,
+                                     ObjEnvironment* env) {
   const unsigned long answer = native(self, bound.Count() ? &bound : nullptr, result, env);
   // A native that leaves its answer without a type where the method
   // promises a number or a text answers that type's zero, which the next
   // call or operator takes like any other value of the type.
-  ObjType* promised = io && io->resultType ? io->resultType : SuperClass();
-  if (!result.tag && ZeroIsAValue(promised)) result = TaggedValue(promised, ZeroValue());
+  if (!result.tag) {
+    ObjType* promised = io && io->resultType ? io->resultType : SuperClass();
+    if (ZeroIsAValue(promised)) result = TaggedValue(promised, ZeroValue());
+  }
   return answer;
+}
+
+NativeCallSite::Step ObjFrozenClass::StepFor(const TypeIO::Parameter& parameter, NamedObject* source) const {
+  using Step = NativeCallSite::Step;
+  if (!source) return Step::kLeftOut;
+  if (parameter.takesType || parameter.takesTupleExpression || !parameter.takesOwnTypeAsItIs || !parameter.type)
+    return Step::kGeneral;
+  const ValueType kind = parameter.type->KnownKind();
+  const bool number = IsCopiedByValue(kind) && !IsObjectCode(kind);
+  switch (CategoryOf(source)) {
+    case kCategoryExprName:
+      if (number) return Step::kLocalNumber;
+      if (kind == kValueString && lendsTexts) return Step::kLocalText;
+      return Step::kGeneral;
+    case kCategoryObjectValue:
+      return number ? Step::kConstantNumber : Step::kGeneral;
+    default:
+      return Step::kGeneral;
+  }
+}
+
+void ObjFrozenClass::Plan(NativeCallSite& site, TypeIO* io, const Interface* described, ObjExprTuple* args) {
+  site = NativeCallSite();
+  site.epoch = ClassEpoch();
+  site.method = this;
+  site.io = io;
+  site.args = args;
+  site.parameters = &described->parameters;
+  site.names = &described->names;
+  const std::vector<TypeIO::Parameter>& parameters = described->parameters;
+  if ((args && args->named) || parameters.size() > NativeCallSite::kMostSteps) return;
+  auto* head = args ? args->items.Head() : nullptr;
+  auto* next = head;
+  for (size_t position = 0; position < parameters.size(); ++position) {
+    NamedObject* argument = next ? next->item : nullptr;
+    if (next) next = next->Next() == head ? nullptr : next->Next();
+    const TypeIO::Parameter& parameter = parameters[position];
+    // A parameter without an argument binds its default as an argument.
+    NamedObject* source = argument ? argument : parameter.element->valueHolder;
+    site.sources[position] = source;
+    site.steps[position] = StepFor(parameter, source);
+  }
+  site.count = static_cast<unsigned char>(parameters.size());
+  site.planned = true;
+}
+
+// Each step that finds its value as the plan expected reads it in place;
+// any other binds its argument as Bind would.
+bool ObjFrozenClass::BindPlanned(const NativeCallSite& site, const Caller& caller, NativeArguments& bound,
+                                 std::optional<ArgumentBinding>& binding) {
+  using Step = NativeCallSite::Step;
+  for (size_t position = 0; position < site.count; ++position) {
+    NamedObject* source = site.sources[position];
+    const TaggedValue* ready = nullptr;
+    switch (site.steps[position]) {
+      case Step::kLeftOut:
+        continue;
+      case Step::kLocalNumber:
+      case Step::kLocalText:
+        ready = static_cast<ObjExprName*>(source)->LocalValue(caller.env);
+        break;
+      case Step::kConstantNumber:
+        ready = &static_cast<ObjectValue*>(source)->value;
+        break;
+      case Step::kGeneral:
+        break;
+    }
+    if (ready && ready->tag && ready->tag == (*site.parameters)[position].type) {
+      bound.Lend(position, *ready);
+      continue;
+    }
+    if (!binding) {
+      binding.emplace(caller.env, caller.self, caller.scope, caller.owner, bound, *site.parameters);
+      if (lendsTexts) binding->LendTexts();
+    }
+    if (!binding->BindNativeAt(position, source)) return false;
+  }
+  return true;
 }
 
 const ObjFrozenClass::Interface* ObjFrozenClass::Describe(TypeIO* io) {
   if (!io) return nullptr;
+  if (io == lastIO_ && namesEpoch_ == ClassEpoch()) return lastDescribed_;
   // A new epoch may have freed an interface and made another at its place.
   if (namesEpoch_ != ClassEpoch()) {
     // This call counts itself: any other is an outer call still reading
@@ -73,14 +188,15 @@ const ObjFrozenClass::Interface* ObjFrozenClass::Describe(TypeIO* io) {
     interfaces_.clear();
     namesEpoch_ = ClassEpoch();
   }
+  lastIO_ = io;
   for (const KnownInterface& known : interfaces_)
-    if (known.io == io) return known.described.get();
+    if (known.io == io) return lastDescribed_ = known.described.get();
   auto described = std::make_unique<Interface>();
   for (ObjTupleEleName* parameter = io->FirstElement(); parameter; parameter = io->NextElement(parameter)) {
     described->parameters.push_back(TypeIO::Describe(parameter));
     described->names.emplace_back(parameter->IsAnonymous() ? "" : parameter->Name());
   }
-  const Interface* answer = described.get();
+  lastDescribed_ = described.get();
   interfaces_.push_back({io, std::move(described)});
-  return answer;
+  return lastDescribed_;
 }

@@ -253,6 +253,32 @@ unsigned long TypeText(NamedObject*, NativeArguments* args, TaggedValue& result,
   return 0;
 }
 
+// a * 1000 + b * 100 + c * 10 (rounded down) + the length of d, each of its
+// parameter's kind; c and d count 0 when left out. Fails on a kind that is
+// not its parameter's.
+unsigned long Digits(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  TaggedValue* a = args ? args->At(0) : nullptr;
+  TaggedValue* b = args ? args->At(1) : nullptr;
+  TaggedValue* c = args ? args->At(2) : nullptr;
+  TaggedValue* d = args ? args->At(3) : nullptr;
+  if (!a || !b || a->Kind() != kValueInt || b->Kind() != kValueInt) return 1;
+  if ((c && c->Kind() != kValueFloat) || (d && d->Kind() != kValueString)) return 1;
+  result = TaggedValue(KernelTag(kKernelInt), ZeroValue());
+  result.value.i = a->value.i * 1000 + b->value.i * 100 + (c ? int32_t(c->value.f * 10) : 0) +
+                   int32_t(d && d->value.s ? std::strlen(d->value.s) : 0);
+  return 0;
+}
+
+// Answers its Int argument after moving the class epoch, as a call that
+// changes the classes does.
+unsigned long Bump(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  TaggedValue* x = args ? args->At(0) : nullptr;
+  if (!x || x->Kind() != kValueInt) return 1;
+  MoveClassEpoch();
+  result = *x;
+  return 0;
+}
+
 void AddNatives(NamedObject*) {
   ObjFrozenClass* typeText = KernelType(kKernelObject)->AddClass("TypeText", KernelType(kKernelInt), TypeText, 0);
   TypeIO* typeIO = typeText->AddInterface(KernelType(kKernelInt));
@@ -266,6 +292,17 @@ void AddNatives(NamedObject*) {
   io->AddElement("a", KernelType(kKernelInt), nullptr);
   io->AddElement("b", KernelType(kKernelString), nullptr);
   io->Initialize();
+  ObjFrozenClass* digits = KernelType(kKernelObject)->AddClass("Digits", KernelType(kKernelInt), Digits, 0);
+  TypeIO* digitsIO = digits->AddInterface(KernelType(kKernelInt));
+  digitsIO->AddElement("a", KernelType(kKernelInt), nullptr);
+  digitsIO->AddElement("b", KernelType(kKernelInt), IntValue(7));
+  digitsIO->AddElement("c", KernelType(kKernelFloat), nullptr);
+  digitsIO->AddElement("d", KernelType(kKernelString), nullptr);
+  digitsIO->Initialize();
+  ObjFrozenClass* bump = KernelType(kKernelObject)->AddClass("Bump", KernelType(kKernelInt), Bump, 0);
+  TypeIO* bumpIO = bump->AddInterface(KernelType(kKernelInt));
+  bumpIO->AddElement("x", KernelType(kKernelInt), nullptr);
+  bumpIO->Initialize();
 }
 
 // A foreach over an object's children keeps its place when the body
@@ -308,6 +345,40 @@ TEST(CompileAndRunObjects, ANativeReceivesNamedArgumentsByName) {
   Compiled compiled("func run(): Int { s: String = \"abcd\"; return Pair(b = s, a = 3); }", AddNatives);
   ASSERT_TRUE(compiled.Errors().empty()) << compiled.Keys();
   EXPECT_EQ(compiled.RunInt(), 34);
+}
+
+// A call node keeps how its arguments bind to a native: locals and
+// constants of the parameters' own kinds are read in place, anything else
+// is converted; defaults, left-out and named arguments, a call node
+// entered again while it binds its arguments and an argument that moves
+// the class epoch while the call binds bind as any call.
+TEST(CompileAndRunObjects, ANativeCallNodeBindsEveryKindOfArgument) {
+  struct Case {
+    const char* call;
+    int expected;
+  } cases[] = {
+      {"Digits(i, 4, f, s)", 3000 + 400 + 25 + 4},
+      {"Digits(b8, 4.9, 1, \"ab\")", 9000 + 400 + 10 + 2},
+      {"Digits(fl, i)", 2000 + 300},
+      {"Digits(i)", 3000 + 700},
+      {"Digits(d = s, c = f, a = 1)", 1000 + 700 + 25 + 4},
+      {"Nest(3)", 3000 + 300 + 25 + 4},
+      {"Digits(Bump(i), 4, f, s)", 3000 + 400 + 25 + 4},
+      {"Moved(3)", 3000 + 300 + 25 + 4},
+  };
+  for (const Case& c : cases) {
+    Compiled compiled(
+        "func Nest(n: Int): Int { f: Float = 2.5; s: String = \"abcd\"; if (n == 0) return 0;"
+        " return Digits(Nest(n - 1) / 1000 + 1, n, f, s); }"
+        " func Moved(n: Int): Int { f: Float = 2.5; s: String = \"abcd\"; if (n == 0) return 0;"
+        " return Digits(Bump(Moved(n - 1)) / 1000 + 1, n, f, s); }"
+        " func run(): Int { i: Int = 3; b8: Byte = 9; fl: Float = 2.75; f: Float = 2.5; s: String = \"abcd\";"
+        " r: Int = 0; k: Int = 0; for (k = 0; k < 3; k++) r = " +
+            std::string(c.call) + "; return r; }",
+        AddNatives);
+    ASSERT_TRUE(compiled.Errors().empty()) << compiled.Keys();
+    EXPECT_EQ(compiled.RunInt(), c.expected) << c.call;
+  }
 }
 
 // A class name given for a "Type" parameter arrives as a type value, by
