@@ -46,6 +46,177 @@ void EvaluateAll(ObjEnvironment* env, List<NamedObject*>& list) {
 
 }  // namespace
 
+// ---- loops whose passes run no code ---------------------------------------------------
+
+namespace {
+
+// An Int operand of a loop's test, found once where it lies: a local's
+// slot, a value node's value, or an Int element of a named collection with
+// the place of its index. While the passes of a loop run no code (a test
+// of such operands, a step of an Int local), these places stay where they
+// are; what they hold is read again at each pass.
+class IntPlace {
+ public:
+  bool Find(NamedObject* operand, ObjEnvironment* env) {
+    switch (CategoryOf(operand)) {
+      case kCategoryExprName:
+        value_ = static_cast<ObjExprName*>(operand)->LocalValue(env);
+        return value_ != nullptr;
+      case kCategoryObjectValue:
+        value_ = &static_cast<ObjectValue*>(operand)->value;
+        return true;
+      case kCategoryIndexExpr:
+        element_ = static_cast<ObjExprIndex*>(operand);
+        return element_->ReadsInPlace() && element_->ViewIntElements(env, elements_);
+      default:
+        return false;
+    }
+  }
+  // False when the place holds no Int now, or the index lies outside the
+  // elements (the general path then reports it).
+  bool Read(TypeTag* intTag, int32_t& out) {
+    if (!element_) {
+      if (value_->tag != intTag) return false;
+      out = value_->value.i;
+      return true;
+    }
+    const TaggedValue* index = elements_.index;
+    if (index->tag != intTag || uint32_t(index->value.i) >= elements_.count) return false;
+    read_ = elements_.data + elements_.head + size_t(uint32_t(index->value.i)) * elements_.size;
+    std::memcpy(&out, read_, sizeof out);
+    return true;
+  }
+  // The element read last is the one its node selected last.
+  void Leave() {
+    if (element_ && read_) element_->NoteSelected(read_);
+  }
+
+ private:
+  const TaggedValue* value_ = nullptr;
+  ObjExprIndex* element_ = nullptr;
+  ObjExprIndex::IntElements elements_;
+  char* read_ = nullptr;
+};
+
+// A comparison of two Ints found where they lie, as IntPlace finds them.
+class IntTestInPlace {
+ public:
+  bool Find(NamedObject* condition, ObjEnvironment* env) {
+    if (CategoryOf(condition) != kCategoryBinary) return false;
+    auto* test = static_cast<ObjExprBinary*>(condition);
+    code_ = test->code;
+    return code_ >= BinaryOp::kEqual && code_ <= BinaryOp::kGreaterEqual && test->left && test->right &&
+           first_.Find(test->left, env) && second_.Find(test->right, env);
+  }
+  // False when an operand holds no Int in place at this pass.
+  bool Holds(TypeTag* intTag, bool& holds) {
+    int32_t a = 0, b = 0;
+    if (!first_.Read(intTag, a) || !second_.Read(intTag, b)) return false;
+    holds = CompareInts(code_, a, b);
+    return true;
+  }
+  void Leave() {
+    first_.Leave();
+    second_.Leave();
+  }
+
+ private:
+  BinaryOp code_ = BinaryOp::kNone;
+  IntPlace first_;
+  IntPlace second_;
+};
+
+// The step of an Int local by one ("i++", "i--"), found once in its slot.
+class IntCounterInPlace {
+ public:
+  bool Find(NamedObject* step, ObjEnvironment* env) {
+    if (CategoryOf(step) != kCategoryBinary) return false;
+    auto* binary = static_cast<ObjExprBinary*>(step);
+    if ((binary->code != BinaryOp::kIncrement && binary->code != BinaryOp::kDecrement) || binary->right ||
+        CategoryOf(binary->left) != kCategoryExprName)
+      return false;
+    by_ = binary->code == BinaryOp::kIncrement ? 1u : ~0u;
+    variable_ = static_cast<ObjExprName*>(binary->left)->SlotVariable(env);
+    return variable_ != nullptr;
+  }
+  // Whether the local holds an Int of its own now, which Step steps.
+  bool Steps(TypeTag* intTag) const {
+    return variable_->stored.tag == intTag && variable_->declaredType == intTag;
+  }
+  // An Int steps by one with a 32-bit wrap, as its own operator does.
+  void Step() { PutLowWord(variable_->stored.value, variable_->stored.value.u + by_); }
+
+ private:
+  VariableName* variable_ = nullptr;
+  uint32_t by_ = 1;
+};
+
+enum class InPlace { kDone, kFailed, kStopped };
+
+// The passes of a while loop testing two Ints where they lie, with a body
+// that steps an Int local by one or no body: nothing in them runs code, so
+// the places are found once. kStopped when a pass found something else in
+// a place before doing anything (the general path goes on from there).
+InPlace WhileInPlace(NamedObject* condition, NamedObject* body, ObjEnvironment* env) {
+  TypeTag* intTag = KernelTag(kKernelInt);
+  IntTestInPlace test;
+  IntCounterInPlace counter;
+  if (!intTag || !test.Find(condition, env) || (body && !counter.Find(body, env))) return InPlace::kStopped;
+  InPlace answer = InPlace::kStopped;
+  for (;;) {
+    bool holds = false;
+    if (!test.Holds(intTag, holds)) break;
+    if (!holds) {
+      answer = InPlace::kDone;
+      break;
+    }
+    if (body && !counter.Steps(intTag)) break;
+    if (!TakeScriptStep()) {
+      answer = InPlace::kFailed;
+      break;
+    }
+    if (body) counter.Step();
+  }
+  test.Leave();
+  return answer;
+}
+
+// The passes of a for loop testing two Ints where they lie, stepping an
+// Int local by one, with a body that is a fused Int step of a local (or no
+// body), as WhileInPlace.
+InPlace ForInPlace(NamedObject* condition, ObjExprAssign* assignment, NamedObject* step, ObjEnvironment* env) {
+  TypeTag* intTag = KernelTag(kKernelInt);
+  IntTestInPlace test;
+  IntCounterInPlace counter;
+  VariableName* target = nullptr;
+  const TaggedValue* given = nullptr;
+  if (!intTag || !test.Find(condition, env) || !counter.Find(step, env) ||
+      (assignment && !assignment->FindIntStepPlaces(env, target, given)))
+    return InPlace::kStopped;
+  InPlace answer = InPlace::kStopped;
+  for (;;) {
+    bool holds = false;
+    if (!test.Holds(intTag, holds)) break;
+    if (!holds) {
+      answer = InPlace::kDone;
+      break;
+    }
+    // The body and the counter are asked before the pass: a pass is done
+    // whole or not at all.
+    if (!counter.Steps(intTag) || (assignment && !assignment->StepsIntAt(target, given))) break;
+    if (!TakeScriptStep()) {
+      answer = InPlace::kFailed;
+      break;
+    }
+    if (assignment) assignment->StepIntAt(target, given);
+    counter.Step();
+  }
+  test.Leave();
+  return answer;
+}
+
+}  // namespace
+
 // ---- while and do ----------------------------------------------------------------------
 
 ObjExprWhile::ObjExprWhile(const char* name, NamedNode* parentNode, NamedObject* conditionExpr,
@@ -57,6 +228,10 @@ unsigned long ObjExprWhile::Evaluate(ObjEnvironment* env, TaggedValue& out, unsi
   unsigned long result = 0;
   // A body that steps an Int ("i++") leaves no value and transfers nothing.
   auto* step = CategoryOf(body) == kCategoryBinary ? static_cast<ObjExprBinary*>(body) : nullptr;
+  if (step || !body) {
+    const InPlace run = WhileInPlace(condition, body, env);
+    if (run != InPlace::kStopped) return run == InPlace::kDone ? 0 : EvalFailed;
+  }
   bool holds = test_.Holds(condition, env, result);
   while (holds) {
     if (!TakeScriptStep()) return EvalFailed;
@@ -185,9 +360,17 @@ unsigned long ObjExprFor::Evaluate(ObjEnvironment* env, TaggedValue& out, unsign
   // A body that is one assignment may be a fused Int step, which leaves no
   // value and transfers nothing.
   auto* assignment = CategoryOf(body) == kCategoryAssign ? static_cast<ObjExprAssign*>(body) : nullptr;
-  if (assignment && !assignment->MayStepIntLocal()) assignment = nullptr;
+  if (assignment && !assignment->MayStepInt()) assignment = nullptr;
   unsigned long result = 0;
+  // The fused step of a body is learned by its first pass: the passes in
+  // place are tried before it and after it.
+  int triesInPlace = condition && step && (!body || assignment) ? 2 : 0;
   for (;;) {
+    if (triesInPlace > 0) {
+      --triesInPlace;
+      const InPlace run = ForInPlace(condition, assignment, step, env);
+      if (run != InPlace::kStopped) return run == InPlace::kDone ? 0 : EvalFailed;
+    }
     if (condition) {
       bool holds = false;
       unsigned long tested = 0;
