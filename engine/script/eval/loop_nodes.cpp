@@ -157,8 +157,7 @@ enum class InPlace { kDone, kFailed, kStopped };
 // that steps an Int local by one or no body: nothing in them runs code, so
 // the places are found once. kStopped when a pass found something else in
 // a place before doing anything (the general path goes on from there).
-InPlace WhileInPlace(NamedObject* condition, NamedObject* body, ObjEnvironment* env) {
-  TypeTag* intTag = KernelTag(kKernelInt);
+InPlace WhileInPlace(NamedObject* condition, NamedObject* body, ObjEnvironment* env, TypeTag* intTag) {
   IntTestInPlace test;
   IntCounterInPlace counter;
   if (!intTag || !test.Find(condition, env) || (body && !counter.Find(body, env))) return InPlace::kStopped;
@@ -184,8 +183,8 @@ InPlace WhileInPlace(NamedObject* condition, NamedObject* body, ObjEnvironment* 
 // The passes of a for loop testing two Ints where they lie, stepping an
 // Int local by one, with a body that is a fused Int step of a local (or no
 // body), as WhileInPlace.
-InPlace ForInPlace(NamedObject* condition, ObjExprAssign* assignment, NamedObject* step, ObjEnvironment* env) {
-  TypeTag* intTag = KernelTag(kKernelInt);
+InPlace ForInPlace(NamedObject* condition, ObjExprAssign* assignment, NamedObject* step, ObjEnvironment* env,
+                   TypeTag* intTag) {
   IntTestInPlace test;
   IntCounterInPlace counter;
   VariableName* target = nullptr;
@@ -229,7 +228,8 @@ unsigned long ObjExprWhile::Evaluate(ObjEnvironment* env, TaggedValue& out, unsi
   // A body that steps an Int ("i++") leaves no value and transfers nothing.
   auto* step = CategoryOf(body) == kCategoryBinary ? static_cast<ObjExprBinary*>(body) : nullptr;
   if (step || !body) {
-    const InPlace run = WhileInPlace(condition, body, env);
+    if (!intTag_) intTag_ = KernelTag(kKernelInt);
+    const InPlace run = WhileInPlace(condition, body, env, intTag_);
     if (run != InPlace::kStopped) return run == InPlace::kDone ? 0 : EvalFailed;
   }
   bool holds = test_.Holds(condition, env, result);
@@ -368,7 +368,8 @@ unsigned long ObjExprFor::Evaluate(ObjEnvironment* env, TaggedValue& out, unsign
   for (;;) {
     if (triesInPlace > 0) {
       --triesInPlace;
-      const InPlace run = ForInPlace(condition, assignment, step, env);
+      if (!intTag_) intTag_ = KernelTag(kKernelInt);
+      const InPlace run = ForInPlace(condition, assignment, step, env, intTag_);
       if (run != InPlace::kStopped) return run == InPlace::kDone ? 0 : EvalFailed;
     }
     if (condition) {

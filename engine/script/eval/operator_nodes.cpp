@@ -880,14 +880,18 @@ bool TellsNoOneOfChanges(NamedObject* holder) {
 
 }  // namespace
 
+// Asked once: the operands stay what the compiler made them.
 bool ObjExprIndex::ReadsInPlace() {
-  const unsigned long collected = CategoryOf(collection);
-  const unsigned long indexed = CategoryOf(index);
-  return (collected == kCategoryExprName || collected == kCategoryMemberName) &&
-         (indexed == kCategoryExprName || indexed == kCategoryObjectValue);
+  if (readsInPlace_ < 0) {
+    const unsigned long collected = CategoryOf(collection);
+    const unsigned long indexed = CategoryOf(index);
+    readsInPlace_ = (collected == kCategoryExprName || collected == kCategoryMemberName) &&
+                    (indexed == kCategoryExprName || indexed == kCategoryObjectValue);
+  }
+  return readsInPlace_ == 1;
 }
 
-VariableName* ObjExprIndex::KeptCollection(ObjEnvironment* env, NamedObject*& holder) {
+inline VariableName* ObjExprIndex::KeptCollection(ObjEnvironment* env, NamedObject*& holder) {
   if (keptCollection_.Empty()) return nullptr;
   NamedObject* owner = env ? env->OwnerObject() : nullptr;
   const HeldCollection* kept = owner ? keptCollection_.At(SearchStamp::Of(owner)) : nullptr;

@@ -404,6 +404,7 @@ class ObjExprIndex : public ObjExpr {
     VariableName* variable = nullptr;
   };
   FoundAgain<HeldCollection> keptCollection_;
+  signed char readsInPlace_ = -1;
   ObjType* viewedArray_ = nullptr;
   uint64_t viewedEpoch_ = 0;
   ObjType* viewedElement_ = nullptr;
