@@ -531,6 +531,29 @@ class ElementWalk {
   bool Empty() const { return count_ == 0; }
   ObjType* ElementType() const { return element_; }
 
+  // Whether the elements are kernel Ints (`intTag`) lying in an array or
+  // stream, which LoadInt and StoreInt read and write as their four bytes.
+  bool HoldsInts(TypeTag* intTag) const {
+    return (kind_ == kValueArray || kind_ == kValueStream) && element_ && element_ == intTag;
+  }
+  // The current Int element into an Int variable holding an Int, as Load
+  // and the variable's store would leave it; false, nothing read, when the
+  // variable holds anything else now.
+  bool LoadInt(VariableName* variable, TypeTag* intTag) {
+    if (variable->stored.tag != intTag || variable->declaredType != intTag) return false;
+    int32_t element = 0;
+    std::memcpy(&element, Address(), sizeof element);
+    PutLowWord(variable->stored.value, uint32_t(element));
+    return true;
+  }
+  // Writes an Int variable back into the current Int element, as Store
+  // would; false, nothing written, when the variable holds no Int now.
+  bool StoreInt(const VariableName* variable, TypeTag* intTag) {
+    if (variable->stored.tag != intTag) return false;
+    std::memcpy(Address(), &variable->stored.value.i, sizeof(int32_t));
+    return true;
+  }
+
   // The current element as a value of its own.
   void Load(TaggedValue& out) {
     out = TaggedValue();
@@ -580,7 +603,12 @@ class ElementWalk {
  private:
   char* Address() {
     if (kind_ == kValueTuple) return block_ + member_->offset;
-    return block_ + element_->HeadOffset() + size_t(index_) * ElementSize(element_);
+    // The element type of an array or stream stays: its layout is asked once.
+    if (!elementSize_) {
+      elementHead_ = size_t(element_->HeadOffset());
+      elementSize_ = ElementSize(element_);
+    }
+    return block_ + elementHead_ + size_t(index_) * elementSize_;
   }
 
   ValueType kind_ = kValueVoid;
@@ -592,6 +620,8 @@ class ElementWalk {
   ObjType* tuple_ = nullptr;
   ObjTupleEleName* member_ = nullptr;
   ChildCursor* cursor_ = nullptr;
+  size_t elementHead_ = 0;
+  size_t elementSize_ = 0;
 };
 
 // The collection's own storage when it is a name the running code can
@@ -618,9 +648,16 @@ unsigned long RunForeach(ObjExprForeach* loop, ObjEnvironment* env, ElementWalk&
   ObjEnvironment* inner = EnterFrame(env);
   ObjExprLocalName* declaration = loop->loopVariable;
   ValueMemberName* variable = inner->BindVariable(declaration, declaration->declaredType);
+  // Int elements pass to and from an Int variable as their four bytes.
+  TypeTag* intTag = KernelTag(kKernelInt);
+  const bool ints = intTag && walk.HoldsInts(intTag);
   TaggedValue element;
-  walk.Load(element);
-  variable->SetValue(element);
+  auto load = [&] {
+    if (ints && walk.LoadInt(variable, intTag)) return;
+    walk.Load(element);
+    variable->SetValue(element);
+  };
+  load();
   unsigned long result = 0;
   for (;;) {
     if (!TakeScriptStep()) {
@@ -629,12 +666,11 @@ unsigned long RunForeach(ObjExprForeach* loop, ObjEnvironment* env, ElementWalk&
     }
     // A failing body does not end the loop.
     result = loop->body->Evaluate(inner, out, 1);
-    walk.Store(variable->stored);
+    if (!ints || !walk.StoreInt(variable, intTag)) walk.Store(variable->stored);
     if (AfterBody(loop, result, out) == Pass::kEnd) break;
     out.Clearance();
     if (!walk.Advance()) break;
-    walk.Load(element);
-    variable->SetValue(element);
+    load();
   }
   LeaveFrame(inner);
   return result;
