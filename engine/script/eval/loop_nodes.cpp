@@ -57,7 +57,11 @@ namespace {
 // are; what they hold is read again at each pass.
 class IntPlace {
  public:
+  // Each field is set here before it is read: a loop finds its places at
+  // every start, so they are not cleared first.
   bool Find(NamedObject* operand, ObjEnvironment* env) {
+    element_ = nullptr;
+    read_ = nullptr;
     switch (CategoryOf(operand)) {
       case kCategoryExprName:
         value_ = static_cast<ObjExprName*>(operand)->LocalValue(env);
@@ -92,10 +96,10 @@ class IntPlace {
   }
 
  private:
-  const TaggedValue* value_ = nullptr;
-  ObjExprIndex* element_ = nullptr;
+  const TaggedValue* value_;
+  ObjExprIndex* element_;
   ObjExprIndex::IntElements elements_;
-  char* read_ = nullptr;
+  char* read_;
 };
 
 // A comparison of two Ints found where they lie, as IntPlace finds them.
