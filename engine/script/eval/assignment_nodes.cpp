@@ -30,6 +30,8 @@ void ObjExprAssign::DecideTarget() {
     targetForm_ = TargetForm::kName;
   else if (category == kCategoryIndexExpr && !op[0] && static_cast<ObjExprIndex*>(target)->ReadsInPlace())
     targetForm_ = TargetForm::kIntElement;
+  else if (category == kCategoryMemberExpr && op[0] && plainTarget_.Holds(target))
+    targetForm_ = TargetForm::kMember;
 }
 
 VariableName* ObjExprAssign::LocalVariable(ObjEnvironment* env) {
@@ -69,34 +71,35 @@ bool ObjExprAssign::StepIntLocal(VariableName* variable, TaggedValue& out) {
   return true;
 }
 
-bool ObjExprAssign::MayStepIntLocal() {
+bool ObjExprAssign::MayStepInt() {
   if (targetForm_ == TargetForm::kUnknown) DecideTarget();
-  return intStep_ && value && targetForm_ == TargetForm::kName && valueRead_.MayBePlaced(value);
+  return intStep_ && value && (targetForm_ == TargetForm::kName || targetForm_ == TargetForm::kMember) &&
+         valueRead_.MayBePlaced(value);
+}
+
+// A member's variable is found as the general path finds it (the target
+// runs no code) and, holding its own number, written in place as there.
+bool ObjExprAssign::FindIntStepPlaces(ObjEnvironment* env, VariableName*& variable, const TaggedValue*& given) {
+  if (!steppedInt_) return false;
+  if (targetForm_ == TargetForm::kName) {
+    variable = static_cast<ObjExprName*>(target)->SlotVariable(env);
+  } else if (targetForm_ == TargetForm::kMember) {
+    NamedObject* name = nullptr;
+    TaggedValue reference;
+    variable = static_cast<ObjExpr*>(target)->EvaluateName(env, name, reference) ? PlainNumberVariable(name) : nullptr;
+  } else {
+    return false;
+  }
+  // Read where it lies: a local or a value node runs no code.
+  given = variable ? valueRead_.PlacedValue(value, env) : nullptr;
+  return given != nullptr;
 }
 
 bool ObjExprAssign::StepIntLocalForEffect(ObjEnvironment* env) {
-  if (!steppedInt_ || targetForm_ != TargetForm::kName) return false;
-  VariableName* variable = static_cast<ObjExprName*>(target)->SlotVariable(env);
-  if (!variable || variable->stored.tag != steppedInt_ || variable->declaredType != steppedInt_) return false;
-  // Read where it lies: a local or a value node runs no code.
-  const TaggedValue* given = valueRead_.PlacedValue(value, env);
-  if (!given || given->tag != steppedInt_) return false;
-  Value& held = variable->stored.value;
-  switch (code_) {
-    case BinaryOp::kPlus:
-      PutLowWord(held, held.u + given->value.u);
-      break;
-    case BinaryOp::kMinus:
-      PutLowWord(held, held.u - given->value.u);
-      break;
-    case BinaryOp::kTimes:
-      PutLowWord(held, held.u * given->value.u);
-      break;
-    default:
-      held = given->value;
-      break;
-  }
-  return true;
+  if (targetForm_ != TargetForm::kName) return false;
+  VariableName* variable = nullptr;
+  const TaggedValue* given = nullptr;
+  return FindIntStepPlaces(env, variable, given) && StepIntAt(variable, given);
 }
 
 bool ObjExprAssign::StoreInLocalSlot(VariableName* variable, TaggedValue& out) {
@@ -160,6 +163,7 @@ unsigned long ObjExprAssign::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
       if (applied && current.tag == variable->stored.tag) {
         variable->stored.value = current.value;
         out = current;
+        LearnInt(current.tag);
         return 0;
       }
     } else {

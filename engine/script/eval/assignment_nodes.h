@@ -26,9 +26,43 @@ class ObjExprAssign : public ObjExpr {
   // anything else now or the step has not yet been learned (Evaluate then
   // takes its general way).
   bool StepIntLocalForEffect(ObjEnvironment* env);
-  // Whether StepIntLocalForEffect may ever answer true: the operator has
-  // the fused step, the target is a name and the value a name or constant.
-  bool MayStepIntLocal();
+  // Whether StepIntLocalForEffect or FindIntStepPlaces may ever answer
+  // true: the operator has the fused step, the target is a name (or, for a
+  // compound operator, a member that runs no code) and the value a name or
+  // constant.
+  bool MayStepInt();
+  // The places the fused step works on in `env` once it has been learned:
+  // the target's variable (a local's, or a member's holding its own number)
+  // and where the value lies. A loop whose passes run no code finds them
+  // once; false when the step is not learned yet or the places are not
+  // found here.
+  bool FindIntStepPlaces(ObjEnvironment* env, VariableName*& variable, const TaggedValue*& given);
+  // Whether the places FindIntStepPlaces found both hold the kernel Int
+  // now, which StepIntAt steps.
+  bool StepsIntAt(const VariableName* variable, const TaggedValue* given) const {
+    return variable->stored.tag == steppedInt_ && variable->declaredType == steppedInt_ && given->tag == steppedInt_;
+  }
+  // The fused step on places FindIntStepPlaces found, when both hold the
+  // kernel Int: false, nothing changed, otherwise.
+  bool StepIntAt(VariableName* variable, const TaggedValue* given) const {
+    if (!StepsIntAt(variable, given)) return false;
+    Value& held = variable->stored.value;
+    switch (code_) {
+      case BinaryOp::kPlus:
+        PutLowWord(held, held.u + given->value.u);
+        break;
+      case BinaryOp::kMinus:
+        PutLowWord(held, held.u - given->value.u);
+        break;
+      case BinaryOp::kTimes:
+        PutLowWord(held, held.u * given->value.u);
+        break;
+      default:
+        held = given->value;
+        break;
+    }
+    return true;
+  }
 
   char op[5] = {};
   NamedObject* target = nullptr;
@@ -69,6 +103,6 @@ class ObjExprAssign : public ObjExpr {
   DirectOperand valueRead_;
   // The target when it is a name, or an element that StoreIntElement may
   // store into, found once: the target stays what the compiler made it.
-  enum class TargetForm : unsigned char { kUnknown, kName, kIntElement, kOther };
+  enum class TargetForm : unsigned char { kUnknown, kName, kIntElement, kMember, kOther };
   TargetForm targetForm_ = TargetForm::kUnknown;
 };

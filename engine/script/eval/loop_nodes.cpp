@@ -46,6 +46,180 @@ void EvaluateAll(ObjEnvironment* env, List<NamedObject*>& list) {
 
 }  // namespace
 
+// ---- loops whose passes run no code ---------------------------------------------------
+
+namespace {
+
+// An Int operand of a loop's test, found once where it lies: a local's
+// slot, a value node's value, or an Int element of a named collection with
+// the place of its index. While the passes of a loop run no code (a test
+// of such operands, a step of an Int local), these places stay where they
+// are; what they hold is read again at each pass.
+class IntPlace {
+ public:
+  // Each field is set here before it is read: a loop finds its places at
+  // every start, so they are not cleared first.
+  bool Find(NamedObject* operand, ObjEnvironment* env) {
+    element_ = nullptr;
+    read_ = nullptr;
+    switch (CategoryOf(operand)) {
+      case kCategoryExprName:
+        value_ = static_cast<ObjExprName*>(operand)->LocalValue(env);
+        return value_ != nullptr;
+      case kCategoryObjectValue:
+        value_ = &static_cast<ObjectValue*>(operand)->value;
+        return true;
+      case kCategoryIndexExpr:
+        element_ = static_cast<ObjExprIndex*>(operand);
+        return element_->ReadsInPlace() && element_->ViewIntElements(env, elements_);
+      default:
+        return false;
+    }
+  }
+  // False when the place holds no Int now, or the index lies outside the
+  // elements (the general path then reports it).
+  bool Read(TypeTag* intTag, int32_t& out) {
+    if (!element_) {
+      if (value_->tag != intTag) return false;
+      out = value_->value.i;
+      return true;
+    }
+    const TaggedValue* index = elements_.index;
+    if (index->tag != intTag || uint32_t(index->value.i) >= elements_.count) return false;
+    read_ = elements_.data + elements_.head + size_t(uint32_t(index->value.i)) * elements_.size;
+    std::memcpy(&out, read_, sizeof out);
+    return true;
+  }
+  // The element read last is the one its node selected last.
+  void Leave() {
+    if (element_ && read_) element_->NoteSelected(read_);
+  }
+
+ private:
+  const TaggedValue* value_;
+  ObjExprIndex* element_;
+  ObjExprIndex::IntElements elements_;
+  char* read_;
+};
+
+// A comparison of two Ints found where they lie, as IntPlace finds them.
+class IntTestInPlace {
+ public:
+  bool Find(NamedObject* condition, ObjEnvironment* env) {
+    if (CategoryOf(condition) != kCategoryBinary) return false;
+    auto* test = static_cast<ObjExprBinary*>(condition);
+    code_ = test->code;
+    return code_ >= BinaryOp::kEqual && code_ <= BinaryOp::kGreaterEqual && test->left && test->right &&
+           first_.Find(test->left, env) && second_.Find(test->right, env);
+  }
+  // False when an operand holds no Int in place at this pass.
+  bool Holds(TypeTag* intTag, bool& holds) {
+    int32_t a = 0, b = 0;
+    if (!first_.Read(intTag, a) || !second_.Read(intTag, b)) return false;
+    holds = CompareInts(code_, a, b);
+    return true;
+  }
+  void Leave() {
+    first_.Leave();
+    second_.Leave();
+  }
+
+ private:
+  BinaryOp code_ = BinaryOp::kNone;
+  IntPlace first_;
+  IntPlace second_;
+};
+
+// The step of an Int local by one ("i++", "i--"), found once in its slot.
+class IntCounterInPlace {
+ public:
+  bool Find(NamedObject* step, ObjEnvironment* env) {
+    if (CategoryOf(step) != kCategoryBinary) return false;
+    auto* binary = static_cast<ObjExprBinary*>(step);
+    if ((binary->code != BinaryOp::kIncrement && binary->code != BinaryOp::kDecrement) || binary->right ||
+        CategoryOf(binary->left) != kCategoryExprName)
+      return false;
+    by_ = binary->code == BinaryOp::kIncrement ? 1u : ~0u;
+    variable_ = static_cast<ObjExprName*>(binary->left)->SlotVariable(env);
+    return variable_ != nullptr;
+  }
+  // Whether the local holds an Int of its own now, which Step steps.
+  bool Steps(TypeTag* intTag) const {
+    return variable_->stored.tag == intTag && variable_->declaredType == intTag;
+  }
+  // An Int steps by one with a 32-bit wrap, as its own operator does.
+  void Step() { PutLowWord(variable_->stored.value, variable_->stored.value.u + by_); }
+
+ private:
+  VariableName* variable_ = nullptr;
+  uint32_t by_ = 1;
+};
+
+enum class InPlace { kDone, kFailed, kStopped };
+
+// The passes of a while loop testing two Ints where they lie, with a body
+// that steps an Int local by one or no body: nothing in them runs code, so
+// the places are found once. kStopped when a pass found something else in
+// a place before doing anything (the general path goes on from there).
+InPlace WhileInPlace(NamedObject* condition, NamedObject* body, ObjEnvironment* env, TypeTag* intTag) {
+  IntTestInPlace test;
+  IntCounterInPlace counter;
+  if (!intTag || !test.Find(condition, env) || (body && !counter.Find(body, env))) return InPlace::kStopped;
+  InPlace answer = InPlace::kStopped;
+  for (;;) {
+    bool holds = false;
+    if (!test.Holds(intTag, holds)) break;
+    if (!holds) {
+      answer = InPlace::kDone;
+      break;
+    }
+    if (body && !counter.Steps(intTag)) break;
+    if (!TakeScriptStep()) {
+      answer = InPlace::kFailed;
+      break;
+    }
+    if (body) counter.Step();
+  }
+  test.Leave();
+  return answer;
+}
+
+// The passes of a for loop testing two Ints where they lie, stepping an
+// Int local by one, with a body that is a fused Int step of a local (or no
+// body), as WhileInPlace.
+InPlace ForInPlace(NamedObject* condition, ObjExprAssign* assignment, NamedObject* step, ObjEnvironment* env,
+                   TypeTag* intTag) {
+  IntTestInPlace test;
+  IntCounterInPlace counter;
+  VariableName* target = nullptr;
+  const TaggedValue* given = nullptr;
+  if (!intTag || !test.Find(condition, env) || !counter.Find(step, env) ||
+      (assignment && !assignment->FindIntStepPlaces(env, target, given)))
+    return InPlace::kStopped;
+  InPlace answer = InPlace::kStopped;
+  for (;;) {
+    bool holds = false;
+    if (!test.Holds(intTag, holds)) break;
+    if (!holds) {
+      answer = InPlace::kDone;
+      break;
+    }
+    // The body and the counter are asked before the pass: a pass is done
+    // whole or not at all.
+    if (!counter.Steps(intTag) || (assignment && !assignment->StepsIntAt(target, given))) break;
+    if (!TakeScriptStep()) {
+      answer = InPlace::kFailed;
+      break;
+    }
+    if (assignment) assignment->StepIntAt(target, given);
+    counter.Step();
+  }
+  test.Leave();
+  return answer;
+}
+
+}  // namespace
+
 // ---- while and do ----------------------------------------------------------------------
 
 ObjExprWhile::ObjExprWhile(const char* name, NamedNode* parentNode, NamedObject* conditionExpr,
@@ -57,6 +231,11 @@ unsigned long ObjExprWhile::Evaluate(ObjEnvironment* env, TaggedValue& out, unsi
   unsigned long result = 0;
   // A body that steps an Int ("i++") leaves no value and transfers nothing.
   auto* step = CategoryOf(body) == kCategoryBinary ? static_cast<ObjExprBinary*>(body) : nullptr;
+  if (step || !body) {
+    if (!intTag_) intTag_ = KernelTag(kKernelInt);
+    const InPlace run = WhileInPlace(condition, body, env, intTag_);
+    if (run != InPlace::kStopped) return run == InPlace::kDone ? 0 : EvalFailed;
+  }
   bool holds = test_.Holds(condition, env, result);
   while (holds) {
     if (!TakeScriptStep()) return EvalFailed;
@@ -185,9 +364,18 @@ unsigned long ObjExprFor::Evaluate(ObjEnvironment* env, TaggedValue& out, unsign
   // A body that is one assignment may be a fused Int step, which leaves no
   // value and transfers nothing.
   auto* assignment = CategoryOf(body) == kCategoryAssign ? static_cast<ObjExprAssign*>(body) : nullptr;
-  if (assignment && !assignment->MayStepIntLocal()) assignment = nullptr;
+  if (assignment && !assignment->MayStepInt()) assignment = nullptr;
   unsigned long result = 0;
+  // The fused step of a body is learned by its first pass: the passes in
+  // place are tried before it and after it.
+  int triesInPlace = condition && step && (!body || assignment) ? 2 : 0;
   for (;;) {
+    if (triesInPlace > 0) {
+      --triesInPlace;
+      if (!intTag_) intTag_ = KernelTag(kKernelInt);
+      const InPlace run = ForInPlace(condition, assignment, step, env, intTag_);
+      if (run != InPlace::kStopped) return run == InPlace::kDone ? 0 : EvalFailed;
+    }
     if (condition) {
       bool holds = false;
       unsigned long tested = 0;
@@ -347,6 +535,29 @@ class ElementWalk {
   bool Empty() const { return count_ == 0; }
   ObjType* ElementType() const { return element_; }
 
+  // Whether the elements are kernel Ints (`intTag`) lying in an array or
+  // stream, which LoadInt and StoreInt read and write as their four bytes.
+  bool HoldsInts(TypeTag* intTag) const {
+    return (kind_ == kValueArray || kind_ == kValueStream) && element_ && element_ == intTag;
+  }
+  // The current Int element into an Int variable holding an Int, as Load
+  // and the variable's store would leave it; false, nothing read, when the
+  // variable holds anything else now.
+  bool LoadInt(VariableName* variable, TypeTag* intTag) {
+    if (variable->stored.tag != intTag || variable->declaredType != intTag) return false;
+    int32_t element = 0;
+    std::memcpy(&element, Address(), sizeof element);
+    PutLowWord(variable->stored.value, uint32_t(element));
+    return true;
+  }
+  // Writes an Int variable back into the current Int element, as Store
+  // would; false, nothing written, when the variable holds no Int now.
+  bool StoreInt(const VariableName* variable, TypeTag* intTag) {
+    if (variable->stored.tag != intTag) return false;
+    std::memcpy(Address(), &variable->stored.value.i, sizeof(int32_t));
+    return true;
+  }
+
   // The current element as a value of its own.
   void Load(TaggedValue& out) {
     out = TaggedValue();
@@ -396,7 +607,12 @@ class ElementWalk {
  private:
   char* Address() {
     if (kind_ == kValueTuple) return block_ + member_->offset;
-    return block_ + element_->HeadOffset() + size_t(index_) * ElementSize(element_);
+    // The element type of an array or stream stays: its layout is asked once.
+    if (!elementSize_) {
+      elementHead_ = size_t(element_->HeadOffset());
+      elementSize_ = ElementSize(element_);
+    }
+    return block_ + elementHead_ + size_t(index_) * elementSize_;
   }
 
   ValueType kind_ = kValueVoid;
@@ -408,6 +624,8 @@ class ElementWalk {
   ObjType* tuple_ = nullptr;
   ObjTupleEleName* member_ = nullptr;
   ChildCursor* cursor_ = nullptr;
+  size_t elementHead_ = 0;
+  size_t elementSize_ = 0;
 };
 
 // The collection's own storage when it is a name the running code can
@@ -434,9 +652,16 @@ unsigned long RunForeach(ObjExprForeach* loop, ObjEnvironment* env, ElementWalk&
   ObjEnvironment* inner = EnterFrame(env);
   ObjExprLocalName* declaration = loop->loopVariable;
   ValueMemberName* variable = inner->BindVariable(declaration, declaration->declaredType);
+  // Int elements pass to and from an Int variable as their four bytes.
+  TypeTag* intTag = KernelTag(kKernelInt);
+  const bool ints = intTag && walk.HoldsInts(intTag);
   TaggedValue element;
-  walk.Load(element);
-  variable->SetValue(element);
+  auto load = [&] {
+    if (ints && walk.LoadInt(variable, intTag)) return;
+    walk.Load(element);
+    variable->SetValue(element);
+  };
+  load();
   unsigned long result = 0;
   for (;;) {
     if (!TakeScriptStep()) {
@@ -445,12 +670,11 @@ unsigned long RunForeach(ObjExprForeach* loop, ObjEnvironment* env, ElementWalk&
     }
     // A failing body does not end the loop.
     result = loop->body->Evaluate(inner, out, 1);
-    walk.Store(variable->stored);
+    if (!ints || !walk.StoreInt(variable, intTag)) walk.Store(variable->stored);
     if (AfterBody(loop, result, out) == Pass::kEnd) break;
     out.Clearance();
     if (!walk.Advance()) break;
-    walk.Load(element);
-    variable->SetValue(element);
+    load();
   }
   LeaveFrame(inner);
   return result;

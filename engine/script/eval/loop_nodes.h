@@ -22,6 +22,9 @@ class ObjExprWhile : public ObjExpr {
 
  private:
   DirectCondition test_;
+  // The kernel Int, asked once: kernel types live as long as the compiled
+  // code does.
+  TypeTag* intTag_ = nullptr;
 };
 
 class ObjExprDo : public ObjExpr {
@@ -61,6 +64,8 @@ class ObjExprFor : public ObjExpr {
   ObjExprBinary* SingleOperatorStep();
 
   DirectCondition test_;
+  // The kernel Int, asked once, as a while loop does.
+  TypeTag* intTag_ = nullptr;
 };
 
 // foreach (variable in collection): over the characters of a text, the

@@ -880,36 +880,77 @@ bool TellsNoOneOfChanges(NamedObject* holder) {
 
 }  // namespace
 
+// Asked once: the operands stay what the compiler made them.
 bool ObjExprIndex::ReadsInPlace() {
-  const unsigned long collected = CategoryOf(collection);
-  const unsigned long indexed = CategoryOf(index);
-  return (collected == kCategoryExprName || collected == kCategoryMemberName) &&
-         (indexed == kCategoryExprName || indexed == kCategoryObjectValue);
+  if (readsInPlace_ < 0) {
+    const unsigned long collected = CategoryOf(collection);
+    const unsigned long indexed = CategoryOf(index);
+    readsInPlace_ = (collected == kCategoryExprName || collected == kCategoryMemberName) &&
+                    (indexed == kCategoryExprName || indexed == kCategoryObjectValue);
+  }
+  return readsInPlace_ == 1;
 }
 
-char* ObjExprIndex::IntElementInPlace(ObjEnvironment* env, NamedObject*& holder) {
-  NamedObject* name = nullptr;
-  TaggedValue attribute;
-  holder = static_cast<ObjExpr*>(collection)->EvaluateName(env, name, attribute);
+inline VariableName* ObjExprIndex::KeptCollection(ObjEnvironment* env, NamedObject*& holder) {
+  if (keptCollection_.Empty()) return nullptr;
+  NamedObject* owner = env ? env->OwnerObject() : nullptr;
+  const HeldCollection* kept = owner ? keptCollection_.At(SearchStamp::Of(owner)) : nullptr;
+  if (!kept) return nullptr;
+  holder = kept->holder;
+  return kept->variable;
+}
+
+// A member name finds its variable from the running code's owner outward:
+// what it found holds while that owner, its class, the classes and the
+// name tables stay (as the member name's own kept answer does).
+void ObjExprIndex::KeepCollection(ObjEnvironment* env, NamedObject* holder, NamedObject* name) {
+  keptCollection_.Forget();
+  if (CategoryOf(collection) != kCategoryMemberName || CategoryOf(name) != kCategoryVariableName) return;
+  if (NamedObject* owner = env ? env->OwnerObject() : nullptr)
+    keptCollection_.Keep(SearchStamp::Of(owner), {holder, static_cast<VariableName*>(name)});
+}
+
+bool ObjExprIndex::ViewIntElements(ObjEnvironment* env, NamedObject*& holder, IntElements& view) {
   ObjType* type = nullptr;
   void* block = nullptr;
-  if (!holder || !name || !CollectionOf(name, holder, attribute, type, block) || !block) return nullptr;
-  Elements view;
+  if (VariableName* kept = KeptCollection(env, holder)) {
+    type = kept->stored.Type();
+    block = kept->stored.value.p;
+  } else {
+    NamedObject* name = nullptr;
+    TaggedValue attribute;
+    holder = static_cast<ObjExpr*>(collection)->EvaluateName(env, name, attribute);
+    if (!holder || !name || !CollectionOf(name, holder, attribute, type, block)) return false;
+    KeepCollection(env, holder, name);
+  }
+  if (!block) return false;
+  Elements elements;
   const uint64_t epoch = ClassEpoch();
   if (type && type == viewedArray_ && epoch == viewedEpoch_) {
-    view = {viewedElement_, viewedCount_, static_cast<char*>(block)};
+    elements = {viewedElement_, viewedCount_, static_cast<char*>(block)};
   } else {
-    if (!ViewElements(type, block, view)) return nullptr;
+    if (!ViewElements(type, block, elements)) return false;
     // An array's type fixes its element type and count; a stream's count
     // lies in its block.
     viewedArray_ = type->KnownKind() == kValueArray ? type : nullptr;
     viewedEpoch_ = epoch;
-    viewedElement_ = view.type;
-    viewedCount_ = view.count;
+    viewedElement_ = elements.type;
+    viewedCount_ = elements.count;
   }
-  int32_t at = 0;
-  if (view.type != IntTag() || !IndexInPlace(env, at) || uint32_t(at) >= view.count) return nullptr;
-  return IntElementAt(view.type, view.data, uint32_t(at));
+  if (elements.type != IntTag()) return false;
+  if (!intElementSize_) {
+    intElementHead_ = size_t(elements.type->HeadOffset());
+    intElementSize_ = ElementSize(elements.type);
+  }
+  view = {elements.data, elements.count, intElementHead_, intElementSize_, indexRead_.PlacedValue(index, env)};
+  return view.index != nullptr;
+}
+
+char* ObjExprIndex::IntElementInPlace(ObjEnvironment* env, NamedObject*& holder) {
+  IntElements view;
+  if (!ViewIntElements(env, holder, view) || view.index->tag != IntTag()) return nullptr;
+  const auto at = uint32_t(view.index->value.i);
+  return at < view.count ? view.data + view.head + size_t(at) * view.size : nullptr;
 }
 
 bool ObjExprIndex::ReadIntInPlace(ObjEnvironment* env, int32_t& value) {

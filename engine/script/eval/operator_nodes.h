@@ -340,6 +340,28 @@ class ObjExprIndex : public ObjExpr {
   // The kernel Int, asked once: kernel types live as long as the compiled
   // code does.
   TypeTag* IntTag();
+  // Where the Int elements of the named collection lie now, with the place
+  // of the index (a local's slot or a value node's value) that selects
+  // one. A loop whose passes run no code reads them there at each pass
+  // instead of finding the collection again. False when the collection
+  // holds no Int elements here or the index lies in no such place.
+  struct IntElements {
+    char* data = nullptr;
+    uint32_t count = 0;
+    size_t head = 0;
+    size_t size = 0;
+    const TaggedValue* index = nullptr;
+  };
+  bool ViewIntElements(ObjEnvironment* env, IntElements& view) {
+    NamedObject* holder = nullptr;
+    return ViewIntElements(env, holder, view);
+  }
+  // Takes the Int element at `element` as the one the last evaluation
+  // selected, as ReadIntInPlace does.
+  void NoteSelected(char* element) {
+    lastElementType = IntTag();
+    lastElement = element;
+  }
 
   NamedObject* collection = nullptr;
   NamedObject* index = nullptr;
@@ -354,11 +376,17 @@ class ObjExprIndex : public ObjExpr {
   // Where the element ReadIntInPlace reads lies, with the holder the
   // collection was found in; null when it has no such element.
   char* IntElementInPlace(ObjEnvironment* env, NamedObject*& holder);
+  bool ViewIntElements(ObjEnvironment* env, NamedObject*& holder, IntElements& view);
   // The element `at` of a reading, and its value (owned): an Int element is
   // placed by the size its type gave once and read as its four bytes.
   char* IntElementAt(ObjType* type, char* data, uint32_t at);
   void LoadIntOrElement(ObjType* type, char* at, TaggedValue& out);
   unsigned long EvaluateCopy(ObjEnvironment* env, TaggedValue& out);
+  // The variable holding the collection as the last search of a member
+  // name found it, with the object the search answered, when that answer
+  // still holds for the running code's owner; null otherwise.
+  VariableName* KeptCollection(ObjEnvironment* env, NamedObject*& holder);
+  void KeepCollection(ObjEnvironment* env, NamedObject* holder, NamedObject* name);
 
   // The element last selected: its type and address inside storage that
   // outlives the evaluation (null when the collection was a copy).
@@ -371,6 +399,12 @@ class ObjExprIndex : public ObjExpr {
   // What the array type a collection had last gives of its elements, while
   // the class epoch stays (it moves when any type goes): the elements of
   // that type again are viewed without asking it.
+  struct HeldCollection {
+    NamedObject* holder = nullptr;
+    VariableName* variable = nullptr;
+  };
+  FoundAgain<HeldCollection> keptCollection_;
+  signed char readsInPlace_ = -1;
   ObjType* viewedArray_ = nullptr;
   uint64_t viewedEpoch_ = 0;
   ObjType* viewedElement_ = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/core/memory.h"
 #include "engine/core/work_counts.h"
 #include "engine/script/eval/block.h"
+#include "engine/script/eval/eval_context.h"
 #include "engine/script/types/native_arguments.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_frozen_class.h"
@@ -496,6 +497,25 @@ static uint64_t LockEntriesOf(Compiled& compiled, const char* name) {
 
 // Locals and parameters are read and written without the global lock: the
 // lock is taken as often for a loop of 10 rounds as for one of 2000.
+// A loop whose passes run where its Ints lie (a counted for, a while
+// testing a local or an element) still takes a step of the budget for each.
+TEST(CompileAndRunLocals, TheStepBudgetStopsLoopsThatRunTheirPassesInPlace) {
+  Compiled compiled(
+      "v : Int[2]; n : Int = 0;"
+      " func down(): Int { i : Int = 0; while (i < 1) i--; return 1; }"
+      " func element(): Int { i : Int = 0; while (v[0] < 1) i++; return 1; }"
+      " func counted(): Int { s : Int = 0; i : Int = 0; for (i = 0; i < 1; i--) s += 1; return 1; }"
+      " func member(): Int { i : Int = 0; for (i = 0; i < 1; i--) n += 1; return 1; }");
+  ASSERT_EQ(compiled.Keys(), "");
+  for (const char* method : {"down", "element", "counted", "member"}) {
+    SCOPED_TRACE(method);
+    SetScriptStepBudget(100000);
+    compiled.RunInt(method);
+    EXPECT_TRUE(ScriptStepBudgetExhausted());
+    SetScriptStepBudget(0);
+  }
+}
+
 TEST(CompileAndRunLocals, LocalsAndParametersTakeNoGlobalLock) {
   Compiled compiled(
       "func sum(n: Int): Int { s: Int = 0; i: Int = 0; v: Int[2] = (1, 2);"
