@@ -170,7 +170,7 @@ bool SYCompiler::SkipToSemicolonAndOne() {
 
 void SYCompiler::NeedsClassFileRead() {
   if (!currentOwner || !(currentOwner->flags & kObjOtherFile)) return;
-  if (ObjMeltedClass* melted = AsMeltedClass(currentOwner->MyClass())) melted->readsClassFile = true;
+  if (ObjMeltedClass* melted = AsMeltedClass(currentOwner->MyClass())) melted->classFlags |= kClassReadsClassFile;
 }
 
 // ---- Data-only loads ----------------------------------------------------------------------
