@@ -5,8 +5,9 @@
 # prints the ratio of the CPU times (user + system) of the repeated runs,
 # each less what a process that runs the program once takes (so that, as
 # in bench_script, neither the start-up nor a first run that fills the
-# program's data counts), and of the peak memory (maximum resident set)
-# less what a process that does nothing takes. Last, both load a generated
+# program's data counts), and for the programs that hold much data of the
+# peak memory (maximum resident set) less what a process that does nothing
+# takes. Last, both load a generated
 # file of 80,000 objects: the player an
 # application file of object declarations, Lua one table constructor:
 #   <work>: engine / Lua 5.4 ratio = <x>
@@ -100,6 +101,11 @@ read -r wym_base_cpu wym_base_kb < <(measure "$wym" "$work/empty.yobj")
 read -r lua_base_cpu lua_base_kb < <(measure lua5.4 "$work/drive.lua" "$work/empty.lua" 1)
 echo "empty process: wym ${wym_base_cpu} s ${wym_base_kb} kB, lua5.4 ${lua_base_cpu} s ${lua_base_kb} kB"
 
+# The programs that hold much data, whose peak memory bench_script compares
+# too. The others use less than the player's resident size moves from one
+# start to the next (about a megabyte), so their difference says nothing.
+heavy="ObjectLifecycle StringMap"
+
 works=("$@")
 if [ ${#works[@]} -eq 0 ]; then
   for f in "$here"/programs/*.ybody; do works+=("$(basename "$f" .ybody)"); done
@@ -128,7 +134,9 @@ for name in "${works[@]}"; do
   lines+=("$name: engine / Lua 5.4 ratio = $(ratio "$wym_net" "$lua_net")")
   lua_mem=$((lua_kb - lua_base_kb))
   wym_mem=$((wym_kb - wym_base_kb))
-  if [ $lua_mem -gt 256 ]; then lines+=("$name memory: engine / Lua 5.4 ratio = $(ratio "$wym_mem" "$lua_mem")"); fi
+  if [[ " $heavy " == *" $name "* ]]; then
+    lines+=("$name memory: engine / Lua 5.4 ratio = $(ratio "$wym_mem" "$lua_mem")")
+  fi
 done
 # Loading: the same objects as ScriptY declarations and as a Lua table.
 awk -v yobj="$work/data.yobj" -v lua="$work/data.lua" 'BEGIN {

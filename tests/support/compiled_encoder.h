@@ -18,6 +18,10 @@ namespace compiled_encoder {
 inline constexpr char kTagWym[] = "@W@Y@M@";
 inline constexpr char kTagUlm[] = "@U@L@M@";
 
+// A text of the format holds at most this many bytes (a 16-bit length): a
+// longer body is written coded, entry by entry, or not at all.
+inline constexpr size_t kMaxCompiledString = 0xFFFF;
+
 inline void WriteCompiledString(ByteWriter& out, const std::string& text) {
   out.U16(uint16_t(text.size()));
   out.Bytes({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
@@ -309,7 +313,8 @@ inline bool CodeEntry(ByteWriter& out, const std::string& entry) {
 // The compiled twin of an object or application file: "[persistent]
 // object|class name [: class [(arguments)] [at "place"]] [{ body }]"; an
 // object without a class is written with the class "Void". Another first
-// word gives a body that is no object.
+// word gives a body that is no object. Empty when a body too long for a
+// text cannot be coded.
 inline std::vector<uint8_t> EncodeScriptFile(const std::string& text, const char* tag = kTagWym) {
   ByteWriter out;
   WriteCompiledHeader(out, tag, 0);
@@ -350,13 +355,15 @@ inline std::vector<uint8_t> EncodeScriptFile(const std::string& text, const char
     out.Bytes(coded.Data());
     return out.Data();
   }
+  if (body.size() - 1 > kMaxCompiledString) return {};
   out.U8(242);
   WriteCompiledString(out, body.substr(0, body.size() - 1));
   return out.Data();
 }
 
 // The compiled twin of a class file: "class name [: super] [{ body }]",
-// the body kept as source text.
+// the body kept as source text, or coded when it is too long for a text.
+// Empty when a file cannot be written.
 inline std::vector<uint8_t> EncodeClassFile(const std::string& text, const char* tag = kTagWym) {
   ByteWriter out;
   WriteCompiledHeader(out, tag, 0);
@@ -374,6 +381,12 @@ inline std::vector<uint8_t> EncodeClassFile(const std::string& text, const char*
     return out.Data();
   }
   const std::string body = scan.Balanced('{', '}');
+  if (body.size() - 2 > kMaxCompiledString) {
+    ByteWriter coded;
+    if (!CodeBody(coded, body.substr(1, body.size() - 2))) return {};
+    out.Bytes(coded.Data());
+    return out.Data();
+  }
   out.U8(242);
   WriteCompiledString(out, body.substr(1, body.size() - 2));
   return out.Data();

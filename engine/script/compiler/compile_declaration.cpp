@@ -170,7 +170,7 @@ bool SYCompiler::SkipToSemicolonAndOne() {
 
 void SYCompiler::NeedsClassFileRead() {
   if (!currentOwner || !(currentOwner->flags & kObjOtherFile)) return;
-  if (ObjMeltedClass* melted = AsMeltedClass(currentOwner->MyClass())) melted->readsClassFile = true;
+  if (ObjMeltedClass* melted = AsMeltedClass(currentOwner->MyClass())) melted->classFlags |= kClassReadsClassFile;
 }
 
 // ---- Data-only loads ----------------------------------------------------------------------
@@ -970,8 +970,10 @@ NamedObject* SYCompiler::CreateObject(bool hypertextTag, bool persistent, bool p
   }
   // A conversion may copy the object, so it waits until the body has been
   // read; the other objects are the attribute's value while it is read.
-  const bool convertedLater = !reopened && ConvertedForAttribute(owner, object);
-  if (!reopened && !convertedLater) AssignToAttribute(owner, object);
+  // Most objects are named after no attribute: one search tells.
+  const bool forAttribute = !reopened && DeclaredAttribute(owner, object);
+  const bool convertedLater = forAttribute && ConvertedForAttribute(owner, object);
+  if (forAttribute && !convertedLater) AssignToAttribute(owner, object);
   if (!predefine && !reopened) {
     // Data runs no constructor.
     const bool callsConstructor = !DataOnly();

@@ -510,7 +510,7 @@ ObjType* SYCompiler::ImportScriptClass(const char* className) {
   }
   if (ObjMeltedClass* melted = AsMeltedClass(cls); melted && created && prototype) {
     prototype->Remove();
-    melted->prototype = prototype;
+    melted->SetPrototype(prototype);
     for (ObjMeltedClass* m = melted; m; m = AsMeltedClass(m->SuperClass())) m->instances.Clearance();
     melted->referringNames.Clearance();
   }

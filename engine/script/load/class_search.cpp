@@ -132,7 +132,7 @@ void CopyMember(VariableName* member, const char* keptName, NamedObject* object,
 // Instances listed while a prototype was built are none: the prototype is
 // the class's own.
 void ForgetPrototypeInstance(ObjMeltedClass* melted) {
-  for (ObjMeltedClass* m = melted; m; m = AsMeltedClass(m->SuperClass())) m->instances.Remove(melted->prototype);
+  for (ObjMeltedClass* m = melted; m; m = AsMeltedClass(m->SuperClass())) m->instances.Remove(melted->Prototype());
 }
 
 }  // namespace
@@ -310,7 +310,7 @@ ObjType* SYCompiler::ImportOpenClass(const char* className, const std::string& p
       }
       if (prototype) {
         if (IsCompiledPath(path)) MarkCompiledForm(prototype);
-        melted->prototype = prototype;
+        melted->SetPrototype(prototype);
         ForgetPrototypeInstance(melted);
         LetObjectsCopyPrototype(melted, path);
       }
@@ -323,11 +323,11 @@ ObjType* SYCompiler::ImportOpenClass(const char* className, const std::string& p
 void SYCompiler::LetObjectsCopyPrototype(ObjMeltedClass* melted, const std::string& path) {
   // A text or a compiled file is read as a whole; only a source file has a
   // time to tell a change by.
-  if (!melted || !melted->prototype || path.empty() || IsCompiledPath(path)) return;
+  if (!melted || !melted->Prototype() || path.empty() || IsCompiledPath(path)) return;
   ObjMeltedClass::ClassFileFacts& facts = melted->Facts();
   std::tie(facts.prototypeFileTime, facts.prototypeFileSize) = FileStamp(path.c_str());
   facts.prototypeFilePass = CurrentLoopPass();
-  facts.fillsByCopy = !melted->readsClassFile && facts.prototypeFileTime != 0;
+  facts.fillsByCopy = !(melted->classFlags & kClassReadsClassFile) && facts.prototypeFileTime != 0;
 }
 
 namespace {
@@ -336,8 +336,8 @@ namespace {
 const ObjMeltedClass::PrototypeLayout& LayoutOfPrototype(ObjMeltedClass* melted) {
   ObjMeltedClass::PrototypeLayout& layout = melted->Facts().prototypeLayout;
   if (layout.epoch == ClassEpoch()) return layout;
-  const std::vector<VariableName*> members = PrototypeMembers(melted->prototype);
-  layout.holdsMoreThanMembers = members.empty() && melted->prototype->firstChild;
+  const std::vector<VariableName*> members = PrototypeMembers(melted->Prototype());
+  layout.holdsMoreThanMembers = members.empty() && melted->Prototype()->firstChild;
   layout.ownMembers.clear();
   layout.memberNames.clear();
   for (VariableName* member : members)
@@ -371,7 +371,7 @@ bool ClassFileUnchanged(ObjMeltedClass* melted) {
 // members and the file is as it was when the prototype was read. A file
 // that changed sends the class back to reading it for each object.
 const ObjMeltedClass::PrototypeLayout* PrototypeCopies(ObjMeltedClass* melted) {
-  if (!melted->KnownFacts().fillsByCopy || !melted->prototype) return nullptr;
+  if (!melted->KnownFacts().fillsByCopy || !melted->Prototype()) return nullptr;
   const ObjMeltedClass::PrototypeLayout& layout = LayoutOfPrototype(melted);
   if (layout.holdsMoreThanMembers || !ClassFileUnchanged(melted)) {
     melted->Facts().fillsByCopy = false;
@@ -428,7 +428,7 @@ void CopyPrototypeChain(ObjType* type, NamedObject* object, bool& fresh, bool ke
 }  // namespace
 
 bool SYCompiler::FillFromPrototype(NamedObject* object, ObjMeltedClass* melted) {
-  if (object == melted->prototype) return false;
+  if (object == melted->Prototype()) return false;
   const ObjMeltedClass::PrototypeLayout* members = PrototypeCopies(melted);
   if (!members) return false;
   // The super classes' files first, as reading this file would have them.
@@ -490,7 +490,7 @@ void SYCompiler::FillFromClassFiles(NamedObject* object, ObjType* cls) {
   // A class whose native base makes no objects of its own (the application
   // class) had no prototype to compile its methods into when it was
   // imported: its first instance compiles them.
-  const bool compilesClass = !melted->prototype && melted->FirstInstance() == object;
+  const bool compilesClass = !melted->Prototype() && melted->FirstInstance() == object;
   if (compilesClass) melted->classFlags &= ~kClassImported;
   const std::string savedClassPath = classPath;
   if (!inText) classPath = GetFilePath(path.c_str());

@@ -456,7 +456,7 @@ ObjType* NamedObject::WriteObjectHeader(NamedObject*& classFileObject, const cha
   const std::string className = type ? HeaderClassName(type, named) : std::string();
   Put(f, lines, className);
   if (ObjMeltedClass* melted = AsMeltedClass(named); melted && melted->SourceFile()) {
-    classFileObject = melted->prototype;
+    classFileObject = melted->Prototype();
     std::string folder = GetFilePath(melted->SourceFile());
     for (char& c : folder)
       if (c == '\\') c = '/';

@@ -48,8 +48,8 @@ ObjMeltedClass::ObjMeltedClass(const char* name, NamedObject* owner, ObjType* su
 
 void ObjMeltedClass::BeforeChildClearance() {
   // Names and instances inside the class may still release it while it goes.
-  clearing = true;
-  if (prototype) {
+  classFlags |= kClassClearing;
+  if (NamedObject* prototype = Prototype()) {
     // The prototype is an instance of this very class: while it goes, no
     // class list is updated and no class freed, and its exit block does
     // not run.
@@ -58,7 +58,7 @@ void ObjMeltedClass::BeforeChildClearance() {
     prototype->flags |= kObjExitDone;
     prototype->Remove();
     TreeNode::Free(prototype);
-    prototype = nullptr;
+    facts_->prototype = nullptr;
     if (g_scriptContext) g_scriptContext->StateFlags = saved;
   }
   ObjClass::BeforeChildClearance();
@@ -155,6 +155,10 @@ void ObjMeltedClass::AddInstance(NamedObject* object) {
   for (ObjMeltedClass* type = this; type; type = AsMeltedClass(type->SuperClass())) {
     if (!type->instances.Append(object)) return;
   }
+}
+
+void ObjMeltedClass::SetPrototype(NamedObject* object) {
+  if (object || facts_) Facts().prototype = object;
 }
 
 ObjMeltedClass::ClassFileFacts& ObjMeltedClass::Facts() {

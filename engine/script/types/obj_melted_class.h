@@ -18,6 +18,12 @@
 
 struct NumberArguments;
 
+// Class flag bits of melted classes. The class file's body gives its
+// objects more than members with literal start values (objects, blocks,
+// assignments, computed start values); the class is being freed. Kept in
+// the class flags so that the own class of each declared object stays small.
+enum : unsigned long { kClassReadsClassFile = 0x100, kClassClearing = 0x200 };
+
 class ObjMeltedClass : public ObjClass {
  public:
   // Owned by `owner`, or by the class library without one. With a super
@@ -53,17 +59,15 @@ class ObjMeltedClass : public ObjClass {
   // Keeps a copy of the file the class was read from.
   void SetClassFile(const char* path);
   // No instance and no referring name, and not already being freed.
-  bool Unused() { return instances.Empty() && referringNames.Empty() && !clearing; }
+  bool Unused() { return instances.Empty() && referringNames.Empty() && !(classFlags & kClassClearing); }
 
   // In the order they were made: the first is the class's stand-in object.
   OrderedPointerSet<NamedObject*> instances;
   CountedPointerSet<ObjExpr*> referringNames;
   // The object built from the class's specification when it was imported
   // from a class file; detached from the tree and owned by the class.
-  NamedObject* prototype = nullptr;
-  // The class file's body gives its objects more than members with literal
-  // start values (objects, blocks, assignments, computed start values).
-  bool readsClassFile = false;
+  NamedObject* Prototype() const { return facts_ ? facts_->prototype : nullptr; }
+  void SetPrototype(NamedObject* object);
   // What copying the prototype needs, found once for each class epoch: the
   // prototype's members that the class itself declares, whether the
   // prototype holds anything besides members, and the class's "enter" block.
@@ -81,6 +85,7 @@ class ObjMeltedClass : public ObjClass {
   struct ClassFileFacts {
     // A copy of the file the class was read from (MemFree'd with the class).
     char* classFile = nullptr;
+    NamedObject* prototype = nullptr;
     // A class declared inside a compiled object file has no file of its
     // own: the text of its declaration, read again into each object made
     // of it.
@@ -107,8 +112,6 @@ class ObjMeltedClass : public ObjClass {
   static unsigned long RunBody(NamedObject* body, TypeIO* io, ObjEnvironment* frame, bool accepted,
                                TaggedValue& result);
 
-  // Beside readsClassFile, so that the two share one word.
-  bool clearing = false;
   std::unique_ptr<ClassFileFacts> facts_;
 };
 

@@ -142,13 +142,13 @@ bool ObjFrozenName::IsDefaultValue(TaggedValue& value, NamedObject* object) {
 
 VariableName::VariableName(const char* name, NamedNode* parentNode, ObjType* type)
     : ObjName(kValueRef, name, parentNode), declaredType(type), stored(type, ZeroValue()) {
-  storedKind = type ? type->GetValueType() : kValueVoid;
+  ownsBlock_ = type && OwnsBlock(type->GetValueType());
   AddReferringName(TrackedMeltedClass(type), this);
 }
 
 VariableName::VariableName(UnlistedNode unlisted, ObjType* type)
     : ObjName(kValueRef, unlisted), declaredType(type), stored(type, ZeroValue()) {
-  storedKind = type ? type->GetValueType() : kValueVoid;
+  ownsBlock_ = type && OwnsBlock(type->GetValueType());
   AddReferringName(TrackedMeltedClass(type), this);
 }
 
@@ -166,7 +166,7 @@ void* VariableName::RefObjectDeleted(NamedObject* deleted) {
 }
 
 void VariableName::ReleaseValue() {
-  if (OwnsBlock(storedKind) && stored.value.p) ClearVal(stored.tag, stored.value, false);
+  if (ownsBlock_ && stored.value.p) ClearVal(stored.tag, stored.value, false);
   stored = TaggedValue();
 }
 
@@ -175,7 +175,7 @@ void VariableName::Retype(ObjType* type) {
   KeepHeldClass(nullptr);
   declaredType = type;
   stored = TaggedValue(type, ZeroValue());
-  storedKind = type ? type->GetValueType() : kValueVoid;
+  ownsBlock_ = type && OwnsBlock(type->GetValueType());
 }
 
 void VariableName::Clearance() {
@@ -210,7 +210,7 @@ bool VariableName::SetValue(TaggedValue& value) {
 }
 
 void VariableName::Hold(TaggedValue& value, bool copy) {
-  if (OwnsBlock(storedKind) && stored.value.p) ClearVal(stored.tag, stored.value, false);
+  if (ownsBlock_ && stored.value.p) ClearVal(stored.tag, stored.value, false);
   stored = value;
   // A copy that failed must not share the caller's block.
   if (copy && DeepCopy(stored, value) < 0) stored = TaggedValue();
@@ -231,7 +231,7 @@ void VariableName::Hold(TaggedValue& value, bool copy) {
     if (block.p) std::memset(block.p, 0, size ? size : 1);
     stored = TaggedValue(type, block);
   }
-  storedKind = stored.Kind();
+  ownsBlock_ = OwnsBlock(stored.Kind());
   ObjType* now = stored.tag ? stored.Type() : nullptr;
   KeepHeldClass(now != declaredType ? TrackedMeltedClass(now) : nullptr);
 }

@@ -42,7 +42,9 @@ class ObjName : public ObjExpr {
   using Object::SetValue;
   virtual unsigned long SetValue(void*, TaggedValue&, NamedObject*) { return 0; }
 
-  unsigned long nameFlags = 0;
+  // The flags fit in 32 bits; the word's other half is left to the names
+  // derived from this one (a variable keeps a flag of its own there).
+  uint32_t nameFlags = 0;
 };
 
 class ObjDeclaredName : public ObjName {
@@ -104,6 +106,11 @@ class ObjFrozenName : public ObjName {
 // that is its declared type, or the type of the value it holds, lists it as
 // a referring name and so lives at least as long as the name refers to it.
 class VariableName : public ObjName {
+  // Whether the stored value owns a block (a text, tuple, array, stream or
+  // type); first, so that it fills the tail of the ObjName part and a
+  // declared object's members take a smaller heap block each.
+  bool ownsBlock_ = false;
+
  public:
   VariableName(const char* name, NamedNode* parent, ObjType* type);
   VariableName(UnlistedNode unlisted, ObjType* type);
@@ -149,7 +156,6 @@ class VariableName : public ObjName {
   // its type when the name goes.
   void KeepHeldClass(ObjMeltedClass* now);
 
-  ValueType storedKind;
   ObjMeltedClass* heldClass_ = nullptr;
   const char* keptName_ = nullptr;
 };

@@ -1115,6 +1115,31 @@ TEST_F(CompiledFile, AnApplicationOfCompiledFilesReadsCompiledFormsFirst) {
   host_.Context().appModel = nullptr;
 }
 
+// A body longer than a text of the format holds (65,535 bytes) is written
+// coded, entry by entry; one that cannot be coded gives no file.
+TEST_F(CompiledFile, BodiesLongerThanATextAreWrittenCodedOrNotAtAll) {
+  std::string members;
+  for (int i = 0; i < 6000; ++i) members += "member" + std::to_string(i) + " : Int = " + std::to_string(i) + "; ";
+  ASSERT_GT(members.size(), compiled_encoder::kMaxCompiledString);
+  host_.Context().appModel = Root();
+  unsigned char failed = 0;
+  const std::string main = Write("main.yexe", EncodeScriptFile("object Main { " + members + "};"));
+  ASSERT_EQ(LoadEnvironment(main.c_str(), Root(), failed), Root()) << Log();
+  EXPECT_EQ(ValueText(Root(), "member5999"), "5999");
+
+  Write("Wide.ybin", EncodeClassFile("class Wide : Object { " + members + "}"));
+  std::ofstream(folder_ / "app/Wide.ycls") << "class Wide : Object { };";
+  std::ofstream(folder_ / "app/wide.yobj") << "object wide : Wide { };";
+  NamedObject* wide = LoadObjFromSpec((folder_ / "app/wide.yobj").c_str(), Root(), 0, nullptr, 0);
+  ASSERT_NE(wide, nullptr) << Log();
+  EXPECT_EQ(ValueText(wide, "member0"), "0");
+  EXPECT_EQ(ValueText(wide, "member5999"), "5999");
+
+  EXPECT_TRUE(EncodeScriptFile("object busy : Object { " + members + "enter { member0 = 1; }; };").empty());
+  EXPECT_TRUE(EncodeClassFile("class Busy : Object { " + members + "enter { member0 = 1; }; }").empty());
+  host_.Context().appModel = nullptr;
+}
+
 // ---- Protected files ----------------------------------------------------------------------
 
 TEST_F(CompiledFile, AProtectedObjectFileIsAskedForOnceAndItsContentPasswordKept) {

@@ -201,7 +201,7 @@ TEST_F(ObjectWriterTest, ChildrenFromTheClassFileWriteOnlyTheirChangedAttributes
   auto* prototype = static_cast<Widget*>(widgets->NewObject("Knob", nullptr));
   prototype->count = 2;
   static_cast<Widget*>(widgets->NewObject("dial", prototype))->count = 1;
-  knob->prototype = prototype;
+  knob->SetPrototype(prototype);
   auto* object = static_cast<Widget*>(CreateObject(knob, "k", host.Root()));
   object->SetSingleton();
   object->count = 2;

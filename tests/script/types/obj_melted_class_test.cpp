@@ -203,7 +203,7 @@ TEST_F(MeltedClassTest, ThePrototypeGoesWithTheClassWithoutItsExitBlockOrBookkee
   ASSERT_NE(prototype, nullptr);
   prototype->flags |= kObjDetached | kObjHasExit;
   new LoggingStatement("exit ran", new TestBlock("exit", prototype));
-  melted->prototype = prototype;
+  melted->SetPrototype(prototype);
   melted->SetClassFile("classes/Imported.ycls");
   EXPECT_STREQ(melted->SourceFile(), "classes/Imported.ycls");
   EXPECT_EQ(context.GetObjectClass("Imported", "CLASSES\\imported.ycls"), melted);
