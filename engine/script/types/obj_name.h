@@ -5,6 +5,8 @@
 // own value.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/script/types/obj_expr.h"
 #include "engine/script/types/value.h"
 
@@ -42,7 +44,9 @@ class ObjName : public ObjExpr {
   using Object::SetValue;
   virtual unsigned long SetValue(void*, TaggedValue&, NamedObject*) { return 0; }
 
-  unsigned long nameFlags = 0;
+  // Every name flag lies in the low 32 bits; the bytes after it are the
+  // room where a derived name keeps its small fields (VariableName).
+  uint32_t nameFlags = 0;
 };
 
 class ObjDeclaredName : public ObjName {
@@ -138,6 +142,17 @@ class VariableName : public ObjName {
   void ForgetKeptName() override { keptName_ = nullptr; }
   void KeepName(const char* text) { keptName_ = text; }
 
+ private:
+  // First, so that they take the room after the name flags: every member
+  // of every object is a variable name, and they keep it small.
+  // Whether the stored value owns a block, noted when it is stored so that
+  // releasing it asks nothing of its type.
+  bool ownsBlock_ = false;
+  // Whether a held class is noted (beside the name: few variables hold a
+  // value of a script class other than their declared type).
+  bool holdsOtherClass_ = false;
+
+ public:
   ObjType* declaredType;
   TaggedValue stored;
 
@@ -148,9 +163,8 @@ class VariableName : public ObjName {
   // read from the value again, so a value released first asks nothing of
   // its type when the name goes.
   void KeepHeldClass(ObjMeltedClass* now);
+  ObjMeltedClass* HeldClass();
 
-  ValueType storedKind;
-  ObjMeltedClass* heldClass_ = nullptr;
   const char* keptName_ = nullptr;
 };
 
