@@ -45,12 +45,14 @@ class PointerSlotIndex {
     ++count_;
     return true;
   }
-  // False when `key` was not there; `keys` still holds it at its slot.
-  bool Erase(T key, const std::vector<T>& keys) {
-    if (cells_.empty()) return false;
+  // Takes `key` out and answers its slot plus one; 0 when `key` was not
+  // there. `keys` still holds it at its slot.
+  uint32_t Erase(T key, const std::vector<T>& keys) {
+    if (cells_.empty()) return 0;
     size_t hole = Home(key);
     for (; !cells_[hole] || keys[cells_[hole] - 1] != key; hole = (hole + 1) & mask_)
-      if (!cells_[hole]) return false;
+      if (!cells_[hole]) return 0;
+    const uint32_t erased = cells_[hole];
     // Each following cell of the run moves into the hole unless its home
     // lies after the hole (cyclically), where it must stay findable.
     for (size_t next = (hole + 1) & mask_; cells_[next]; next = (next + 1) & mask_) {
@@ -62,7 +64,7 @@ class PointerSlotIndex {
     }
     cells_[hole] = 0;
     --count_;
-    return true;
+    return erased;
   }
   void Reserve(size_t items, const std::vector<T>& keys) {
     while (items * 4 > cells_.size() * 3) Grow(keys);
@@ -128,11 +130,9 @@ class OrderedPointerSet {
       slots_.erase(found);
       return true;
     }
-    const uint32_t* cell = index_->Find(item, slots_);
+    const uint32_t cell = index_->Erase(item, slots_);
     if (!cell) return false;
-    const uint32_t slot = *cell - 1;
-    index_->Erase(item, slots_);
-    slots_[slot] = nullptr;
+    slots_[cell - 1] = nullptr;
     ++holes_;
     if (holes_ > kIndexedFrom && holes_ > Size()) Squeeze();
     return true;

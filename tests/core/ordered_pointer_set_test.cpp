@@ -87,7 +87,14 @@ TEST(PointerSlotIndex, AnswersAsAMapThroughRandomAddsAndRemovals) {
       EXPECT_EQ(added, expected.emplace(item, slot).second);
       if (added) keys.push_back(item);
     } else {
-      EXPECT_EQ(index.Erase(item, keys), expected.erase(item) == 1);
+      const auto found = expected.find(item);
+      const uint32_t erased = index.Erase(item, keys);
+      if (found == expected.end()) {
+        EXPECT_EQ(erased, 0u);
+      } else {
+        EXPECT_EQ(erased, found->second + 1) << "the slot given back";
+        expected.erase(found);
+      }
     }
   }
   for (int& item : items) {

@@ -193,6 +193,7 @@ ObjMeltedClass* VariableName::HeldClass() {
 }
 
 void VariableName::KeepHeldClass(ObjMeltedClass* now) {
+  if (!now && !holdsOtherClass_) return;
   ObjMeltedClass* before = HeldClass();
   if (now == before) return;
   AddReferringName(now, this);
