@@ -188,9 +188,7 @@ VariableName::VariableName(UnlistedNode unlisted, ObjType* type)
 
 ObjType* VariableName::GetFaceType() { return declaredType ? declaredType : KernelType(kKernelVoid); }
 
-ObjMeltedClass* VariableName::HeldClass() {
-  return holdsOtherClass_ ? HeldClassesOfVariables().Find(this) : nullptr;
-}
+ObjMeltedClass* VariableName::HeldClass() { return holdsOtherClass_ ? HeldClassesOfVariables().Find(this) : nullptr; }
 
 void VariableName::KeepHeldClass(ObjMeltedClass* now) {
   if (!now && !holdsOtherClass_) return;
