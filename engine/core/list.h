@@ -7,12 +7,51 @@
 #include "engine/core/node.h"
 #include "engine/core/work_counts.h"
 
+// One node of a list's ring: two ring pointers and the item, no vtable, so
+// that a list of one item costs the smallest block the allocator gives.
 template <typename T>
-class LinkNode : public RingNode {
+class LinkNode {
  public:
-  explicit LinkNode(T value) : item(value) {}
-  LinkNode* Next() const { return static_cast<LinkNode*>(next); }
-  LinkNode* Prev() const { return static_cast<LinkNode*>(prev); }
+  explicit LinkNode(T value) : next(this), prev(this), item(value) {}
+  LinkNode(const LinkNode&) = delete;
+  LinkNode& operator=(const LinkNode&) = delete;
+
+  static void* operator new(size_t size) { return Node::operator new(size); }
+  static void operator delete(void* block) { Node::operator delete(block); }
+
+  LinkNode* Next() const { return next; }
+  LinkNode* Prev() const { return prev; }
+  // Splices the ring `ring` in before this node (at the end of this ring).
+  void Append(LinkNode* ring) {
+    LinkNode* ringLast = ring->prev;
+    LinkNode* myLast = prev;
+    myLast->next = ring;
+    ring->prev = myLast;
+    ringLast->next = this;
+    prev = ringLast;
+  }
+  void Unlink() {
+    prev->next = next;
+    next->prev = prev;
+    next = prev = this;
+  }
+  unsigned long NodeNumber() const {
+    unsigned long count = 1;
+    for (const LinkNode* n = next; n != this; n = n->next) ++count;
+    return count;
+  }
+  static void FreeChain(LinkNode* head) {
+    LinkNode* n = head->prev;
+    while (n != head) {
+      LinkNode* before = n->prev;
+      delete n;
+      n = before;
+    }
+    delete head;
+  }
+
+  LinkNode* next;
+  LinkNode* prev;
   T item;
 };
 
@@ -27,7 +66,7 @@ class List {
   List& operator=(const List&) = delete;
 
   void Clearance() {
-    if (head) RingNode::FreeChain(head);
+    if (head) Link::FreeChain(head);
     head = current = nullptr;
   }
   void DeepClearance() {
@@ -87,7 +126,8 @@ class List {
     if (!head) {
       head = current = n;
     } else {
-      head = static_cast<Link*>(head->Insert(n));
+      head->Append(n);
+      head = n;
     }
   }
   void AppendCurrent(T item) {
@@ -118,8 +158,8 @@ class List {
     Link* following = gone->Next();
     const bool wasLast = following == head;
     if (gone == head) head = following == gone ? nullptr : following;
-    gone->Remove();
-    RingNode::Free(gone);
+    gone->Unlink();
+    delete gone;
     current = (wasLast || !head) ? nullptr : following;
     return item;
   }
@@ -130,8 +170,8 @@ class List {
     Link* following = gone->Next();
     head = following == gone ? nullptr : following;
     if (current == gone) current = head;
-    gone->Remove();
-    RingNode::Free(gone);
+    gone->Unlink();
+    delete gone;
     return item;
   }
   T Remove(T item) {

@@ -1,10 +1,12 @@
 #include "engine/core/named_node.h"
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/core_context.h"
@@ -28,6 +30,16 @@ const unsigned char* SortKey(const char* name) {
 bool NameOrdersBefore(const char* a, const char* b) {
   return std::strcmp(reinterpret_cast<const char*>(SortKey(a)), reinterpret_cast<const char*>(SortKey(b))) < 0;
 }
+
+// The identifiers of the entries NewLink made, by node: they lie beside the
+// nodes, since few nodes ever link and every node of a tree would carry the
+// pointer. Read and changed under the global lock; the count lets a node
+// that is freed while no node links skip the lock.
+std::unordered_map<const NamedNode*, std::vector<long>>& LinkEntries() {
+  static auto* entries = new std::unordered_map<const NamedNode*, std::vector<long>>;
+  return *entries;
+}
+std::atomic<size_t> g_linkingNodes{0};
 
 }  // namespace
 
@@ -238,10 +250,13 @@ long NamedNode::RenameToAnonymous() {
 
 // Removes the link entries that still refer to this node.
 void NamedNode::RemoveLinks() {
-  if (!links) return;
-  for (long slot : *links)
+  if (g_linkingNodes.load(std::memory_order_relaxed) == 0) return;
+  const auto found = LinkEntries().find(this);
+  if (found == LinkEntries().end()) return;
+  for (long slot : found->second)
     if (table->GetEntry(slot) == this) table->IDRemove(slot);
-  links.reset();
+  LinkEntries().erase(found);
+  g_linkingNodes.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void NamedNode::Clearance() {
@@ -254,7 +269,7 @@ void NamedNode::Clearance() {
   }
   // A node whose names are released already (a deleted subtree's) has
   // nothing to leave and takes no lock.
-  if (table && (links || id != 0)) {
+  if (table && (id != 0 || g_linkingNodes.load(std::memory_order_relaxed) != 0)) {
     GlobalLock lock;
     RemoveLinks();
     if (id > 0)
@@ -342,8 +357,9 @@ NamedNode* NamedNode::NewLink(NamedNode* other) {
   long slot = 0;
   auto* previous = static_cast<NamedNode*>(table->Link(Name(), other->id, this, slot));
   if (slot) {
-    if (!links) links = std::make_unique<std::vector<long>>();
-    links->push_back(slot);
+    std::vector<long>& entries = LinkEntries()[this];
+    if (entries.empty()) g_linkingNodes.fetch_add(1, std::memory_order_relaxed);
+    entries.push_back(slot);
   }
   return previous;
 }

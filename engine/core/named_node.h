@@ -123,7 +123,7 @@ class NamedNode : public TreeNode {
   void ReplaceAnonymousID(int n);
   // Enters this node a second time, under `other`: other->MyChild(Name())
   // finds it while no older child of that name is there. The entry goes
-  // when this node is freed.
+  // when this node is freed. The entries made are kept beside the node.
   NamedNode* NewLink(NamedNode* other);
   void SortChild(unsigned char ascending);
   void GetChildNodePathInName(NamedNode* node, int& count, List<ObjectSearchName*>& steps);
@@ -141,8 +141,6 @@ class NamedNode : public TreeNode {
   void SearchKeptNames(const char* name, SearchResult& r);
   long ParentQualifier();
   int WritePath(std::string& out, char separator, bool leading);
-
-  std::unique_ptr<std::vector<long>> links;  // identifiers of the entries NewLink made
 };
 
 class SynonymNode : public Node {

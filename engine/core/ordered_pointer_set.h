@@ -15,76 +15,81 @@
 #include <memory>
 #include <vector>
 
-// A map from distinct non-null pointers to slot numbers in one flat array:
-// open addressing with linear probing, a multiplicative hash of the address,
-// and removal by shifting the following cells back (no tombstones). It keeps
-// at most half of its cells in use. No allocation per item, and a look-up
-// reads one or two neighbouring cells.
+// The slot numbers of distinct non-null pointers whose slots lie in an
+// array the caller keeps (`keys`, where slot s holds its pointer while it is
+// indexed): open addressing with linear probing over 32-bit cells (the slot
+// plus one, 0 for an empty cell), a multiplicative hash of the address, and
+// removal by shifting the following cells back (no tombstones). It keeps at
+// most three quarters of its cells in use: four to eight bytes an item, as
+// the keys are read from the caller's array instead of being kept twice. No
+// allocation per item, and a look-up reads a few neighbouring cells.
 template <typename T>
 class PointerSlotIndex {
  public:
   // The slot of `key`, or null.
-  size_t* Find(T key) {
+  uint32_t* Find(T key, const std::vector<T>& keys) {
     if (cells_.empty()) return nullptr;
     for (size_t i = Home(key);; i = (i + 1) & mask_) {
-      if (!cells_[i].key) return nullptr;
-      if (cells_[i].key == key) return &cells_[i].slot;
+      if (!cells_[i]) return nullptr;
+      if (keys[cells_[i] - 1] == key) return &cells_[i];
     }
   }
-  bool Contains(T key) const { return const_cast<PointerSlotIndex*>(this)->Find(key) != nullptr; }
-  // False when `key` is there already.
-  bool Insert(T key, size_t slot) {
-    if ((count_ + 1) * 2 > cells_.size()) Grow();
+  // Gives `key` the slot `slot` (which `keys` need not hold yet); false when
+  // `key` is there already.
+  bool Insert(T key, uint32_t slot, const std::vector<T>& keys) {
+    if ((count_ + 1) * 4 > cells_.size() * 3) Grow(keys);
     size_t i = Home(key);
-    for (; cells_[i].key; i = (i + 1) & mask_)
-      if (cells_[i].key == key) return false;
-    cells_[i] = Cell{key, slot};
+    for (; cells_[i]; i = (i + 1) & mask_)
+      if (keys[cells_[i] - 1] == key) return false;
+    cells_[i] = slot + 1;
     ++count_;
     return true;
   }
-  // False when `key` was not there.
-  bool Erase(T key) {
-    if (cells_.empty()) return false;
+  // Takes `key` out and answers its slot plus one; 0 when `key` was not
+  // there. `keys` still holds it at its slot.
+  uint32_t Erase(T key, const std::vector<T>& keys) {
+    if (cells_.empty()) return 0;
     size_t hole = Home(key);
-    for (; cells_[hole].key != key; hole = (hole + 1) & mask_)
-      if (!cells_[hole].key) return false;
+    for (; !cells_[hole] || keys[cells_[hole] - 1] != key; hole = (hole + 1) & mask_)
+      if (!cells_[hole]) return 0;
+    const uint32_t erased = cells_[hole];
     // Each following cell of the run moves into the hole unless its home
     // lies after the hole (cyclically), where it must stay findable.
-    for (size_t next = (hole + 1) & mask_; cells_[next].key; next = (next + 1) & mask_) {
-      const size_t home = Home(cells_[next].key);
+    for (size_t next = (hole + 1) & mask_; cells_[next]; next = (next + 1) & mask_) {
+      const size_t home = Home(keys[cells_[next] - 1]);
       if (((next - home) & mask_) >= ((next - hole) & mask_)) {
         cells_[hole] = cells_[next];
         hole = next;
       }
     }
-    cells_[hole] = Cell{};
+    cells_[hole] = 0;
     --count_;
-    return true;
+    return erased;
   }
-  void Reserve(size_t items) {
-    while (items * 2 > cells_.size()) Grow();
+  void Reserve(size_t items, const std::vector<T>& keys) {
+    while (items * 4 > cells_.size() * 3) Grow(keys);
+  }
+  // Forgets every key and keeps the cells for the keys given again.
+  void Clear() {
+    std::fill(cells_.begin(), cells_.end(), 0u);
+    count_ = 0;
   }
 
  private:
-  struct Cell {
-    T key = nullptr;
-    size_t slot = 0;
-  };
-
   size_t Home(T key) const {
     return size_t((uint64_t(reinterpret_cast<uintptr_t>(key)) * 0x9E3779B97F4A7C15ULL) >> shift_);
   }
-  void Grow() {
-    std::vector<Cell> old(std::max<size_t>(cells_.size() * 2, 32));
+  void Grow(const std::vector<T>& keys) {
+    std::vector<uint32_t> old(std::max<size_t>(cells_.size() * 2, 32));
     old.swap(cells_);
     mask_ = cells_.size() - 1;
     shift_ = 64 - std::countr_zero(cells_.size());
     count_ = 0;
-    for (const Cell& cell : old)
-      if (cell.key) Insert(cell.key, cell.slot);
+    for (const uint32_t cell : old)
+      if (cell) Insert(keys[cell - 1], cell - 1, keys);
   }
 
-  std::vector<Cell> cells_;  // a power of two in size
+  std::vector<uint32_t> cells_;  // a power of two in size
   size_t mask_ = 0;
   int shift_ = 64;
   size_t count_ = 0;
@@ -101,7 +106,7 @@ class OrderedPointerSet {
   unsigned long Size() const { return slots_.size() - holes_; }
   bool Contains(T item) const {
     if (!item) return false;
-    if (index_) return index_->Contains(item);
+    if (index_) return index_->Find(item, slots_) != nullptr;
     return std::find(slots_.begin(), slots_.end(), item) != slots_.end();
   }
 
@@ -112,7 +117,7 @@ class OrderedPointerSet {
       if (Contains(item)) return false;
       if (slots_.size() >= kIndexedFrom) BuildIndex();
     }
-    if (index_ && !index_->Insert(item, slots_.size())) return false;
+    if (index_ && !index_->Insert(item, uint32_t(slots_.size()), slots_)) return false;
     slots_.push_back(item);
     return true;
   }
@@ -125,10 +130,9 @@ class OrderedPointerSet {
       slots_.erase(found);
       return true;
     }
-    const size_t* slot = index_->Find(item);
-    if (!slot) return false;
-    slots_[*slot] = nullptr;
-    index_->Erase(item);
+    const uint32_t cell = index_->Erase(item, slots_);
+    if (!cell) return false;
+    slots_[cell - 1] = nullptr;
     ++holes_;
     if (holes_ > kIndexedFrom && holes_ > Size()) Squeeze();
     return true;
@@ -177,19 +181,21 @@ class OrderedPointerSet {
 
   void BuildIndex() {
     index_ = std::make_unique<PointerSlotIndex<T>>();
-    index_->Reserve(slots_.size() * 2);
-    for (size_t i = 0; i < slots_.size(); ++i) index_->Insert(slots_[i], i);
+    IndexSlots();
+  }
+  void IndexSlots() {
+    index_->Reserve(slots_.size() * 2, slots_);
+    for (size_t i = 0; i < slots_.size(); ++i) index_->Insert(slots_[i], uint32_t(i), slots_);
   }
   void Squeeze() {
     size_t kept = 0;
-    for (T item : slots_) {
-      if (!item) continue;
-      *index_->Find(item) = kept;
-      slots_[kept++] = item;
-    }
+    for (T item : slots_)
+      if (item) slots_[kept++] = item;
     slots_.resize(kept);
     holes_ = 0;
     front_ = 0;
+    index_->Clear();
+    IndexSlots();
   }
 
   std::vector<T> slots_;  // in order of adding; null where an indexed item was removed

@@ -71,26 +71,38 @@ TEST(OrderedPointerSet, CombineAppendsTheOtherInOrderAndEmptiesIt) {
 }
 
 // Random adds and removals over neighbouring addresses, whose cells collide
-// and wrap around the table, answer as an ordered map does.
+// and wrap around the table, answer as an ordered map does. The index reads
+// the keys from the slots it was given, as the set keeps them.
 TEST(PointerSlotIndex, AnswersAsAMapThroughRandomAddsAndRemovals) {
   std::vector<int> items(3000);
   PointerSlotIndex<int*> index;
-  std::map<int*, size_t> expected;
+  std::vector<int*> keys;
+  std::map<int*, uint32_t> expected;
   std::mt19937 random(7);
   for (int step = 0; step < 200000; ++step) {
     int* item = &items[random() % items.size()];
     if (random() % 3) {
-      EXPECT_EQ(index.Insert(item, size_t(step)), expected.emplace(item, size_t(step)).second);
+      const auto slot = uint32_t(keys.size());
+      const bool added = index.Insert(item, slot, keys);
+      EXPECT_EQ(added, expected.emplace(item, slot).second);
+      if (added) keys.push_back(item);
     } else {
-      EXPECT_EQ(index.Erase(item), expected.erase(item) == 1);
+      const auto found = expected.find(item);
+      const uint32_t erased = index.Erase(item, keys);
+      if (found == expected.end()) {
+        EXPECT_EQ(erased, 0u);
+      } else {
+        EXPECT_EQ(erased, found->second + 1) << "the slot given back";
+        expected.erase(found);
+      }
     }
   }
   for (int& item : items) {
     const auto found = expected.find(&item);
-    size_t* slot = index.Find(&item);
-    ASSERT_EQ(slot != nullptr, found != expected.end());
-    if (slot) {
-      EXPECT_EQ(*slot, found->second);
+    uint32_t* cell = index.Find(&item, keys);
+    ASSERT_EQ(cell != nullptr, found != expected.end());
+    if (cell) {
+      EXPECT_EQ(*cell - 1, found->second);
     }
   }
 }

@@ -1,6 +1,8 @@
 #include "engine/script/types/obj_name.h"
 
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/core/memory.h"
@@ -140,28 +142,69 @@ bool ObjFrozenName::IsDefaultValue(TaggedValue& value, NamedObject* object) {
 
 // ---- VariableName -------------------------------------------------------------------------
 
+namespace {
+
+// The script classes that variables hold values of, besides their declared
+// types, by variable. Workers build objects too, hence the lock.
+class HeldClasses {
+ public:
+  ObjMeltedClass* Find(const VariableName* name) {
+    std::lock_guard lock(mutex_);
+    const auto found = classes_.find(name);
+    return found == classes_.end() ? nullptr : found->second;
+  }
+  void Set(const VariableName* name, ObjMeltedClass* cls) {
+    std::lock_guard lock(mutex_);
+    if (cls)
+      classes_[name] = cls;
+    else
+      classes_.erase(name);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::unordered_map<const VariableName*, ObjMeltedClass*> classes_;
+};
+
+// Never destroyed: variables may go while the program ends.
+HeldClasses& HeldClassesOfVariables() {
+  static auto* classes = new HeldClasses;
+  return *classes;
+}
+
+}  // namespace
+
 VariableName::VariableName(const char* name, NamedNode* parentNode, ObjType* type)
     : ObjName(kValueRef, name, parentNode), declaredType(type), stored(type, ZeroValue()) {
-  ownsBlock_ = type && OwnsBlock(type->GetValueType());
+  ownsBlock_ = OwnsBlock(type ? type->GetValueType() : kValueVoid);
   AddReferringName(TrackedMeltedClass(type), this);
 }
 
 VariableName::VariableName(UnlistedNode unlisted, ObjType* type)
     : ObjName(kValueRef, unlisted), declaredType(type), stored(type, ZeroValue()) {
-  ownsBlock_ = type && OwnsBlock(type->GetValueType());
+  ownsBlock_ = OwnsBlock(type ? type->GetValueType() : kValueVoid);
   AddReferringName(TrackedMeltedClass(type), this);
 }
 
 ObjType* VariableName::GetFaceType() { return declaredType ? declaredType : KernelType(kKernelVoid); }
 
+ObjMeltedClass* VariableName::HeldClass() { return holdsOtherClass_ ? HeldClassesOfVariables().Find(this) : nullptr; }
+
 void VariableName::KeepHeldClass(ObjMeltedClass* now) {
-  if (now == heldClass_) return;
+  if (!now && !holdsOtherClass_) return;
+  ObjMeltedClass* before = HeldClass();
+  if (now == before) return;
   AddReferringName(now, this);
-  ReleaseMeltedClass(std::exchange(heldClass_, now), this);
+  HeldClassesOfVariables().Set(this, now);
+  holdsOtherClass_ = now != nullptr;
+  ReleaseMeltedClass(before, this);
 }
 
 void* VariableName::RefObjectDeleted(NamedObject* deleted) {
-  if (deleted && deleted == static_cast<NamedObject*>(heldClass_)) heldClass_ = nullptr;
+  if (deleted && holdsOtherClass_ && deleted == static_cast<NamedObject*>(HeldClass())) {
+    HeldClassesOfVariables().Set(this, nullptr);
+    holdsOtherClass_ = false;
+  }
   return ObjName::RefObjectDeleted(deleted);
 }
 
@@ -175,7 +218,7 @@ void VariableName::Retype(ObjType* type) {
   KeepHeldClass(nullptr);
   declaredType = type;
   stored = TaggedValue(type, ZeroValue());
-  ownsBlock_ = type && OwnsBlock(type->GetValueType());
+  ownsBlock_ = OwnsBlock(type ? type->GetValueType() : kValueVoid);
 }
 
 void VariableName::Clearance() {

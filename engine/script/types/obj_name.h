@@ -5,6 +5,8 @@
 // own value.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/script/types/obj_expr.h"
 #include "engine/script/types/value.h"
 
@@ -42,8 +44,8 @@ class ObjName : public ObjExpr {
   using Object::SetValue;
   virtual unsigned long SetValue(void*, TaggedValue&, NamedObject*) { return 0; }
 
-  // The flags fit in 32 bits; the word's other half is left to the names
-  // derived from this one (a variable keeps a flag of its own there).
+  // Every name flag lies in the low 32 bits; the bytes after it are the
+  // room where a derived name keeps its small fields (VariableName).
   uint32_t nameFlags = 0;
 };
 
@@ -106,11 +108,6 @@ class ObjFrozenName : public ObjName {
 // that is its declared type, or the type of the value it holds, lists it as
 // a referring name and so lives at least as long as the name refers to it.
 class VariableName : public ObjName {
-  // Whether the stored value owns a block (a text, tuple, array, stream or
-  // type); first, so that it fills the tail of the ObjName part and a
-  // declared object's members take a smaller heap block each.
-  bool ownsBlock_ = false;
-
  public:
   VariableName(const char* name, NamedNode* parent, ObjType* type);
   VariableName(UnlistedNode unlisted, ObjType* type);
@@ -145,6 +142,17 @@ class VariableName : public ObjName {
   void ForgetKeptName() override { keptName_ = nullptr; }
   void KeepName(const char* text) { keptName_ = text; }
 
+ private:
+  // First, so that they take the room after the name flags: every member
+  // of every object is a variable name, and they keep it small.
+  // Whether the stored value owns a block, noted when it is stored so that
+  // releasing it asks nothing of its type.
+  bool ownsBlock_ = false;
+  // Whether a held class is noted (beside the name: few variables hold a
+  // value of a script class other than their declared type).
+  bool holdsOtherClass_ = false;
+
+ public:
   ObjType* declaredType;
   TaggedValue stored;
 
@@ -155,8 +163,8 @@ class VariableName : public ObjName {
   // read from the value again, so a value released first asks nothing of
   // its type when the name goes.
   void KeepHeldClass(ObjMeltedClass* now);
+  ObjMeltedClass* HeldClass();
 
-  ObjMeltedClass* heldClass_ = nullptr;
   const char* keptName_ = nullptr;
 };
 
