@@ -493,6 +493,8 @@ class ElementWalk {
   bool Start(TaggedValue& collection) {
     kind_ = collection.Kind();
     ObjType* type = collection.Type();
+    type_ = type;
+    handle_ = collection.value.p;
     switch (kind_) {
       case kValueString:
         text_ = collection.value.s;
@@ -533,6 +535,31 @@ class ElementWalk {
   }
 
   bool Empty() const { return count_ == 0; }
+
+  // Takes the collection's value found again after a pass (`now`): the
+  // walk goes on in the storage it holds now, placed again when the body
+  // replaced or resized it. False, the walk over, when it is now a
+  // collection of another kind or type, or ends before the current
+  // element; nothing freed is then read or written.
+  bool Rebase(const TaggedValue& now) {
+    if (IsObjectCode(kind_)) return true;
+    if (now.Kind() != kind_ || now.Type() != type_ || !now.value.p) return false;
+    if (kind_ == kValueStream) {
+      StreamView view = ViewStream(type_, now.value.p);
+      if (view.element != element_) return false;
+      block_ = view.data;
+      count_ = view.count;
+    } else if (now.value.p != handle_) {
+      if (kind_ == kValueString) {
+        text_ = now.value.s;
+        count_ = uint32_t(std::strlen(text_));
+      } else {
+        block_ = static_cast<char*>(now.value.p);
+      }
+    }
+    handle_ = now.value.p;
+    return index_ < count_;
+  }
   ObjType* ElementType() const { return element_; }
 
   // Whether the elements are kernel Ints (`intTag`) lying in an array or
@@ -616,6 +643,8 @@ class ElementWalk {
   }
 
   ValueType kind_ = kValueVoid;
+  ObjType* type_ = nullptr;
+  void* handle_ = nullptr;
   uint32_t count_ = 0;
   uint32_t index_ = 0;
   ObjType* element_ = nullptr;
@@ -628,27 +657,29 @@ class ElementWalk {
   size_t elementSize_ = 0;
 };
 
-// The collection's own storage when it is a name the running code can
-// reach; otherwise an evaluated copy (`owned`).
-unsigned long CollectionValue(ObjEnvironment* env, NamedObject* collection, TaggedValue& value, bool& owned) {
-  owned = false;
-  if (CategoryOf(collection) == kCategoryExprName) {
-    NamedObject* name = nullptr;
-    TaggedValue reference;
-    NamedObject* holder = static_cast<ObjExpr*>(collection)->EvaluateName(env, name, reference);
-    const unsigned long category = CategoryOf(name);
-    if (holder && (category == kCategoryValueMemberName || category == kCategoryVariableName)) {
-      value = static_cast<VariableName*>(name)->stored;
-      return 0;
-    }
-  }
-  owned = true;
-  return collection->Evaluate(env, value, 1);
+// The variable a collection names when the running code reaches it by
+// name (a local, or a member of its owner or an owner outward): the loop
+// walks its own storage. Null for any other collection, which is walked
+// as an evaluated copy.
+VariableName* CollectionVariable(ObjEnvironment* env, NamedObject* collection) {
+  const unsigned long category = CategoryOf(collection);
+  if (category != kCategoryExprName && category != kCategoryMemberName) return nullptr;
+  NamedObject* name = nullptr;
+  TaggedValue reference;
+  NamedObject* holder = static_cast<ObjExpr*>(collection)->EvaluateName(env, name, reference);
+  const unsigned long found = CategoryOf(name);
+  if (!holder || (found != kCategoryValueMemberName && found != kCategoryVariableName)) return nullptr;
+  return static_cast<VariableName*>(name);
 }
 
 // Runs the body once per element with the loop variable in an
-// environment of its own.
-unsigned long RunForeach(ObjExprForeach* loop, ObjEnvironment* env, ElementWalk& walk, TaggedValue& out) {
+// environment of its own. A collection walked in its own storage (`inPlace`) is found again after
+// each pass, since the body may replace it, resize it or delete what holds
+// it: the variable is written back into what it holds now. When it is no
+// longer found, or holds no element at the current place, the loop ends
+// without writing that pass's variable back.
+unsigned long RunForeach(ObjExprForeach* loop, ObjEnvironment* env, ElementWalk& walk, bool inPlace,
+                         TaggedValue& out) {
   ObjEnvironment* inner = EnterFrame(env);
   ObjExprLocalName* declaration = loop->loopVariable;
   ValueMemberName* variable = inner->BindVariable(declaration, declaration->declaredType);
@@ -670,6 +701,13 @@ unsigned long RunForeach(ObjExprForeach* loop, ObjEnvironment* env, ElementWalk&
     }
     // A failing body does not end the loop.
     result = loop->body->Evaluate(inner, out, 1);
+    if (inPlace) {
+      VariableName* now = CollectionVariable(env, loop->collection);
+      if (!now || !walk.Rebase(now->stored)) {
+        if (AfterBody(loop, result, out) == Pass::kGoOn) out.Clearance();
+        break;
+      }
+    }
     if (!ints || !walk.StoreInt(variable, intTag)) walk.Store(variable->stored);
     if (AfterBody(loop, result, out) == Pass::kEnd) break;
     out.Clearance();
@@ -698,19 +736,23 @@ unsigned long ObjExprForeach::Evaluate(ObjEnvironment* env, TaggedValue& out, un
   if (!loopVariable || !collection) return EvalFailed;
   if (!body) return 0;
   TaggedValue whole;
-  bool owned = false;
-  unsigned long result = CollectionValue(env, collection, whole, owned);
-  if (result & EvalFailed) {
-    if (owned) whole.Clearance();
-    return result;
+  VariableName* variable = CollectionVariable(env, collection);
+  const bool owned = variable == nullptr;
+  unsigned long result = 0;
+  if (owned) {
+    result = collection->Evaluate(env, whole, 1);
+    if (result & EvalFailed) {
+      whole.Clearance();
+      return result;
+    }
   }
   ElementWalk walk;
-  if (!walk.Start(whole)) {
+  if (!walk.Start(owned ? whole : variable->stored)) {
     if (owned) whole.Clearance();
     return EvalFailed;
   }
   result = 0;
-  if (!walk.Empty()) result = RunForeach(this, env, walk, out);
+  if (!walk.Empty()) result = RunForeach(this, env, walk, !owned, out);
   if (owned) whole.Clearance();
   return result;
 }
