@@ -12,6 +12,7 @@
 #include "engine/script/eval/obj_expr_name.h"
 #include "engine/script/eval/operator_nodes.h"
 #include "engine/script/eval/statement_nodes.h"
+#include "engine/script/types/found_again.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/member_name.h"
 #include "engine/script/types/obj_name.h"
@@ -672,14 +673,47 @@ VariableName* CollectionVariable(ObjEnvironment* env, NamedObject* collection) {
   return static_cast<VariableName*>(name);
 }
 
+// The variable a collection names, found again after each pass. A member
+// name's variable stays what it found while the running code's owner, its
+// class, the classes and the name tables stay (deleting or renaming an
+// object changes them), so it is searched for again only then.
+class CollectionFinder {
+ public:
+  CollectionFinder(ObjEnvironment* env, NamedObject* collection, VariableName* found)
+      : env_(env), collection_(collection) {
+    if (CategoryOf(collection) != kCategoryMemberName) return;
+    owner_ = env ? env->OwnerObject() : nullptr;
+    if (owner_) kept_.Keep(SearchStamp::Of(owner_), found);
+  }
+
+  VariableName* Find() {
+    if (owner_) {
+      const SearchStamp now = SearchStamp::Of(owner_);
+      if (VariableName* const* kept = kept_.At(now)) return *kept;
+      VariableName* found = CollectionVariable(env_, collection_);
+      kept_.Keep(now, found);
+      return found;
+    }
+    return CollectionVariable(env_, collection_);
+  }
+
+ private:
+  ObjEnvironment* env_;
+  NamedObject* collection_;
+  NamedObject* owner_ = nullptr;
+  FoundAgain<VariableName*> kept_;
+};
+
 // Runs the body once per element with the loop variable in an
-// environment of its own. A collection walked in its own storage (`inPlace`) is found again after
-// each pass, since the body may replace it, resize it or delete what holds
-// it: the variable is written back into what it holds now. When it is no
+// environment of its own. A collection walked in its own storage (the
+// variable `inPlace`, null for a copy) is found again after each pass,
+// since the body may replace it, resize it or delete what holds it: the
+// loop variable is written back into what it holds now. When it is no
 // longer found, or holds no element at the current place, the loop ends
 // without writing that pass's variable back.
-unsigned long RunForeach(ObjExprForeach* loop, ObjEnvironment* env, ElementWalk& walk, bool inPlace,
+unsigned long RunForeach(ObjExprForeach* loop, ObjEnvironment* env, ElementWalk& walk, VariableName* inPlace,
                          TaggedValue& out) {
+  CollectionFinder finder(env, loop->collection, inPlace);
   ObjEnvironment* inner = EnterFrame(env);
   ObjExprLocalName* declaration = loop->loopVariable;
   ValueMemberName* variable = inner->BindVariable(declaration, declaration->declaredType);
@@ -702,7 +736,7 @@ unsigned long RunForeach(ObjExprForeach* loop, ObjEnvironment* env, ElementWalk&
     // A failing body does not end the loop.
     result = loop->body->Evaluate(inner, out, 1);
     if (inPlace) {
-      VariableName* now = CollectionVariable(env, loop->collection);
+      VariableName* now = finder.Find();
       if (!now || !walk.Rebase(now->stored)) {
         if (AfterBody(loop, result, out) == Pass::kGoOn) out.Clearance();
         break;
@@ -752,7 +786,7 @@ unsigned long ObjExprForeach::Evaluate(ObjEnvironment* env, TaggedValue& out, un
     return EvalFailed;
   }
   result = 0;
-  if (!walk.Empty()) result = RunForeach(this, env, walk, !owned, out);
+  if (!walk.Empty()) result = RunForeach(this, env, walk, variable, out);
   if (owned) whole.Clearance();
   return result;
 }
