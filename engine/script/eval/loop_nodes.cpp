@@ -495,6 +495,7 @@ class ElementWalk {
     kind_ = collection.Kind();
     ObjType* type = collection.Type();
     type_ = type;
+    tag_ = collection.tag;
     handle_ = collection.value.p;
     switch (kind_) {
       case kValueString:
@@ -544,6 +545,8 @@ class ElementWalk {
   // element; nothing freed is then read or written.
   bool Rebase(const TaggedValue& now) {
     if (IsObjectCode(kind_)) return true;
+    // Mostly the same value as before the pass.
+    if (now.tag == tag_ && now.value.p == handle_ && kind_ != kValueStream) return index_ < count_;
     if (now.Kind() != kind_ || now.Type() != type_ || !now.value.p) return false;
     if (kind_ == kValueStream) {
       StreamView view = ViewStream(type_, now.value.p);
@@ -558,6 +561,7 @@ class ElementWalk {
         block_ = static_cast<char*>(now.value.p);
       }
     }
+    tag_ = now.tag;
     handle_ = now.value.p;
     return index_ < count_;
   }
@@ -645,6 +649,7 @@ class ElementWalk {
 
   ValueType kind_ = kValueVoid;
   ObjType* type_ = nullptr;
+  TypeTag* tag_ = nullptr;
   void* handle_ = nullptr;
   uint32_t count_ = 0;
   uint32_t index_ = 0;
