@@ -12,6 +12,7 @@
 #include "engine/script/eval/obj_expr_name.h"
 #include "engine/script/eval/operator_nodes.h"
 #include "engine/script/eval/statement_nodes.h"
+#include "engine/script/types/found_again.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/member_name.h"
 #include "engine/script/types/obj_name.h"
@@ -493,6 +494,9 @@ class ElementWalk {
   bool Start(TaggedValue& collection) {
     kind_ = collection.Kind();
     ObjType* type = collection.Type();
+    type_ = type;
+    tag_ = collection.tag;
+    handle_ = collection.value.p;
     switch (kind_) {
       case kValueString:
         text_ = collection.value.s;
@@ -533,6 +537,34 @@ class ElementWalk {
   }
 
   bool Empty() const { return count_ == 0; }
+
+  // Takes the collection's value found again after a pass (`now`): the
+  // walk goes on in the storage it holds now, placed again when the body
+  // replaced or resized it. False, the walk over, when it is now a
+  // collection of another kind or type, or ends before the current
+  // element; nothing freed is then read or written.
+  bool Rebase(const TaggedValue& now) {
+    if (IsObjectCode(kind_)) return true;
+    // Mostly the same value as before the pass.
+    if (now.tag == tag_ && now.value.p == handle_ && kind_ != kValueStream) return index_ < count_;
+    if (now.Kind() != kind_ || now.Type() != type_ || !now.value.p) return false;
+    if (kind_ == kValueStream) {
+      StreamView view = ViewStream(type_, now.value.p);
+      if (view.element != element_) return false;
+      block_ = view.data;
+      count_ = view.count;
+    } else if (now.value.p != handle_) {
+      if (kind_ == kValueString) {
+        text_ = now.value.s;
+        count_ = uint32_t(std::strlen(text_));
+      } else {
+        block_ = static_cast<char*>(now.value.p);
+      }
+    }
+    tag_ = now.tag;
+    handle_ = now.value.p;
+    return index_ < count_;
+  }
   ObjType* ElementType() const { return element_; }
 
   // Whether the elements are kernel Ints (`intTag`) lying in an array or
@@ -616,6 +648,9 @@ class ElementWalk {
   }
 
   ValueType kind_ = kValueVoid;
+  ObjType* type_ = nullptr;
+  TypeTag* tag_ = nullptr;
+  void* handle_ = nullptr;
   uint32_t count_ = 0;
   uint32_t index_ = 0;
   ObjType* element_ = nullptr;
@@ -628,27 +663,62 @@ class ElementWalk {
   size_t elementSize_ = 0;
 };
 
-// The collection's own storage when it is a name the running code can
-// reach; otherwise an evaluated copy (`owned`).
-unsigned long CollectionValue(ObjEnvironment* env, NamedObject* collection, TaggedValue& value, bool& owned) {
-  owned = false;
-  if (CategoryOf(collection) == kCategoryExprName) {
-    NamedObject* name = nullptr;
-    TaggedValue reference;
-    NamedObject* holder = static_cast<ObjExpr*>(collection)->EvaluateName(env, name, reference);
-    const unsigned long category = CategoryOf(name);
-    if (holder && (category == kCategoryValueMemberName || category == kCategoryVariableName)) {
-      value = static_cast<VariableName*>(name)->stored;
-      return 0;
-    }
-  }
-  owned = true;
-  return collection->Evaluate(env, value, 1);
+// The variable a collection names when the running code reaches it by
+// name (a local, or a member of its owner or an owner outward): the loop
+// walks its own storage. Null for any other collection, which is walked
+// as an evaluated copy.
+VariableName* CollectionVariable(ObjEnvironment* env, NamedObject* collection) {
+  const unsigned long category = CategoryOf(collection);
+  if (category != kCategoryExprName && category != kCategoryMemberName) return nullptr;
+  NamedObject* name = nullptr;
+  TaggedValue reference;
+  NamedObject* holder = static_cast<ObjExpr*>(collection)->EvaluateName(env, name, reference);
+  const unsigned long found = CategoryOf(name);
+  if (!holder || (found != kCategoryValueMemberName && found != kCategoryVariableName)) return nullptr;
+  return static_cast<VariableName*>(name);
 }
 
+// The variable a collection names, found again after each pass. A member
+// name's variable stays what it found while the running code's owner, its
+// class, the classes and the name tables stay (deleting or renaming an
+// object changes them), so it is searched for again only then.
+class CollectionFinder {
+ public:
+  CollectionFinder(ObjEnvironment* env, NamedObject* collection, VariableName* found)
+      : env_(env), collection_(collection) {
+    if (CategoryOf(collection) != kCategoryMemberName) return;
+    owner_ = env ? env->OwnerObject() : nullptr;
+    if (owner_) kept_.Keep(SearchStamp::Of(owner_), found);
+  }
+
+  VariableName* Find() {
+    if (owner_) {
+      const SearchStamp now = SearchStamp::Of(owner_);
+      if (VariableName* const* kept = kept_.At(now)) return *kept;
+      VariableName* found = CollectionVariable(env_, collection_);
+      kept_.Keep(now, found);
+      return found;
+    }
+    return CollectionVariable(env_, collection_);
+  }
+
+ private:
+  ObjEnvironment* env_;
+  NamedObject* collection_;
+  NamedObject* owner_ = nullptr;
+  FoundAgain<VariableName*> kept_;
+};
+
 // Runs the body once per element with the loop variable in an
-// environment of its own.
-unsigned long RunForeach(ObjExprForeach* loop, ObjEnvironment* env, ElementWalk& walk, TaggedValue& out) {
+// environment of its own. A collection walked in its own storage (the
+// variable `inPlace`, null for a copy) is found again after each pass,
+// since the body may replace it, resize it or delete what holds it: the
+// loop variable is written back into what it holds now. When it is no
+// longer found, or holds no element at the current place, the loop ends
+// without writing that pass's variable back.
+unsigned long RunForeach(ObjExprForeach* loop, ObjEnvironment* env, ElementWalk& walk, VariableName* inPlace,
+                         TaggedValue& out) {
+  CollectionFinder finder(env, loop->collection, inPlace);
   ObjEnvironment* inner = EnterFrame(env);
   ObjExprLocalName* declaration = loop->loopVariable;
   ValueMemberName* variable = inner->BindVariable(declaration, declaration->declaredType);
@@ -670,6 +740,13 @@ unsigned long RunForeach(ObjExprForeach* loop, ObjEnvironment* env, ElementWalk&
     }
     // A failing body does not end the loop.
     result = loop->body->Evaluate(inner, out, 1);
+    if (inPlace) {
+      VariableName* now = finder.Find();
+      if (!now || !walk.Rebase(now->stored)) {
+        if (AfterBody(loop, result, out) == Pass::kGoOn) out.Clearance();
+        break;
+      }
+    }
     if (!ints || !walk.StoreInt(variable, intTag)) walk.Store(variable->stored);
     if (AfterBody(loop, result, out) == Pass::kEnd) break;
     out.Clearance();
@@ -698,19 +775,23 @@ unsigned long ObjExprForeach::Evaluate(ObjEnvironment* env, TaggedValue& out, un
   if (!loopVariable || !collection) return EvalFailed;
   if (!body) return 0;
   TaggedValue whole;
-  bool owned = false;
-  unsigned long result = CollectionValue(env, collection, whole, owned);
-  if (result & EvalFailed) {
-    if (owned) whole.Clearance();
-    return result;
+  VariableName* variable = CollectionVariable(env, collection);
+  const bool owned = variable == nullptr;
+  unsigned long result = 0;
+  if (owned) {
+    result = collection->Evaluate(env, whole, 1);
+    if (result & EvalFailed) {
+      whole.Clearance();
+      return result;
+    }
   }
   ElementWalk walk;
-  if (!walk.Start(whole)) {
+  if (!walk.Start(owned ? whole : variable->stored)) {
     if (owned) whole.Clearance();
     return EvalFailed;
   }
   result = 0;
-  if (!walk.Empty()) result = RunForeach(this, env, walk, out);
+  if (!walk.Empty()) result = RunForeach(this, env, walk, variable, out);
   if (owned) whole.Clearance();
   return result;
 }
