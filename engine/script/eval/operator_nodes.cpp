@@ -317,6 +317,12 @@ void ObjExprBinary::LearnComparedInts(TypeTag* intTag) {
 }
 
 bool ObjExprBinary::Holds(ObjEnvironment* env, unsigned long& result) {
+  const TaggedValue* slot = nullptr;
+  uint32_t a = 0, b = 0;
+  if (localWithConstant_ && IsComparison(code) && LocalAndConstant(env, slot, a, b)) {
+    result = 0;
+    return CompareInts(code, static_cast<int32_t>(a), static_cast<int32_t>(b));
+  }
   if (comparedInt_) {
     // Two Ints where they lie: the kernel Int is copied by value, so its
     // tag alone tells the value can be read there.
@@ -363,8 +369,26 @@ bool ObjExprBinary::CombineIntsInPlace(ObjEnvironment* env, TaggedValue& out) {
   return true;
 }
 
+void ObjExprBinary::LearnLocalWithConstant(TypeTag* intTag) {
+  const bool combines = code == Code::kPlus || code == Code::kMinus || code == Code::kTimes;
+  if (!combines && !IsComparison(code)) return;
+  const unsigned long first = CategoryOf(left), second = CategoryOf(right);
+  if (first == kCategoryExprName && second == kCategoryObjectValue) {
+    intLocal_ = static_cast<ObjExprName*>(left);
+    intConstant_ = static_cast<ObjectValue*>(right);
+  } else if (first == kCategoryObjectValue && second == kCategoryExprName) {
+    intLocal_ = static_cast<ObjExprName*>(right);
+    intConstant_ = static_cast<ObjectValue*>(left);
+    constantOnLeft_ = true;
+  } else {
+    return;
+  }
+  localWithConstant_ = intTag;
+}
+
 void ObjExprBinary::LearnCombinedInts(ObjEnvironment* env) {
   combineDecided_ = true;
+  if (scalarKind_.tag == KernelTag(kKernelInt)) LearnLocalWithConstant(scalarKind_.tag);
   if ((code == Code::kPlus || code == Code::kMinus || code == Code::kTimes) &&
       scalarKind_.tag == KernelTag(kKernelInt) && leftRead_.PlacedValue(left, env) &&
       rightRead_.PlacedValue(right, env))
@@ -372,6 +396,15 @@ void ObjExprBinary::LearnCombinedInts(ObjEnvironment* env) {
 }
 
 unsigned long ObjExprBinary::EvaluateOperands(ObjEnvironment* env, TaggedValue& out) {
+  const TaggedValue* slot = nullptr;
+  uint32_t a = 0, b = 0;
+  if (localWithConstant_ && !IsComparison(code) && LocalAndConstant(env, slot, a, b)) {
+    // Int's own operators: a 32-bit wrap, the result of the left operand's
+    // kind (both are the kernel Int here).
+    out = constantOnLeft_ ? intConstant_->value : *slot;
+    PutLowWord(out.value, code == Code::kPlus ? a + b : code == Code::kMinus ? a - b : a * b);
+    return 0;
+  }
   if (combinedInt_ && CombineIntsInPlace(env, out)) return 0;
   unsigned long result = leftRead_.Read(left, env, out);
   if (result) return result;

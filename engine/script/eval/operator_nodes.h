@@ -187,6 +187,24 @@ class ObjExprBinary : public ObjExpr {
   // routine, with the 32-bit wrap of Int's own operators.
   TypeTag* combinedInt_ = nullptr;
   bool combineDecided_ = false;
+  // The kernel Int, once this +, - or * or comparison met an Int local of a
+  // frame slot and an Int value node (either side): the two are then read
+  // without asking the operands' forms again. Any other pass falls back.
+  TypeTag* localWithConstant_ = nullptr;
+  ObjExprName* intLocal_ = nullptr;
+  ObjectValue* intConstant_ = nullptr;
+  bool constantOnLeft_ = false;
+  // The local's slot value and the constant's Int, in the operands' order;
+  // false when either is no kernel Int at this pass.
+  bool LocalAndConstant(ObjEnvironment* env, const TaggedValue*& slot, uint32_t& a, uint32_t& b) {
+    slot = intLocal_->LocalValue(env);
+    const TaggedValue& constant = intConstant_->value;
+    if (!slot || slot->tag != localWithConstant_ || constant.tag != localWithConstant_) return false;
+    a = constantOnLeft_ ? constant.value.u : slot->value.u;
+    b = constantOnLeft_ ? slot->value.u : constant.value.u;
+    return true;
+  }
+  void LearnLocalWithConstant(TypeTag* intTag);
   bool CombineIntsInPlace(ObjEnvironment* env, TaggedValue& out);
   void LearnCombinedInts(ObjEnvironment* env);
   // Decides which of the two direct paths the comparison of Ints takes.
