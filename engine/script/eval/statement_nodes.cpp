@@ -141,12 +141,51 @@ unsigned long ObjExprLocalName::Evaluate(ObjEnvironment* env, TaggedValue& out, 
   // the old result first must find nothing to free.
   out = TaggedValue(declaredType, ZeroValue());
   initialExpression->Evaluate(env, out, 1);
+  if (StoresDirectly(local, out)) return result;
   TaggedValue stored;
-  const bool converted = declaredType ? ConvertOwned(declaredType, out, nullptr, stored) : OwnedCopy(out, stored);
+  const bool converted = declaredType ? ConvertTakingOver(out, stored) : OwnedCopy(out, stored);
   out.Clearance();
   if (!converted) return EvalFailed;
   local->SetValue(stored);
   return result;
+}
+
+// A number, character or truth value of exactly the declared type goes
+// straight into the local's value place: the local still holds the zero of
+// its type and owns nothing, so only the bytes change.
+bool ObjExprLocalName::StoresDirectly(ValueMemberName* local, TaggedValue& value) {
+  const ValueType kind = value.Kind();
+  if (!declaredType || value.tag != declaredType || IsObjectCode(kind) || !IsCopiedByValue(kind)) return false;
+  if (local->stored.tag != declaredType) return false;
+  local->stored.value = value.value;
+  value.tag = nullptr;
+  return true;
+}
+
+// The conversion into the declared type. The evaluated value is this
+// declaration's own and is dropped afterwards, so a text already of the
+// declared type, or a result that kept the evaluated block under the same
+// tag, takes that block over instead of copying it.
+bool ObjExprLocalName::ConvertTakingOver(TaggedValue& value, TaggedValue& converted) {
+  converted = TaggedValue();
+  if (value.tag == declaredType && value.Kind() == kValueString) {
+    converted = value;
+    value = TaggedValue();
+    return true;
+  }
+  TaggedValue raw;
+  if (declaredType->InstanceConvertFrom(raw, value, nullptr) < 0) return false;
+  const bool shared = IsPointerKind(raw.Kind()) && raw.value.p && raw.value.p == value.value.p;
+  if (!shared) {
+    converted = raw;
+    return true;
+  }
+  if (raw.tag == value.tag && MayOwnBlock(raw.Kind())) {
+    converted = raw;
+    value = TaggedValue();
+    return true;
+  }
+  return OwnedCopy(raw, converted);
 }
 
 // ---- Compound statements -----------------------------------------------------------------

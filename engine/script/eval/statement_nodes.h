@@ -54,6 +54,8 @@ class ObjExprLocalName : public ObjExpr {
   // holder made with the environment gives way to it.
   ValueMemberName* LocalIn(ObjEnvironment* env);
   unsigned long ApplyDeclaredType(ObjEnvironment* env, ValueMemberName* local);
+  bool StoresDirectly(ValueMemberName* local, TaggedValue& value);
+  bool ConvertTakingOver(TaggedValue& value, TaggedValue& converted);
 };
 
 // { statements }: with its own environment when it declares locals.
