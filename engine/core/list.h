@@ -22,24 +22,9 @@ class LinkNode {
   LinkNode* Next() const { return next; }
   LinkNode* Prev() const { return prev; }
   // Splices the ring `ring` in before this node (at the end of this ring).
-  void Append(LinkNode* ring) {
-    LinkNode* ringLast = ring->prev;
-    LinkNode* myLast = prev;
-    myLast->next = ring;
-    ring->prev = myLast;
-    ringLast->next = this;
-    prev = ringLast;
-  }
-  void Unlink() {
-    prev->next = next;
-    next->prev = prev;
-    next = prev = this;
-  }
-  unsigned long NodeNumber() const {
-    unsigned long count = 1;
-    for (const LinkNode* n = next; n != this; n = n->next) ++count;
-    return count;
-  }
+  void Append(LinkNode* ring) { SpliceRingBefore(this, ring); }
+  void Unlink() { UnlinkFromRing(this); }
+  unsigned long NodeNumber() const { return RingCount(this); }
   static void FreeChain(LinkNode* head) {
     LinkNode* n = head->prev;
     while (n != head) {

@@ -24,11 +24,7 @@ void Node::operator delete(void* block) { MemFree(block); }
 
 // ---- RingNode ------------------------------------------------------------
 
-void RingNode::Unlink() {
-  prev->next = next;
-  next->prev = prev;
-  next = prev = this;
-}
+void RingNode::Unlink() { UnlinkFromRing(this); }
 
 RingNode* RingNode::Remove() {
   if (next == this) return nullptr;
@@ -57,13 +53,7 @@ RingNode* RingNode::CutAfter(int n) {
 RingNode* RingNode::NRemove(int n) { return CutAfter(n); }
 
 void RingNode::SpliceBefore(RingNode* ring) {
-  if (!ring) return;
-  RingNode* ringLast = ring->prev;
-  RingNode* myLast = prev;
-  myLast->next = ring;
-  ring->prev = myLast;
-  ringLast->next = this;
-  prev = ringLast;
+  if (ring) SpliceRingBefore(this, ring);
 }
 
 void RingNode::Append(RingNode* ring) { SpliceBefore(ring); }
@@ -74,11 +64,7 @@ RingNode* RingNode::Insert(RingNode* ring) {
   return ring;
 }
 
-unsigned long RingNode::NodeNumber() {
-  unsigned long count = 1;
-  for (RingNode* n = next; n != this; n = n->next) ++count;
-  return count;
-}
+unsigned long RingNode::NodeNumber() { return RingCount(this); }
 
 void RingNode::Free(RingNode* node) {
   if (!node) return;

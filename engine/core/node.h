@@ -31,6 +31,33 @@ class Node {
   virtual ~Node() = default;
 };
 
+// The ring operations of any node type whose `next` and `prev` point to its
+// own type: RingNode and the links of a List share them.
+template <typename N>
+void UnlinkFromRing(N* node) {
+  node->prev->next = node->next;
+  node->next->prev = node->prev;
+  node->next = node->prev = node;
+}
+
+// Splices the ring `ring` in before `node` (at the end of node's ring).
+template <typename N>
+void SpliceRingBefore(N* node, N* ring) {
+  N* ringLast = ring->prev;
+  N* myLast = node->prev;
+  myLast->next = ring;
+  ring->prev = myLast;
+  ringLast->next = node;
+  node->prev = ringLast;
+}
+
+template <typename N>
+unsigned long RingCount(const N* node) {
+  unsigned long count = 1;
+  for (const N* n = node->next; n != node; n = n->next) ++count;
+  return count;
+}
+
 class RingNode : public Node {
  public:
   RingNode() : next(this), prev(this) {}
