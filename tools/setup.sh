@@ -23,7 +23,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git locales
   googletest libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-utils libx11-dev libxext-dev libxtst-dev libxcursor-dev libxrandr-dev
+  xvfb xauth x11-utils openbox libx11-dev libxext-dev libxtst-dev libxcursor-dev libxrandr-dev
   libcairo2-dev libpixman-1-dev libfreetype-dev libfontconfig-dev fonts-liberation2
   libegl-dev libgl-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libminizip-dev libexif-dev libcups2-dev
@@ -154,7 +154,7 @@ case "$mode" in
     # Its libraries compile in batches, as the sanitized ones do.
     configure_and_build build/optimised --target player_tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWYM_TESTS=ON \
       -DWYM_UNITY=ON
-    ctest --test-dir build/optimised -L "player|script_fixtures" --output-on-failure -j"$(nproc)" || status=$?
+    ctest --test-dir build/optimised -L "player|acceptance|script_fixtures" --output-on-failure -j"$(nproc)" || status=$?
     echo "setup: optimised player stage $(($(date +%s) - tsan_done_at)) s"
     exit $status
     ;;

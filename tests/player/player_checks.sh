@@ -1,0 +1,116 @@
+# Sourced by the player's test scripts after use_display: the checks a case
+# makes of one run of `wym`. They read $wym, $out, $case, $mode and, for
+# `own` and `start_player`, $fixtures.
+fail() { echo "$case: $*"; echo "--- standard error"; cat "$out/stderr.txt"; exit 1; }
+
+# run <expected status> <arguments...>
+run() {
+  local want=$1; shift
+  "$wym" "$@" >"$out/stdout.txt" 2>"$out/stderr.txt"
+  local got=$?
+  [ "$got" -eq "$want" ] || fail "exit status $got, expected $want"
+}
+
+# own <fixture>: the run's folder gets the fixtures' scripts and classes,
+# and the path of the fixture there is printed. Scripts change files freely
+# only in their application's folder, not in the current folder of the
+# player: an application that writes into the current folder lives there.
+own() {
+  cp "$fixtures"/*.yobj "$fixtures"/*.ycls "$out/"
+  echo "$out/$1"
+}
+
+expect_text() { grep -qF -- "$1" "$out/stderr.txt" || fail "standard error lacks: $1"; }
+
+# expect_written <file> <text>: the application wrote the file, and the
+# text is in it.
+expect_written() {
+  [ -f "$1" ] || fail "the application wrote no $1"
+  grep -qF -- "$2" "$1" || fail "$1 lacks $2: $(cat "$1")"
+}
+# start <arguments...>: runs the player in the background as $player; a
+# failing check ends it.
+start() {
+  "$wym" "$@" >"$out/stdout.txt" 2>"$out/stderr.txt" &
+  player=$!
+  trap 'kill $player 2>/dev/null; kill ${xvfb:-} 2>/dev/null' EXIT
+}
+# finish <expected status>: waits for the player started by start.
+finish() {
+  wait "$player"
+  local got=$?
+  [ "$got" -eq "$1" ] || fail "exit status $got, expected $1"
+}
+# input <x_input arguments...>: the user's hand (see x_input.cpp).
+input() { "$X_INPUT" "$@" || fail "x_input $* failed"; }
+# For the x11 cases that look at the screen: the player runs in the
+# background on a fixture copied here, `probe` reads the X server
+# (x11_probe.cpp), `shown` waits until the window of a title is shown and
+# prints its place, size and the colours of the given points of it.
+start_player() {
+  [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
+  [ -x "${WYM_X11_PROBE:-}" ] || { echo "no x11_probe: skipped"; exit 77; }
+  cp "$fixtures/$1" "$out/$1"
+  # Generous: the cases end the player themselves; a loaded machine is slow.
+  WYM_TIMEOUT_MS=180000 "$wym" "$out/$1" >"$out/stdout.txt" 2>"$out/stderr.txt" &
+  player=$!
+  trap 'kill $player 2>/dev/null; kill $xvfb 2>/dev/null' EXIT
+}
+probe() { ASAN_OPTIONS=detect_leaks=0 "$WYM_X11_PROBE" "$@"; }
+shown() {
+  for _ in $(seq 300); do
+    probe window "$@" 2>/dev/null && return 0
+    # A player that has ended shows nothing more: no use waiting.
+    if [ -n "${player:-}" ] && ! kill -0 "$player" 2>/dev/null; then fail "the player ended before \"$1\" could be read"; fi
+    sleep 0.1
+  done
+  fail "no window \"$1\" shown"
+}
+# wait_colour <title> <x> <y> <r g b>: until that point of the window shows
+# the colour; prints the colours seen before it.
+wait_colour() {
+  local title=$1 x=$2 y=$3 want=$4 seen=""
+  for _ in $(seq 300); do
+    now=$(probe window "$title" "$x" "$y" 2>/dev/null | sed -n 2p)
+    [ "$now" = "$want" ] && { echo "$seen"; return 0; }
+    [ -n "$now" ] && [ "$now" != "$(echo "$seen" | tail -n 1)" ] && seen=$(printf '%s\n%s' "$seen" "$now")
+    sleep 0.1
+  done
+  fail "point ($x, $y) of \"$title\" never showed $want; it showed: $seen"
+}
+
+# shot_colours <ppm> <x y>...: the colours of those points of the picture a
+# headless window left when it closed (WYM_HEADLESS_SHOTS), one a line.
+shot_colours() {
+  local ppm=$1; shift
+  [ -f "$ppm" ] || fail "no window picture $ppm"
+  local width header
+  width=$(head -n 2 "$ppm" | tail -n 1 | cut -d' ' -f1)
+  header=$(head -n 3 "$ppm" | wc -c)
+  while [ $# -ge 2 ]; do
+    od -An -tu1 -j $((header + ($2 * width + $1) * 3)) -N3 "$ppm" | xargs
+    shift 2
+  done
+}
+
+# hue_count <ppm> <x0> <x1> <y0> <y1> <blue|green|dark>: how many points of
+# that box of a headless window's picture lean to the hue.
+hue_count() {
+  local ppm=$1 width header
+  [ -f "$ppm" ] || fail "no window picture $ppm"
+  width=$(head -n 2 "$ppm" | tail -n 1 | cut -d' ' -f1)
+  header=$(head -n 3 "$ppm" | wc -c)
+  od -An -tu1 -v -j "$header" "$ppm" | tr -s ' ' '\n' | grep -v '^$' |
+    awk -v w="$width" -v x0="$2" -v x1="$3" -v y0="$4" -v y1="$5" -v hue="$6" '
+      { v[n % 3] = $1; n++; if (n % 3) next; p = n / 3 - 1; x = p % w; y = int(p / w)
+        if (x < x0 || x > x1 || y < y0 || y > y1) next
+        r = v[0]; g = v[1]; b = v[2]
+        if (hue == "blue" && b > r + 80 && b > g + 80) c++
+        if (hue == "green" && g > r + 60 && g > b + 60) c++
+        if (hue == "red" && r > g + 60 && r > b + 60) c++
+        if (hue == "pale" && r > 90 && g > 90 && b > 90) c++
+        if (hue == "dark" && r == g && g == b && r < 160) c++
+        if (hue == "light" && r > 200 && g > 200 && b > 200) c++
+        if (hue == "yellow" && r > 200 && g > 200 && b < 100) c++ }
+      END { print c + 0 }'
+}
