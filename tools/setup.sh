@@ -27,7 +27,7 @@ packages=(
   libcairo2-dev libpixman-1-dev libfreetype-dev libfontconfig-dev fonts-liberation2
   libegl-dev libgl-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libminizip-dev libexif-dev libcups2-dev
-  libevdev-dev libcurl4-openssl-dev
+  libevdev-dev libcurl4-openssl-dev libssl-dev
   libopenal-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libfluidsynth-dev timgm6mb-soundfont
 )
