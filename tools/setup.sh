@@ -135,10 +135,14 @@ case "$mode" in
     # happens on a loaded machine: the cases on the X server (named X11 or
     # _x11) run without the leak scan, their headless twins with it. A case
     # that fails is run once more; the retry shows in the output.
+    # The acceptance applications run as a user runs them, on the optimised
+    # player only (below).
     x11_cases='X11|_x11'
-    ctest --test-dir build/asan --output-on-failure -j"$(nproc)" --repeat until-pass:2 -E "$x11_cases" || status=$?
+    ctest --test-dir build/asan --output-on-failure -j"$(nproc)" --repeat until-pass:2 -E "$x11_cases" -LE acceptance ||
+      status=$?
     ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0} \
-      ctest --test-dir build/asan --output-on-failure -j"$(nproc)" --repeat until-pass:2 -R "$x11_cases" || status=$?
+      ctest --test-dir build/asan --output-on-failure -j"$(nproc)" --repeat until-pass:2 -R "$x11_cases" -LE acceptance ||
+      status=$?
     done_at=$(date +%s)
     echo "setup: build $((built - start)) s, tests $((done_at - built)) s"
     # Only the test programs with threads are built under ThreadSanitizer.
