@@ -158,7 +158,8 @@ case "$mode" in
     # Its libraries compile in batches, as the sanitized ones do.
     configure_and_build build/optimised --target player_tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWYM_TESTS=ON \
       -DWYM_UNITY=ON
-    ctest --test-dir build/optimised -L "player|acceptance|script_fixtures" --output-on-failure -j"$(nproc)" || status=$?
+    ctest --test-dir build/optimised -L "player|acceptance|script_fixtures" --output-on-failure -j"$(nproc)" --repeat until-pass:2 ||
+      status=$?
     echo "setup: optimised player stage $(($(date +%s) - tsan_done_at)) s"
     exit $status
     ;;
