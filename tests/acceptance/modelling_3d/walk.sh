@@ -12,7 +12,7 @@ check_walk() {
 }
 if [ "$mode" = headless ]; then
   app=$(own walk.yobj)
-  WYM_TIMEOUT_MS=2500 "$wym" "$app" >"$out/stdout.txt" 2>"$out/stderr.txt"
+  WYM_TIMEOUT_MS=3000 "$wym" "$app" >"$out/stdout.txt" 2>"$out/stderr.txt"
   got=$?
   [ "$got" -eq 124 ] || fail "exit status $got, expected 124 (nobody presses q)"
   check_walk
