@@ -8,8 +8,10 @@ for _ in $(seq 50); do [ -s "$out/listener.txt" ] && break; sleep 0.1; done
 address=$(head -n 1 "$out/listener.txt")
 sed -i "s|ADDRESS|$address|" "$app"
 run 0 "$app"
-wait $listener
-expect_written "$out/listener.txt" "no request"
+# A request that had come would have been answered, and its line printed,
+# while the application waited.
+kill $listener 2>/dev/null
+grep -q "GET" "$out/listener.txt" && fail "the refused request reached the server: $(cat "$out/listener.txt")"
 # No answer: the text stays without a value.
 expect_written "$out/answer.txt" 'answer:String;'
 expect_text "127.0.0.1"
