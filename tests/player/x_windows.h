@@ -54,10 +54,19 @@ inline ::Window FindShownBelow(::Display* x, ::Window w, const std::string& titl
   return found;
 }
 
+// Windows may go away while they are searched: the errors that makes are
+// not the caller's.
+inline int IgnoreXError(::Display*, XErrorEvent*) { return 0; }
+
 // The shown top-level window of that title, inside its window manager's
 // frame when it has one; 0 when there is none.
 inline ::Window FindShown(::Display* x, const std::string& title) {
-  return FindShownBelow(x, DefaultRootWindow(x), title, 2);
+  XSync(x, False);
+  auto* previous = XSetErrorHandler(IgnoreXError);
+  const ::Window found = FindShownBelow(x, DefaultRootWindow(x), title, 2);
+  XSync(x, False);
+  XSetErrorHandler(previous);
+  return found;
 }
 
 }  // namespace x_windows
