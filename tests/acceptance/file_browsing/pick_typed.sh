@@ -5,15 +5,24 @@
 [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
 mkdir -p "$out/pictures"
 for n in sea sky; do convert -size 8x8 xc:blue "$out/pictures/$n.png"; done
+# wait_blue <title>: until the thumbnail of "sky.png" (a blue square; the
+# second time from the cache's JPEG grid, so nearly blue) is shown there.
+wait_blue() {
+  for _ in $(seq 300); do
+    probe window "$1" 292 164 2>/dev/null | sed -n 2p | awk '{ exit !($3 > 200 && $1 < 60 && $2 < 60) }' && return 0
+    sleep 0.1
+  done
+  fail "no thumbnail of sky.png shown in \"$1\""
+}
 start_player pick.yobj
 shown Picker
 shown "Choose a picture"
-sleep 0.5
+wait_blue "Choose a picture"
 for k in s k y period p n g; do input key "Choose a picture" "$k"; done
 input key "Choose a picture" Return
 input gone "Choose a picture" || fail "Enter left the file dialogue open"
 shown "Choose another"
-sleep 0.5
+wait_blue "Choose another"
 input key "Choose another" Escape
 finish 0
 expect_written "$out/picked.txt" "first_count:Int=1;"
