@@ -31,21 +31,41 @@ inline std::string TitleOf(::Display* x, ::Window w) {
   return title;
 }
 
-// The shown top-level window of that title; 0 when there is none.
-inline ::Window FindShown(::Display* x, const std::string& title) {
+// The shown window of that title among the children of w, and, for a
+// window manager that puts each top-level window into a frame of its own
+// (openbox, for one), among their children down to depth levels; 0 when
+// there is none.
+inline ::Window FindShownBelow(::Display* x, ::Window w, const std::string& title, int depth) {
   ::Window root = 0;
   ::Window parent = 0;
   ::Window* children = nullptr;
   unsigned count = 0;
-  if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) return 0;
+  if (!XQueryTree(x, w, &root, &parent, &children, &count)) return 0;
   ::Window found = 0;
   for (unsigned i = 0; i < count && !found; ++i) {
     XWindowAttributes attributes{};
-    if (XGetWindowAttributes(x, children[i], &attributes) && attributes.map_state == IsViewable &&
-        TitleOf(x, children[i]) == title)
+    if (!XGetWindowAttributes(x, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+    if (TitleOf(x, children[i]) == title)
       found = children[i];
+    else if (depth > 0)
+      found = FindShownBelow(x, children[i], title, depth - 1);
   }
   if (children) XFree(children);
+  return found;
+}
+
+// Windows may go away while they are searched: the errors that makes are
+// not the caller's.
+inline int IgnoreXError(::Display*, XErrorEvent*) { return 0; }
+
+// The shown top-level window of that title, inside its window manager's
+// frame when it has one; 0 when there is none.
+inline ::Window FindShown(::Display* x, const std::string& title) {
+  XSync(x, False);
+  auto* previous = XSetErrorHandler(IgnoreXError);
+  const ::Window found = FindShownBelow(x, DefaultRootWindow(x), title, 2);
+  XSync(x, False);
+  XSetErrorHandler(previous);
   return found;
 }
 
