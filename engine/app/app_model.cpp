@@ -215,6 +215,12 @@ void AppModel::CloseDisplay() {
   CloseWindow();
   if (!display_) return;
   StopRunTimeLimit();
+  // Nothing of the window system outlives the display: objects whose
+  // deletion waits between two messages (a world's client window among
+  // them) go now, then every window still open closes with its rendering
+  // context. No event is being dispatched any more.
+  if (g_appContext) g_appContext->DeletionQueue.FreeAll();
+  WinOSObject::CloseEveryWindow();
   clipboard_.reset();
   if (AppContext* context = g_appContext; context && context->display == display_.get()) {
     context->Content().announceFinished = nullptr;

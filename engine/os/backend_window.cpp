@@ -10,7 +10,9 @@ BackendWindow::BackendWindow(Display& display, WindowId id, const WindowParams& 
       no_activate_(params.no_activate),
       display_(display) {}
 
-BackendWindow::~BackendWindow() { display_.Unregister(Id()); }
+BackendWindow::~BackendWindow() {
+  if (!orphaned_) display_.Unregister(Id());
+}
 
 IRect BackendWindow::WithinWindowLimits(IRect rect) {
   rect.right = std::clamp(rect.right, rect.left, rect.left + kMaxSide);

@@ -73,6 +73,19 @@ class BackendWindow : public Window {
  private:
   // The back end's own window keeps its own, more specific, reference.
   Display& display_;
+  // Set when the display closed before the window object went: its
+  // destructor then touches the display no more.
+  bool orphaned_ = false;
+
+ protected:
+  // The display is closing with the window object still alive (a fault of
+  // the owner's order, reported by the display): the window counts as
+  // destroyed, and its object leaves the display alone from now on.
+  void Orphan() {
+    destroyed_ = true;
+    visible_ = false;
+    orphaned_ = true;
+  }
 };
 
 }  // namespace os

@@ -158,6 +158,21 @@ bool EglVisualForX11(_XDisplay* x_display, unsigned long* visual_id) {
 
 GLContext::GLContext() : egl_(std::make_unique<Egl>()) {}
 
+int GLContext::TerminateForDisplay(void* x_display) {
+  if (!x_display) return 0;
+  std::lock_guard<std::mutex> lock(g_egl_mutex);
+  auto it = g_egl_displays.find(x_display);
+  if (it == g_egl_displays.end()) return 0;
+  const int left = it->second.users;
+  if (t_current && t_current->egl_->display == it->second.display) {
+    eglMakeCurrent(it->second.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    t_current = nullptr;
+  }
+  eglTerminate(it->second.display);
+  g_egl_displays.erase(it);
+  return left;
+}
+
 GLContext::~GLContext() {
   if (t_current == this) ReleaseCurrent();
   if (egl_->display != EGL_NO_DISPLAY) {

@@ -65,6 +65,11 @@ class GLContext {
   // How many rendering contexts the process has made so far (a test hook:
   // a context made per frame shows as a count that grows with the frames).
   static uint64_t ContextsMade();
+  // Called by an X display before its connection closes: the EGL display of
+  // that connection is terminated now, and the answer is how many rendering
+  // contexts still used it (0 when every one went before, as it should;
+  // those left fail quietly when they end).
+  static int TerminateForDisplay(void* x_display);
   // An off-screen context draws from now on into another surface of its
   // size, whose picture is the CPU's; the old surface keeps what GL drew.
   // False (nothing changes) for other sizes and for window contexts.

@@ -242,6 +242,10 @@ class X11Window final : public BackendWindow {
   // Takes the input grab that GrabInput asked for, once the window shows.
   void TakeInputGrab();
   bool IsMapped() const { return mapped_; }
+  // The display closes while this window object is alive: what the window
+  // holds of the connection goes now, and the object leaves the display
+  // alone afterwards (the server drops the window with the connection).
+  void OrphanBeforeClose();
 
  private:
   void MarkDestroyed() override;

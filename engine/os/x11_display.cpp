@@ -17,9 +17,11 @@
 #include <charconv>
 #include <cmath>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/os/gl_context.h"
 #include "engine/os/key_map.h"
 #include "engine/os/tick.h"
 #include "engine/os/x_client_data.h"
@@ -183,6 +185,16 @@ bool X11Display::Init(const char* name) {
 
 X11Display::~X11Display() {
   if (!x_) return;
+  // Every window object and rendering context of the connection goes before
+  // it: one left now is a fault of its owner's order of teardown. It is
+  // reported, and cut loose so that its later end does not touch the
+  // closed connection.
+  if (const size_t left = Windows().size()) {
+    std::fprintf(stderr, "wym: %zu window(s) outlived their X display\n", left);
+    for (const auto& [id, window] : Windows()) static_cast<X11Window*>(window)->OrphanBeforeClose();
+  }
+  if (const int contexts = GLContext::TerminateForDisplay(x_))
+    std::fprintf(stderr, "wym: %d OpenGL context(s) outlived their X display\n", contexts);
   clipboard_.reset();
   shared_image_.reset();
   RemoveScreenFrames();

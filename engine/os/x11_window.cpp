@@ -113,6 +113,15 @@ X11Window::X11Window(X11Display& display, WindowId id, const WindowParams& param
 
 X11Window::~X11Window() { Destroy(); }
 
+void X11Window::OrphanBeforeClose() {
+  if (gc_) XFreeGC(display_.X(), gc_);
+  gc_ = nullptr;
+  if (xid_) display_.UnmapXId(xid_);
+  xid_ = 0;
+  colormap_ = 0;
+  Orphan();
+}
+
 void X11Window::SetSizeHints() {
   if (Kind() != WindowKind::kTopLevel) return;
   XSizeHints hints{};

@@ -13,7 +13,9 @@
 #include "engine/platform/app_unit_scalar.h"
 #include "engine/platform/draw/buffer_blend.h"
 #include "engine/platform/draw/color.h"
+#include "engine/os/gl_context.h"
 #include "engine/platform/draw/draw_device_interface.h"
+#include "engine/platform/draw/gl_context_record.h"
 #include "engine/platform/draw/image_from_device.h"
 #include "engine/platform/draw/image_size_adjustment.h"
 #include "engine/platform/draw/win_draw_gc.h"
@@ -159,6 +161,28 @@ void FillCapture(const WH& size, uint32_t colour) {
   device->FillRect(0, 0, size.w + margin, size.h + margin, colour);
 }
 
+// The pixels laid under an object's drawing (its background colour, or
+// what lies under it) are drawn by the CPU into a device whose picture its
+// rendering context may hold: the context gives the picture back first and
+// takes the laid pixels along when GL draws next.
+class LaidUnder {
+ public:
+  LaidUnder() {
+    DrawDeviceInterface* device = CurrentDrawGC().GetDrawDevice();
+    GLContextRecord* record = device ? device->GLContext() : nullptr;
+    gl_ = record ? record->Context() : nullptr;
+    if (gl_) gl_->AcquireForCPU();
+  }
+  ~LaidUnder() {
+    if (gl_) gl_->MarkCpuDirty(os::IRect{0, 0, 1 << 20, 1 << 20});
+  }
+  LaidUnder(const LaidUnder&) = delete;
+  LaidUnder& operator=(const LaidUnder&) = delete;
+
+ private:
+  os::GLContext* gl_ = nullptr;
+};
+
 // One drawing of the object into the open device at `at` with the size
 // `extent`, with the state bits set for its time.
 void DrawCapture(NamedDrawingObject* object, XY at, WH extent, unsigned long stateBits) {
@@ -274,7 +298,8 @@ std::unique_ptr<DrawDeviceContext> NamedDrawingObject::GetObjectRasterImage(XY& 
   CaptureScope scope(this);
   if (!BeginCapture(gc, this, size, reuse)) return nullptr;
   ClearDeviceHandle();
-  if (IsTransparent()) {
+  if (PictureShowsUnder()) {
+    LaidUnder laid;
     if (background) {
       FillCapture(size, uint32_t(background));
     } else {

@@ -838,6 +838,10 @@ class NamedDrawingObject : public NamedObject {
   // Defaults that the walk relies on.
   virtual bool DisplaySelf() { return true; }
   virtual bool IsTransparent() { return true; }
+  // Whether a raster image of the object (GetObjectRasterImage) starts from
+  // what lies under it, or from its background colour when one is given:
+  // the object's drawing leaves some of its pixels alone.
+  virtual bool PictureShowsUnder() { return IsTransparent(); }
   // The part of the object's clip region that shows what lies behind it;
   // false when there is none.
   virtual bool GetTransparentRegion(os::Region& /*out*/) { return false; }

@@ -1,6 +1,8 @@
 #include "engine/platform/win_os_object.h"
 
 #include <algorithm>
+#include <set>
+#include <vector>
 
 #include "engine/core/memory.h"
 #include "engine/geometry/geo_scalar.h"
@@ -76,12 +78,48 @@ WinOSObject* CreateDesktopTop() {
 
 // ---- The object --------------------------------------------------------------------------
 
+namespace {
+
+// Every window object that exists, so that the windows of the window system
+// can all be closed before the display goes (main thread only).
+std::set<WinOSObject*>& LiveWindowObjects() {
+  static std::set<WinOSObject*> live;
+  return live;
+}
+
+}  // namespace
+
 WinOSObject::WinOSObject(const char* name, NamedDrawingObject* parentObject)
-    : WinObject(ClassIdByName("WinOSObject"), name, parentObject) {}
+    : WinObject(ClassIdByName("WinOSObject"), name, parentObject) {
+  LiveWindowObjects().insert(this);
+}
 
-WinOSObject::WinOSObject(const char* name) : WinObject(ClassIdByName("WinOSObject"), name) {}
+WinOSObject::WinOSObject(const char* name) : WinObject(ClassIdByName("WinOSObject"), name) {
+  LiveWindowObjects().insert(this);
+}
 
-WinOSObject::~WinOSObject() { Close(); }
+WinOSObject::~WinOSObject() {
+  Close();
+  LiveWindowObjects().erase(this);
+}
+
+int WinOSObject::CloseEveryWindow() {
+  int closed = 0;
+  // Closing tells nobody (the handler goes first), so the set stays as it is.
+  for (WinOSObject* object : std::vector<WinOSObject*>(LiveWindowObjects().begin(), LiveWindowObjects().end())) {
+    // A window that the window system destroyed (with its parent, say) is
+    // kept dead until its object goes, which may be after the display: no
+    // handler of it runs any more, so it goes now.
+    if (object->destroyedWindow_) {
+      object->destroyedWindow_.reset();
+      ++closed;
+    }
+    if (!object->window_) continue;
+    object->Close();
+    ++closed;
+  }
+  return closed;
+}
 
 void WinOSObject::Clearance() {
   ClearSaveBitsUnder();
@@ -181,7 +219,10 @@ void WinOSObject::UnrealizeWindow() {
 
 void WinOSObject::Close() {
   if (!window_) return;
-  // The rendering context draws on the window: it goes first.
+  // The rendering context draws on the window: it goes first, also when
+  // the window is closed while it draws and the context is lent out.
+  if (connection_ == Connection::kGLWindow)
+    if (WinDrawGC* gc = CurrentWinDrawGC()) gc->DisconnectGLWindow();
   glRecord_.reset();
   std::unique_ptr<os::Window> closing = std::move(window_);
   BindWindowObject(closing.get(), nullptr);

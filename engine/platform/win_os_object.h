@@ -98,6 +98,10 @@ class WinOSObject : public WinObject {
   void RealizeWindow() override;
   void UnrealizeWindow() override;
   void Close() override;
+  // Closes the window of every window object that still has one (with its
+  // rendering context), and drops the dead windows kept after their
+  // destruction, before the display goes; answers how many.
+  static int CloseEveryWindow();
   os::Window* WindowID() override { return window_.get(); }
   bool IsRealized() override { return window_ != nullptr; }
   void SetTitle(const char* text) override;

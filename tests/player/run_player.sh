@@ -1334,6 +1334,109 @@ case "$case" in
       fail "far from the ruffle $far_ruffled against $far_still"
     [ "$(shot_colours "$out/world.ppm" 5 120)" = "0 0 128" ] || fail "no background below the pools"
     ;;
+  world_quits)
+    # An empty world with the default style in the application's own
+    # window, drawn in an accelerated client window of its own under X:
+    # every way of ending it ends the player cleanly (its client window,
+    # rendering context and surface go before the display): "q" and a click
+    # call Quit(), the close box quits, its own schedule calls Quit(), and
+    # the time limit ends it. Headless, the schedule's Quit() and the time
+    # limit. glibc checks the heap on the way (ASan does in its build).
+    cp "$fixtures/world_quits.yobj" "$fixtures/world_quits_itself.yobj" "$out/"
+    if ! ldd "$wym" 2>/dev/null | grep -q libasan && [ -n "$(ldconfig -p 2>/dev/null | grep libc_malloc_debug.so.0)" ]; then
+      export LD_PRELOAD=libc_malloc_debug.so.0 GLIBC_TUNABLES=glibc.malloc.check=3
+    fi
+    # clean_end: nothing of the window system outlived the display, and the
+    # heap was not found broken.
+    clean_end() {
+      ! grep -qE "outlived their X display|double free|corrupted|free\(\)|malloc\(\)" "$out/stderr.txt" ||
+        fail "ending by $1 was not clean"
+    }
+    if [ "$mode" = x11 ]; then
+      [ -x "${WYM_X11_PROBE:-}" ] || { echo "no x11_probe: skipped"; exit 77; }
+      for how in key click close; do
+        WYM_TIMEOUT_MS=180000 start "$out/world_quits.yobj"
+        read -r _ _ _ _ < <(shown world_quits)
+        # The world's client window covers the window and shows its
+        # background: the frames are drawn.
+        wait_colour world_quits 100 80 "0 0 128" >/dev/null
+        probe children world_quits | grep -qx "0 0 200 160" || fail "no client window: $(probe children world_quits)"
+        case $how in
+          key) input key world_quits q ;;
+          click) input click world_quits 100 80 ;;
+          close) input close world_quits ;;
+        esac
+        finish 0
+        clean_end "$how"
+      done
+    fi
+    run 0 "$out/world_quits_itself.yobj"
+    clean_end "Quit() from a schedule"
+    WYM_TIMEOUT_MS=1500 run 124 "$out/world_quits.yobj"
+    clean_end "the time limit"
+    unset LD_PRELOAD GLIBC_TUNABLES
+    ;;
+  world_fixtures_quit)
+    # Every 3D fixture under X, ended by Quit(): by "q" once its window
+    # shows and has drawn for a while, or by its own script. Each ends with
+    # status 0 and nothing of the window system outlives the display.
+    [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
+    [ -x "${WYM_X11_PROBE:-}" ] || { echo "no x11_probe: skipped"; exit 77; }
+    cp "$fixtures"/*.yobj "$fixtures"/*.ycls "$out/"
+    cp "$fixtures"/../../data/image_objects/halves.png "$out/"
+    for name in world_carved world_chart world_decal world_extrusion world_picture_cracks world_plane world_plant \
+      world_pool world_transition walk_ground_drawn walk_keys world_drag_out world_see_through world_group_modified; do
+      title=$(sed -n 's/.*OpenWindow("\([^"]*\)").*/\1/p' "$out/$name.yobj" | head -n 1)
+      WYM_TIMEOUT_MS=180000 start "$out/$name.yobj"
+      read -r _ _ _ _ < <(shown "$title")
+      sleep 1
+      input key "$title" q
+      finish 0
+      ! grep -qE "outlived their X display|double free|corrupted" "$out/stderr.txt" || fail "$name did not end cleanly"
+    done
+    # These end themselves by Quit().
+    for name in world_text walk_ground world_colour_matrix textures; do
+      WYM_TIMEOUT_MS=180000 run 0 "$out/$name.yobj"
+      ! grep -qE "outlived their X display|double free|corrupted" "$out/stderr.txt" || fail "$name did not end cleanly"
+    done
+    ;;
+  world_see_through)
+    # A world without a client window whose background has alpha 0 clears
+    # only its depth buffer: the window's red stays visible around the lit
+    # square in its middle.
+    WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=3000 run 124 "$(own world_see_through.yobj)"
+    seen=$(shot_colours "$out/world.ppm" 5 5 250 250 128 128 | tr '\n' ' ')
+    [ "$seen" = "200 40 40 200 40 40 214 214 214 " ] || fail "the window showed $seen"
+    ;;
+  world_colour_matrix)
+    # A colour grid of RGBA elements loads; the shape written back keeps
+    # them in the writer's form, and that text loads again.
+    run 0 "$(own world_colour_matrix.yobj)"
+    ! grep -q TypeMismatch "$out/stderr.txt" || fail "the colour grid was refused"
+    expect_written body.txt '(40,200,90,255),'
+    expect_written body.txt '(1,2,3,4),'
+    expect_written body.txt '(5,6,7,8),'
+    # The grid as written, in a shape of a new application.
+    {
+      printf '//by ULM3.00\nobject Again : Composite\n{\n  object world : World3D\n  {\n'
+      printf '    style = (KeepRatio);\n    object body : Shape3D\n    {\n'
+      sed -n '/colors=/,/);/p' body.txt
+      printf '    };\n  };\n  enter { world.body.SaveToClass("body", "again.txt"); Quit(); }\n};\n'
+    } > again.yobj
+    run 0 "$out/again.yobj"
+    ! grep -q "error at" "$out/stderr.txt" || fail "the written grid did not load again"
+    expect_written again.txt '(40,200,90,255),'
+    expect_written again.txt '(1,2,3,4),'
+    ;;
+  world_group_modified)
+    # Both sources of an in-between lie inside its node: both get Hidden,
+    # and only the in-between shows, in the middle.
+    WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$(own world_group_modified.yobj)"
+    expect_written left.txt 'draw_style=(Hidden);'
+    expect_written right.txt 'draw_style=(Hidden);'
+    seen=$(shot_colours "$out/world.ppm" 128 64 224 64 32 64 | tr '\n' ' ')
+    [ "$seen" = "128 128 128 0 0 128 0 0 128 " ] || fail "the window showed $seen"
+    ;;
   world_decal)
     # The picture's two halves side by side in the middle of the lit square,
     # the square's grey around them; the sticker without picture is logged

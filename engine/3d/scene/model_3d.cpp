@@ -259,6 +259,8 @@ void Model3D::SetFillColor(const RGBA& colour, bool changeAlpha) {
 
 bool Model3D::IsTransparent() { return bkgColor == RGBA{0, 0, 0, 0}; }
 
+bool Model3D::PictureShowsUnder() { return IsTransparent() || bkgColor.alpha != 255; }
+
 unsigned long Model3D::GetBackgroundColor(unsigned char /*inherit*/) {
   return AllocColor(bkgColor.red, bkgColor.green, bkgColor.blue);
 }

@@ -328,6 +328,11 @@ GroupModified::GroupModified(unsigned long classId, const char* name, NamedObjec
 GroupModified::GroupModified(const char* name, NamedObject* parent)
     : GroupModified(ClassIdByName("GroupModified"), name, parent) {}
 
+void GroupModified::Initialize() {
+  ObjectModified::Initialize();
+  HideBelow(source1);
+}
+
 void GroupModified::BeforeChildClearance() {
   if (source1) source1->SubRefObject(this);
   source1 = nullptr;

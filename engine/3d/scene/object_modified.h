@@ -112,6 +112,9 @@ class GroupModified : public ObjectModified {
   // A node of the registered class "GroupModified".
   GroupModified(const char* name, NamedObject* parent);
 
+  // The base's initialisation; a `source1` below the node gets Hidden as
+  // `source` does (Part 18.218).
+  void Initialize() override;
   void BeforeChildClearance() override;
   void WhenAttributeChanged(void* member) override;
   void* RefObjectDeleted(NamedObject* gone) override;

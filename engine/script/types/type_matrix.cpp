@@ -245,6 +245,29 @@ void TypeMatrix::ValueName(DynamicString& out, void* address, NamedObject*) {
   out.PutChar(')');
 }
 
+namespace {
+
+// Whether the element ahead is a lone integer, signed or not and perhaps in
+// parentheses, that its separator or the list's end follows. The lexer is
+// left where it was.
+bool PlainIntegerAhead(Lexica& lexer) {
+  LexicaStatus status;
+  lexer.GetStatus(status);
+  const bool parenthesised = Accept(lexer, kSymLParen);
+  if (lexer.IsOperator('-') || lexer.IsOperator('+')) lexer.GetSym();
+  // Decimal, octal and hexadecimal integers.
+  bool plain = lexer.Sym() >= kSymInteger && lexer.Sym() <= kSymHex32;
+  if (plain) {
+    lexer.GetSym();
+    if (parenthesised) plain = Accept(lexer, kSymRParen);
+  }
+  plain = plain && (lexer.Sym() == kSymComma || lexer.Sym() == kSymSemicolon || AtListEnd(lexer));
+  lexer.SetStatus(status);
+  return plain;
+}
+
+}  // namespace
+
 long TypeMatrix::ReadInstanceValue(SYCompiler* compiler, TaggedValue& out, NamedObject*) {
   if (!compiler) return 0;
   Lexica& lexer = compiler->Lexer();
@@ -310,7 +333,11 @@ bool TypeMatrix::ReadElements(SYCompiler& compiler, std::vector<char>& elements,
   Lexica& lexer = compiler.Lexer();
   const size_t size = LayoutOf(kind_).element;
   const bool points = kind_ == MatrixKind::kXY || kind_ == MatrixKind::kXYZ;
-  // A colour is read as the 32-bit word whose bytes are red, green, blue and alpha.
+  // A colour is a constant of the kernel type RGBA ("(r, g, b, a)", as the
+  // writer writes it, or a colour name), kept as its four bytes
+  // red, green, blue and alpha; a plain integer is that 32-bit word in
+  // memory order, as the compiled form gives it back.
+  ObjType* rgba = kind_ == MatrixKind::kColor ? KernelType(kKernelRGBA) : nullptr;
   ObjType* component = points ? KernelType(kKernelFloat) : KernelType(kKernelInt);
   const int coordinates = kind_ == MatrixKind::kXYZ ? 3 : kind_ == MatrixKind::kXY ? 2 : 1;
   int64_t filled = 0;
@@ -319,7 +346,8 @@ bool TypeMatrix::ReadElements(SYCompiler& compiler, std::vector<char>& elements,
     std::fill(element.begin(), element.end(), 0);
     const bool parenthesised = points && Accept(lexer, kSymLParen);
     for (int k = 0; k < coordinates && !AtListEnd(lexer); ++k) {
-      ReadComponent(compiler, component, element.data() + size_t(k) * 4, 4);
+      ObjType* type = rgba && !PlainIntegerAhead(lexer) ? rgba : component;
+      ReadComponent(compiler, type, element.data() + size_t(k) * 4, 4);
       Accept(lexer, kSymComma);
     }
     elements.insert(elements.end(), element.begin(), element.end());
