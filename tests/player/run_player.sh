@@ -316,6 +316,61 @@ case "$case" in
     run 0 "$(own hyperlink_enter.yobj)"
     expect_written said.txt 'said:String="pepe";'
     ;;
+  hypertext_markup)
+    # Markup as authors write it (see the fixture): blank sizes in pixels
+    # and percent, list and heading numbers in order, a hypertext saved as
+    # an <ht> body, text appended to the last paragraph joining its run,
+    # and the markup after a tag left open still read, the fault logged
+    # where it was found.
+    cp "$fixtures"/hypertext_markup/* "$out/"
+    run 0 "$(own hypertext_markup.yobj)"
+    for seen in 'blank_pixels:Int=1;' 'blank_share:Int=1;' 'numbered:String="1.one";' 'heading:String="0.1.Head";' \
+        'appended:String="c more";' 'appended_runs:Int=1;' 'after_object:String="after the object";' \
+        'after_style:String="after the style";' 'file_paragraphs:Int=3;'; do
+      expect_written markup.txt "$seen"
+    done
+    expect_written page.txt '<ht>'
+    expect_written page.txt '</ht>'
+    ! grep -q 'HTString' page.txt || fail "the saved hypertext holds its runs as objects: $(cat page.txt)"
+    expect_written "$out/work/work/error.log" 'In Script "<p>a <t : HTTextStyle{ font_weight = 700; } bold</t>'
+    expect_written "$out/work/work/error.log" 'error at (1,44): ErrTextStyleReading'
+    ;;
+  hypertext_broken_file)
+    # An embedded object of a hypertext file left without its ">": the log
+    # names the file and where the ">" was wanted; no exception report.
+    cp "$fixtures"/hypertext_markup/* "$out/"
+    run 0 "$(own hypertext_broken_file.yobj)"
+    expect_written "$out/work/work/error.log" "In File \"$out/broken.yht\": 1 error"
+    expect_written "$out/work/work/error.log" 'error at (2,24): ErrEmbeddedObjEnding'
+    ! grep -qF "Exception" "$out/stderr.txt" || fail "the run reported an exception"
+    ;;
+  hyperlink_content)
+    # A link to a hypertext file, to a plain text file and to a picture
+    # shows each in the frame: a hypertext read from the file, a hypertext
+    # of the file's lines (an empty one a break), an image.
+    cp "$fixtures"/hyperlink_pages/* "$out/"
+    run 0 "$(own hyperlink_content.yobj)"
+    expect_written shown.txt 'page:String="HyperText";'
+    expect_written shown.txt 'Second page'
+    expect_written shown.txt '<anchor #end>'
+    expect_written shown.txt 'text:String="HyperText";'
+    expect_written shown.txt 'first line\n<break>third line'
+    expect_written shown.txt 'picture:String="Image";'
+    ;;
+  hyperlink_click)
+    # A click on a link of a page that holds a picture, a paragraph of its
+    # own style and a numbered list shows the second page in the frame: it
+    # begins with the picture, whose first cel is red.
+    cp "$fixtures"/hyperlink_pages/* "$out/"
+    start_player hyperlink_click.yobj
+    # The picture in the second line of the first page.
+    wait_colour Reader 71 27 "255 0 0" >/dev/null
+    [ "$(probe window Reader 4 1 | sed -n 2p)" = "255 255 255" ] || fail "the first page shows a colour above its link"
+    input click Reader 20 8
+    wait_colour Reader 4 1 "255 0 0" >/dev/null
+    input key Reader q
+    finish 0
+    ;;
   dialogue_answers)
     # Four modal dialogues over the window, one after the other: each one
     # is shown and waits until the user answers it: "y" (Okay), a click in
