@@ -316,6 +316,23 @@ case "$case" in
     run 0 "$(own hyperlink_enter.yobj)"
     expect_written said.txt 'said:String="pepe";'
     ;;
+  child_names)
+    # A child named "Alpha.png" or "x.y" is found by its whole name; with
+    # "searchdown" the name "a.b" is the child "b" of the child "a".
+    run 0 "$(own child_names.yobj)"
+    expect_written names.txt 'icon:Int=1;'
+    expect_written names.txt 'dotted:Int=1;'
+    expect_written names.txt 'below:Int=1;'
+    ;;
+  flow_spacing)
+    # A flow's spacing in pixels is a length of that many pixels: three
+    # letters five pixels apart all show, in order, as with the spacing in
+    # inches.
+    run 0 "$(own flow_spacing.yobj)"
+    expect_written spaced.txt 'shown:Int=1;'
+    expect_written spaced.txt 'in_order:Int=1;'
+    expect_written spaced.txt 'shown_inches:Int=1;'
+    ;;
   hypertext_markup)
     # Markup as authors write it (see the fixture): blank sizes in pixels
     # and percent, list and heading numbers in order, a hypertext saved as
