@@ -316,6 +316,26 @@ case "$case" in
     run 0 "$(own hyperlink_enter.yobj)"
     expect_written said.txt 'said:String="pepe";'
     ;;
+  editor_lines)
+    # Ctrl+A in an editor of two lines highlights both (black behind the
+    # text, from the top of each line); then at the end of the second line
+    # "abc", BackSpace, Ctrl+Z and "x": the undo leaves the caret before the
+    # "c" it brought back, where the "x" lands.
+    [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
+    start_player editor_lines.yobj
+    wait_colour LinesApp 200 100 "255 255 255" >/dev/null
+    # The black points of a row of the window from x 30 to 77.
+    black() { shown LinesApp $(for x in $(seq 30 77); do echo "$x $1"; done) | tail -n +2 | grep -c "^0 0 0$"; }
+    input click LinesApp 200 100
+    input key LinesApp Control_L+a
+    wait_colour LinesApp 40 28 "0 0 0" >/dev/null
+    [ "$(black 12)" -ge 40 ] || fail "the first line is not highlighted: $(black 12) black points at its top"
+    [ "$(black 28)" -ge 40 ] || fail "the second line is not highlighted: $(black 28) black points at its top"
+    input key LinesApp End
+    for key in a b c BackSpace Control_L+z x; do input key LinesApp $key; done
+    finish 0
+    expect_written lines.txt 'text:String="first line\nsecond lineabxc\n";'
+    ;;
   child_names)
     # A child named "Alpha.png" or "x.y" is found by its whole name; with
     # "searchdown" the name "a.b" is the child "b" of the child "a".
