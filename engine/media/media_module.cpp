@@ -60,6 +60,15 @@ NamedObject* MakeMediaPreview(const char* path, bool asMovie, NamedObject* paren
   return sound;
 }
 
+// The movie a hyperlink to a movie file shows.
+NamedDrawingObject* MakeMovieContent(NamedObject* container, const char* path) {
+  ObjType* cls = RegisteredType("Movie");
+  if (!cls || !path) return nullptr;
+  auto* movie = new Movie(cls->ClassID(), nullptr, container);
+  movie->source = NewString(path);
+  return movie;
+}
+
 void PlayMediaPreview(NamedObject* media) {
   if (auto* movie = dynamic_cast<Movie*>(media))
     movie->playState == kMoviePaused ? movie->Continue() : void(movie->Play());
@@ -98,4 +107,5 @@ void RegisterMediaModule(ModuleRegistrar& registrar) {
   registrar.ClassUnit("InitializeMovieClasses", InitializeMovieClasses);
   registrar.MediaNotify(DeliverMediaNotify);
   registrar.MediaPreviews({MakeMediaPreview, PlayMediaPreview, PauseMediaPreview, RewindMediaPreview});
+  registrar.MovieContent(MakeMovieContent);
 }

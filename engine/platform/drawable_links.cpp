@@ -6,8 +6,12 @@
 #include "engine/core/paths.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/handler_arguments.h"
+#include "engine/platform/image/objects/animate_image.h"
+#include "engine/platform/image/objects/image_object.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/platform_context.h"
+#include "engine/script/module_registry.h"
+#include "engine/script/script_context.h"
 #include "engine/script/system/file_type.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
@@ -96,6 +100,19 @@ NamedObject* LoadContentInto(NamedObject* container, const char* path, bool show
   return loaded;
 }
 
+// A picture of the file under the container: animated for GIF files, else
+// drawn smoothly.
+NamedDrawingObject* MakeImageContent(NamedObject* container, const char* path, uint16_t type) {
+  const bool animated = type == kFileTypeGif;
+  ObjType* cls = g_scriptContext ? g_scriptContext->GetObjectClass(animated ? "AnimateImage" : "Image") : nullptr;
+  if (!cls || cls == KernelType(kKernelVoid)) return nullptr;
+  ImageObject* image = animated ? new AnimateImage(cls->ClassID(), nullptr, container)
+                                : new ImageObject(cls->ClassID(), nullptr, container);
+  if (!animated) image->quality = kQualityHigh;
+  image->LoadPicture(path, 0, 0);
+  return image;
+}
+
 void AddChildArgument(Dictionary* args, NamedObject* child) {
   TaggedValue value;
   ObjType* type = child ? child->MyClass() : nullptr;
@@ -105,6 +122,27 @@ void AddChildArgument(Dictionary* args, NamedObject* child) {
 }
 
 }  // namespace
+
+// ---- Link contents ----------------------------------------------------------------------------
+
+NamedDrawingObject* PlatformContext::MakeContentObject(NamedObject* container, const char* path, uint16_t type,
+                                                       uint16_t category) {
+  if (!container || !path) return nullptr;
+  if (category == kCategoryImage) return MakeImageContent(container, path, type);
+  if (category == kCategoryMovie) {
+    const ContentMaker movie = RegisteredMovieContent();
+    return movie ? movie(container, path) : nullptr;
+  }
+  const HyperTextContentHooks hypertexts = RegisteredHyperTextContentHooks();
+  if (category == kCategoryText) return hypertexts.fromText ? hypertexts.fromText(container, path) : nullptr;
+  if (type == kFileTypeHypertext) return hypertexts.fromFile ? hypertexts.fromFile(container, path) : nullptr;
+  return nullptr;
+}
+
+void PlatformContext::ScrollToHTAnchor(NamedDrawingObject* hypertext, const char* anchor) {
+  const HyperTextContentHooks hypertexts = RegisteredHyperTextContentHooks();
+  if (hypertext && anchor && hypertexts.scrollToAnchor) hypertexts.scrollToAnchor(hypertext, anchor);
+}
 
 // ---- Child notifications ----------------------------------------------------------------------
 

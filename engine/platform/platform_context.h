@@ -111,13 +111,12 @@ class PlatformContext : public ScriptContext {
   virtual void ShowWaitingCursor(bool /*show*/, NamedDrawingObject* /*object*/) {}
   // Makes the uninitialised child of `container` that shows a data file:
   // an (animated) image for category 1, a hypertext for text (category 2)
-  // and hypertext files, a movie for category 4. Null when it cannot.
-  virtual NamedDrawingObject* MakeContentObject(NamedObject* /*container*/, const char* /*path*/, uint16_t /*fileType*/,
-                                                uint16_t /*category*/) {
-    return nullptr;
-  }
+  // and hypertext files, a movie for category 4 (the last three made by
+  // the modules that own those classes). Null when it cannot.
+  virtual NamedDrawingObject* MakeContentObject(NamedObject* container, const char* path, uint16_t fileType,
+                                                uint16_t category);
   // Scrolls a hypertext to the anchor of that name.
-  virtual void ScrollToHTAnchor(NamedDrawingObject* /*hypertext*/, const char* /*anchor*/) {}
+  virtual void ScrollToHTAnchor(NamedDrawingObject* hypertext, const char* anchor);
 
   // The "What is this" help of the object: floating or in the help window,
   // from the help file `path` (null: the application's).

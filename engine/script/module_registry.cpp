@@ -30,6 +30,8 @@ struct Registry {
   SpecToTextureHook specToTexture = nullptr;
   FileFilterHooks fileFilters;
   MediaPreviewHooks mediaPreviews;
+  HyperTextContentHooks hyperTextContents;
+  ContentMaker movieContent = nullptr;
   std::vector<std::pair<std::string, NativeFunction>> libraryNatives;
 };
 
@@ -71,6 +73,8 @@ void ModuleRegistrar::DesktopDrop(DesktopDropHook hook) { TheRegistry().desktopD
 void ModuleRegistrar::SpecToTexture(SpecToTextureHook hook) { TheRegistry().specToTexture = hook; }
 void ModuleRegistrar::FileFilters(FileFilterHooks hooks) { TheRegistry().fileFilters = hooks; }
 void ModuleRegistrar::MediaPreviews(MediaPreviewHooks hooks) { TheRegistry().mediaPreviews = hooks; }
+void ModuleRegistrar::HyperTextContents(HyperTextContentHooks hooks) { TheRegistry().hyperTextContents = hooks; }
+void ModuleRegistrar::MovieContent(ContentMaker maker) { TheRegistry().movieContent = maker; }
 
 void RegisterModules(std::span<const EngineModule> modules) {
   Registry& registry = TheRegistry();
@@ -127,6 +131,8 @@ SoundHooks RegisteredSoundHooks() { return TheRegistry().sounds; }
 DownloadHooks RegisteredDownloadHooks() { return TheRegistry().downloads; }
 FileFilterHooks RegisteredFileFilterHooks() { return TheRegistry().fileFilters; }
 MediaPreviewHooks RegisteredMediaPreviewHooks() { return TheRegistry().mediaPreviews; }
+HyperTextContentHooks RegisteredHyperTextContentHooks() { return TheRegistry().hyperTextContents; }
+ContentMaker RegisteredMovieContent() { return TheRegistry().movieContent; }
 JoystickHooks RegisteredJoystickHooks() { return TheRegistry().joysticks; }
 NetworkPlayDelivery RegisteredNetworkPlayDelivery() { return TheRegistry().networkPlay; }
 MediaNotifyDelivery RegisteredMediaNotifyDelivery() { return TheRegistry().mediaNotify; }

@@ -221,6 +221,20 @@ struct MediaPreviewHooks {
   void (*rewind)(NamedObject* media) = nullptr;
 };
 
+// Makes the uninitialised child of `container` that shows the file at
+// `path` (a hyperlink's target); null when it cannot.
+using ContentMaker = NamedDrawingObject* (*)(NamedObject* container, const char* path);
+// The hypertexts that hyperlinks show (the text module), for the layers
+// below it.
+struct HyperTextContentHooks {
+  // A hypertext read from a hypertext file, and one showing a plain text
+  // file line by line.
+  ContentMaker fromFile = nullptr;
+  ContentMaker fromText = nullptr;
+  // Scrolls the hypertext's frame to the anchor of that name.
+  void (*scrollToAnchor)(NamedDrawingObject* hypertext, const char* anchor) = nullptr;
+};
+
 class FileFilterClass;
 class TaggedValue;
 // The file-filter registry (the files module), for the layers below it.
@@ -266,6 +280,9 @@ class ModuleRegistrar {
   void Downloads(DownloadHooks hooks);
   void FileFilters(FileFilterHooks hooks);
   void MediaPreviews(MediaPreviewHooks hooks);
+  void HyperTextContents(HyperTextContentHooks hooks);
+  // Makes the movie a hyperlink to a movie file shows.
+  void MovieContent(ContentMaker maker);
   // The native of a standard-library built-in that comes with the module.
   void LibraryNative(const char* builtIn, NativeFunction native);
 };
@@ -347,6 +364,11 @@ FileFilterHooks RegisteredFileFilterHooks();
 // The registered media previews; empty (no preview) without the media
 // module.
 MediaPreviewHooks RegisteredMediaPreviewHooks();
+// The registered hypertext contents; empty (hyperlinks to hypertext and
+// text files show nothing) without the text module.
+HyperTextContentHooks RegisteredHyperTextContentHooks();
+// The registered movie content; none without the media module.
+ContentMaker RegisteredMovieContent();
 // The native a module brings for the standard-library built-in `builtIn`;
 // none without that module.
 NativeFunction RegisteredLibraryNative(std::string_view builtIn);

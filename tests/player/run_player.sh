@@ -316,6 +316,98 @@ case "$case" in
     run 0 "$(own hyperlink_enter.yobj)"
     expect_written said.txt 'said:String="pepe";'
     ;;
+  editor_lines)
+    # Ctrl+A in an editor of two lines highlights both (black behind the
+    # text, from the top of each line); then at the end of the second line
+    # "abc", BackSpace, Ctrl+Z and "x": the undo leaves the caret before the
+    # "c" it brought back, where the "x" lands.
+    [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
+    start_player editor_lines.yobj
+    wait_colour LinesApp 200 100 "255 255 255" >/dev/null
+    # The black points of a row of the window from x 30 to 77.
+    black() { shown LinesApp $(for x in $(seq 30 77); do echo "$x $1"; done) | tail -n +2 | grep -c "^0 0 0$"; }
+    input click LinesApp 200 100
+    input key LinesApp Control_L+a
+    wait_colour LinesApp 40 28 "0 0 0" >/dev/null
+    [ "$(black 12)" -ge 40 ] || fail "the first line is not highlighted: $(black 12) black points at its top"
+    [ "$(black 28)" -ge 40 ] || fail "the second line is not highlighted: $(black 28) black points at its top"
+    input key LinesApp End
+    for key in a b c BackSpace Control_L+z x; do input key LinesApp $key; done
+    finish 0
+    expect_written lines.txt 'text:String="first line\nsecond lineabxc\n";'
+    ;;
+  child_names)
+    # A child named "Alpha.png" or "x.y" is found by its whole name; with
+    # "searchdown" the name "a.b" is the child "b" of the child "a".
+    run 0 "$(own child_names.yobj)"
+    expect_written names.txt 'icon:Int=1;'
+    expect_written names.txt 'dotted:Int=1;'
+    expect_written names.txt 'below:Int=1;'
+    ;;
+  flow_spacing)
+    # A flow's spacing in pixels is a length of that many pixels: three
+    # letters five pixels apart all show, in order, as with the spacing in
+    # inches.
+    run 0 "$(own flow_spacing.yobj)"
+    expect_written spaced.txt 'shown:Int=1;'
+    expect_written spaced.txt 'in_order:Int=1;'
+    expect_written spaced.txt 'shown_inches:Int=1;'
+    ;;
+  hypertext_markup)
+    # Markup as authors write it (see the fixture): blank sizes in pixels
+    # and percent, list and heading numbers in order, a hypertext saved as
+    # an <ht> body, text appended to the last paragraph joining its run,
+    # and the markup after a tag left open still read, the fault logged
+    # where it was found.
+    cp "$fixtures"/hypertext_markup/* "$out/"
+    run 0 "$(own hypertext_markup.yobj)"
+    for seen in 'blank_pixels:Int=1;' 'blank_share:Int=1;' 'numbered:String="1.one";' 'heading:String="0.1.Head";' \
+        'appended:String="c more";' 'appended_runs:Int=1;' 'after_object:String="after the object";' \
+        'after_style:String="after the style";' 'file_paragraphs:Int=3;'; do
+      expect_written markup.txt "$seen"
+    done
+    expect_written page.txt '<ht>'
+    expect_written page.txt '</ht>'
+    ! grep -q 'HTString' page.txt || fail "the saved hypertext holds its runs as objects: $(cat page.txt)"
+    expect_written "$out/work/work/error.log" 'In Script "<p>a <t : HTTextStyle{ font_weight = 700; } bold</t>'
+    expect_written "$out/work/work/error.log" 'error at (1,44): ErrTextStyleReading'
+    ;;
+  hypertext_broken_file)
+    # An embedded object of a hypertext file left without its ">": the log
+    # names the file and where the ">" was wanted; no exception report.
+    cp "$fixtures"/hypertext_markup/* "$out/"
+    run 0 "$(own hypertext_broken_file.yobj)"
+    expect_written "$out/work/work/error.log" "In File \"$out/broken.yht\": 1 error"
+    expect_written "$out/work/work/error.log" 'error at (2,24): ErrEmbeddedObjEnding'
+    ! grep -qF "Exception" "$out/stderr.txt" || fail "the run reported an exception"
+    ;;
+  hyperlink_content)
+    # A link to a hypertext file, to a plain text file and to a picture
+    # shows each in the frame: a hypertext read from the file, a hypertext
+    # of the file's lines (an empty one a break), an image.
+    cp "$fixtures"/hyperlink_pages/* "$out/"
+    run 0 "$(own hyperlink_content.yobj)"
+    expect_written shown.txt 'page:String="HyperText";'
+    expect_written shown.txt 'Second page'
+    expect_written shown.txt '<anchor #end>'
+    expect_written shown.txt 'text:String="HyperText";'
+    expect_written shown.txt 'first line\n<break>third line'
+    expect_written shown.txt 'picture:String="Image";'
+    ;;
+  hyperlink_click)
+    # A click on a link of a page that holds a picture, a paragraph of its
+    # own style and a numbered list shows the second page in the frame: it
+    # begins with the picture, whose first cel is red.
+    cp "$fixtures"/hyperlink_pages/* "$out/"
+    start_player hyperlink_click.yobj
+    # The picture in the second line of the first page.
+    wait_colour Reader 71 27 "255 0 0" >/dev/null
+    [ "$(probe window Reader 4 1 | sed -n 2p)" = "255 255 255" ] || fail "the first page shows a colour above its link"
+    input click Reader 20 8
+    wait_colour Reader 4 1 "255 0 0" >/dev/null
+    input key Reader q
+    finish 0
+    ;;
   dialogue_answers)
     # Four modal dialogues over the window, one after the other: each one
     # is shown and waits until the user answers it: "y" (Okay), a click in

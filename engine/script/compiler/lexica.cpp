@@ -537,6 +537,16 @@ void Lexica::ErrorRegister(const char* key, char* extra) {
   }
 }
 
+void Lexica::ErrorRegisterAt(const char* key, int line, int column) {
+  const int keptLine = state.element.line;
+  const int keptColumn = state.element.column;
+  state.element.line = line;
+  state.element.column = column;
+  ErrorRegister(key, nullptr);
+  state.element.line = keptLine;
+  state.element.column = keptColumn;
+}
+
 void Lexica::SetWarningLevelMask(int mask) {
   if (mask > 0) warningLevelMask = mask;
 }

@@ -270,6 +270,8 @@ class Lexica {
   void ErrorRegister(const char* key);
   // The extra text is a MemAlloc string that the lexer takes over.
   void ErrorRegister(const char* key, char* extra);
+  // The same at a place of the current source other than the lexer's own.
+  void ErrorRegisterAt(const char* key, int line, int column);
   void SetWarningLevelMask(int mask);
 
   // ---- Scanning primitives of the dialects

@@ -291,7 +291,7 @@ unsigned long GetChild(NamedObject* self, NativeArguments* args, TaggedValue& re
   const char* name = TextArg(args, "name");
   ObjType* type = TypeArg(args, "type");
   NamedObject* found = nullptr;
-  if (name && BoolArg(args, "searchdown")) {
+  if (name && BoolArg(args, "searchdown", false)) {
     // One level per component; empty components (as in "a.") are skipped.
     found = self;
     const std::string path(name);

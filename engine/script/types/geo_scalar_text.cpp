@@ -136,6 +136,23 @@ bool GeoDimensionIsDefault(float v, bool keepNegative) {
   return v < 0 || (v >= kGeoRelativeStart && v < kGeoRelativeZero) || (v > kGeoPixelBandStart && v < kGeoPixelZero);
 }
 
+float EncodeGeoScalar(float number, int unit) {
+  switch (unit) {
+    case kUnitMillimetre:
+      return number * 0.03937008f;
+    case kUnitPixel:
+      return number + kGeoPixelZero;
+    case kUnitPoint:
+      return number * 0.013837f;
+    case kUnitCentimetre:
+      return number * 0.39370078f;
+    case kUnitPercent:
+      return number * 100.0f + kGeoRelativeZero;
+    default:
+      return number;
+  }
+}
+
 int ParseGeoUnit(const char* word) {
   if (!word) return kUnitNone;
   const struct {

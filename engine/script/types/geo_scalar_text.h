@@ -51,6 +51,9 @@ void AppendGeoScalarText(DynamicString& out, float v, unsigned short unit);
 // negative lengths, percentages and pixel counts.
 bool GeoDimensionIsDefault(float v, bool keepNegative);
 
+// A number written in `unit` as a scalar: inches, pixels or a share; a
+// number without a unit (kUnitNone) or in inches stays as it is.
+float EncodeGeoScalar(float number, int unit);
 // The code of a unit word ("mm", "pt", ...), kUnitNone for other words.
 int ParseGeoUnit(const char* word);
 // 1 for "deg", 2 for "rad", 3 for "pi" (any case), 0 for other words.

@@ -130,23 +130,6 @@ float ReadGeoNumber(Lexica& lexer, int& unit) {
   return number;
 }
 
-float EncodeByUnit(float number, int unit) {
-  switch (unit) {
-    case kUnitMillimetre:
-      return number * 0.03937008f;
-    case kUnitPixel:
-      return number + kGeoPixelZero;
-    case kUnitPoint:
-      return number * 0.013837f;
-    case kUnitCentimetre:
-      return number * 0.39370078f;
-    case kUnitPercent:
-      return number * 100.0f + kGeoRelativeZero;
-    default:
-      return number;
-  }
-}
-
 }  // namespace
 
 // ---- Shared scalar operations ----------------------------------------------------------------
@@ -262,7 +245,7 @@ long TypeGeoScalar::ReadInstanceValue(SYCompiler* compiler, TaggedValue& out, Na
     if (current && current->DisableGeometryConversion())
       result = unit == kUnitPercent ? number * 0.01f : number;
     else
-      result = EncodeByUnit(number, unit);
+      result = EncodeGeoScalar(number, unit);
   }
   Value v = ZeroValue();
   v.f = result;

@@ -181,6 +181,9 @@ void TextEditFrame::Backspace() {
     if (!font || !font->PreviousChar(caretLine->Text().c_str(), previous) || previous >= caretColumn)
       previous = caretColumn - 1;
     LineTextUndo* record = SaveLine(caretLine);
+    // The record keeps where the change starts: undone, the caret stands
+    // before the restored character.
+    record->savedColumn = previous;
     const WH before = caretLine->UpdateLineSize();
     const uint8_t stringOpen = caretLine->inString;
     caretLine->DeleteText(previous, caretColumn);

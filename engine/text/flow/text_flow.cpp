@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/memory.h"
+#include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/rectangle.h"
 #include "engine/geometry/transform_2d.h"
 #include "engine/geometry/geo_stream.h"
@@ -31,11 +32,12 @@ struct StreamFree {
 using GeoStreamPtr = std::unique_ptr<GeoStream, StreamFree>;
 
 // A geometric scalar as a length: percentages (of `whole`) only when
-// `whole` is given; unit lengths in application units; other marks 0.
+// `whole` is given; pixel counts as lengths of that many pixels; other
+// marks 0.
 float DecodeLength(float v, const float* whole) {
-  if (v >= 200000.0f) return whole ? (v - 600000.0f) * 0.0001f * *whole : 0.0f;
-  if (v >= 110000.0f) return v - 120000.0f;
-  if (v >= 100000.0f) return 0.0f;
+  if (v >= kGeoRelativeStart) return whole ? (v - kGeoRelativeZero) * 0.0001f * *whole : 0.0f;
+  if (v >= kGeoPixelBandStart) return (v - kGeoPixelZero) * drawable_clip::PixelLength(1);
+  if (v >= kGeoUnset) return 0.0f;
   return v;
 }
 

@@ -1140,6 +1140,7 @@ void HyperText::MakeOpenings() {
       carried[category] = std::move(after);
     }
     TreeNode* firstOwn = paragraph->firstChild;
+    HTElement* previous = nullptr;
     size_t nextCount = 0;
     for (const DocElement& element : opening) {
       DocElement copy = element;
@@ -1149,13 +1150,16 @@ void HyperText::MakeOpenings() {
         copy.style = element.style;
         copy.text = std::to_string(values[nextCount++]);
       }
-      AddElement(paragraph, copy, false);
-      TreeNode* last = paragraph->LastChild();
-      auto* made = last && last != firstOwn ? dynamic_cast<HTElement*>(NamedObjectOf(last)) : nullptr;
+      HTElement* made = AddElement(paragraph, copy, false);
       if (!made) continue;
       made->generated = true;
-      // In front of the paragraph's own elements, after the copies before it.
-      if (firstOwn) made->PlaceInBackOf(firstOwn, 0);
+      // In front of the paragraph's own children, after the copies before
+      // it: the first copy becomes the first child.
+      if (previous)
+        made->PlaceInBackOf(previous, 0);  // right after it in child order
+      else if (firstOwn)
+        paragraph->SetToFirst(made);
+      previous = made;
     }
   });
 }

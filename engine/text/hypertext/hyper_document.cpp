@@ -58,8 +58,10 @@ bool ReflushParagraph(DocParagraph& paragraph, float unitScale) {
   return !paragraph.elements.empty();
 }
 
-void ReflushDocument(HyperDocument& document, float unitScale) {
-  std::erase_if(document.paragraphs, [unitScale](DocParagraph& p) { return !ReflushParagraph(p, unitScale); });
+void ReflushDocument(HyperDocument& document, float unitScale, bool keepFirst) {
+  const DocParagraph* kept = keepFirst && !document.paragraphs.empty() ? &document.paragraphs.front() : nullptr;
+  std::erase_if(document.paragraphs,
+                [unitScale, kept](DocParagraph& p) { return !ReflushParagraph(p, unitScale) && &p != kept; });
 }
 
 std::optional<std::string> ConvertToPlainText(const HyperDocument& document, int limit) {

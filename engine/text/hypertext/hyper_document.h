@@ -29,8 +29,9 @@ struct HyperDocument {
 // paragraph is left without elements (and should go).
 bool ReflushParagraph(DocParagraph& paragraph, float unitScale);
 
-// Tidies every paragraph and drops the ones left empty.
-void ReflushDocument(HyperDocument& document, float unitScale);
+// Tidies every paragraph and drops the ones left empty, except the first
+// with `keepFirst` (a paragraph that continues one outside the document).
+void ReflushDocument(HyperDocument& document, float unitScale, bool keepFirst = false);
 
 // The document's text: runs as they are, a blank for each blank element, a
 // line end for each break and between paragraphs; once the text passes

@@ -8,6 +8,7 @@
 #include "engine/core/memory.h"
 #include "engine/platform/guest_policy.h"
 #include "engine/platform/platform_context.h"
+#include "engine/script/compiler/lexica.h"
 #include "engine/script/system/file_search.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/objects/object_writer.h"
@@ -42,6 +43,11 @@ class DefinitionLevel {
 };
 
 thread_local int DefinitionLevel::depth_ = 0;
+
+bool SameRunStyle(const DocElement& a, const DocElement& b) {
+  if (!a.style || !b.style) return !a.style && !b.style;
+  return SameTextStyle(*a.style, *b.style, kMarkupUnitScale);
+}
 
 template <typename T>
 T* Make(const char* className, const char* name, NamedObject* parent) {
@@ -250,7 +256,7 @@ std::vector<MarkupError> HyperText::ReadMarkup(std::string_view markup, bool tru
   std::vector<MarkupError> errors = ReadHyperTextMarkup(markup, document, options);
   for (size_t i = 0; i < document.paragraphs.size(); ++i) {
     if (i == 0 && options.continueLastParagraph) {
-      for (const DocElement& element : document.paragraphs[0].elements) AddElement(last, element, trusted);
+      ContinueParagraph(*last, document.paragraphs[0].elements, trusted);
       continue;
     }
     AddParagraph(document.paragraphs[i], trusted);
@@ -258,9 +264,24 @@ std::vector<MarkupError> HyperText::ReadMarkup(std::string_view markup, bool tru
   return errors;
 }
 
+void HyperText::ContinueParagraph(HTPara& paragraph, const std::vector<DocElement>& elements, bool trusted) {
+  auto next = elements.begin();
+  auto* run = dynamic_cast<HTString*>(NamedObjectOf(paragraph.LastChild()));
+  const std::optional<DocElement> tail = run ? ElementFields(run) : std::nullopt;
+  if (next != elements.end() && tail && tail->kind == ElementKind::kString && next->kind == ElementKind::kString &&
+      SameRunStyle(*tail, *next)) {
+    char* joined = NewString((tail->text + next->text).c_str());
+    MemFree(run->text);
+    run->text = joined;
+    ++next;
+  }
+  for (; next != elements.end(); ++next) AddElement(&paragraph, *next, trusted);
+}
+
 bool HyperText::SetText(const char* markup, unsigned char redraw) {
   ClearDocument();
-  ReadMarkup(markup ? markup : "", false);
+  const std::string_view text = markup ? markup : "";
+  LogMarkupErrors(text, ReadMarkup(text, false), nullptr);
   if (redraw) UpdateSelf(1);
   return true;
 }
@@ -276,6 +297,14 @@ void HyperText::SetTextInFile(const char* name) {
   std::string found;
   FILE* file = ::SearchFile(request, places, found);
   if (!file) return;
+  ReadMarkupFromFile(file, found);
+}
+
+void HyperText::ReadMarkupFromFile(const std::string& path) {
+  if (FILE* file = std::fopen(path.c_str(), "rb")) ReadMarkupFromFile(file, path);
+}
+
+void HyperText::ReadMarkupFromFile(FILE* file, const std::string& found) {
   const std::optional<std::string> markup = ReadMarkupFile(file);
   std::fclose(file);
   if (!markup) {
@@ -284,10 +313,26 @@ void HyperText::SetTextInFile(const char* name) {
     return;
   }
   const bool own = g_platformContext && GuestPolicy::IsOwnFile(found.c_str(), g_platformContext->ApplicationPlaces());
-  const std::vector<MarkupError> errors = ReadMarkup(*markup, own);
-  if (!errors.empty())
-    g_scriptContext->LogFault("The hypertext file \"" + found + "\" is damaged: " + errors.front().key + " at byte " +
-                              std::to_string(errors.front().offset));
+  LogMarkupErrors(*markup, ReadMarkup(*markup, own), found.c_str());
+}
+
+MarkupPlace PlaceInMarkup(std::string_view markup, size_t offset, MarkupPlace start) {
+  const std::string_view before = markup.substr(0, std::min(offset, markup.size()));
+  const size_t lineStart = before.rfind('\n');
+  if (lineStart == std::string_view::npos) return {start.line, start.column + int(before.size())};
+  return {start.line + int(std::count(before.begin(), before.end(), '\n')), int(before.size() - lineStart)};
+}
+
+void LogMarkupErrors(std::string_view markup, const std::vector<MarkupError>& errors, const char* path) {
+  if (errors.empty()) return;
+  const std::string text(markup);
+  Lexica lexer;
+  if (lexer.PushLexica(path ? path : text.c_str(), path ? 0 : 1) != 1) return;
+  for (const MarkupError& error : errors) {
+    const MarkupPlace place = PlaceInMarkup(markup, error.offset);
+    lexer.ErrorRegisterAt(error.key.c_str(), place.line, place.column);
+  }
+  lexer.PopLexica();
 }
 
 void HyperText::SetParaStyle(HTParaStyle& style) {
@@ -326,14 +371,11 @@ void HyperText::AddParagraph(const DocParagraph& fields, bool trusted) {
   for (const DocElement& element : fields.elements) AddElement(paragraph, element, trusted);
 }
 
-void HyperText::AddElement(HTPara* paragraph, const DocElement& fields, bool trusted) {
-  if (fields.kind == ElementKind::kObject) {
-    AddEmbeddedObject(paragraph, fields.text, trusted);
-    return;
-  }
+HTElement* HyperText::AddElement(HTPara* paragraph, const DocElement& fields, bool trusted) {
+  if (fields.kind == ElementKind::kObject) return AddEmbeddedObject(paragraph, fields.text, trusted);
   const char* className = ElementClassName(fields.kind);
   HTElement* element = className ? Make<HTElement>(className, nullptr, paragraph) : nullptr;
-  if (!element) return;
+  if (!element) return nullptr;
   if (auto* styled = dynamic_cast<HTStyledElement*>(element); styled && fields.style)
     if (HTTextStyle* style = styled->EnsureStyle()) style->SetFields(*fields.style);
   if (auto* variable = dynamic_cast<HTVariable*>(element)) {
@@ -358,18 +400,19 @@ void HyperText::AddElement(HTPara* paragraph, const DocElement& fields, bool tru
   }
   if (auto* anchor = dynamic_cast<HTAnchor*>(element)) {
     anchor->name = CopyOrNone(fields.text);
-    return;  // anchors are not initialised
+    return anchor;  // anchors are not initialised
   }
   element->Initialize();
+  return element;
 }
 
-void HyperText::AddEmbeddedObject(HTPara* paragraph, const std::string& definition, bool trusted) {
+HTObject* HyperText::AddEmbeddedObject(HTPara* paragraph, const std::string& definition, bool trusted) {
   const DefinitionLevel level;
   if (level.TooDeep()) {
     if (g_scriptContext)
       g_scriptContext->LogFault("An object embedded in a hypertext nests more than " + std::to_string(kDefinitionDepth) +
                                 " definitions deep and is left out");
-    return;
+    return nullptr;
   }
   // Passive objects run nothing, not even a call in a start value.
   const unsigned long options = trusted ? 0ul : static_cast<unsigned long>(kLoadNoScripts | kLoadDataOnly);
@@ -379,7 +422,7 @@ void HyperText::AddEmbeddedObject(HTPara* paragraph, const std::string& definiti
     // object it shows is its first drawable child.
     const std::vector<NamedObject*> made = LoadObjectsFromText(text.c_str(), paragraph, options);
     auto* holder = made.empty() ? nullptr : dynamic_cast<HTObject*>(made.front());
-    if (!holder) return;
+    if (!holder) return nullptr;
     if (!holder->obj) {
       ForEachChildOf(holder, [&](TreeNode* child) {
         if (!holder->obj && DrawableOf(child)) holder->obj = NamedObjectOf(child);
@@ -387,14 +430,15 @@ void HyperText::AddEmbeddedObject(HTPara* paragraph, const std::string& definiti
       if (holder->obj) holder->obj->AddRefObject(holder);
     }
     holder->Initialize();
-    return;
+    return holder;
   }
   auto* holder = Make<HTObject>("HTObject", nullptr, paragraph);
-  if (!holder) return;
+  if (!holder) return nullptr;
   const std::vector<NamedObject*> made = LoadObjectsFromText(text.c_str(), holder, options);
   holder->obj = made.empty() ? nullptr : made.front();
   if (holder->obj) holder->obj->AddRefObject(holder);
   holder->Initialize();
+  return holder;
 }
 
 HyperDocument HyperText::Document() {
@@ -418,7 +462,30 @@ std::optional<DocElement> HTElementFields(NamedObject* object) { return ElementF
 
 std::string HyperText::WriteMarkup() { return WriteHyperTextMarkup(Document(), Sheet()); }
 
+void HyperText::WriteChildrenToFile(const char*, NamedObject*, FILE* f, int& lines, int, unsigned long) {
+  if (!f) return;
+  const bool wasLaidOut = laidOut_;
+  if (wasLaidOut) UnRender();
+  const std::string markup = WriteMarkup();
+  const std::string body = "<ht>\n" + markup + (markup.empty() || markup.back() == '\n' ? "</ht>\n" : "\n</ht>\n");
+  std::fputs(body.c_str(), f);
+  lines += int(std::count(body.begin(), body.end(), '\n'));
+  if (wasLaidOut) ConfigureChildren(nullptr);
+}
+
 HyperText* CreateHypertextFromText(const char* text, NamedDrawingObject* parent) {
+  HyperText* hypertext = MakeHypertextFromText(text, parent);
+  if (hypertext) hypertext->Initialize();
+  return hypertext;
+}
+
+HyperText* MakeHypertextOfFile(const char* path, NamedObject* parent) {
+  auto* hypertext = Make<HyperText>("HyperText", nullptr, parent);
+  if (hypertext && path) hypertext->ReadMarkupFromFile(path);
+  return hypertext;
+}
+
+HyperText* MakeHypertextFromText(const char* text, NamedObject* parent) {
   auto* hypertext = Make<HyperText>("HyperText", nullptr, parent);
   if (!hypertext) return nullptr;
   DocParagraph paragraph;
@@ -439,6 +506,5 @@ HyperText* CreateHypertextFromText(const char* text, NamedDrawingObject* parent)
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
   }
   hypertext->AddParagraph(paragraph, false);
-  hypertext->Initialize();
   return hypertext;
 }

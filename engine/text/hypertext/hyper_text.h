@@ -4,6 +4,7 @@
 // as markup. Laying the document out and drawing it are not done here.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/text/hypertext/markup_reader.h"
 
 class HTElement;
+class HTObject;
 class HTPara;
 class HTParaStyle;
 class HTString;
@@ -47,6 +49,10 @@ class HyperText : public NamedDrawingObject {
   HyperDocument Document();
   // The document as markup.
   std::string WriteMarkup();
+  // A saved hypertext holds its document as an <ht> body of markup in
+  // place of its children.
+  void WriteChildrenToFile(const char* fileName, NamedObject* root, FILE* f, int& lines, int indent,
+                           unsigned long options) override;
   // Deletes every child.
   void ClearDocument();
   // Replaces the document by the markup of the hypertext file `name`, found
@@ -54,6 +60,9 @@ class HyperText : public NamedDrawingObject {
   // application's places is read as data; one larger than
   // kHyperTextFileLimit is not read. Faults go to the error log.
   void SetTextInFile(const char* name);
+  // Adds the markup of the hypertext file at `path` (found already) after
+  // the paragraphs, read as SetTextInFile reads it.
+  void ReadMarkupFromFile(const std::string& path);
   // Gives every paragraph its own copy of `style` in place of its style.
   void SetParaStyle(HTParaStyle& style);
   // Adds a paragraph made from `paragraph` after the others.
@@ -91,6 +100,13 @@ class HyperText : public NamedDrawingObject {
   // The placed element other than plain text (an object, blank, tab,
   // variable...) under `point`; null when there is none.
   HTElement* ElementUnder(XY point);
+  // The element under `point` (relative to the hypertext): a text element
+  // whose run holds it, or any other placed element; null between them.
+  HTElement* ElementAt(XY point);
+  // The element under the window point, so that it takes the pointer's
+  // events (a link follows itself) and hands them on to the hypertext; the
+  // hypertext itself between elements; an embedded object for itself.
+  NamedDrawingObject* HitTest(float x, float y, unsigned long& code, unsigned long flags) override;
   // The box of such an element relative to the hypertext, from the top of
   // its line and as high as the line; false when it is not placed.
   bool ElementBox(HTElement* element, XYWH& box);
@@ -181,13 +197,18 @@ class HyperText : public NamedDrawingObject {
   void TransferAttributes(Object* target, Dictionary* map) override;
 
  private:
-  void AddElement(HTPara* paragraph, const DocElement& element, bool trusted);
+  void ReadMarkupFromFile(FILE* file, const std::string& found);
+  // Adds the elements after the paragraph's own; a text run of the style
+  // of its last run joins that run, as the document is kept tidy.
+  void ContinueParagraph(HTPara& paragraph, const std::vector<DocElement>& elements, bool trusted);
+  // The element made in the paragraph; null when none could be.
+  HTElement* AddElement(HTPara* paragraph, const DocElement& element, bool trusted);
   // In a frame whose vertical bar is hidden until needed, text taller than
   // the client area is laid out again narrower by the bar, which will come.
   void MakeRoomForComingBar(NamedDrawingObject& holder, XY origin, WH client);
   // An embedded object from its definition: a holder written out whole, or
   // an object wrapped in a new holder.
-  void AddEmbeddedObject(HTPara* paragraph, const std::string& definition, bool trusted);
+  HTObject* AddEmbeddedObject(HTPara* paragraph, const std::string& definition, bool trusted);
   // The fields of a style definition (": HTTextStyle{...}") compiled by the
   // script compiler; none when it is no style of that class.
   template <typename Style, typename Fields>
@@ -233,6 +254,23 @@ std::optional<DocElement> HTElementFields(NamedObject* object);
 // style of its own, each non-empty line a text element of exactly its
 // characters, each empty line a break. Null without the hypertext classes.
 HyperText* CreateHypertextFromText(const char* text, NamedDrawingObject* parent);
+// The same hypertext not initialised yet.
+HyperText* MakeHypertextFromText(const char* text, NamedObject* parent);
+// A hypertext under `parent`, not initialised yet, showing the hypertext
+// file at `path`.
+HyperText* MakeHypertextOfFile(const char* path, NamedObject* parent);
+
+// The line and column of a byte of markup whose first byte stands at
+// (line, column) of its source.
+struct MarkupPlace {
+  int line = 1;
+  int column = 1;
+};
+MarkupPlace PlaceInMarkup(std::string_view markup, size_t offset, MarkupPlace start = {});
+
+// Writes the errors found in markup to the error log, each at its line and
+// column: of the file at `path`, or of the markup itself without one.
+void LogMarkupErrors(std::string_view markup, const std::vector<MarkupError>& errors, const char* path);
 
 // The clipboard's text: its plain text when there is one, else the plain
 // texts of the hypertext objects on it, joined; objects are read only when

@@ -240,3 +240,32 @@ HTElement* HyperText::ElementUnder(XY point) {
   }
   return nullptr;
 }
+
+HTElement* HyperText::ElementAt(XY point) {
+  if (!laidOut_) ConfigureChildren(nullptr);
+  if (lines_.empty()) return nullptr;
+  const HTLineInfo* line = LineAt(lines_, point.y);
+  if (point.y < line->y || point.y > line->y + line->height) return nullptr;
+  if (HTElement* element = ElementUnder(point)) return element;
+  HTPara* paragraph = line->para;
+  for (HTElement* e = GetParaFirstElement(paragraph, true); e; e = GetParaNextElement(paragraph, e, true)) {
+    auto* run = dynamic_cast<HTString*>(e);
+    if (!run) continue;
+    for (const HTRun& piece : run->runs) {
+      const float left = paragraph->x + run->x + piece.x;
+      if (piece.line == line && point.x >= left && point.x <= left + piece.width) return run;
+    }
+  }
+  return nullptr;
+}
+
+NamedDrawingObject* HyperText::HitTest(float px, float py, unsigned long& code, unsigned long flags) {
+  NamedDrawingObject* hit = NamedDrawingObject::HitTest(px, py, code, flags);
+  // An embedded object (or a part of one) answers for itself.
+  if (!hit || (hit != this && !dynamic_cast<HTPara*>(hit) && !dynamic_cast<HTElement*>(hit))) return hit;
+  const XY origin = ActualDrawPosition();
+  HTElement* element = ElementAt(XY{px - origin.x, py - origin.y});
+  if (!element) return this;
+  code |= kHitCodeHit;
+  return element;
+}

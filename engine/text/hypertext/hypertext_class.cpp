@@ -61,8 +61,13 @@ class HyperTextClass : public MakingClass<HyperText> {
     // A hypertext in a file read as data embeds passive objects only.
     const bool trusted = !(compiler->compileFlags & kCompileDataOnly);
     if (markup) {
-      for (const MarkupError& error : hypertext->ReadMarkup(MarkupSource(lexer), trusted))
-        compiler->Error(error.key.c_str());
+      // Errors stand where they were found in the body.
+      const MarkupPlace start{lexer.SourceLine(), lexer.SourceColumn()};
+      const std::string body = MarkupSource(lexer);
+      for (const MarkupError& error : hypertext->ReadMarkup(body, trusted)) {
+        const MarkupPlace place = PlaceInMarkup(body, error.offset, start);
+        lexer.ErrorRegisterAt(error.key.c_str(), place.line, place.column);
+      }
     } else if (lexer.Sym() == kSymString) {
       std::string text = lexer.Element().string.value_or("");
       std::string escaped;
@@ -124,7 +129,7 @@ unsigned long SetTextInString(NamedObject* self, NativeArguments* args, TaggedVa
   if (!hypertext || !content) return 0;
   BeforeNewText(hypertext, BoolArg(args, "update"));
   hypertext->ClearDocument();
-  hypertext->ReadMarkup(content, false);
+  LogMarkupErrors(content, hypertext->ReadMarkup(content, false), nullptr);
   AfterNewText(hypertext, BoolArg(args, "update"));
   return 0;
 }
@@ -155,7 +160,7 @@ unsigned long AppendText(NamedObject* self, NativeArguments* args, TaggedValue&,
   const char* text = TextArg(args, "text");
   if (!hypertext || !text) return 0;
   if (BoolArg(args, "new_text", false)) hypertext->ClearDocument();
-  hypertext->ReadMarkup(text, false, !BoolArg(args, "new_para"));
+  LogMarkupErrors(text, hypertext->ReadMarkup(text, false, !BoolArg(args, "new_para")), nullptr);
   return 0;
 }
 

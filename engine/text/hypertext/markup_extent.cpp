@@ -39,6 +39,10 @@ bool MarkupExtent::EndsTag(char c) const {
   return c == '>' && !tag.quoted && tag.braces == 0;
 }
 
+bool MarkupExtent::ClosedBraces() const {
+  return frames_.size() == 1 && !frames_.back().body && frames_.back().closedBraces;
+}
+
 bool MarkupExtent::Take(char c) {
   if (frames_.empty()) return true;
   Frame& top = frames_.back();
@@ -64,13 +68,14 @@ void MarkupExtent::TakeInTag(Frame& tag, char c) {
     else if (c == '"') tag.quoted = false;
     return;
   }
+  tag.closedBraces = false;
   if (tag.word.size() < kWordLength && c != ' ' && c != '\t' && c != '\r' && c != '\n') tag.word += c;
   if (c == '"') {
     tag.quoted = true;
   } else if (c == '{') {
     ++tag.braces;
   } else if (c == '}') {
-    if (tag.braces > 0) --tag.braces;
+    if (tag.braces > 0) tag.closedBraces = --tag.braces == 0;
   } else if (c == '<' && tag.braces > 0) {
     tag.opening = "<";
   } else if (c == '>' && tag.braces == 0) {

@@ -19,12 +19,16 @@ class MarkupExtent {
   // Whether the character is the ">" that ends the tag the extent started
   // in (Start::kTag).
   bool EndsTag(char c) const;
+  // Whether the last character taken closed the outermost braces of the
+  // tag the extent started in: a definition's body is complete.
+  bool ClosedBraces() const;
 
  private:
   struct Frame {
     bool body = false;
     std::string word;  // a tag's first characters: "<", "/", its word
     int braces = 0;
+    bool closedBraces = false;  // the last character closed the outermost braces
     bool quoted = false;
     bool escaped = false;
     // A "<" inside braces and the letters after it: perhaps a body begins.

@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "engine/geometry/geo_scalar.h"
+#include "engine/script/types/geo_scalar_text.h"
 #include "engine/text/hypertext/markup_entities.h"
 #include "engine/text/hypertext/markup_extent.h"
 #include "engine/text/hypertext/markup_values.h"
@@ -47,7 +49,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 struct MarkupValue {
   enum Kind { kNone, kNumber, kString, kName, kList } kind = kNone;
   double number = 0;
-  std::string text;                // a string's text or a name
+  std::string text;                // a string's text, a name, or a number's unit ("p", "%")
   std::vector<MarkupValue> items;  // a parenthesised list
 };
 
@@ -61,8 +63,8 @@ class Scanner {
   char Take() { return AtEnd() ? '\0' : text_[pos_++]; }
   size_t Position() const { return pos_; }
   void Seek(size_t pos) { pos_ = std::min(pos, text_.size()); }
-  // A definition up to the ">" outside its braces and strings; the ">" is
-  // left.
+  // A definition up to the ">" outside its braces and strings (which is
+  // left), or through the brace that closes its body.
   std::string Definition() {
     MarkupExtent extent(MarkupExtent::Start::kTag);
     std::string definition;
@@ -70,8 +72,17 @@ class Scanner {
       const char c = Take();
       definition += c;
       extent.Take(c);
+      if (extent.ClosedBraces()) break;
     }
     return definition;
+  }
+  // The end of a tag after a definition: blanks, a ";" or "}", blanks and
+  // the ">", which is taken; false (after the blanks) without it.
+  bool TakeTagEnd() {
+    SkipBlanks();
+    if (Peek() == ';' || Peek() == '}') Take();
+    SkipBlanks();
+    return TakeIf('>');
   }
   void SkipBlanks() {
     while (!AtEnd() && IsBlank(Peek())) ++pos_;
@@ -92,9 +103,9 @@ class Scanner {
       while (!AtEnd() && IsIdentChar(Peek())) ++pos_;
     return text_.substr(start, pos_ - start);
   }
-  // A number: an optional sign, digits, a fraction; a unit word after it is
-  // passed over.
-  std::optional<double> Number() {
+  // A number: an optional sign, digits, a fraction; a unit word or "%"
+  // after it is taken into `unit`.
+  std::optional<double> Number(std::string* unit = nullptr) {
     const size_t start = pos_;
     if (Peek() == '-' || Peek() == '+') ++pos_;
     while (!AtEnd() && (std::isdigit(static_cast<unsigned char>(Peek())) || Peek() == '.')) ++pos_;
@@ -105,7 +116,8 @@ class Scanner {
       pos_ = start;
       return std::nullopt;
     }
-    Identifier();
+    const std::string_view word = TakeIf('%') ? std::string_view("%") : Identifier();
+    if (unit) *unit = std::string(word);
     return value;
   }
   // A string literal in double quotes; backslash escapes the next byte.
@@ -146,7 +158,7 @@ class Scanner {
     } else if (IsIdentStart(Peek())) {
       value.kind = MarkupValue::kName;
       value.text = Identifier();
-    } else if (auto number = Number()) {
+    } else if (auto number = Number(&value.text)) {
       value.kind = MarkupValue::kNumber;
       value.number = *number;
     }
@@ -169,9 +181,18 @@ std::optional<int> IntOf(const MarkupValue& value) {
   return ClampedInt(value.number);
 }
 
-std::optional<float> FloatOf(const MarkupValue& value) {
+// A geometric scalar as the GeoScalar type reads it: a number in its unit
+// ("96p", "2.5cm", "50%"; plain inches without one) or a position word.
+std::optional<float> GeoScalarOf(const MarkupValue& value) {
+  if (value.kind == MarkupValue::kName) {
+    if (EqualIgnoringCase(value.text, "default")) return kGeoUnset;
+    const float code = GeoScalarCodeOfWord(value.text.c_str());
+    return code != 0 ? std::optional<float>(code) : std::nullopt;
+  }
   if (value.kind != MarkupValue::kNumber) return std::nullopt;
-  return float(value.number);
+  if (value.text.empty()) return float(value.number);
+  const int unit = value.text == "%" ? int(kUnitPercent) : ParseGeoUnit(value.text.c_str());
+  return EncodeGeoScalar(float(value.number), unit == kUnitNone ? int(kUnitInch) : unit);
 }
 
 // A colour written as (red, green, blue), packed red in the low byte.
@@ -233,8 +254,8 @@ bool AssignFontField(Style& style, std::string_view field, const MarkupValue& va
 // The fields a text style and a paragraph style share by name.
 bool AssignTextField(TextStyleFields& style, std::string_view field, const MarkupValue& value) {
   if (AssignFontField(style, field, value)) return true;
-  if (field == "spacing") return Assign(style.spacing, FloatOf(value));
-  if (field == "position") return Assign(style.position, FloatOf(value));
+  if (field == "spacing") return Assign(style.spacing, GeoScalarOf(value));
+  if (field == "position") return Assign(style.position, GeoScalarOf(value));
   if (field == "align") return Assign(style.alignment, IntOf(value));
   if (field == "link") return Assign(style.link, StringOf(value));
   if (field == "target") return Assign(style.target, StringOf(value));
@@ -247,7 +268,7 @@ std::optional<std::vector<TabStop>> TabsOf(const MarkupValue& value) {
   std::vector<TabStop> tabs;
   for (const MarkupValue& item : value.items) {
     if (item.kind != MarkupValue::kList || item.items.size() != 2) return std::nullopt;
-    const auto position = FloatOf(item.items[0]);
+    const auto position = GeoScalarOf(item.items[0]);
     const auto style = item.items[1].kind == MarkupValue::kName ? SetBitOfName(item.items[1].text, kTabStyleNames)
                                                                 : std::nullopt;
     if (!position || !style) return std::nullopt;
@@ -260,14 +281,14 @@ bool AssignParaField(ParaStyleFields& style, std::string_view field, const Marku
   if (AssignFontField(style, field, value)) return true;
   if (field == "format") return Assign(style.format, IntOf(value));
   if (field == "align") return Assign(style.align, IntOf(value));
-  if (field == "letter_spacing") return Assign(style.letter_spacing, FloatOf(value));
-  if (field == "first_indent") return Assign(style.first_indent, FloatOf(value));
-  if (field == "begin_indent") return Assign(style.begin_indent, FloatOf(value));
-  if (field == "end_indent") return Assign(style.end_indent, FloatOf(value));
-  if (field == "spacing") return Assign(style.spacing, FloatOf(value));
-  if (field == "spacing_before") return Assign(style.spacing_before, FloatOf(value));
-  if (field == "spacing_after") return Assign(style.spacing_after, FloatOf(value));
-  if (field == "position") return Assign(style.position, FloatOf(value));
+  if (field == "letter_spacing") return Assign(style.letter_spacing, GeoScalarOf(value));
+  if (field == "first_indent") return Assign(style.first_indent, GeoScalarOf(value));
+  if (field == "begin_indent") return Assign(style.begin_indent, GeoScalarOf(value));
+  if (field == "end_indent") return Assign(style.end_indent, GeoScalarOf(value));
+  if (field == "spacing") return Assign(style.spacing, GeoScalarOf(value));
+  if (field == "spacing_before") return Assign(style.spacing_before, GeoScalarOf(value));
+  if (field == "spacing_after") return Assign(style.spacing_after, GeoScalarOf(value));
+  if (field == "position") return Assign(style.position, GeoScalarOf(value));
   if (field == "category") return Assign(style.category, StringOf(value));
   if (field == "base_style") return Assign(style.base_style, StringOf(value));
   if (field == "next_style") return Assign(style.next_style, StringOf(value));
@@ -282,7 +303,9 @@ class MarkupReader {
       : in_(text), document_(document), options_(options) {}
 
   std::vector<MarkupError> Read(size_t* consumed) {
-    if (options_.continueLastParagraph && !document_.paragraphs.empty()) {
+    const bool continuing = options_.continueLastParagraph && !document_.paragraphs.empty();
+    const bool firstContinued = document_.paragraphs.size() == 1;
+    if (continuing) {
       current_ = document_.paragraphs.size() - 1;
       context_.PushParagraphMarker();
     }
@@ -299,7 +322,9 @@ class MarkupReader {
       }
     }
     if (consumed) *consumed = in_.Position();
-    ReflushDocument(document_, options_.unitScale);
+    // A continued paragraph that is the document's first stays even when
+    // nothing was added to it.
+    ReflushDocument(document_, options_.unitScale, continuing && firstContinued);
     return std::move(errors_);
   }
 
@@ -552,7 +577,7 @@ class MarkupReader {
   // ---- Style definitions: [name] ": Class { field = value; ... }", then ">"
 
   template <typename Assign>
-  bool ReadDefinition(std::string_view className, Assign assign) {
+  bool ReadDefinition(std::string_view className, const char* unclosedError, Assign assign) {
     in_.SkipBlanks();
     if (IsIdentStart(in_.Peek())) {
       in_.Identifier();
@@ -572,31 +597,43 @@ class MarkupReader {
       in_.TakeIf(';');
     }
     if (!in_.TakeIf('}')) return false;
-    in_.SkipBlanks();
-    in_.TakeIf(';');
-    in_.SkipBlanks();
-    return in_.TakeIf('>');
+    // A definition the tag does not close is used; the markup goes on
+    // right after it.
+    const size_t end = in_.Position();
+    if (!in_.TakeTagEnd()) {
+      in_.Seek(end);
+      Error(unclosedError);
+    }
+    return true;
   }
 
   // The definition from `start` read by the reader given for it: its
   // fields, and the tag read past its ">"; false (at `start`) when there is
   // no reader or it answers none.
   template <typename Fields, typename Reader>
-  bool ReadByScript(size_t start, const Reader& reader, Fields& fields) {
+  bool ReadByScript(size_t start, const Reader& reader, const char* unclosedError, Fields& fields) {
     if (!reader) return false;
     in_.Seek(start);
     std::string definition = in_.Definition();
     const size_t colon = definition.find(':');
-    if (colon == std::string::npos || !in_.TakeIf('>')) {
+    if (colon == std::string::npos) {
       in_.Seek(start);
       return false;
     }
+    const size_t end = in_.Position();
+    const bool closed = in_.TakeTagEnd();
     // The class and its body; a name before the ":" names no object here.
     while (!definition.empty() && (definition.back() == ';' || IsBlank(definition.back()))) definition.pop_back();
     std::optional<Fields> read = reader(definition.substr(colon));
     if (!read) {
       in_.Seek(start);
       return false;
+    }
+    // A definition the tag does not close is used; the markup goes on
+    // right after it.
+    if (!closed) {
+      in_.Seek(end);
+      Error(unclosedError);
     }
     fields = std::move(*read);
     return true;
@@ -607,7 +644,7 @@ class MarkupReader {
   void SkipTagFrom(size_t start) {
     in_.Seek(start);
     in_.Definition();
-    if (in_.TakeIf('>')) return;
+    if (in_.TakeTagEnd()) return;
     in_.Seek(start);
     in_.SkipPastTagEnd();
   }
@@ -618,8 +655,9 @@ class MarkupReader {
     const size_t start = in_.Position();
     if (!in_.TakeIf('>')) {
       // The script's reader when there is one, else the plain form.
-      bool read = ReadByScript(start, options_.textStyleDefinition, style);
-      if (!read) read = ReadDefinition("HTTextStyle", [&style](std::string_view field, const MarkupValue& value) {
+      bool read = ReadByScript(start, options_.textStyleDefinition, kTextStyleError, style);
+      if (!read)
+        read = ReadDefinition("HTTextStyle", kTextStyleError, [&style](std::string_view field, const MarkupValue& value) {
         return AssignTextField(style, field, value);
       });
       if (!read) {
@@ -650,8 +688,9 @@ class MarkupReader {
     const size_t start = in_.Position();
     if (!in_.TakeIf('>')) {
       ParaStyleFields read;
-      bool ok = ReadByScript(start, options_.paraStyleDefinition, read);
-      if (!ok) ok = ReadDefinition("HTParaStyle", [&read](std::string_view field, const MarkupValue& value) {
+      bool ok = ReadByScript(start, options_.paraStyleDefinition, kParaStyleError, read);
+      if (!ok)
+        ok = ReadDefinition("HTParaStyle", kParaStyleError, [&read](std::string_view field, const MarkupValue& value) {
         return AssignParaField(read, field, value);
       });
       if (!ok) {
@@ -714,7 +753,7 @@ class MarkupReader {
       }
       in_.SkipBlanks();
       in_.TakeIf('=');
-      const auto value = FloatOf(in_.Value());
+      const auto value = GeoScalarOf(in_.Value());
       if (value && EqualIgnoringCase(name, "width")) blank.width = *value;
       if (value && EqualIgnoringCase(name, "height")) blank.height = *value;
       in_.SkipBlanks();
@@ -863,10 +902,16 @@ class MarkupReader {
   // The object's definition up to the ">" outside its braces and strings.
   void ReadObject() {
     std::string definition = in_.Definition();
-    if (!in_.TakeIf('>')) {
+    const size_t end = in_.Position();
+    // An object the tag does not close is used; the markup goes on right
+    // after it.
+    if (!in_.TakeTagEnd()) {
+      in_.Seek(end);
       Error(kObjectEndError);
-      return;
+      // A definition cut off by the end of the markup is no object.
+      if (in_.AtEnd()) return;
     }
+    while (!definition.empty() && (definition.back() == ';' || IsBlank(definition.back()))) definition.pop_back();
     definition.erase(0, definition.find_first_not_of(" \t\r\n"));
     DocElement& object = NewElement(ElementKind::kObject);
     object.text = std::move(definition);

@@ -40,10 +40,14 @@ const NativeCase kCases[] = {
      1},
     {"IsAnonymous of a named object", "func run(): Int { if (IsAnonymous()) return 1; return 0; }", 0},
     // Children.
-    {"GetChild follows a dotted path one level per component",
+    {"GetChild with searchdown follows a dotted path one level per component",
      "object a: Object { object b: Object {} }"
-     " func run(): Int { if (GetChild(\"a.b\") == a.b && GetChild(\"a.\") == a) return 1;"
+     " func run(): Int { if (GetChild(\"a.b\", Object, True) == a.b && GetChild(\"a.\", Object, True) == a) return 1;"
      " return 0; }",
+     1},
+    {"GetChild without searchdown takes a dotted name whole",
+     "object a: Object { object b: Object {} }"
+     " func run(): Int { if (GetChild(\"a.b\") == null) { if (GetChild(\"a\") == a) return 1; } return 0; }",
      1},
     {"GetObject resolves a dotted path from the object",
      "object a: Object { object b: Object {} } func run(): Int { if (GetObject(\"a.b\") == a.b) return 1; return 0; }",

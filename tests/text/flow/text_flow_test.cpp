@@ -16,6 +16,7 @@
 #include "engine/app/app_context.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/draw/font_node.h"
+#include "engine/platform/drawable_clip_support.h"
 #include "engine/platform/key_point_animation.h"
 #include "engine/platform/outline_group.h"
 #include "engine/platform/outline_primitive.h"
@@ -136,7 +137,7 @@ TEST_F(TextFlowTree, SpaceAndOffsetAreDecodedAsLengths) {
     XY expected;
   } cases[] = {
       {605000, 4, {size.w / 2, 4}},            // a share of the width
-      {120005, 100000, {5, 0}},                 // a length in units; unset
+      {120005, 100000, {5 * drawable_clip::PixelLength(1), 0}},  // five pixels; unset
       {0, 610000, {0, size.h}},                 // the whole height
   };
   for (const auto& c : cases) {

@@ -182,6 +182,48 @@ TEST(HypertextMarkupReader, BrokenStylesAndObjectsAreErrorsAndTheRestIsRead) {
   }
 }
 
+TEST(HypertextMarkupReader, ATagLeftOpenAfterItsDefinitionIsAnErrorWhereTheTagEndIsWanted) {
+  const struct {
+    const char* markup;
+    const char* error;
+    size_t offset;
+    ElementKind kept;
+  } cases[] = {
+      {"<p>a<object : Image{ }\n<p>next", "ErrEmbeddedObjEnding", 22, ElementKind::kObject},
+      {"<p>a<t : HTTextStyle{ font_weight = 700; } b\n<p>next", "ErrTextStyleReading", 42, ElementKind::kString},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.markup);
+    std::vector<MarkupError> errors;
+    const HyperDocument document = ReadMarkup(c.markup, &errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].key, c.error);
+    EXPECT_EQ(errors[0].offset, c.offset);
+    // The definition read so far is used, and the paragraph after it is read.
+    ASSERT_EQ(document.paragraphs.size(), 2u);
+    EXPECT_EQ(document.paragraphs[0].elements.back().kind, c.kept);
+    EXPECT_EQ(document.paragraphs[1].elements.back().text, "next");
+  }
+}
+
+TEST(HypertextMarkupReader, SizesAreReadWithTheirUnits) {
+  const struct {
+    const char* markup;
+    float width;
+  } cases[] = {
+      {"<blank width=96p; height=40p>", 120096.0f},
+      {"<blank width=50%; height=40p>", 605000.0f},
+      {"<blank width=2.54cm; height=40p>", 1.0f},
+      {"<blank width=1.5; height=40p>", 1.5f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.markup);
+    const DocElement blank = OnlyElement(ReadMarkup(c.markup));
+    EXPECT_NEAR(blank.width, c.width, 1e-3);
+    EXPECT_FLOAT_EQ(blank.height, 120040.0f);
+  }
+}
+
 TEST(HypertextMarkupReader, DeepNestingIsRefusedNotFollowed) {
   std::string markup;
   for (int i = 0; i < 20000; ++i) markup += "<b>x";

@@ -300,7 +300,8 @@ XYWH EditLine::RangeBox(int from, int to, XY origin) {
   const float onePixel = PixelLength(1);
   if (text_.empty()) return XYWH{origin.x, origin.y, onePixel, GetStringSize(0, 0).h + onePixel};
   const int length = Length();
-  to = std::clamp(to, 0, length);
+  // A negative end (-1) means the end of the line.
+  if (to < 0 || to > length) to = length;
   from = std::clamp(from, 0, length);
   const int low = std::min(from, to);
   const int high = std::max(from, to);
