@@ -111,6 +111,8 @@ class DrawingComposite : public NamedDrawingObject {
   virtual void OpenWindow(const char* title, unsigned char keepOnScreen);
   // Closes the window; the composite stays.
   virtual void CloseWindow();
+  // An open window comes to the front with the keyboard focus.
+  void SetToForeground(unsigned char update) override;
   void OpenFloatingWindow();
   void MinimizeWindow();
   void MaximizeWindow();

@@ -258,6 +258,11 @@ void WinOSObject::Raise() {
   WinObject::Raise();
 }
 
+void WinOSObject::SetToForeground(unsigned char) {
+  Raise();
+  if (window_) window_->Focus();
+}
+
 void WinOSObject::Lower() {
   if (window_) window_->Lower();
   WinObject::Lower();

@@ -114,6 +114,9 @@ class WinOSObject : public WinObject {
   void MoveRelative(float dx, float dy) override;
   // Restacks the window on the screen as well as among its siblings.
   void Raise() override;
+  // Raises the window and gives it the keyboard focus (under a window
+  // manager: asks the manager to activate it).
+  void SetToForeground(unsigned char update) override;
   void Lower() override;
   void Minimize() override;
   void Restore() override;
