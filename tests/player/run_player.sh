@@ -355,6 +355,27 @@ case "$case" in
     expect_written answers.txt "second:Int=-1;"
     expect_written answers.txt "third:Int=-1;"
     ;;
+  dialogue_keys_at_once)
+    # A modal dialogue takes the keyboard when it opens: keys typed without
+    # a click (the focus where the application or the window manager put
+    # it) answer message boxes and reach the file dialogue's name field.
+    start_player message_dialogue.yobj
+    input shown "First message"
+    input type "First message" Return
+    input shown "Second message"
+    input type "Second message" Escape
+    input close "Third message"
+    finish 0
+    expect_written answers.txt "first:Int=1;"
+    expect_written answers.txt "second:Int=-1;"
+    start_player file_dialogue_pick.yobj
+    wait_colour Picking 5 5 "128 128 128" >/dev/null
+    input click Picking 238 31
+    shown "Select Data" >/dev/null
+    for key in c h o s e n period t x t Return; do input type "Select Data" "$key"; done
+    finish 0
+    expect_written picked.txt "path:String=\"$out/chosen.txt\";"
+    ;;
   long_message)
     # A long message's dialogue grows to show it (thirty lines: the text's
     # height and 96 pixels), but never past the screen's 768 pixels.
@@ -402,6 +423,27 @@ case "$case" in
     kill -0 "$player" 2>/dev/null || fail "the player ended before its time limit"
     finish 124
     if grep -qF "did not end after its time limit" "$out/stderr.txt"; then fail "the modal loop held on"; fi
+    ;;
+  dialogue_hook)
+    # On a display the test hook answers every modal dialogue at once with
+    # its close reason (2, Retry), naming it on standard error.
+    [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
+    WYM_DIALOG_ANSWER=2 WYM_TIMEOUT_MS=60000 run 0 "$(own dialogue.yobj)"
+    for question in First Second Third Fourth; do expect_text "$question question: answered 2 by the test hook"; done
+    for answer in first second third fourth; do expect_written answers.txt "$answer:CloseReason=Retry;"; done
+    ;;
+  loose_dialogue)
+    # A modal dialogue that no window holds opens and waits for the user:
+    # OpenDialog returns only when "y" closes it.
+    [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
+    WYM_TIMEOUT_MS=60000 start "$(own loose_dialogue.yobj)"
+    input shown "Loose question"
+    sleep 1
+    [ ! -e loose.txt ] || fail "OpenDialog returned before the dialogue was answered"
+    input key "Loose question" y
+    finish 0
+    expect_written loose.txt "key:Int=121;"
+    expect_written loose.txt "returned:Int=1;"
     ;;
   dialogue_unattended)
     # Without a user (headless) a modal dialogue opens and closes at once,
