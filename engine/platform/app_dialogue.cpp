@@ -41,6 +41,9 @@ constexpr unsigned short kActionPressed = 31;
 // The default size of a dialogue with stored settings, in pixels.
 constexpr float kSettingsWidth = 600;
 constexpr float kSettingsHeight = 400;
+// The standard colour a dialogue without a background colour of its own
+// shows behind its children: white.
+constexpr int kDialogueBackgroundEntry = 1;
 // The last close reason a script names (Reason10).
 constexpr long kLastCloseReason = 10;
 // The longest help name taken from a script.
@@ -214,6 +217,7 @@ void AppDialogue::OpenWindow(const char* shownTitle, unsigned char keepOnScreen)
     if (win_width == 0) win_width = client.w + marginsW;
     if (win_height == 0) win_height = client.h + marginsH;
   }
+  if (!bkg_color && context) bkg_color = context->StandardColor(kDialogueBackgroundEntry);
   // The window keeps Floating only for modal or floating dialogues.
   const unsigned long saved = win_style;
   unsigned long shown = (win_style & ~kCompositeStyleWinWrapper) | kDialogueWindowBits;

@@ -376,6 +376,18 @@ case "$case" in
     finish 0
     expect_written picked.txt "path:String=\"$out/chosen.txt\";"
     ;;
+  dialogue_colours)
+    # The engine's dialogues show their children on the standard white, not
+    # on black: the file dialogue beside its lists.
+    start_player file_dialogue_pick.yobj
+    wait_colour Picking 5 5 "128 128 128" >/dev/null
+    input click Picking 238 31
+    seen=$(shown "Select Data" 5 5 20 300 | tail -n +2 | tr '\n' ' ')
+    [ "$seen" = "255 255 255 255 255 255 " ] || fail "the file dialogue shows $seen, not white"
+    input key "Select Data" Escape
+    input close Picking
+    finish 0
+    ;;
   long_message)
     # A long message's dialogue grows to show it (thirty lines: the text's
     # height and 96 pixels), but never past the screen's 768 pixels.
