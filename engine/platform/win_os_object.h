@@ -191,6 +191,9 @@ class WinOSObject : public WinObject {
   // Lets the window of the system take drops.
   void AcceptDrops();
 
+  // The window of the composite that holds the owner of this window; null
+  // without one.
+  os::Window* HolderWindow();
   // The main window of a full-screen application: it covers the screen and
   // hides the cursor.
   bool IsFullScreenApplicationWindow();
