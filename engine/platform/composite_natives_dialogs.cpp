@@ -106,8 +106,9 @@ StringStream* RunBrowserDialogue(DrawingComposite* composite, NativeArguments* a
   const char* objectKind = !filename && BeginsWithLetters(category, "image", 5) && !folderKind ? "image"
                            : !filename && BeginsWithLetters(category, "object", 6)               ? "object"
                                                                                                   : nullptr;
-  // The data-file dialogues of the other categories are not registered yet.
-  if (!objectKind) return nullptr;
+  // The other categories are data kinds: their filters and titles.
+  if (!objectKind)
+    return StartRegisteredDataFileDialogue(path, category.c_str(), filename, kind, composite, caption);
   return StartRegisteredObjectFileDialogue(caption, path, objectKind, subKind.empty() ? nullptr : subKind.c_str(), 1,
                                            composite, TextArg(args, "setting"), flags, ObjectArg(args, "owner"));
 }

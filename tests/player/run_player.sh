@@ -457,6 +457,19 @@ case "$case" in
     expect_written loose.txt "key:Int=121;"
     expect_written loose.txt "returned:Int=1;"
     ;;
+  browser_kinds)
+    # OpenBrowser with a data kind asks through the file dialogue with the
+    # kind's filter and title; the hook's OK takes the proposed name with
+    # the filter's extension ("scripty" saving "report": report.yobj).
+    mkdir -p "$out/docs"
+    WYM_DIALOG_ANSWER=0 WYM_TIMEOUT_MS=60000 run 0 "$(own browser_kinds.yobj)"
+    expect_text "Save one: $out/docs/report"
+    for title in "Select Sound" "Select ScriptY File" "Select File Path and Name" "Save Image File"; do
+      expect_text "$title: "
+    done
+    expect_written chosen.txt "first:String=\"$out/docs/report.yobj\";"
+    expect_written chosen.txt "count:Int=1;"
+    ;;
   dialogue_unattended)
     # Without a user (headless) a modal dialogue opens and closes at once,
     # answering Cancel, and says so on standard error. (The time limit only
