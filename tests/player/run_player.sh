@@ -470,6 +470,20 @@ case "$case" in
     expect_written chosen.txt "first:String=\"$out/docs/report.yobj\";"
     expect_written chosen.txt "count:Int=1;"
     ;;
+  class_dialogue)
+    # A dialogue made from a class text opens and stays until a key closes
+    # it; CreateDialog answers how it was closed.
+    [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
+    WYM_TIMEOUT_MS=60000 start "$(own class_dialogue.yobj)"
+    input shown "Class question"
+    sleep 1
+    [ ! -e answers.txt ] || fail "the first dialogue returned unanswered"
+    input key "Class question" y
+    input key "Second class question" y
+    finish 0
+    expect_written answers.txt "first:CloseReason=Retry;"
+    expect_written answers.txt "second:CloseReason=Okay;"
+    ;;
   dialogue_unattended)
     # Without a user (headless) a modal dialogue opens and closes at once,
     # answering Cancel, and says so on standard error. (The time limit only
