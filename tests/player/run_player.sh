@@ -382,8 +382,8 @@ case "$case" in
     start_player file_dialogue_pick.yobj
     wait_colour Picking 5 5 "128 128 128" >/dev/null
     input click Picking 238 31
-    seen=$(shown "Select Data" 5 5 20 300 | tail -n +2 | tr '\n' ' ')
-    [ "$seen" = "255 255 255 255 255 255 " ] || fail "the file dialogue shows $seen, not white"
+    wait_colour "Select Data" 5 5 "255 255 255" >/dev/null
+    wait_colour "Select Data" 20 300 "255 255 255" >/dev/null
     input key "Select Data" Escape
     input close Picking
     finish 0
@@ -1956,6 +1956,38 @@ case "$case" in
     [ "$(hue_count "$out/replaced.ppm" 0 15 0 59 dark)" -gt 0 ] || fail "the new text does not show"
     left=$(hue_count "$out/replaced.ppm" 30 239 0 59 dark)
     [ "$left" -eq 0 ] || fail "$left points of the old text are left"
+    ;;
+  example_album_by_hand)
+    # The album as a person uses it, with no answering hook: its folder
+    # dialogue opens with the keyboard and readable (white behind its
+    # lists); Return accepts the proposed folder, the first picture shows,
+    # space turns to the next and "q" quits. The second start's dialogue
+    # is accepted with a click on its first button ("Okay").
+    [ -x "${WYM_X11_PROBE:-}" ] || { echo "no x11_probe: skipped"; exit 77; }
+    [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
+    cp -r "$fixtures/../../../examples/album" "$out/album"
+    dialogue="Choose a folder of pictures"
+    title="Picture album"
+    WYM_TIMEOUT_MS=60000 start "$out/album/main.yobj"
+    wait_colour "$dialogue" 5 5 "255 255 255" >/dev/null
+    input type "$dialogue" Return
+    # The sunrise: its sky.
+    wait_colour "$title" 170 140 "240 120 40" >/dev/null
+    input type "$title" space
+    # The sea: its sky and its water.
+    wait_colour "$title" 170 140 "140 200 250" >/dev/null
+    wait_colour "$title" 170 240 "20 60 160" >/dev/null
+    input type "$title" q
+    finish 0
+    expect_written "$out/album/persistent/album/view.yspc" "\"folder\"    \"$out/album/pictures\""
+    WYM_TIMEOUT_MS=60000 start "$out/album/main.yobj"
+    read -r _ _ width height < <(shown "$dialogue" | head -n 1)
+    # The first button stands at the bottom right, above the second.
+    input click "$dialogue" $((width - 65)) $((height - 54))
+    input gone "$dialogue"
+    input type "$title" q
+    finish 0
+    [ ! -s "$out/album/work/work/error.log" ] || fail "the error log holds: $(cat "$out/album/work/work/error.log")"
     ;;
   example_game)
     # "Coin run" from its own folder. Headless nobody steers: the round
