@@ -2026,6 +2026,8 @@ case "$case" in
       # picture shows them where they stood, the ship and the first coin.
       seen=$(shot_colours "$out/Coin_run.ppm" 52 120 108 120 5 5 | tr '\n' ' ')
       [ "$seen" = "0 200 0 255 220 0 16 16 48 " ] || fail "the game's last picture shows $seen"
+      # The score and the seconds left, white at the top.
+      [ "$(hue_count "$out/Coin_run.ppm" 120 300 0 20 light)" -gt 20 ] || fail "the game shows no score"
       expect_written game/score.txt 'ended:String="time";'
       [ ! -e game/persistent/coinrun ] || fail "a round without a score kept a best score"
     fi
