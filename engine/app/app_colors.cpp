@@ -1,6 +1,7 @@
 #include "engine/app/app_colors.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "engine/app/app_context.h"
@@ -64,6 +65,10 @@ bool StandardColorByName(AppContext& context, const char* lowerCaseName, uint32_
   }
   colour = context.GetWindowTextColor();
   return false;
+}
+
+uint32_t AppContext::StandardColor(int entry) {
+  return entry >= 0 && entry < int(std::size(colorTable)) ? colorTable[entry] : 0;
 }
 
 void AppContext::LoadAppColors() {

@@ -69,6 +69,7 @@ class AppContext : public PlatformContext {
   // objects in other top-level windows are redrawn at once.
   void RequestUpdate(NamedDrawingObject* object, std::optional<os::Region> region) override;
   void UpdateApplication() override;
+  uint32_t StandardColor(int entry) override;
   // Redraws `region` (window pixels) of `object` now: of a top-level
   // window, the region's box in its first drawable child, else the window
   // itself.

@@ -80,6 +80,7 @@ void RegisterFilesModule(ModuleRegistrar& registrar) {
   hooks.modifiedTime = GetFileModifiedTime;
   registrar.FileFacts(hooks);
   registrar.FileDialogue(StartFileDialogue);
+  registrar.DataFileDialogue(StartDataFileDialogue);
   registrar.DesktopDrop(ShowDroppedItemWindow);
   registrar.ObjectFileDialogue(StartObjectFileDialogue);
   registrar.Thumbnails(DeliverThumbnailMessage);

@@ -631,7 +631,7 @@ void X11Display::Handle(XEvent& event) {
       w->TakeInputGrab();
       if (focus_on_map_ == w->Id()) {
         focus_on_map_ = 0;
-        XSetInputFocus(x_, w->Xid(), RevertToParent, CurrentTime);
+        w->Focus();
       }
       break;
     case UnmapNotify: w->Unmapped(); break;

@@ -333,8 +333,22 @@ void X11Window::Focus() {
     display_.focus_on_map_ = Id();
     return;
   }
-  XSetInputFocus(display_.X(), xid_, RevertToParent, CurrentTime);
-  XFlush(display_.X());
+  ::Display* x = display_.X();
+  if (display_.HasWindowManager() && Kind() == WindowKind::kTopLevel) {
+    // Under a window manager a top-level window asks it to be activated
+    // (source 1: an application).
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = xid_;
+    message.xclient.message_type = display_.Intern("_NET_ACTIVE_WINDOW");
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = 1;
+    message.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, display_.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+  } else {
+    XSetInputFocus(x, xid_, RevertToParent, CurrentTime);
+  }
+  XFlush(x);
 }
 
 bool X11Window::HasFocus() const {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
@@ -39,6 +41,11 @@ constexpr unsigned short kActionPressed = 31;
 // The default size of a dialogue with stored settings, in pixels.
 constexpr float kSettingsWidth = 600;
 constexpr float kSettingsHeight = 400;
+// The standard colour a dialogue without a background colour of its own
+// shows behind its children: white.
+constexpr int kDialogueBackgroundEntry = 1;
+// The last close reason a script names (Reason10).
+constexpr long kLastCloseReason = 10;
 // The longest help name taken from a script.
 constexpr size_t kMaxHelpNameLength = 64;
 // Animation commands.
@@ -76,6 +83,21 @@ float ScaleUnitOffset(float v) {
 bool UserCanAnswer() {
   PlatformContext* context = g_platformContext;
   return context && context->display && !context->display->IsHeadless();
+}
+
+// The close reason the WYM_DIALOG_ANSWER test hook gives every modal
+// dialogue; none when it is unset or names no close reason.
+std::optional<uint16_t> TestHookAnswer() {
+  const char* hook = std::getenv("WYM_DIALOG_ANSWER");
+  if (!hook || !*hook) return std::nullopt;
+  char* end = nullptr;
+  const long answer = std::strtol(hook, &end, 10);
+  if (*end || answer < 0 || answer > kLastCloseReason) return std::nullopt;
+  return uint16_t(answer);
+}
+
+DrawingComposite* ApplicationComposite() {
+  return g_platformContext ? dynamic_cast<DrawingComposite*>(g_platformContext->appModel) : nullptr;
 }
 
 bool IsModelActive() {
@@ -195,6 +217,7 @@ void AppDialogue::OpenWindow(const char* shownTitle, unsigned char keepOnScreen)
     if (win_width == 0) win_width = client.w + marginsW;
     if (win_height == 0) win_height = client.h + marginsH;
   }
+  if (!bkg_color && context) bkg_color = context->StandardColor(kDialogueBackgroundEntry);
   // The window keeps Floating only for modal or floating dialogues.
   const unsigned long saved = win_style;
   unsigned long shown = (win_style & ~kCompositeStyleWinWrapper) | kDialogueWindowBits;
@@ -255,6 +278,7 @@ void AppDialogue::WhenDestroy(WinObject* win) {
   auto* holder = dynamic_cast<DrawingComposite*>(up ? up->GetViewHolder() : nullptr);
   if (IsModal()) {
     if (holder && holder->modalDialog == this) holder->modalDialog = nullptr;
+    if (loopOwner_ && loopOwner_->modalDialog == this) loopOwner_->modalDialog = nullptr;
     return;
   }
   if (flags & kObjMadeByCreateDialog) {
@@ -265,12 +289,27 @@ void AppDialogue::WhenDestroy(WinObject* win) {
 }
 
 void AppDialogue::RunModal(DrawingComposite* owner) {
+  if (std::optional<uint16_t> answer = TestHookAnswer()) {
+    std::fprintf(stderr, "%s: answered %u by the test hook\n", title ? title : "", unsigned(*answer));
+    closeReason = *answer;
+    CloseWindow();
+    return;
+  }
   if (!UserCanAnswer()) {
     std::fprintf(stderr, "%s: no user to answer; closed\n", title ? title : "");
     CloseWindow();
     return;
   }
-  if (owner) owner->DialogMessageLoop(this);
+  // A dialogue outside any window waits in the application's loop.
+  if (!owner) owner = ApplicationComposite();
+  if (!owner || owner == this) {
+    std::fprintf(stderr, "%s: no window to wait in; closed\n", title ? title : "");
+    CloseWindow();
+    return;
+  }
+  loopOwner_ = owner;
+  owner->DialogMessageLoop(this);
+  loopOwner_ = nullptr;
 }
 
 unsigned long AppDialogue::DragStyle() {

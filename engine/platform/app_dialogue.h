@@ -83,10 +83,12 @@ class AppDialogue : public DrawingComposite {
   unsigned long DragStyle() override;
   // The height of the built-in title bar; 0 without one.
   float TitleMargin();
-  // Waits in `owner`'s modal loop until the open dialogue closes. With no
-  // user to answer it (the headless back end) it closes at once, keeping
-  // its close reason (Cancel unless its scripts set another), and says so
-  // on standard error.
+  // Waits in `owner`'s modal loop (without one, the application's) until
+  // the open dialogue closes. With no user to answer it (the headless back
+  // end) it closes at once, keeping its close reason (Cancel unless its
+  // scripts set another), and says so on standard error. With the
+  // WYM_DIALOG_ANSWER test hook set to a close reason it closes at once
+  // with that reason, its title on standard error.
   void RunModal(DrawingComposite* owner);
 
   // ---- Input
@@ -141,6 +143,9 @@ class AppDialogue : public DrawingComposite {
   void PressShortcut(unsigned key);
   void FrontMainWindow();
   void DropReference(NamedObject*& slot);
+
+  // The composite whose modal loop waits for this dialogue.
+  DrawingComposite* loopOwner_ = nullptr;
 };
 
 // Whether a real (not replayed) event still reaches a dialogue in

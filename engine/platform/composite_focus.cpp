@@ -48,6 +48,11 @@ void DrawingComposite::ChangePointerChild(NamedDrawingObject* picked, WinObject*
   if (picked) picked->WhenEvent(win, kEventCursorEnter, event);
 }
 
+bool DrawingComposite::PressedBesideFocus(NamedDrawingObject* picked) {
+  if (!picked || !focusChild || focusType || picked == focusChild) return false;
+  return !focusChild->IsAncestorOf(picked, nullptr) && !picked->IsAncestorOf(focusChild, nullptr);
+}
+
 void DrawingComposite::WhenButtonPress(WinObject* win, WinEventStruct* event) {
   PlatformContext* context = g_platformContext;
   if (!(win_style & kCompositeStyleInstanceMenu) && context && context->popupMenu && context->popupMenu != this &&
@@ -64,6 +69,10 @@ void DrawingComposite::WhenButtonPress(WinObject* win, WinEventStruct* event) {
   NamedDrawingObject* pressed = picked;
   if (focusChild) {
     if (picked && picked != focusChild && focusChild->IsAncestorOf(picked, nullptr)) {
+      ChildReleaseFocus();
+    } else if (PressedBesideFocus(picked)) {
+      // A press on another control (a button beside a text field that
+      // holds the focus) ends the focus and presses that control.
       ChildReleaseFocus();
     } else {
       pressed = focusChild;

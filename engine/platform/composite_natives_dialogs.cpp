@@ -106,25 +106,37 @@ StringStream* RunBrowserDialogue(DrawingComposite* composite, NativeArguments* a
   const char* objectKind = !filename && BeginsWithLetters(category, "image", 5) && !folderKind ? "image"
                            : !filename && BeginsWithLetters(category, "object", 6)               ? "object"
                                                                                                   : nullptr;
-  // The data-file dialogues of the other categories are not registered yet.
-  if (!objectKind) return nullptr;
+  // The other categories are data kinds: their filters and titles.
+  if (!objectKind)
+    return StartRegisteredDataFileDialogue(path, category.c_str(), filename, kind, composite, caption);
   return StartRegisteredObjectFileDialogue(caption, path, objectKind, subKind.empty() ? nullptr : subKind.c_str(), 1,
                                            composite, TextArg(args, "setting"), flags, ObjectArg(args, "owner"));
+}
+
+// What CreateDialog makes its dialogue from: a class text ("Dialogue
+// { ... }", its body the dialogue's specification) as it is, else the name
+// of a registered class; none for anything else.
+std::optional<std::string> DialogueSpecification(NativeArguments* args) {
+  const char* given = TextArg(args, "dialog_type");
+  if (given && std::strchr(given, '{')) return std::string(given);
+  if (ObjType* type = TypeArg(args, "dialog_type")) return std::string(type->Name());
+  return std::nullopt;
 }
 
 }  // namespace
 
 unsigned long CreateDialog(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env) {
   DrawingComposite* composite = AsComposite(self);
-  ObjType* type = TypeArg(args, "dialog_type");
+  const std::optional<std::string> specification = DialogueSpecification(args);
   unsigned short reason = kCloseReason6;
-  if (composite && type && g_scriptContext) {
+  if (composite && specification && g_scriptContext) {
     DialogueRequest request = ReadDialogueRequest(args);
     g_scriptContext->PushScripts();
     NamedObject* content = nullptr;
     {
       SYCompiler compiler;
-      content = compiler.CreateObjectFromDynamicSpec(type->Name(), composite, nullptr, kLoadReport | kLoadInitialize,
+      content = compiler.CreateObjectFromDynamicSpec(specification->c_str(), composite, nullptr,
+                                                     kLoadReport | kLoadInitialize,
                                                      ObjectArg(args, "%static_scope%"),
                                                      ObjectArg(args, "%static_owner%"), env);
     }

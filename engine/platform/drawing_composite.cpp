@@ -553,6 +553,13 @@ void DrawingComposite::OpenFloatingWindow() {
     floating->OpenWindow(nullptr, 1);
 }
 
+void DrawingComposite::SetToForeground(unsigned char update) {
+  if (window)
+    window->SetToForeground(update);
+  else
+    NamedDrawingObject::SetToForeground(update);
+}
+
 void DrawingComposite::CloseWindow() {
   if (!(state & kDrawStateOpen) || !window) return;
   ClearDeviceHandle();

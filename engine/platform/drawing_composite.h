@@ -111,6 +111,8 @@ class DrawingComposite : public NamedDrawingObject {
   virtual void OpenWindow(const char* title, unsigned char keepOnScreen);
   // Closes the window; the composite stays.
   virtual void CloseWindow();
+  // An open window comes to the front with the keyboard focus.
+  void SetToForeground(unsigned char update) override;
   void OpenFloatingWindow();
   void MinimizeWindow();
   void MaximizeWindow();
@@ -192,6 +194,9 @@ class DrawingComposite : public NamedDrawingObject {
   NamedDrawingObject* GrabChild() { return grabChild; }
   void ChildRequestFocus(NamedDrawingObject* child, unsigned char flag, unsigned char takeWindowFocus) override;
   void ChildReleaseFocus() override;
+  // Whether a press on `picked` lands on another control than the plain
+  // focus child: neither inside it nor around it.
+  bool PressedBesideFocus(NamedDrawingObject* picked);
   void ChildRequestGrab(NamedDrawingObject* child, unsigned char flag) override;
   void ChildReleaseGrab();
   // Forgets every reference to an object (and its descendants) that leaves

@@ -119,14 +119,15 @@ void DrawingComposite::DialogMessageLoop(DrawingComposite* dialogue) {
   if (previous && std::find(modalGuards_.begin(), modalGuards_.end(), previous) == modalGuards_.end())
     previous = nullptr;
   modalDialog = previous;
+  // The keyboard goes back to the window under the closed dialogue.
   if (previous) {
     if (previous->window && !(previous->status & kCompositeDestroyed)) {
-      previous->window->Raise();
+      previous->SetToForeground(0);
     } else {
       modalDialog = nullptr;
     }
   } else if (window) {
-    window->Raise();
+    SetToForeground(0);
   }
   if (forbidden) {
     context->CheckTimer(kEveryTimerSlot);

@@ -75,6 +75,9 @@ class PlatformContext : public ScriptContext {
   virtual std::optional<std::string> GetToolMessage(const char* /*name*/) { return std::nullopt; }
   // Deletes every timer event of the object (the application's timers).
   virtual void DeleteTimerEvents(NamedObject*) {}
+  // An entry of the application's standard colour table (a colour word);
+  // 0, no colour, before an application has one.
+  virtual uint32_t StandardColor(int /*entry*/) { return 0; }
   // The window that holds the keyboard focus (null: none of ours), and
   // giving it to a window; SetFocus answers the window that held it.
   virtual os::Window* GetFocus();

@@ -75,6 +75,8 @@ class WinObject : public NamedDrawingObject {
   virtual bool IsNormal() { return true; }
   virtual void Close() {}
   virtual void Raise() { BackToFront(0); }
+  // Comes to the front.
+  void SetToForeground(unsigned char) override { Raise(); }
   virtual void Lower() { FrontToBack(0); }
   virtual void SetTitle(const char* text);
   virtual void DisableDoubleBuffer() { style |= kWinStyleSingleBuffer; }

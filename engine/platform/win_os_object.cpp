@@ -160,12 +160,20 @@ void WinOSObject::RealizeWindow() {
   os::Display& display = *g_platformContext->display;
   os::WindowParams params = WindowParamsOfStyle(style);
   os::Window* parentWindow = nullptr;
-  for (NamedNode* p = Parent(); p && !parentWindow; p = p->Parent()) {
-    if (auto* osParent = dynamic_cast<WinOSObject*>(p)) parentWindow = osParent->WindowID();
+  os::Window* outermostWindow = nullptr;
+  for (NamedNode* p = Parent(); p; p = p->Parent()) {
+    auto* osParent = dynamic_cast<WinOSObject*>(p);
+    if (!osParent || !osParent->WindowID()) continue;
+    if (!parentWindow) parentWindow = osParent->WindowID();
+    outermostWindow = osParent->WindowID();
   }
   if ((style & kWinStyleChild) && !(style & kWinStylePopup) && parentWindow) {
     params.kind = os::WindowKind::kChild;
     params.parent = parentWindow;
+  } else if (style & kWinStylePopup) {
+    // A pop-up of a window is owned by it: the window manager keeps it
+    // above its owner, a full-screen owner too.
+    params.owner = outermostWindow ? outermostWindow : HolderWindow();
   }
   XY at = ActualDrawPosition();
   int w = WindowSidePixels(width, true).value_or(kDefaultWindowWidth);
@@ -200,6 +208,13 @@ void WinOSObject::RealizeWindow() {
   if (owner && HasFileDropTargetIn(this)) window_->AcceptDrops(true);
   if (style & kWinStyleIconized) window_->Minimize();
   window_->Show(!(style & kWinStyleKeepZOrder) && !(style & kWinStyleNoActivate));
+}
+
+os::Window* WinOSObject::HolderWindow() {
+  NamedDrawingObject* above = owner ? DrawableOf(owner->parent) : nullptr;
+  NamedDrawingObject* holder = above ? above->GetViewHolder() : nullptr;
+  auto* holderWindow = dynamic_cast<WinOSObject*>(holder ? holder->Window() : nullptr);
+  return holderWindow && holderWindow != this ? holderWindow->WindowID() : nullptr;
 }
 
 bool WinOSObject::IsFullScreenApplicationWindow() {
@@ -297,6 +312,11 @@ void WinOSObject::MoveRelative(float dx, float dy) {
 void WinOSObject::Raise() {
   if (window_) window_->Raise();
   WinObject::Raise();
+}
+
+void WinOSObject::SetToForeground(unsigned char) {
+  Raise();
+  if (window_) window_->Focus();
 }
 
 void WinOSObject::Lower() {

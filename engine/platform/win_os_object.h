@@ -118,6 +118,9 @@ class WinOSObject : public WinObject {
   void MoveRelative(float dx, float dy) override;
   // Restacks the window on the screen as well as among its siblings.
   void Raise() override;
+  // Raises the window and gives it the keyboard focus (under a window
+  // manager: asks the manager to activate it).
+  void SetToForeground(unsigned char update) override;
   void Lower() override;
   void Minimize() override;
   void Restore() override;
@@ -192,6 +195,9 @@ class WinOSObject : public WinObject {
   // Lets the window of the system take drops.
   void AcceptDrops();
 
+  // The window of the composite that holds the owner of this window; null
+  // without one.
+  os::Window* HolderWindow();
   // The main window of a full-screen application: it covers the screen and
   // hides the cursor.
   bool IsFullScreenApplicationWindow();

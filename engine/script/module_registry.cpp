@@ -17,6 +17,7 @@ struct Registry {
   FileFactHooks fileFacts;
   DialogueHooks dialogues;
   FileDialogueStarter fileDialogue = nullptr;
+  DataFileDialogueStarter dataFileDialogue = nullptr;
   ObjectFileDialogueStarter objectFileDialogue = nullptr;
   SignalWaiter signalWaiter = nullptr;
   SoundHooks sounds;
@@ -58,6 +59,7 @@ void ModuleRegistrar::HotspotShapes(HotspotShapeHooks hooks) { TheRegistry().hot
 void ModuleRegistrar::FileFacts(FileFactHooks hooks) { TheRegistry().fileFacts = hooks; }
 void ModuleRegistrar::Dialogues(DialogueHooks hooks) { TheRegistry().dialogues = hooks; }
 void ModuleRegistrar::FileDialogue(FileDialogueStarter starter) { TheRegistry().fileDialogue = starter; }
+void ModuleRegistrar::DataFileDialogue(DataFileDialogueStarter starter) { TheRegistry().dataFileDialogue = starter; }
 void ModuleRegistrar::ObjectFileDialogue(ObjectFileDialogueStarter starter) {
   TheRegistry().objectFileDialogue = starter;
 }
@@ -116,6 +118,12 @@ StringStream* StartRegisteredFileDialogue(const char* title, const char* path, S
     return start(title, path, filters, dataKind, fileName, objectName, type, owner);
   DeleteStringStream(filters);
   return nullptr;
+}
+
+StringStream* StartRegisteredDataFileDialogue(const char* path, const char* dataKind, const char* fileName,
+                                              unsigned long type, DrawingComposite* owner, const char* title) {
+  const DataFileDialogueStarter start = TheRegistry().dataFileDialogue;
+  return start ? start(path, dataKind, fileName, type, owner, title) : nullptr;
 }
 
 StringStream* StartRegisteredObjectFileDialogue(const char* title, const char* path, const char* kind,

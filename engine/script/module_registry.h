@@ -127,6 +127,12 @@ using FileDialogueStarter = StringStream* (*)(const char* title, const char* pat
                                               const char* dataKind, const char* fileName, char* objectName,
                                               unsigned long type, DrawingComposite* owner);
 
+// The file dialogue of a data kind (the files module's
+// StartDataFileDialogue): the kind's filters and title (a title given
+// wins), run as a FileDialogueStarter runs.
+using DataFileDialogueStarter = StringStream* (*)(const char* path, const char* dataKind, const char* fileName,
+                                                  unsigned long type, DrawingComposite* owner, const char* title);
+
 // The thumbnail-browser dialogue of the files module (its
 // StartObjectFileDialogue): picks files of a category ("image", "object",
 // "mesh", ...) and answers their paths, none after Cancel.
@@ -267,6 +273,7 @@ class ModuleRegistrar {
   void FileFacts(FileFactHooks hooks);
   void Dialogues(DialogueHooks hooks);
   void FileDialogue(FileDialogueStarter starter);
+  void DataFileDialogue(DataFileDialogueStarter starter);
   void ObjectFileDialogue(ObjectFileDialogueStarter starter);
   void Signals(SignalWaiter waiter);
   void Sounds(SoundHooks hooks);
@@ -329,6 +336,10 @@ DialogueHooks RegisteredDialogueHooks();
 StringStream* StartRegisteredFileDialogue(const char* title, const char* path, StringStream* filters,
                                           const char* dataKind, const char* fileName, char* objectName,
                                           unsigned long type, DrawingComposite* owner);
+// Runs the registered data-file dialogue; without the files module nobody
+// chooses (none).
+StringStream* StartRegisteredDataFileDialogue(const char* path, const char* dataKind, const char* fileName,
+                                              unsigned long type, DrawingComposite* owner, const char* title);
 // Runs the registered thumbnail-browser dialogue; without the files module
 // nobody chooses (none).
 StringStream* StartRegisteredObjectFileDialogue(const char* title, const char* path, const char* kind,

@@ -447,6 +447,39 @@ case "$case" in
     expect_written answers.txt "second:Int=-1;"
     expect_written answers.txt "third:Int=-1;"
     ;;
+  dialogue_keys_at_once)
+    # A modal dialogue takes the keyboard when it opens: keys typed without
+    # a click (the focus where the application or the window manager put
+    # it) answer message boxes and reach the file dialogue's name field.
+    start_player message_dialogue.yobj
+    input shown "First message"
+    input type "First message" Return
+    input shown "Second message"
+    input type "Second message" Escape
+    input close "Third message"
+    finish 0
+    expect_written answers.txt "first:Int=1;"
+    expect_written answers.txt "second:Int=-1;"
+    start_player file_dialogue_pick.yobj
+    wait_colour Picking 5 5 "128 128 128" >/dev/null
+    input click Picking 238 31
+    shown "Select Data" >/dev/null
+    for key in c h o s e n period t x t Return; do input type "Select Data" "$key"; done
+    finish 0
+    expect_written picked.txt "path:String=\"$out/chosen.txt\";"
+    ;;
+  dialogue_colours)
+    # The engine's dialogues show their children on the standard white, not
+    # on black: the file dialogue beside its lists.
+    start_player file_dialogue_pick.yobj
+    wait_colour Picking 5 5 "128 128 128" >/dev/null
+    input click Picking 238 31
+    wait_colour "Select Data" 5 5 "255 255 255" >/dev/null
+    wait_colour "Select Data" 20 300 "255 255 255" >/dev/null
+    input key "Select Data" Escape
+    input close Picking
+    finish 0
+    ;;
   long_message)
     # A long message's dialogue grows to show it (thirty lines: the text's
     # height and 96 pixels), but never past the screen's 768 pixels.
@@ -494,6 +527,54 @@ case "$case" in
     kill -0 "$player" 2>/dev/null || fail "the player ended before its time limit"
     finish 124
     if grep -qF "did not end after its time limit" "$out/stderr.txt"; then fail "the modal loop held on"; fi
+    ;;
+  dialogue_hook)
+    # On a display the test hook answers every modal dialogue at once with
+    # its close reason (2, Retry), naming it on standard error.
+    [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
+    WYM_DIALOG_ANSWER=2 WYM_TIMEOUT_MS=60000 run 0 "$(own dialogue.yobj)"
+    for question in First Second Third Fourth; do expect_text "$question question: answered 2 by the test hook"; done
+    for answer in first second third fourth; do expect_written answers.txt "$answer:CloseReason=Retry;"; done
+    ;;
+  loose_dialogue)
+    # A modal dialogue that no window holds opens and waits for the user:
+    # OpenDialog returns only when "y" closes it.
+    [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
+    WYM_TIMEOUT_MS=60000 start "$(own loose_dialogue.yobj)"
+    input shown "Loose question"
+    sleep 1
+    [ ! -e loose.txt ] || fail "OpenDialog returned before the dialogue was answered"
+    input key "Loose question" y
+    finish 0
+    expect_written loose.txt "key:Int=121;"
+    expect_written loose.txt "returned:Int=1;"
+    ;;
+  browser_kinds)
+    # OpenBrowser with a data kind asks through the file dialogue with the
+    # kind's filter and title; the hook's OK takes the proposed name with
+    # the filter's extension ("scripty" saving "report": report.yobj).
+    mkdir -p "$out/docs"
+    WYM_DIALOG_ANSWER=0 WYM_TIMEOUT_MS=60000 run 0 "$(own browser_kinds.yobj)"
+    expect_text "Save one: $out/docs/report"
+    for title in "Select Sound" "Select ScriptY File" "Select File Path and Name" "Save Image File"; do
+      expect_text "$title: "
+    done
+    expect_written chosen.txt "first:String=\"$out/docs/report.yobj\";"
+    expect_written chosen.txt "count:Int=1;"
+    ;;
+  class_dialogue)
+    # A dialogue made from a class text opens and stays until a key closes
+    # it; CreateDialog answers how it was closed.
+    [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
+    WYM_TIMEOUT_MS=60000 start "$(own class_dialogue.yobj)"
+    input shown "Class question"
+    sleep 1
+    [ ! -e answers.txt ] || fail "the first dialogue returned unanswered"
+    input key "Class question" y
+    input key "Second class question" y
+    finish 0
+    expect_written answers.txt "first:CloseReason=Retry;"
+    expect_written answers.txt "second:CloseReason=Okay;"
     ;;
   dialogue_unattended)
     # Without a user (headless) a modal dialogue opens and closes at once,
@@ -2071,6 +2152,38 @@ case "$case" in
     left=$(hue_count "$out/replaced.ppm" 30 239 0 59 dark)
     [ "$left" -eq 0 ] || fail "$left points of the old text are left"
     ;;
+  example_album_by_hand)
+    # The album as a person uses it, with no answering hook: its folder
+    # dialogue opens with the keyboard and readable (white behind its
+    # lists); Return accepts the proposed folder, the first picture shows,
+    # space turns to the next and "q" quits. The second start's dialogue
+    # is accepted with a click on its first button ("Okay").
+    [ -x "${WYM_X11_PROBE:-}" ] || { echo "no x11_probe: skipped"; exit 77; }
+    [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
+    cp -r "$fixtures/../../../examples/album" "$out/album"
+    dialogue="Choose a folder of pictures"
+    title="Picture album"
+    WYM_TIMEOUT_MS=60000 start "$out/album/main.yobj"
+    wait_colour "$dialogue" 5 5 "255 255 255" >/dev/null
+    input type "$dialogue" Return
+    # The sunrise: its sky.
+    wait_colour "$title" 170 140 "240 120 40" >/dev/null
+    input type "$title" space
+    # The sea: its sky and its water.
+    wait_colour "$title" 170 140 "140 200 250" >/dev/null
+    wait_colour "$title" 170 240 "20 60 160" >/dev/null
+    input type "$title" q
+    finish 0
+    expect_written "$out/album/persistent/album/view.yspc" "\"folder\"    \"$out/album/pictures\""
+    WYM_TIMEOUT_MS=60000 start "$out/album/main.yobj"
+    read -r _ _ width height < <(shown "$dialogue" | head -n 1)
+    # The first button stands at the bottom right, above the second.
+    input click "$dialogue" $((width - 65)) $((height - 54))
+    input gone "$dialogue"
+    input type "$title" q
+    finish 0
+    [ ! -s "$out/album/work/work/error.log" ] || fail "the error log holds: $(cat "$out/album/work/work/error.log")"
+    ;;
   example_game)
     # "Coin run" from its own folder. Headless nobody steers: the round
     # ends after ten seconds with no score, the sprites where they began. Under Xvfb the user takes two
@@ -2108,6 +2221,8 @@ case "$case" in
       # picture shows them where they stood, the ship and the first coin.
       seen=$(shot_colours "$out/Coin_run.ppm" 52 120 108 120 5 5 | tr '\n' ' ')
       [ "$seen" = "0 200 0 255 220 0 16 16 48 " ] || fail "the game's last picture shows $seen"
+      # The score and the seconds left, white at the top.
+      [ "$(hue_count "$out/Coin_run.ppm" 120 300 0 20 light)" -gt 20 ] || fail "the game shows no score"
       expect_written game/score.txt 'ended:String="time";'
       [ ! -e game/persistent/coinrun ] || fail "a round without a score kept a best score"
     fi

@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
   if (argc < 3) return 2;
   Display* display = XOpenDisplay(nullptr);
   if (!display) return 1;
+  x_windows::IgnoreVanishedWindows();
   int status = 1;
   if (std::strcmp(argv[1], "screen") == 0) {
     status = PrintPoints(display, DefaultRootWindow(display), argc, argv, 2);

@@ -6,6 +6,9 @@
 //   x_input gone <title>                  no window of the title is shown (status 0) within 20 s, else 1
 //   x_input key <title> <key name>        focuses the window and presses the key ("y", "Escape",
 //                                         "Control_L+a": the keys before "+" are held down meanwhile)
+//   x_input type <title> <key name>       presses the key as key does once the window is shown, but
+//                                         leaves the focus where the application (or the window
+//                                         manager) put it
 //   x_input click <title> <x> <y> [<b> [<n>]]  clicks (n times, 1 by default) with button b (1 when
 //                                         not given) at that pixel of the window
 //   x_input click_holding <title> <x> <y> <key>  clicks with the left button there while the key
@@ -69,7 +72,7 @@ bool WaitFor(const std::function<bool()>& done) {
   return w;
 }
 
-int PressKey(::Display* x, ::Window w, const std::string& chord) {
+int PressKey(::Display* x, ::Window w, const std::string& chord, bool focus = true) {
   std::vector<KeyCode> codes;
   for (size_t from = 0; from <= chord.size();) {
     size_t plus = chord.find('+', from);
@@ -86,7 +89,7 @@ int PressKey(::Display* x, ::Window w, const std::string& chord) {
     codes.push_back(code);
     from = plus + 1;
   }
-  XSetInputFocus(x, w, RevertToPointerRoot, CurrentTime);
+  if (focus) XSetInputFocus(x, w, RevertToPointerRoot, CurrentTime);
   XSync(x, False);
   for (KeyCode code : codes) XTestFakeKeyEvent(x, code, True, CurrentTime);
   for (auto it = codes.rbegin(); it != codes.rend(); ++it) XTestFakeKeyEvent(x, *it, False, CurrentTime);
@@ -331,7 +334,7 @@ int DropFile(::Display* x, ::Window w, int px, int py, const std::string& path) 
 
 int Usage() {
   std::fputs(
-      "usage: x_input shown|gone|close|clipboard <title> | key <title> <key>"
+      "usage: x_input shown|gone|close|clipboard <title> | key|type <title> <key>"
       " | click <title> <x> <y> [<button> [<n>]] | wheel|hwheel <title> <x> <y> <n>"
       " | drag <title> <x> <y> <x2> <y2> | drag_showing <title> <x> <y> <x2> <y2> <title>"
       " | utility <title> <owner title> | offer <title> <target> <text> | drop <title> <x> <y> <path>\n",
@@ -349,6 +352,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   ::Display* x = display.get();
+  x_windows::IgnoreVanishedWindows();
   const std::string command = argv[1];
   const std::string title = argv[2];
   if (command == "gone") return WaitFor([&] { return FindShown(x, title) == 0; }) ? 0 : 1;
@@ -359,6 +363,7 @@ int main(int argc, char** argv) {
   if (command == "clipboard") return PrintClipboard(x);
   if (command == "offer" && argc == 5) return Offer(x, argv[3], argv[4]);
   if (command == "key" && argc == 4) return PressKey(x, w, argv[3]);
+  if (command == "type" && argc == 4) return PressKey(x, w, argv[3], false);
   if (command == "drop" && argc == 6) return DropFile(x, w, std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
   if (command == "click" && argc >= 5 && argc <= 7)
     return Click(x, w, std::atoi(argv[3]), std::atoi(argv[4]), argc >= 6 ? unsigned(std::atoi(argv[5])) : 1u,

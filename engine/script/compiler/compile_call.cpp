@@ -31,6 +31,16 @@ ObjType* ParameterType(ObjTupleEleName* parameter) {
   return type ? type : KernelType(kKernelAny);
 }
 
+// The type a lone constant argument is read in: a "Type" parameter reads
+// a class text ("class Name { ... }") as one, where its face type (the
+// class a type value names) is not known yet.
+ObjType* ConstantType(ObjTupleEleName* parameter) {
+  ObjType* declared = parameter ? parameter->declaredType : nullptr;
+  if (declared && declared->ExprCategory() != kCategoryTypeOf && declared->GetValueType() == kValueTypeName)
+    return declared;
+  return ParameterType(parameter);
+}
+
 bool Adapts(ObjType* from, ObjType* to) { return GetTypeAdaptCost(from, to) >= 0 || (to && to->AcceptType(from)); }
 
 bool IsAssignSign(SYCompiler&, Lexica& lexer) {
@@ -99,7 +109,7 @@ TypeIO* SYCompiler::GetCompatibleIO(std::vector<ObjTupleEleName*>& list) {
 NamedObject* SYCompiler::Expression(std::vector<ObjTupleEleName*>& candidates, int level) {
   // A lone constant of a candidate's parameter type.
   for (size_t i = 0; i < candidates.size(); ++i) {
-    ObjType* type = ParameterType(candidates[i]);
+    ObjType* type = ConstantType(candidates[i]);
     TaggedValue value;
     if (ConstantValue(type, value) != 0) continue;
     std::vector<ObjTupleEleName*> kept{candidates[i]};
