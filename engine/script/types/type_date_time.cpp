@@ -104,13 +104,17 @@ int32_t TruncatedMilliseconds(double value) {
   return int32_t(std::clamp(std::trunc(value), double(INT32_MIN), double(INT32_MAX)));
 }
 
+// A field of a clock time as its 16 bits hold it: a number out of their
+// range is cut to the nearest they can.
+short ClockField(double value) { return short(std::clamp(value, double(SHRT_MIN), double(SHRT_MAX))); }
+
 // hours:minutes[:seconds[:milliseconds]], the first integer read.
-int32_t ReadClockTime(Lexica& lexer, int32_t hours) {
-  short parts[4] = {short(hours), 0, 0, 0};
+int32_t ReadClockTime(Lexica& lexer, double hours) {
+  short parts[4] = {ClockField(hours), 0, 0, 0};
   for (int i = 1; i < 4 && lexer.Sym() == kSymColon; ++i) {
     lexer.GetSym();
     if (lexer.Sym() != kSymInteger) break;
-    parts[i] = short(DecimalOf(lexer));
+    parts[i] = ClockField(DecimalOf(lexer));
     lexer.GetSym();
   }
   int32_t time = 0;
@@ -129,7 +133,7 @@ bool ReadTime(Lexica& lexer, int32_t& time) {
     number = DecimalOf(lexer);
     lexer.GetSym();
     if (lexer.Sym() == kSymColon) {
-      time = ReadClockTime(lexer, int32_t(number));
+      time = ReadClockTime(lexer, number);
       return true;
     }
   } else if (!ReadSignedNumber(lexer, number)) {
