@@ -1136,6 +1136,18 @@ case "$case" in
     done
     [ "$(wc -w <<<"$frames")" -ge 4 ] || fail "the movie showed only the frames$frames"
     ;;
+  timer_after_movie)
+    # A one-second movie and a schedule due at 2000 ms, started together:
+    # the schedule runs about 2000 ms after the start, not 2000 ms after
+    # the movie's end.
+    "$MOVIE_CLIP_MAKER" "$out/clip.avi" || fail "the clip was not made"
+    ALSOFT_DRIVERS=null WYM_TIMEOUT_MS=30000 run 0 "$(own timer_after_movie.yobj)"
+    ms=$(sed -n 's/.*quit_after:Int=\([0-9]*\);.*/\1/p' "$out/timers.txt")
+    ended=$(sed -n 's/.*movie_ended:Int=\([0-9]*\);.*/\1/p' "$out/timers.txt")
+    [ "${ended:-0}" -gt 0 ] || fail "the movie did not end first: $(cat "$out/timers.txt")"
+    [ "${ms:-0}" -ge 1900 ] && [ "${ms:-99999}" -lt $((ended + 1900)) ] ||
+      fail "the schedule ran ${ms:-never} ms after the start, the movie ended at $ended ms"
+    ;;
   image_objects)
     # The pictures load beside the application; the window shows their
     # decoded pixels where the image objects stand.
