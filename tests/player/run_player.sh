@@ -1148,6 +1148,16 @@ case "$case" in
     [ "${ms:-0}" -ge 1900 ] && [ "${ms:-99999}" -lt $((ended + 1900)) ] ||
       fail "the schedule ran ${ms:-never} ms after the start, the movie ended at $ended ms"
     ;;
+  movie_damaged)
+    # Ten damaged frames of a two-second clip cost their ticks: the movie
+    # ends about two seconds after it started, not one; FFmpeg tells
+    # nothing on standard error.
+    "$MOVIE_CLIP_MAKER" "$out/clip.avi" 20 5 14 || fail "the clip was not made"
+    ALSOFT_DRIVERS=null WYM_TIMEOUT_MS=30000 run 0 "$(own movie_damaged.yobj)"
+    ms=$(sed -n 's/.*played:Int=\([0-9]*\);.*/\1/p' "$out/damaged.txt")
+    [ "${ms:-0}" -ge 1700 ] || fail "the movie played ${ms:-no} ms: $(cat "$out/damaged.txt")"
+    ! grep -qi "jpeg\|mjpeg\|@ 0x" "$out/stderr.txt" || fail "FFmpeg's messages reached standard error"
+    ;;
   image_objects)
     # The pictures load beside the application; the window shows their
     # decoded pixels where the image objects stand.

@@ -359,6 +359,8 @@ bool Movie::NextFrame(bool defer) {
       }
       break;
     case os::MediaRead::kFailed:
+    case os::MediaRead::kDamaged:
+      // The last good frame stays.
       break;
   }
   return true;
