@@ -1158,6 +1158,17 @@ case "$case" in
     [ "${ms:-0}" -ge 1700 ] || fail "the movie played ${ms:-no} ms: $(cat "$out/damaged.txt")"
     ! grep -qi "jpeg\|mjpeg\|@ 0x" "$out/stderr.txt" || fail "FFmpeg's messages reached standard error"
     ;;
+  movie_loop)
+    # A looping two-second clip keeps its pace on every pass: its key step
+    # at 1000 ms comes about two seconds after the one before, the second
+    # time too.
+    "$MOVIE_CLIP_MAKER" "$out/clip.avi" 20 || fail "the clip was not made"
+    ALSOFT_DRIVERS=null WYM_TIMEOUT_MS=30000 run 0 "$(own movie_loop.yobj)"
+    for gap in first_gap second_gap; do
+      ms=$(sed -n "s/.*$gap:Int=\([0-9]*\);.*/\1/p" "$out/loop.txt")
+      [ "${ms:-0}" -ge 1700 ] || fail "the $gap was ${ms:-none} ms: $(cat "$out/loop.txt")"
+    done
+    ;;
   image_objects)
     # The pictures load beside the application; the window shows their
     # decoded pixels where the image objects stand.
