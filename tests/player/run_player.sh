@@ -1169,6 +1169,22 @@ case "$case" in
       [ "${ms:-0}" -ge 1700 ] || fail "the $gap was ${ms:-none} ms: $(cat "$out/loop.txt")"
     done
     ;;
+  alt_shortcuts)
+    # Alt with a shortcut letter: Alt+S activates the text button "Save"
+    # and Alt+F opens the sheet of the menu item "File", whose item the
+    # user then chooses; the window's own key handler hears none of them.
+    # The application's window takes the file's name as its title.
+    start_player alt_shortcuts.yobj
+    wait_colour alt_shortcuts 150 150 "128 128 128" >/dev/null
+    input key alt_shortcuts Alt_L+s
+    input key alt_shortcuts Alt_L+f
+    input shown drop_sheet
+    input key alt_shortcuts Down
+    input key alt_shortcuts Return
+    finish 0
+    expect_written alt.txt 'saved:Int=1;'
+    expect_written alt.txt 'letters_heard:Int=0;'
+    ;;
   image_objects)
     # The pictures load beside the application; the window shows their
     # decoded pixels where the image objects stand.
