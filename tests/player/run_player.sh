@@ -1185,6 +1185,14 @@ case "$case" in
     expect_written alt.txt 'saved:Int=1;'
     expect_written alt.txt 'letters_heard:Int=0;'
     ;;
+  up_down_names)
+    # Number inputs read names of their own members in their text (given
+    # by SetText, read as typed text is): "seven+1" gives 8, and "gap+1" in
+    # a length input in pixels gives 6 pixels.
+    WYM_TIMEOUT_MS=20000 run 0 "$(own up_down_names.yobj)"
+    expect_written names.txt 'number:Double=8;'
+    expect_written names.txt 'length:GeoScalar=6 pixel;'
+    ;;
   image_objects)
     # The pictures load beside the application; the window shows their
     # decoded pixels where the image objects stand.
