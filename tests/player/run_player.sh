@@ -1193,6 +1193,18 @@ case "$case" in
     expect_written names.txt 'number:Double=8;'
     expect_written names.txt 'length:GeoScalar=6 pixel;'
     ;;
+  pixel_moves)
+    # Drawables placed in pixels move from where they stand: MoveTo by
+    # lengths in pixels, a keyframe motion added to the place and the
+    # "Moving" preset.
+    WYM_TIMEOUT_MS=20000 run 0 "$(own pixel_moves.yobj)"
+    expect_written moves.txt 'jump_x:GeoScalar=240 pixel;'
+    expect_written moves.txt 'jump_y:GeoScalar=240 pixel;'
+    expect_written moves.txt 'step_x:GeoScalar=34 pixel;'
+    expect_written moves.txt 'step_y:GeoScalar=68 pixel;'
+    expect_written moves.txt 'glide_x:GeoScalar=58 pixel;'
+    expect_written moves.txt 'glide_y:GeoScalar=44 pixel;'
+    ;;
   image_objects)
     # The pictures load beside the application; the window shows their
     # decoded pixels where the image objects stand.
