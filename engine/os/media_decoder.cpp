@@ -80,11 +80,12 @@ struct MediaDecoder::State {
 
   // What became of a packet handed to the decoder.
   enum class Fed { kTaken, kDamaged, kFailed };
+  // What a packet the decoder refuses as damaged does to a read.
+  enum class Damage { kEndsRead, kPassedOver };
 
-  // The next decoded frame of the stream into `frame`. A packet the
-  // decoder refuses as damaged ends the read (kDamaged) when
-  // `damageEndsRead` is set; else the decoder goes on with the next packet.
-  MediaRead Decode(bool damageEndsRead) {
+  // The next decoded frame of the stream into `frame`; a damaged packet
+  // ends the read (kDamaged) or is passed over, as `damage` says.
+  MediaRead Decode(Damage damage) {
     for (;;) {
       const int got = avcodec_receive_frame(codec.get(), frame.get());
       if (got == 0) return MediaRead::kData;
@@ -93,7 +94,7 @@ struct MediaDecoder::State {
       if (drained) return MediaRead::kEnd;
       const Fed fed = Feed();
       if (fed == Fed::kFailed) return MediaRead::kFailed;
-      if (fed == Fed::kDamaged && damageEndsRead) return MediaRead::kDamaged;
+      if (fed == Fed::kDamaged && damage == Damage::kEndsRead) return MediaRead::kDamaged;
     }
   }
 
@@ -242,7 +243,7 @@ MediaRead MediaDecoder::NextFrame(VideoSurface& surface) {
   State& s = *state_;
   if (s.kind != MediaKind::kVideo) return MediaRead::kFailed;
   for (;;) {
-    const MediaRead read = s.Decode(true);
+    const MediaRead read = s.Decode(State::Damage::kEndsRead);
     if (read != MediaRead::kData) return read;
     const int64_t begin = s.FrameTime(s.frame.get());
     const int64_t length = s.frameDuration > 0 ? s.frameDuration : 1;
@@ -287,7 +288,7 @@ MediaRead MediaDecoder::ReadAudio(std::span<uint8_t> out, size_t& filled) {
       continue;
     }
     // A damaged packet of sound is passed over: the sound goes on.
-    const MediaRead read = s.Decode(false);
+    const MediaRead read = s.Decode(State::Damage::kPassedOver);
     if (read == MediaRead::kFailed) return filled ? MediaRead::kData : read;
     if (read == MediaRead::kEnd) return filled ? MediaRead::kData : MediaRead::kEnd;
     const bool converted = s.ConvertSamples();
