@@ -104,6 +104,12 @@ void TimerQueue::ActivateTimer() {
     if (!current_->replaced) current_.reset();
     return;
   }
+  // An event promoted while another one's handler ran keeps its due time:
+  // only a repeating event whose handler ran is re-armed.
+  if (current_->replaced || !current_->fired) {
+    Insert(std::move(current_), true);
+    return;
+  }
   current_->IncreaseTickCount(clock_());
   Insert(std::move(current_));
 }

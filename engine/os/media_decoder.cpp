@@ -78,30 +78,40 @@ struct MediaDecoder::State {
     return av_rescale_q(pts - start, stream->time_base, decoding::kTimeUnit);
   }
 
-  // The next decoded frame of the stream into `frame`.
-  MediaRead Decode() {
+  // What became of a packet handed to the decoder.
+  enum class Fed { kTaken, kDamaged, kFailed };
+  // What a packet the decoder refuses as damaged does to a read.
+  enum class Damage { kEndsRead, kPassedOver };
+
+  // The next decoded frame of the stream into `frame`; a damaged packet
+  // ends the read (kDamaged) or is passed over, as `damage` says.
+  MediaRead Decode(Damage damage) {
     for (;;) {
       const int got = avcodec_receive_frame(codec.get(), frame.get());
       if (got == 0) return MediaRead::kData;
       if (got == AVERROR_EOF) return MediaRead::kEnd;
       if (got != AVERROR(EAGAIN)) return MediaRead::kFailed;
       if (drained) return MediaRead::kEnd;
-      if (!Feed()) return MediaRead::kFailed;
+      const Fed fed = Feed();
+      if (fed == Fed::kFailed) return MediaRead::kFailed;
+      if (fed == Fed::kDamaged && damage == Damage::kEndsRead) return MediaRead::kDamaged;
     }
   }
 
   // Hands the decoder the stream's next packet, or the end.
-  bool Feed() {
+  Fed Feed() {
     for (;;) {
       const int read = av_read_frame(format.get(), packet.get());
       if (read < 0) {
         drained = true;
-        return avcodec_send_packet(codec.get(), nullptr) == 0;
+        return avcodec_send_packet(codec.get(), nullptr) == 0 ? Fed::kTaken : Fed::kFailed;
       }
       const bool ours = packet->stream_index == stream->index;
       const int sent = ours ? avcodec_send_packet(codec.get(), packet.get()) : 0;
       av_packet_unref(packet.get());
-      if (ours) return sent == 0 || sent == AVERROR_INVALIDDATA;
+      if (!ours) continue;
+      if (sent == 0) return Fed::kTaken;
+      return sent == AVERROR_INVALIDDATA ? Fed::kDamaged : Fed::kFailed;
     }
   }
 
@@ -169,8 +179,10 @@ std::unique_ptr<MediaDecoder> MediaDecoder::Open(const std::string& path, MediaK
     if (error) *error = why < 0 ? why : AVERROR_INVALIDDATA;
     return std::unique_ptr<MediaDecoder>();
   };
-  // Broken files are answered through `error`, not told on the console.
-  static const bool quiet = (av_log_set_level(AV_LOG_FATAL), true);
+  // Broken files and damaged frames are answered through `error` and the
+  // read results, not told on the console: FFmpeg reports some (a picture
+  // with no data) at its fatal level.
+  static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
   (void)quiet;
   auto state = std::make_unique<State>();
   state->kind = kind;
@@ -231,7 +243,7 @@ MediaRead MediaDecoder::NextFrame(VideoSurface& surface) {
   State& s = *state_;
   if (s.kind != MediaKind::kVideo) return MediaRead::kFailed;
   for (;;) {
-    const MediaRead read = s.Decode();
+    const MediaRead read = s.Decode(State::Damage::kEndsRead);
     if (read != MediaRead::kData) return read;
     const int64_t begin = s.FrameTime(s.frame.get());
     const int64_t length = s.frameDuration > 0 ? s.frameDuration : 1;
@@ -275,7 +287,8 @@ MediaRead MediaDecoder::ReadAudio(std::span<uint8_t> out, size_t& filled) {
       filled += count;
       continue;
     }
-    const MediaRead read = s.Decode();
+    // A damaged packet of sound is passed over: the sound goes on.
+    const MediaRead read = s.Decode(State::Damage::kPassedOver);
     if (read == MediaRead::kFailed) return filled ? MediaRead::kData : read;
     if (read == MediaRead::kEnd) return filled ? MediaRead::kData : MediaRead::kEnd;
     const bool converted = s.ConvertSamples();

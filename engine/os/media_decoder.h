@@ -45,8 +45,9 @@ struct PcmFormat {
 
 enum class MediaKind { kVideo, kAudio };
 
-// What a read gives.
-enum class MediaRead { kData, kEnd, kFailed };
+// What a read gives: kDamaged for a frame the decoder refused as damaged
+// (the next read goes on after it).
+enum class MediaRead { kData, kEnd, kFailed, kDamaged };
 
 class MediaDecoder {
  public:
@@ -66,7 +67,8 @@ class MediaDecoder {
   int Height() const;
 
   // Decodes the next frame (the first one at or after a seek's target)
-  // into `surface`, which takes the frame's size.
+  // into `surface`, which takes the frame's size. A damaged frame answers
+  // kDamaged and leaves `surface` as it was: it costs its own read.
   MediaRead NextFrame(VideoSurface& surface);
   // The time of the last frame given, or of the last seek's target.
   int64_t Time() const;

@@ -175,12 +175,19 @@ int DrawingComposite::WhenWindowEvent(WinObject* win, int code, WinEventStruct* 
       }
       return 0;
     case kEventCharacter:
-    case kEventFunctionKey:
       if (ModalRedirect(code)) return 0;
       if (grabWindow) {
         grabWindow->WhenEvent(win, code, event);
       } else {
         HandleKey(win, code, event);
+      }
+      return 0;
+    case kEventFunctionKey:
+      if (ModalRedirect(code)) return 0;
+      if (grabWindow) {
+        grabWindow->WhenEvent(win, code, event);
+      } else {
+        HandleKeyDown(event);
       }
       return 0;
     case kEventKeyDown:
@@ -350,6 +357,20 @@ void DrawingComposite::HandleKey(WinObject*, int, WinEventStruct* event) {
   } else if (key) {
     grabChild->WhenKey(key, text);
   }
+}
+
+// Function keys, editing keys with Alt and the characters typed with Alt
+// (the system character message): the accelerator named by the key and the
+// event's own key state runs, so Alt+letter reaches the shortcut letters of
+// buttons and menus.
+void DrawingComposite::HandleKeyDown(WinEventStruct* event) {
+  if (!event) return;
+  char text[8] = {};
+  const unsigned key = event->Character(text, sizeof text, 0);
+  if (key == kKeyF1 && NamedDrawingObject::WhenKey(key, text)) return;
+  if (grabChild && grabChild->WhenAcceleratorKey(key, text)) return;
+  if (RunAccelerator(key, event->KeyStatus() & kAcceleratorModifiers)) return;
+  WhenAcceleratorKey(key, text);
 }
 
 bool DrawingComposite::WhenAcceleratorKey(unsigned key, const char* text) {

@@ -237,8 +237,11 @@ void NamedDrawingObject::StepKPAnimation(KPSectionInterface* section, Interpolat
       XYZ orientation{};
       XYZ p = interpolator->PointAt(section, orientation);
       if (section->Style() & kInterpolatePositionRelative) {
-        p.x = (p.x == kUnset ? 0 : p.x) + (x == kUnset ? 0 : x);
-        p.y = (p.y == kUnset ? 0 : p.y) + (y == kUnset ? 0 : y);
+        // The step goes from where the object stands, whatever unit its
+        // position was written in.
+        const XY at = PositionBeforeTransform();
+        p.x = (p.x == kUnset ? 0 : p.x) + at.x;
+        p.y = (p.y == kUnset ? 0 : p.y) + at.y;
         SetPosition(p);
         changed = true;
       } else {

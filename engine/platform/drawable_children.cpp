@@ -355,16 +355,20 @@ bool NamedDrawingObject::PlaceChild(NamedDrawingObject* child) {
   for (TreeNode* n : ChildrenOf(this))
     if (NamedDrawingObject* other = DrawableOf(n); other && other != child) others.push_back(other);
   if (!others.empty()) {
-    // The last row is the one of the greatest y; the new child goes right of it.
-    rowY = others.front()->y;
-    float bottom = others.front()->y + others.front()->Size().h;
+    // The last row is the one of the greatest y; the new child goes right of
+    // it. Places are read resolved, whatever unit they were written in.
+    rowY = others.front()->PositionBeforeTransform().y;
+    float bottom = rowY + others.front()->Size().h;
     for (NamedDrawingObject* other : others) {
-      rowY = std::max(rowY, other->y);
-      bottom = std::max(bottom, other->y + other->Size().h);
+      const float top = other->PositionBeforeTransform().y;
+      rowY = std::max(rowY, top);
+      bottom = std::max(bottom, top + other->Size().h);
     }
     nextX = -kGeoUnset;
-    for (NamedDrawingObject* other : others)
-      if (other->y == rowY) nextX = std::max(nextX, other->x + other->Size().w);
+    for (NamedDrawingObject* other : others) {
+      const XY at = other->PositionBeforeTransform();
+      if (at.y == rowY) nextX = std::max(nextX, at.x + other->Size().w);
+    }
     nextX += u;
     below = bottom + u;
   }

@@ -56,9 +56,14 @@ constexpr unsigned long kObjChildrenConfigured = 0x800;
 // The class-tag bit of sashes.
 constexpr unsigned long kTagSash = 0x4000000;
 
+// A coordinate given as a geometric-scalar code (a pixel count, an edge, a
+// share) is stored as given: it names its own unit.
+bool IsCoded(float v) { return v >= kGeoUnset; }
+
 // A new logical coordinate in the form of the stored one: a pixel count
 // stays a pixel count, anything else becomes plain.
 float KeepPixelForm(float stored, float value, float pitch) {
+  if (IsCoded(value)) return value;
   return IsPixelCount(stored) ? kGeoPixelZero + value * pitch : value;
 }
 
@@ -103,7 +108,7 @@ bool NamedDrawingObject::PositionConfigure(float px, float py, unsigned char ove
     const WH reference =
         (encloser->ObjTag() & kTagTopLevelWindow) ? encloser->ClientSize4PercentChildren() : encloser->ClientSize();
     auto store = [](float stored, float value, float extent, float pitch) {
-      if (!IsRelative(stored)) return KeepPixelForm(stored, value, pitch);
+      if (!IsRelative(stored) || IsCoded(value)) return KeepPixelForm(stored, value, pitch);
       return extent > 0 ? value / extent * 10000.0f + kGeoRelativeZero : value;
     };
     if (x == kGeoUnset || overwrite) x = store(x, px, reference.w, gc.logicalPitchX);

@@ -286,6 +286,7 @@ class DrawingComposite : public NamedDrawingObject {
   // Sets or clears the window-active state; a change repaints the window.
   void ShowWindowActive(bool active);
   void HandleKey(WinObject* win, int code, WinEventStruct* event);
+  void HandleKeyDown(WinEventStruct* event);
   void RoutePointer(WinObject* win, int code, WinEventStruct* event);
   void ChangePointerChild(NamedDrawingObject* picked, WinObject* win, WinEventStruct* event);
   void ReleaseSaved(NamedDrawingObject*& saved);

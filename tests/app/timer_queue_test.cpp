@@ -114,6 +114,19 @@ TEST_F(TimerQueueTest, HandlersMayDeleteTheirOwnEventsAndAddNewOnes) {
   EXPECT_EQ(queue.Current(), nullptr);
 }
 
+TEST_F(TimerQueueTest, AnEventPromotedWhileAHandlerDeletesItsOwnKeepsItsDueTime) {
+  queue.AddTimerEvent(0, a, 1, nullptr, 1000);
+  queue.AddTimerEvent(0, b, 2, nullptr, 2000);
+  a->onEvent = [&] { queue.DeleteTimerEvent(a, uint32_t(-1)); };
+  g_now += 1000;
+  queue.DispatchTimerEvent();
+  EXPECT_EQ(log, (std::vector<std::string>{"a:1"}));
+  EXPECT_EQ(queue.ArmedDelay(), 1000u) << "b stays due 2000 ms after it was armed";
+  g_now += 1000;
+  queue.DispatchTimerEvent();
+  EXPECT_EQ(log, (std::vector<std::string>{"a:1", "b:2"}));
+}
+
 TEST_F(TimerQueueTest, HeldBackEventsJoinTheQueueWhenReleased) {
   queue.preloadPending = [](NamedObject*) { return true; };
   queue.AddTimerEvent(0, a, 1, nullptr, 0);

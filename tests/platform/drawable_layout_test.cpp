@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "engine/geometry/geo_scalar.h"
 #include "engine/os/headless_display.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/screen_connection.h"
@@ -58,6 +59,10 @@ TEST_F(DrawableLayoutTest, PositionConfigureKeepsTheStoredForm) {
   item->x = 120000;
   EXPECT_TRUE(item->PositionConfigure(0.5f, 5, 1));
   EXPECT_EQ(item->x, 120048);
+  // A coordinate given as a code names its own unit and is stored as given.
+  EXPECT_TRUE(item->PositionConfigure(PixelCode(240), 5, 1));
+  EXPECT_EQ(item->x, PixelCode(240));
+  item->x = 120000;
   // A relative value stays relative to the parent's client width.
   item->x = 605000;
   EXPECT_FALSE(item->PositionConfigure(150, 5, 1));

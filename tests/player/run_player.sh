@@ -1309,6 +1309,75 @@ case "$case" in
     done
     [ "$(wc -w <<<"$frames")" -ge 4 ] || fail "the movie showed only the frames$frames"
     ;;
+  timer_after_movie)
+    # A one-second movie and a schedule due at 2000 ms, started together:
+    # the schedule runs about 2000 ms after the start, not 2000 ms after
+    # the movie's end.
+    "$MOVIE_CLIP_MAKER" "$out/clip.avi" || fail "the clip was not made"
+    ALSOFT_DRIVERS=null WYM_TIMEOUT_MS=30000 run 0 "$(own timer_after_movie.yobj)"
+    ms=$(sed -n 's/.*quit_after:Int=\([0-9]*\);.*/\1/p' "$out/timers.txt")
+    ended=$(sed -n 's/.*movie_ended:Int=\([0-9]*\);.*/\1/p' "$out/timers.txt")
+    [ "${ended:-0}" -gt 0 ] || fail "the movie did not end first: $(cat "$out/timers.txt")"
+    [ "${ms:-0}" -ge 1900 ] && [ "${ms:-99999}" -lt $((ended + 1900)) ] ||
+      fail "the schedule ran ${ms:-never} ms after the start, the movie ended at $ended ms"
+    ;;
+  movie_damaged)
+    # Ten damaged frames of a two-second clip cost their ticks: the movie
+    # ends about two seconds after it started, not one; FFmpeg tells
+    # nothing on standard error.
+    "$MOVIE_CLIP_MAKER" "$out/clip.avi" 20 5 14 || fail "the clip was not made"
+    ALSOFT_DRIVERS=null WYM_TIMEOUT_MS=30000 run 0 "$(own movie_damaged.yobj)"
+    ms=$(sed -n 's/.*played:Int=\([0-9]*\);.*/\1/p' "$out/damaged.txt")
+    [ "${ms:-0}" -ge 1700 ] || fail "the movie played ${ms:-no} ms: $(cat "$out/damaged.txt")"
+    ! grep -qi "jpeg\|mjpeg\|@ 0x" "$out/stderr.txt" || fail "FFmpeg's messages reached standard error"
+    ;;
+  movie_loop)
+    # A looping two-second clip keeps its pace on every pass: its key step
+    # at 1000 ms comes about two seconds after the one before, the second
+    # time too.
+    "$MOVIE_CLIP_MAKER" "$out/clip.avi" 20 || fail "the clip was not made"
+    ALSOFT_DRIVERS=null WYM_TIMEOUT_MS=30000 run 0 "$(own movie_loop.yobj)"
+    for gap in first_gap second_gap; do
+      ms=$(sed -n "s/.*$gap:Int=\([0-9]*\);.*/\1/p" "$out/loop.txt")
+      [ "${ms:-0}" -ge 1700 ] || fail "the $gap was ${ms:-none} ms: $(cat "$out/loop.txt")"
+    done
+    ;;
+  alt_shortcuts)
+    # Alt with a shortcut letter: Alt+S activates the text button "Save"
+    # and Alt+F opens the sheet of the menu item "File", whose item the
+    # user then chooses; the window's own key handler hears none of them.
+    # The application's window takes the file's name as its title.
+    start_player alt_shortcuts.yobj
+    wait_colour alt_shortcuts 150 150 "128 128 128" >/dev/null
+    input key alt_shortcuts Alt_L+s
+    input key alt_shortcuts Alt_L+f
+    input shown drop_sheet
+    input key alt_shortcuts Down
+    input key alt_shortcuts Return
+    finish 0
+    expect_written alt.txt 'saved:Int=1;'
+    expect_written alt.txt 'letters_heard:Int=0;'
+    ;;
+  up_down_names)
+    # Number inputs read names of their own members in their text (given
+    # by SetText, read as typed text is): "seven+1" gives 8, and "gap+1" in
+    # a length input in pixels gives 6 pixels.
+    WYM_TIMEOUT_MS=20000 run 0 "$(own up_down_names.yobj)"
+    expect_written names.txt 'number:Double=8;'
+    expect_written names.txt 'length:GeoScalar=6 pixel;'
+    ;;
+  pixel_moves)
+    # Drawables placed in pixels move from where they stand: MoveTo by
+    # lengths in pixels, a keyframe motion added to the place and the
+    # "Moving" preset.
+    WYM_TIMEOUT_MS=20000 run 0 "$(own pixel_moves.yobj)"
+    expect_written moves.txt 'jump_x:GeoScalar=240 pixel;'
+    expect_written moves.txt 'jump_y:GeoScalar=240 pixel;'
+    expect_written moves.txt 'step_x:GeoScalar=34 pixel;'
+    expect_written moves.txt 'step_y:GeoScalar=68 pixel;'
+    expect_written moves.txt 'glide_x:GeoScalar=58 pixel;'
+    expect_written moves.txt 'glide_y:GeoScalar=44 pixel;'
+    ;;
   image_objects)
     # The pictures load beside the application; the window shows their
     # decoded pixels where the image objects stand.

@@ -33,6 +33,9 @@ struct MovieClipSpec {
   // Video codec and the pixel format it takes.
   AVCodecID codec = AV_CODEC_ID_RAWVIDEO;
   AVPixelFormat pixelFormat = AV_PIX_FMT_BGR24;
+  // Frames written as packets of zero bytes, which a decoder of pictures
+  // with markers (MJPEG) refuses as damaged; none when unset.
+  std::function<bool(int)> damaged;
 };
 
 namespace movie_clip_detail {
@@ -45,6 +48,22 @@ inline bool WritePacket(AVFormatContext* out, AVCodecContext* codec, AVStream* s
     av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
     packet->stream_index = stream->index;
     ok = ok && av_interleaved_write_frame(out, packet) == 0;
+  }
+  av_packet_free(&packet);
+  return ok;
+}
+
+// A packet of zero bytes in the place of frame i.
+inline bool WriteDamagedPacket(AVFormatContext* out, AVCodecContext* codec, AVStream* stream, int i) {
+  AVPacket* packet = av_packet_alloc();
+  bool ok = packet && av_new_packet(packet, 64) == 0;
+  if (ok) {
+    std::fill(packet->data, packet->data + packet->size, uint8_t(0));
+    packet->pts = packet->dts = i;
+    packet->flags |= AV_PKT_FLAG_KEY;
+    av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+    packet->stream_index = stream->index;
+    ok = av_interleaved_write_frame(out, packet) == 0;
   }
   av_packet_free(&packet);
   return ok;
@@ -126,6 +145,10 @@ inline bool MakeMovieClip(const std::string& path, const MovieClipSpec& spec) {
   ok = ok && avformat_write_header(out, nullptr) >= 0;
   AVFrame* frame = av_frame_alloc();
   for (int i = 0; ok && i < spec.frames; ++i) {
+    if (spec.damaged && spec.damaged(i)) {
+      ok = WriteDamagedPacket(out, vc, video, i);
+      continue;
+    }
     frame->format = spec.pixelFormat;
     frame->width = spec.width;
     frame->height = spec.height;

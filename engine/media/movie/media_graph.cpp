@@ -134,8 +134,11 @@ void MediaGraph::Work() {
                                    : start_ + stream_->PlayedFrames() * os::kMediaTimeUnitsPerSecond / format_.sampleRate;
     clock_ = now;
     if (pictureLeft && !frameReady) {
-      frameReady = picture_->NextFrame(next) == os::MediaRead::kData;
-      pictureLeft = frameReady;
+      // A damaged frame is passed over: the frame before it stays shown
+      // until the next one is due.
+      const os::MediaRead read = picture_->NextFrame(next);
+      frameReady = read == os::MediaRead::kData;
+      pictureLeft = frameReady || read == os::MediaRead::kDamaged;
     }
     if (frameReady && picture_->Time() <= now) {
       frameReady = false;

@@ -359,6 +359,8 @@ bool Movie::NextFrame(bool defer) {
       }
       break;
     case os::MediaRead::kFailed:
+    case os::MediaRead::kDamaged:
+      // The last good frame stays.
       break;
   }
   return true;
@@ -454,10 +456,13 @@ int32_t Movie::GetDurationTime() {
   return int32_t(std::clamp<int64_t>(duration, 0, std::numeric_limits<int32_t>::max()));
 }
 
+// One tick chain per movie: a new tick replaces the one pending (a loop's
+// restart inside a tick, Play while playing).
 void Movie::ArmTick(int64_t ms) {
-  if (g_platformContext)
-    g_platformContext->AddTimerEvent(0, this, kMovieTimerTick, nullptr,
-                                     uint32_t(std::clamp<int64_t>(ms, 0, std::numeric_limits<int32_t>::max())));
+  if (!g_platformContext) return;
+  g_platformContext->DeleteTimerEvent(this, kMovieTimerTick);
+  g_platformContext->AddTimerEvent(0, this, kMovieTimerTick, nullptr,
+                                   uint32_t(std::clamp<int64_t>(ms, 0, std::numeric_limits<int32_t>::max())));
 }
 
 void Movie::DeleteTimers() {

@@ -72,40 +72,6 @@ bool DeclaresCode(unsigned long symbol) {
   }
 }
 
-bool StepsItsOperand(const char* op) { return std::strcmp(op, "++") == 0 || std::strcmp(op, "--") == 0; }
-
-// Whether evaluating the expression only reads: literals, tuples of such
-// expressions, operators other than the stepping ones on them, and names
-// and members read in place. No call, no assignment, no block.
-bool ReadsDataOnly(NamedObject* node) {
-  if (!node) return false;
-  if (!node->IsExpr()) return true;
-  const unsigned long category = static_cast<ObjExpr*>(node)->ExprCategory();
-  if ((category & kCategoryGroupValue) == kCategoryGroupValue) return true;
-  switch (category) {
-    case kCategoryNameEnumValue:
-    case kCategoryNameSetValue:
-      return true;
-    case kCategoryTupleExpr: {
-      auto* tuple = static_cast<ObjExprTuple*>(node);
-      for (NamedObject* item = tuple->items.First(); item; item = tuple->items.Next())
-        if (!ReadsDataOnly(item)) return false;
-      return true;
-    }
-    case kCategoryBinary: {
-      auto* binary = static_cast<ObjExprBinary*>(node);
-      return !StepsItsOperand(binary->op) && ReadsDataOnly(binary->left) &&
-             (!binary->right || ReadsDataOnly(binary->right));
-    }
-    case kCategoryPrefix: {
-      auto* prefix = static_cast<ObjExprPrefix*>(node);
-      return !StepsItsOperand(prefix->op) && ReadsDataOnly(prefix->operand);
-    }
-    default:
-      return ReadsWithoutEffects(node);
-  }
-}
-
 bool IsSameFile(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
 
 // The member flags that declaration specifiers give.

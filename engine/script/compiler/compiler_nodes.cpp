@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/script/eval/eval_nodes.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_melted_class.h"
@@ -31,9 +32,41 @@ T* Adopted(NamedObject* scope, T* node) {
   return node;
 }
 
+bool StepsItsOperand(const char* op) { return std::strcmp(op, "++") == 0 || std::strcmp(op, "--") == 0; }
+
 }  // namespace
 
 // ---- Tests and reads ----------------------------------------------------------------------
+
+bool ReadsDataOnly(NamedObject* node, DeclaredNames names) {
+  if (!node) return false;
+  if (!node->IsExpr()) return true;
+  if (names == DeclaredNames::kRead && node->IsName()) return true;
+  const unsigned long category = static_cast<ObjExpr*>(node)->ExprCategory();
+  if ((category & kCategoryGroupValue) == kCategoryGroupValue) return true;
+  switch (category) {
+    case kCategoryNameEnumValue:
+    case kCategoryNameSetValue:
+      return true;
+    case kCategoryTupleExpr: {
+      auto* tuple = static_cast<ObjExprTuple*>(node);
+      for (NamedObject* item = tuple->items.First(); item; item = tuple->items.Next())
+        if (!ReadsDataOnly(item, names)) return false;
+      return true;
+    }
+    case kCategoryBinary: {
+      auto* binary = static_cast<ObjExprBinary*>(node);
+      return !StepsItsOperand(binary->op) && ReadsDataOnly(binary->left, names) &&
+             (!binary->right || ReadsDataOnly(binary->right, names));
+    }
+    case kCategoryPrefix: {
+      auto* prefix = static_cast<ObjExprPrefix*>(node);
+      return !StepsItsOperand(prefix->op) && ReadsDataOnly(prefix->operand, names);
+    }
+    default:
+      return ReadsWithoutEffects(node);
+  }
+}
 
 ObjExprTuple* AsTupleExpr(NamedObject* node) { return As<ObjExprTuple>(node, kCategoryTupleExpr); }
 bool IsMemberExpr(NamedObject* node) { return Category(node) == kCategoryMemberExpr; }

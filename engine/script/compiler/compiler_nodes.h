@@ -22,6 +22,13 @@ class ObjType;
 enum : unsigned long { kCategoryStatementBit = 0x20000000 };
 
 // ---- Tests and reads
+// Whether the declared names an expression refers to directly (members,
+// locals) count as read in place.
+enum class DeclaredNames { kRefused, kRead };
+// Whether evaluating the expression only reads: literals, tuples of such
+// expressions, operators other than the stepping ones on them, and names
+// and members read in place. No call, no assignment, no block.
+bool ReadsDataOnly(NamedObject* node, DeclaredNames names = DeclaredNames::kRefused);
 ObjExprTuple* AsTupleExpr(NamedObject* node);
 bool IsMemberExpr(NamedObject* node);
 // A local, loop or bound name, or an assumed name: declarations that

@@ -11,6 +11,7 @@
 #include "engine/script/compiler/compiler_nodes.h"
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/compiler/symbol_codes.h"
+#include "engine/script/eval/eval_result.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/evolvement.h"
@@ -854,6 +855,30 @@ int SYCompiler::ConstantExpression(ObjType* wanted, TaggedValue& out) {
   }
   if (read == 0) return 0;
   out.Clearance();
+  return -1;
+}
+
+int SYCompiler::ExpressionResult(ObjType* wanted, NamedObject* self, TaggedValue& out) {
+  out = TaggedValue();
+  if (!wanted) return -1;
+  ObjType* saved = expectedType;
+  expectedType = wanted;
+  NamedObject* node = nullptr;
+  int read = ExpressionValue(wanted, out, node, 12, false);
+  expectedType = saved;
+  if (read > 0 && node && (Sym() != kSymEnd || !ReadsDataOnly(node, DeclaredNames::kRead))) read = -1;
+  if (read > 0 && node) {
+    ObjEnvironment* env = NewOwnerEnvironment(nullptr, self);
+    TaggedValue result;
+    const unsigned long status = node->Evaluate(env, result, 1);
+    FreeOwnerEnvironment(env, nullptr);
+    read = !(status & EvalFailed) && wanted->InstanceConvertFrom(out, result, self) >= 0 ? 0 : -1;
+    result.Clearance();
+  }
+  DropNode(node);
+  if (read == 0) return 0;
+  out.Clearance();
+  out = TaggedValue();
   return -1;
 }
 

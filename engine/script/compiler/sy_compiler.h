@@ -206,6 +206,13 @@ class SYCompiler {
   // types, read while `wanted` is the expected type: 0 with `out` set, -1
   // when the text is no constant of the type (what was compiled is dropped).
   int ConstantExpression(ObjType* wanted, TaggedValue& out);
+  // The value of an expression of `wanted` read while `wanted` is the
+  // expected type: a constant as it is read, any other expression that ends
+  // the text and only reads (operators over names, members and values; no
+  // call, assignment or step) evaluated in a fresh name environment bound
+  // to `self`. 0 with `out` set, -1 when the text does not compile, is
+  // refused or its evaluation fails.
+  int ExpressionResult(ObjType* wanted, NamedObject* self, TaggedValue& out);
   // "const Type (value)", which only the text of a compiled file writes: the
   // value read with the type as its expected type, so that it carries that
   // type wherever it is stored. 0 with `out` set, -1 after an error.

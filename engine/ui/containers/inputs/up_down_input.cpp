@@ -297,13 +297,16 @@ bool UpDownInput::ReadWholeNumber(const char* text, double& out) const {
   return read;
 }
 
-bool UpDownInput::ReadConstant(const char* text, double& out, ObjType* type) {
+bool UpDownInput::ReadExpression(const char* text, double& out, TextReading reading, ObjType* type) {
   SYCompiler compiler;
   if (compiler.PushLexica(text, 1) != 1) return false;
   compiler.PushScope(this);
   compiler.Lexer().GetSym();
   TaggedValue value;
-  bool read = compiler.ConstantExpression(type ? type : val_type, value) == 0 && compiler.Lexer().Sym() == kSymEnd;
+  ObjType* wanted = type ? type : val_type;
+  const int result = reading == TextReading::kConstant ? compiler.ConstantExpression(wanted, value)
+                                                       : compiler.ExpressionResult(wanted, this, value);
+  bool read = result == 0 && compiler.Lexer().Sym() == kSymEnd;
   // Refused typing is no fault of a script: its errors are not logged.
   if (ErrorList* errors = compiler.Lexer().Errors()) {
     read = read && errors->Errors() == 0;
@@ -349,7 +352,11 @@ void UpDownInput::ReadInputText() {
   bool readable = false;
   {
     const ScopedGeoScalarUnit unit(scalar_unit);
-    readable = ReadConstant(typed.c_str(), read) || (typed != text && ReadSumInUnit(text, read));
+    // Constants first, then plain sums in the input's unit ("1+1" is 2 mm,
+    // not an inch and a millimetre), then the names of the input's members.
+    readable = ReadExpression(typed.c_str(), read, TextReading::kConstant) ||
+               (typed != text && ReadSumInUnit(text, read)) ||
+               ReadExpression(typed.c_str(), read, TextReading::kEvaluated);
   }
   if (readable)
     prev_val = val;
@@ -368,11 +375,11 @@ void UpDownInput::ReadInputText() {
 
 bool UpDownInput::ReadSumInUnit(const char* text, double& out) {
   double sum = 0;
-  if (!ReadConstant(text, sum, KernelType(kKernelDouble))) return false;
+  if (!ReadExpression(text, sum, TextReading::kConstant, KernelType(kKernelDouble))) return false;
   char buffer[64];
   const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, sum);
   if (error != std::errc()) return false;
-  return ReadConstant(WithUnitWord(std::string(buffer, end).c_str()).c_str(), out);
+  return ReadExpression(WithUnitWord(std::string(buffer, end).c_str()).c_str(), out, TextReading::kConstant);
 }
 
 std::string UpDownInput::WithUnitWord(const char* text) const {
@@ -439,7 +446,8 @@ void UpDownInput::SetRegiterString(const char* text, unsigned char redraw) {
   double v = 0;
   if (text && Lengths()) {
     const ScopedGeoScalarUnit unit(scalar_unit);
-    if (!ReadConstant(text, v)) v = val;
+    // Stored text is data: it is read as a constant only.
+    if (!ReadExpression(text, v, TextReading::kConstant)) v = val;
   } else if (text) {
     while (*text == ' ') ++text;
     if (*text == '+') ++text;

@@ -176,8 +176,13 @@ class UpDownInput : public DropItem {
   void Release(NamedObject* part);
   // The value a text names, when it names one.
   bool ReadWholeNumber(const char* text, double& out) const;
-  // A constant expression of `type` (the value type without one).
-  bool ReadConstant(const char* text, double& out, ObjType* type = nullptr);
+  // How a text is read: as a constant only, or evaluated when it is an
+  // expression that only reads (names of the input's members and values).
+  enum class TextReading { kConstant, kEvaluated };
+  // An expression of `type` (the value type without one) in the input's
+  // scope, read as `reading` says; one that is evaluated has the input as
+  // its owner.
+  bool ReadExpression(const char* text, double& out, TextReading reading, ObjType* type = nullptr);
   // Typed arithmetic of plain numbers taken as a length in the input's
   // unit: the compiler folds no sums of lengths ("1+1 mm").
   bool ReadSumInUnit(const char* text, double& out);

@@ -229,7 +229,11 @@ bool MultiThumbSlider::SizeConfigure(float w, float h, unsigned char force) {
   const WH after = ClientSize();
   const float one = Pixels(1);
   const XY factor{after.w / std::max(before.w, one), after.h / std::max(before.h, one)};
-  for (const ThumbEntry& e : entries_) e.thumb->PositionConfigure(e.thumb->x * factor.x, e.thumb->y * factor.y, 1);
+  // Thumbs placed in pixels scale from where they stand, not from their code.
+  for (const ThumbEntry& e : entries_) {
+    const XY at = e.thumb->PositionBeforeTransform();
+    e.thumb->PositionConfigure(at.x * factor.x, at.y * factor.y, 1);
+  }
   return true;
 }
 
