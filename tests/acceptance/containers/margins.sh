@@ -7,8 +7,8 @@ points="25 30  24 30  54 59  55 40  84 40  85 40  199 40  200 40  30 29  30 60  
 want="255 0 0|128 128 128|255 0 0|0 255 0|0 255 0|0 0 255|0 0 255|128 128 128|128 128 128|128 128 128|128 128 128|0 0 0|"
 if [ "$mode" = x11 ]; then
   start_player margins.yobj
-  shown "Frame margins" >/dev/null
-  wait_colour "Frame margins" 25 30 "255 0 0" >/dev/null
+  shown "Frame margins"
+  wait_colour "Frame margins" 25 30 "255 0 0"
   got=$(probe window "Frame margins" $points | tail -n +2 | tr '\n' '|')
   input key "Frame margins" q
   finish 0

@@ -9,8 +9,8 @@ points="30 30  65 30  100 30  155 30  230 30  305 30  230 60  5 5  315 30  30 10
 want="255 0 0|200 200 200|0 255 0|200 200 200|0 0 255|0 0 255|200 200 200|30 30 30|30 30 30|255 255 0|255 255 255|255 0 255|255 0 255|255 255 255|"
 if [ "$mode" = x11 ]; then
   start_player rows.yobj
-  shown "Frame rows" >/dev/null
-  wait_colour "Frame rows" 30 30 "255 0 0" >/dev/null
+  shown "Frame rows"
+  wait_colour "Frame rows" 30 30 "255 0 0"
   got=$(probe window "Frame rows" $points | tail -n +2 | tr '\n' '|')
   input key "Frame rows" q
   finish 0

@@ -2,7 +2,7 @@
 # presses Ctrl and S in the window, and the key does not reach OnKey; a
 # plain "s" does.
 start_player accelerators.yobj
-shown "Accelerated" >/dev/null
+shown "Accelerated"
 input key "Accelerated" Control_L+s
 input key "Accelerated" s
 input key "Accelerated" q

@@ -2,10 +2,10 @@
 # over the window: the window it was opened over takes no keys meanwhile,
 # Esc closes it (EnableEsc), and OpenDialog returns only then.
 start_player modal.yobj
-shown "Modal owner" >/dev/null
+shown "Modal owner"
 input key "Modal owner" d
-shown "Asking" >/dev/null
-wait_colour "Asking" 100 50 "250 250 0" >/dev/null
+shown "Asking"
+wait_colour "Asking" 100 50 "250 250 0"
 input key "Modal owner" x
 sleep 0.5
 grep -q returned "$out/modal.txt" && fail "OpenDialog returned while its dialogue was open"

@@ -1,7 +1,7 @@
 # A key handler's Int parameter holds the key code as an Int: written as
 # a text it is the number ("[97]" for "a", "[9]" for Left).
 start_player key_values.yobj
-shown "Key values" >/dev/null
+shown "Key values"
 input key "Key values" a
 input key "Key values" Left
 input key "Key values" q

@@ -8,8 +8,8 @@ start_player keys.yobj
 shown "Key window" >"$out/shown.txt"
 set -- $(head -n 1 "$out/shown.txt")
 [ "$3 $4" = "300 200" ] || fail "the window is $3 x $4 pixels, not 300 x 200"
-wait_colour "Key window" 250 170 "200 40 40" >/dev/null
-wait_colour "Key window" 70 60 "0 0 255" >/dev/null
+wait_colour "Key window" 250 170 "200 40 40"
+wait_colour "Key window" 70 60 "0 0 255"
 # The child window covers (20, 20) to (119, 99) of the window, no more.
 colours=$(probe window "Key window" 21 21 118 98 19 60 70 100 121 60 | tail -n +2 | tr '\n' '|')
 [ "$colours" = "0 0 255|0 0 255|200 40 40|200 40 40|200 40 40|" ] || fail "the child window does not cover (20, 20) to (119, 99): $colours"
@@ -17,7 +17,7 @@ input key "Key window" a
 input key "Key window" Left
 input key "Key window" F10
 input key "Key window" g
-wait_colour "Key window" 250 170 "40 200 40" >/dev/null
+wait_colour "Key window" 250 170 "40 200 40"
 input key "Key window" Escape
 finish 0
 cat > "$out/want.txt" <<'TEXT'

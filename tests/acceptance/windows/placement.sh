@@ -15,12 +15,12 @@ wait_geometry() {
   done
   fail "the window stands at \"$now\", not \"$1\""
 }
-shown "Placed window" >/dev/null
+shown "Placed window"
 wait_geometry "362 284 300 200"
 input key "Placed window" m
 wait_geometry "100 50 300 200"
 input key "Placed window" r
 wait_geometry "100 50 400 100"
-wait_colour "Placed window" 390 90 "0 120 0" >/dev/null
+wait_colour "Placed window" 390 90 "0 120 0"
 input key "Placed window" q
 finish 0
