@@ -37,3 +37,14 @@ cp "$fixtures/hello.yobj" "$out/bin/show.yobj"
 # An application that never quits is ended by WYM_TIMEOUT_MS.
 idle=$(own idle.yobj)
 WYM_TIMEOUT_MS=300 run 124 "$idle"
+
+# A command line that starts with "Application Data" starts in the user's
+# application data folder ($XDG_DATA_HOME), given as one argument or as
+# words that the player joins with blanks.
+mkdir -p "$out/data"
+cp "$fixtures/hello.yobj" "$out/data/hello.yobj"
+XDG_DATA_HOME="$out/data" run 0 "Application Data/hello.yobj"
+[ -f "$out/data/hello.txt" ] || fail "\"Application Data/hello.yobj\" did not start the application there"
+rm -f "$out/data/hello.txt"
+XDG_DATA_HOME="$out/data" run 0 Application Data/hello.yobj
+[ -f "$out/data/hello.txt" ] || fail "Application Data/hello.yobj as three words did not start the application there"
