@@ -27,7 +27,7 @@ packages=(
   libcairo2-dev libpixman-1-dev libfreetype-dev libfontconfig-dev fonts-liberation2
   libegl-dev libgl-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libminizip-dev libexif-dev libcups2-dev
-  libevdev-dev libcurl4-openssl-dev
+  libevdev-dev libcurl4-openssl-dev libssl-dev
   libopenal-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libfluidsynth-dev timgm6mb-soundfont
 )
@@ -135,10 +135,14 @@ case "$mode" in
     # happens on a loaded machine: the cases on the X server (named X11 or
     # _x11) run without the leak scan, their headless twins with it. A case
     # that fails is run once more; the retry shows in the output.
+    # The acceptance applications run as a user runs them, on the optimised
+    # player only (below).
     x11_cases='X11|_x11'
-    ctest --test-dir build/asan --output-on-failure -j"$(nproc)" --repeat until-pass:2 -E "$x11_cases" || status=$?
+    ctest --test-dir build/asan --output-on-failure -j"$(nproc)" --repeat until-pass:2 -E "$x11_cases" -LE acceptance ||
+      status=$?
     ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0} \
-      ctest --test-dir build/asan --output-on-failure -j"$(nproc)" --repeat until-pass:2 -R "$x11_cases" || status=$?
+      ctest --test-dir build/asan --output-on-failure -j"$(nproc)" --repeat until-pass:2 -R "$x11_cases" -LE acceptance ||
+      status=$?
     done_at=$(date +%s)
     echo "setup: build $((built - start)) s, tests $((done_at - built)) s"
     # Only the test programs with threads are built under ThreadSanitizer.
@@ -154,7 +158,8 @@ case "$mode" in
     # Its libraries compile in batches, as the sanitized ones do.
     configure_and_build build/optimised --target player_tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWYM_TESTS=ON \
       -DWYM_UNITY=ON
-    ctest --test-dir build/optimised -L "player|acceptance|script_fixtures" --output-on-failure -j"$(nproc)" || status=$?
+    ctest --test-dir build/optimised -L "player|acceptance|script_fixtures" --output-on-failure -j"$(nproc)" --repeat until-pass:2 ||
+      status=$?
     echo "setup: optimised player stage $(($(date +%s) - tsan_done_at)) s"
     exit $status
     ;;

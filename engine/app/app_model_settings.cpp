@@ -47,7 +47,8 @@ void CopyRememberedSettings(const AppSetting& from, AppSetting& to) {
 }
 
 bool IsInternetScheme(const std::string& address) {
-  return strncasecmp(address.c_str(), "http://", 7) == 0 || strncasecmp(address.c_str(), "ftp://", 6) == 0;
+  return strncasecmp(address.c_str(), "http://", 7) == 0 || strncasecmp(address.c_str(), "https://", 8) == 0 ||
+         strncasecmp(address.c_str(), "ftp://", 6) == 0;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "engine/os/display.h"
 #include "engine/os/system_places.h"
 #include "engine/platform/win_constants.h"
+#include "engine/script/load/zip_archive.h"
 
 extern char** environ;
 
@@ -45,20 +46,6 @@ bool ConfirmStartByHook(const std::string& startFile) {
 }
 
 void WarnMissingStartByHook() { HookAnswer("@Warning: Cannot Find Default Execution File."); }
-
-class ZipReader {
- public:
-  explicit ZipReader(const std::string& path) : zip_(path.empty() ? nullptr : unzOpen64(path.c_str())) {}
-  ~ZipReader() {
-    if (zip_) unzClose(zip_);
-  }
-  ZipReader(const ZipReader&) = delete;
-  ZipReader& operator=(const ZipReader&) = delete;
-  unzFile Get() const { return zip_; }
-
- private:
-  unzFile zip_;
-};
 
 // Every entry's name, method and declared size, before anything is
 // written; the number of entries, or none when the archive may not be
@@ -104,7 +91,7 @@ void ReportProgress(NamedObject* owner, float fraction) {
 }
 
 std::string ReadComment(const std::string& path) {
-  ZipReader zip(path);
+  ZipArchive zip(path);
   if (!zip.Get()) return {};
   std::vector<char> text(kPackageCommentCap + 1, 0);
   const int length = unzGetGlobalComment(zip.Get(), text.data(), uLong(text.size()));
@@ -160,7 +147,7 @@ PackageComment ParsePackageComment(std::string_view comment) {
 bool UnCompressZip(const char* zipPath, const char* folder, bool pumpMessages, NamedObject* owner, int* done,
                    int* total) {
   if (!zipPath || !folder) return false;
-  ZipReader zip(ResolveFilePath(zipPath));
+  ZipArchive zip(ResolveFilePath(zipPath));
   if (!zip.Get()) return false;
   const std::optional<uint64_t> entries = CheckEntries(zip.Get());
   if (!entries) return false;

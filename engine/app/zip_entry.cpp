@@ -9,14 +9,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
-#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/app/app_context.h"
 #include "engine/app/key_value_dictionary.h"
-#include "engine/core/byte_reader.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/objects/language_spec.h"
 #include "engine/script/objects/map_dictionary.h"
@@ -145,33 +143,10 @@ int CopyEntry(unzFile zip, int fd, const unz_file_info64& info) {
     if (!WriteAll(fd, buffer.data(), size_t(count))) return UNZ_ERRNO;
     left -= uint64_t(count);
   }
-  // Stored bytes end at the declared size by definition; minizip stops a
-  // deflate stream there too, except for an entry whose size only its zip64
-  // field holds, where the stream must have ended.
+  // Stored bytes end at the declared size by definition; a deflate stream
+  // must have ended there.
   const bool ended = info.compression_method == kZipStored || unzReadCurrentFile(zip, buffer.data(), 1) == 0;
   return ended && sum == info.crc ? UNZ_OK : UNZ_BADZIPFILE;
-}
-
-// The sizes of a zip64 extra field (tag 1) in their order: the unpacked
-// size, then the compressed size, each present only when the fixed field
-// holds 0xFFFFFFFF.
-bool ApplyZip64Sizes(std::span<const uint8_t> extra, unz_file_info64& info) {
-  constexpr uint64_t kMarked = 0xFFFFFFFF;
-  const bool unpackedMarked = info.uncompressed_size == kMarked;
-  const bool compressedMarked = info.compressed_size == kMarked;
-  if (!unpackedMarked && !compressedMarked) return true;
-  ByteReader in(extra);
-  while (in.Remaining() >= 4) {
-    const uint16_t tag = in.U16();
-    const uint16_t size = in.U16();
-    ByteReader field(in.Bytes(size));
-    if (in.Failed()) return false;
-    if (tag != 1) continue;
-    if (unpackedMarked) info.uncompressed_size = field.U64();
-    if (compressedMarked) info.compressed_size = field.U64();
-    return !field.Failed();
-  }
-  return false;
 }
 
 // What an existing file of the entry's name holds that survives the entry.
@@ -228,13 +203,9 @@ void MergeLanguageList(NamedObject* held, const std::string& path) {
 }  // namespace
 
 int ReadEntryInfo(unzFile zip, unz_file_info64& info, char* name) {
-  std::vector<uint8_t> extra(0xFFFF);
-  const int code = unzGetCurrentFileInfo64(zip, &info, name, kZipMaxNameLength + 1, extra.data(), uLong(extra.size()),
-                                           nullptr, 0);
-  if (code != UNZ_OK) return code;
+  const int code = unzGetCurrentFileInfo64(zip, &info, name, kZipMaxNameLength + 1, nullptr, 0, nullptr, 0);
   name[kZipMaxNameLength] = 0;
-  extra.resize(std::min<size_t>(info.size_file_extra, extra.size()));
-  return ApplyZip64Sizes(extra, info) ? UNZ_OK : UNZ_BADZIPFILE;
+  return code;
 }
 
 bool EntryAcceptable(const unz_file_info64& info) {
@@ -255,8 +226,7 @@ std::string SafeEntryPath(const char* name) {
   if (folder) path.pop_back();
   for (const std::string& part : SplitParts(path)) {
     if (part.empty() || part == "." || part == "..") return {};
-    for (unsigned char c : part)
-      if (c < 0x20 || c == 0x7f) return {};
+    if (part.find_first_of("\n\r") != std::string::npos) return {};
   }
   return folder ? path + "/" : path;
 }

@@ -24,9 +24,8 @@ constexpr uLong kZipStored = 0;
 constexpr uLong kZipDeflated = 8;
 
 // Reads the current entry's information and its name (into a buffer of
-// kZipMaxNameLength + 1 chars) with its real sizes: a size written as
-// 0xFFFFFFFF is the entry's zip64 size, taken from its zip64 extra field.
-// A minizip code; UNZ_BADZIPFILE when that field lacks a size it must hold.
+// kZipMaxNameLength + 1 chars) of an archive opened as a ZipArchive, whose
+// view shows the zip64 sizes. A minizip code.
 int ReadEntryInfo(unzFile zip, unz_file_info64& info, char* name);
 // Whether the entry may be unpacked: a name within the limit, no
 // encryption, stored (as many bytes as it declares) or deflated, and a
@@ -35,7 +34,8 @@ bool EntryAcceptable(const unz_file_info64& info);
 
 // The entry's name as a relative path inside its destination ('\\' taken
 // as '/'), or empty when the name may not be used: empty, absolute, with a
-// drive letter, a "." or ".." part, an empty part or a control character.
+// drive letter, a "." or ".." part, an empty part or a line break (which
+// would split the name in any line-wise listing of the folder).
 // A folder entry keeps its trailing '/'.
 std::string SafeEntryPath(const char* name);
 

@@ -468,6 +468,8 @@ bool IsInternetPath(const char* path) {
   size_t scheme = 0;
   if (strncasecmp(path, "http://", 7) == 0)
     scheme = 7;
+  else if (strncasecmp(path, "https://", 8) == 0)
+    scheme = 8;
   else if (strncasecmp(path, "ftp://", 6) == 0)
     scheme = 6;
   else

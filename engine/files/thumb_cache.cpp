@@ -392,10 +392,18 @@ ImagePtr ThumbCache::MakeGrid(int rows, GridSize oldSize, bool cellsMove) {
   DataShared* shared = nullptr;
   ImagePtr oldGrid;
   if (oldSize.width > 0 && !cellsMove && oldSize.width == width && oldSize.height == height) {
-    // The old picture serves as it is: it is decoded when first drawn or
-    // when a thumbnail goes into it.
-    if ((shared = pool->RegisterData(gridPath_.c_str(), nullptr, pictureType, nullptr)))
+    // The old picture serves as it is, read when first asked for. A picture
+    // whose header is sound but whose pixels cannot be read is dropped with
+    // every cell kept in it.
+    if ((shared = pool->RegisterData(gridPath_.c_str(), nullptr, pictureType, nullptr))) {
       shared->dataFlags |= kSharedReadWhenAsked;
+      if (!HoldGrid(shared)) return nullptr;
+      if (Grid()) return nullptr;
+      FreeObject(gridHolder_);
+      gridHolder_ = nullptr;
+    }
+    ForgetAllCells();
+    shared = CreateSharedImage(*pool, gridPath_.c_str(), PixelBlock(), width, height, false, kThumbGridGrey);
   } else {
     if (oldSize.width > 0 && !(oldGrid = ReadOldGrid(gridPath_, oldSize))) ForgetAllCells();
     shared = CreateSharedImage(*pool, gridPath_.c_str(), PixelBlock(), width, height, false, kThumbGridGrey);

@@ -112,10 +112,12 @@ struct Attempt {
   bool connectionFailed = false;
 };
 
-// The address the library path fetches: the host and the path as the
-// request line carries it.
-std::string LibraryUrl(const std::string& host, const std::string& path) {
-  return "http://" + host + os::RequestPath(path).value_or(path);
+bool IsSecureSite(const std::string& site) { return strncasecmp(site.c_str(), "https://", 8) == 0; }
+
+// The address the library path fetches: the site's scheme, the host and the
+// path as the request line carries it.
+std::string LibraryUrl(const std::string& site, const std::string& host, const std::string& path) {
+  return (IsSecureSite(site) ? "https://" : "http://") + host + os::RequestPath(path).value_or(path);
 }
 
 os::SocketWatcher WatcherOf(ThreadPreload* preload) {
@@ -126,6 +128,11 @@ os::SocketWatcher WatcherOf(ThreadPreload* preload) {
 int HttpAttempt(Attempt& attempt) {
   // A path that no request may carry is never sent by either path.
   if (!os::RequestPath(attempt.remotePath)) return kTransferFailed;
+  // The engine's own client speaks plain HTTP only: a secure site goes
+  // through the library, which checks the server's certificate and name.
+  if (IsSecureSite(attempt.site))
+    return DownloadWithWinInet(attempt.libraryUrl.c_str(), attempt.localPath.c_str(), attempt.check,
+                               attempt.description, attempt.preload);
   const WebMethod method = MethodOf(attempt.site);
   os::SocketHandle socket = os::ConnectHttpServer(attempt.host, WatcherOf(attempt.preload));
   if (!socket) {
@@ -287,7 +294,7 @@ bool DownLoadIt(const char* url, std::string& localPath, bool check, const FileD
   std::string firstCreated;
   if (!MakeFoldersOf(localPath, firstCreated)) return false;
   FireDownloadStart(site.c_str(), nullptr, path.c_str(), preload);
-  Attempt attempt{site, host, path, LibraryUrl(host, path), localPath, check, description, preload};
+  Attempt attempt{site, host, path, LibraryUrl(site, host, path), localPath, check, description, preload};
   const int result = RunAttempt(attempt);
   const bool http = tolower(static_cast<unsigned char>(site[0])) == 'h';
   if (result == kTransferFailed && http) CleanUpFailure(attempt, firstCreated);
@@ -381,7 +388,7 @@ bool DownLoadIt(const char* webSite, const char* sitePath, const char* localRoot
     if (ReuseLongForm(paths.local)) return first ? true : (FireDownloadFinish(false, preload), true);
     if (first) FireDownloadStart(webSite, sitePath, fileName, preload);
     const std::string host = HostOfSite(site);
-    Attempt attempt{site, host, paths.remote, LibraryUrl(host, paths.remote), paths.local, check, description, preload};
+    Attempt attempt{site, host, paths.remote, LibraryUrl(site, host, paths.remote), paths.local, check, description, preload};
     const int result = RunAttempt(attempt);
     if (result != kTransferFailed) {
       if (result == kTransferWritten) NoteDownloaded(paths.local);

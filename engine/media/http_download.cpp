@@ -18,6 +18,7 @@
 #include "engine/media/download_events.h"
 #include "engine/os/curl_http.h"
 #include "engine/script/content/thread_preload.h"
+#include "engine/script/script_context.h"
 
 namespace {
 
@@ -144,6 +145,20 @@ int ReceiveHttpFile(int socket, const char* localPath, const FileDescription* de
   return kTransferWritten;
 }
 
+namespace {
+
+// A transfer the library could not make is named in the error log and on
+// standard error: a refused certificate must not look like a missing file.
+void ReportTransferFailure(const char* url, const std::string& reason) {
+  const std::string line = std::string("Download failed: ") + url + ": " + reason;
+  if (g_scriptContext)
+    g_scriptContext->LogFault(line);
+  else
+    std::fputs((line + "\n").c_str(), stderr);
+}
+
+}  // namespace
+
 int DownloadWithWinInet(const char* url, const char* localPath, bool check, const FileDescription* description,
                         ThreadPreload* preload) {
   if (!url || !localPath) return kTransferFailed;
@@ -173,8 +188,11 @@ int DownloadWithWinInet(const char* url, const char* localPath, bool check, cons
     fetch.watcher = [preload](int fd) { preload->WatchSocket(fd); };
     preload->PushContext(url, 0);
   }
+  std::string failure;
+  fetch.failure = &failure;
   const os::CurlFetchResult result = os::FetchWithCurl(fetch);
   if (preload) preload->PopContext();
+  if (!failure.empty()) ReportTransferFailure(url, failure);
   if (result != os::CurlFetchResult::kDone) return result == os::CurlFetchResult::kDeclined ? outcome : kTransferFailed;
   if (!file || (length && sink->Loaded() != *length) || Stopped(preload) || !file->Commit()) return kTransferFailed;
   if (lastModified) SetFileTimeFromHttpDate(localPath, *lastModified);

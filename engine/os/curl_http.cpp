@@ -1,6 +1,7 @@
 #include "engine/os/curl_http.h"
 
 #include <curl/curl.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -98,12 +99,15 @@ int OnCloseSocket(void* user, curl_socket_t fd) {
   return close(fd);
 }
 
+bool IsSecureUrl(const std::string& url) { return strncasecmp(url.c_str(), "https://", 8) == 0; }
+
 // "host:port:toHost:toPort" when the resolver seam sends the URL's host
 // elsewhere; empty otherwise.
 std::string ConnectTo(const std::string& url) {
-  const std::optional<HttpUrl> parts = SplitHttpUrl(url);
+  const bool secure = IsSecureUrl(url);
+  const std::optional<HttpUrl> parts = SplitHttpUrl(secure ? "http://" + url.substr(8) : url);
   if (!parts) return {};
-  const std::optional<NetEndpoint> asked = SplitHostPort(parts->host, 80);
+  const std::optional<NetEndpoint> asked = SplitHostPort(parts->host, secure ? 443 : 80);
   if (!asked) return {};
   const NetEndpoint to = RedirectedEndpoint(*asked);
   if (to.host == asked->host && to.port == asked->port) return {};
@@ -132,8 +136,14 @@ CurlFetchResult FetchWithCurl(const CurlFetch& fetch) {
   }
   state.timeout = settings.timeout;
   curl_easy_setopt(curl, CURLOPT_URL, fetch.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http");
+  // A secure transfer stays secure through its redirects; the server's
+  // certificate must come from a trusted issuer and name the host.
+  const bool secure = IsSecureUrl(fetch.url);
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!settings.trustedIssuers.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, settings.trustedIssuers.c_str());
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
@@ -154,7 +164,23 @@ CurlFetchResult FetchWithCurl(const CurlFetch& fetch) {
   curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &state);
   curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, OnCloseSocket);
   curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &state);
+  std::unique_ptr<curl_slist, CurlFree> headers;
+  for (const std::string& line : fetch.headers) {
+    curl_slist* longer = curl_slist_append(headers.get(), line.c_str());
+    if (!longer) return CurlFetchResult::kFailed;
+    headers.release();
+    headers.reset(longer);
+  }
+  if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+  if (fetch.method == "POST") {
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, fetch.body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(fetch.body.size()));
+  }
+  char reason[CURL_ERROR_SIZE] = {};
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, reason);
   const CURLcode code = curl_easy_perform(curl);
+  if (code != CURLE_OK && fetch.failure) *fetch.failure = *reason ? reason : curl_easy_strerror(code);
   // An answer without a body is decided at its end.
   if (code == CURLE_OK && !Decide(state)) return CurlFetchResult::kDeclined;
   if (state.declined) return CurlFetchResult::kDeclined;

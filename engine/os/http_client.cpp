@@ -6,6 +6,8 @@
 #include <charconv>
 #include <vector>
 
+#include "engine/os/curl_http.h"
+
 namespace os {
 
 namespace {
@@ -197,7 +199,39 @@ std::optional<int64_t> ReceiveHttpBody(int socket, const std::function<bool(std:
   }
 }
 
+namespace {
+
+// A request to a secure server goes through the library, which checks the
+// server's certificate and name.
+std::optional<std::string> SecureFormRequest(const HttpFormRequest& request) {
+  if (request.method != "GET" && request.method != "POST") return std::nullopt;
+  CurlFetch fetch;
+  fetch.url = request.url;
+  fetch.method = request.method;
+  fetch.body = request.body;
+  if (!request.body.empty()) {
+    fetch.headers.push_back("Content-Type: application/x-www-form-urlencoded");
+    if (request.gzip) fetch.headers.push_back("Content-Encoding: x-gzip");
+  }
+  fetch.watcher = request.watcher;
+  fetch.accept = [](const HttpHead& head) { return head.status >= 200 && head.status <= 299; };
+  std::string body;
+  size_t received = 0;
+  fetch.onBlock = [&](std::string_view block) {
+    received += block.size();
+    if (received > request.responseCap) return false;
+    if (request.onBody) return request.onBody(block);
+    body.append(block);
+    return true;
+  };
+  if (FetchWithCurl(fetch) != CurlFetchResult::kDone) return std::nullopt;
+  return body;
+}
+
+}  // namespace
+
 std::optional<std::string> FormatHttpFormRequest(const HttpFormRequest& request) {
+  if (StartsWithNoCase(request.url, "https://")) return SecureFormRequest(request);
   const std::optional<HttpUrl> url = SplitHttpUrl(request.url);
   if (!url || (request.method != "GET" && request.method != "POST")) return std::nullopt;
   const std::optional<std::string> path = RequestPath(url->path);

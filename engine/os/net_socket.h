@@ -21,6 +21,9 @@ struct NetSettings {
   std::string agent = "Microsoft Internet Explorer";
   // The password of anonymous FTP logins.
   std::string ftpPassword = "fomir";
+  // A file of the certificates that vouch for secure (https) servers;
+  // empty: the system's certificate store.
+  std::string trustedIssuers;
 };
 NetSettings GetNetSettings();
 void SetNetSettings(const NetSettings& settings);

@@ -75,7 +75,7 @@ bool InsidePlaces(const std::string& judged, const GuestPlaces& places) {
 
 std::string HostOf(std::string_view address) {
   std::string_view scheme;
-  for (std::string_view known : {"http://", "ftp://"})
+  for (std::string_view known : {"http://", "https://", "ftp://"})
     if (address.size() >= known.size() && strncasecmp(address.data(), known.data(), known.size()) == 0)
       scheme = known;
   if (scheme.empty()) return {};
@@ -88,10 +88,11 @@ std::string HostOf(std::string_view address) {
   std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return char(std::tolower(c)); });
   const size_t colon = host.rfind(':');
   const bool bracketed = host.find(']') != std::string::npos;
+  const char* port = scheme == "ftp://" ? "21" : scheme == "https://" ? "443" : "80";
   if (colon == std::string::npos || (bracketed && colon < host.find(']')))
-    host += scheme == "ftp://" ? ":21" : ":80";
+    host += std::string(":") + port;
   else if (colon + 1 == host.size())
-    host += scheme == "ftp://" ? "21" : "80";
+    host += port;
   return host;
 }
 

@@ -65,7 +65,12 @@ TEST(SafeEntryPath, NamesOutsideTheFolderAreRefused) {
       {"./a.txt", ""},
       {"a//b.txt", ""},
       {"", ""},
-      {"tab\there", ""},
+      // Other control characters are bytes of a name like any other (names
+      // may hold a zip signature).
+      {"tab\there", "tab\there"},
+      {"PK\x06\x06name", "PK\x06\x06name"},
+      {"line\nbreak", ""},
+      {"line\rbreak", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(SafeEntryPath(c.name), c.path) << c.name;
   EXPECT_EQ(SafeEntryPath(std::string(kZipMaxNameLength + 1, 'n').c_str()), "");
@@ -228,6 +233,24 @@ TEST_F(ZipExtraction, Zip64SizesAreReadAndCapped) {
   fs::create_directories(destination);
   EXPECT_FALSE(UnCompressZip(archive.c_str(), destination.c_str(), false, nullptr, nullptr, nullptr));
   EXPECT_TRUE(FilesBelow(destination).empty());
+}
+
+TEST_F(ZipExtraction, Zip64DirectoriesAndOffsetsAreRead) {
+  // Python's zipfile with its zip64 limits at 0: every size and the second
+  // entry's local-header offset stand in zip64 extra fields, and the end
+  // record leaves the entry count, directory size and offset to the zip64
+  // end record that its locator points to.
+  fs::copy_file(fs::path(WYM_TEST_DATA) / "zip/zip64_directory.zip", archive);
+  ASSERT_TRUE(UnCompressZip(archive.c_str(), destination.c_str(), false, nullptr, nullptr, nullptr));
+  EXPECT_EQ(ReadText(destination + "/readme.txt"), "This small file is in ZIP64 format.\n");
+  EXPECT_EQ(ReadText(destination + "/sub/two.txt"), "second\n");
+}
+
+TEST_F(ZipExtraction, ANameHoldingTheZip64SignatureIsAnOrdinaryName) {
+  const std::string name = "PK\x06\x06name.txt";
+  fs::copy_file(fs::path(WYM_TEST_DATA) / "zip/zip64_magic_in_name.zip", archive);
+  ASSERT_TRUE(UnCompressZip(archive.c_str(), destination.c_str(), false, nullptr, nullptr, nullptr));
+  EXPECT_EQ(ReadText(destination + "/" + name), "zip64 magic in the name\n");
 }
 
 TEST_F(ZipExtraction, ADictionaryIsMergedIntoTheOneThatIsThere) {

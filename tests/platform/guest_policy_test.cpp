@@ -102,7 +102,8 @@ TEST_F(GuestPolicyTest, AHostIsItsNameAndPort) {
       {"http://[::1]:99/x", "[::1]:99"},
       {"http://[::1]/x", "[::1]:80"},
       {"http://site.org:/x", "site.org:80"},
-      {"https://site.org/", ""},
+      {"https://site.org/", "site.org:443"},
+      {"HTTPS://site.org:8443/x", "site.org:8443"},
       {"file:///etc/passwd", ""},
       {"http:///x", ""},
       {"relative/page.html", ""},
@@ -140,7 +141,7 @@ TEST_F(GuestPolicyTest, OnlyTheHomeHostIsFreeAndOthersAreAskedOnce) {
   EXPECT_TRUE(policy.MaySend("http://site.org/", places));
   unsetenv("WYM_DIALOG_ANSWER");
   EXPECT_TRUE(policy.MaySend("http://SITE.org:80/other", places)) << "the allowed host is not asked again";
-  EXPECT_FALSE(policy.MaySend("https://127.0.0.1:8080/", places)) << "no host the engine can reach";
+  EXPECT_TRUE(policy.MaySend("https://127.0.0.1:8080/", places)) << "a secure address of the home host";
   EXPECT_NE(ErrorLog().find("http://127.0.0.1:8081/a"), std::string::npos);
 }
 

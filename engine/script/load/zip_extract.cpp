@@ -1,5 +1,5 @@
-// Zip archives are read through minizip with file functions over a span of
-// memory: nothing is written to disk.
+// Zip archives are read through minizip over a span of memory (see
+// zip_archive.h): nothing is written to disk.
 #include "engine/script/load/zip_extract.h"
 
 #include <unzip.h>
@@ -9,42 +9,9 @@
 #include <cstring>
 #include <string>
 
+#include "engine/script/load/zip_archive.h"
+
 namespace {
-
-struct MemoryArchive {
-  std::span<const uint8_t> bytes;
-  size_t position = 0;
-};
-
-voidpf OpenMemory(voidpf opaque, const void*, int) { return opaque; }
-
-uLong ReadMemory(voidpf, voidpf stream, void* buffer, uLong size) {
-  auto* archive = static_cast<MemoryArchive*>(stream);
-  const size_t count = std::min<size_t>(size, archive->bytes.size() - archive->position);
-  if (count) std::memcpy(buffer, archive->bytes.data() + archive->position, count);
-  archive->position += count;
-  return uLong(count);
-}
-
-uLong WriteMemory(voidpf, voidpf, const void*, uLong) { return 0; }
-
-ZPOS64_T TellMemory(voidpf, voidpf stream) { return static_cast<MemoryArchive*>(stream)->position; }
-
-long SeekMemory(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
-  auto* archive = static_cast<MemoryArchive*>(stream);
-  const size_t size = archive->bytes.size();
-  size_t base = 0;
-  if (origin == ZLIB_FILEFUNC_SEEK_CUR)
-    base = archive->position;
-  else if (origin == ZLIB_FILEFUNC_SEEK_END)
-    base = size;
-  if (offset > size - base) return -1;
-  archive->position = base + size_t(offset);
-  return 0;
-}
-
-int CloseMemory(voidpf, voidpf) { return 0; }
-int ErrorMemory(voidpf, voidpf) { return 0; }
 
 constexpr uLong kZipStoredMethod = 0;
 
@@ -73,34 +40,6 @@ bool ReadEntry(unzFile zip, const unz_file_info64& info, std::vector<uint8_t>& o
   }
   return sum == info.crc;
 }
-
-// An archive in memory opened through minizip; closed when this goes.
-class MemoryZip {
- public:
-  explicit MemoryZip(std::span<const uint8_t> bytes) : archive_{bytes} {
-    zlib_filefunc64_def functions{};
-    functions.zopen64_file = OpenMemory;
-    functions.zread_file = ReadMemory;
-    functions.zwrite_file = WriteMemory;
-    functions.ztell64_file = TellMemory;
-    functions.zseek64_file = SeekMemory;
-    functions.zclose_file = CloseMemory;
-    functions.zerror_file = ErrorMemory;
-    functions.opaque = &archive_;
-    zip_ = unzOpen2_64("", &functions);
-  }
-  ~MemoryZip() {
-    if (zip_) unzClose(zip_);
-  }
-  MemoryZip(const MemoryZip&) = delete;
-  MemoryZip& operator=(const MemoryZip&) = delete;
-
-  unzFile Get() const { return zip_; }
-
- private:
-  MemoryArchive archive_;
-  unzFile zip_ = nullptr;
-};
 
 // Unpacks the current entry, whose information is `info`, into `out`.
 bool UnpackCurrentEntry(unzFile zip, const unz_file_info64& info, size_t sizeCap, std::vector<uint8_t>& out) {
@@ -147,7 +86,7 @@ bool DeclarationsWithinLimits(unzFile zip, const ZipEntryLimits& limits) {
 
 bool ExtractFirstZipEntry(std::span<const uint8_t> bytes, size_t sizeCap, std::vector<uint8_t>& out) {
   out.clear();
-  MemoryZip zip(bytes);
+  ZipArchive zip(bytes);
   unz_file_info64 info{};
   return zip.Get() && unzGoToFirstFile(zip.Get()) == UNZ_OK &&
          unzGetCurrentFileInfo64(zip.Get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK &&
@@ -156,7 +95,7 @@ bool ExtractFirstZipEntry(std::span<const uint8_t> bytes, size_t sizeCap, std::v
 
 bool ForEachZipEntry(std::span<const uint8_t> bytes, const ZipEntryLimits& limits,
                      const std::function<bool(std::string_view name, std::span<const uint8_t> bytes)>& take) {
-  MemoryZip zip(bytes);
+  ZipArchive zip(bytes);
   if (!zip.Get() || !DeclarationsWithinLimits(zip.Get(), limits)) return false;
   std::vector<uint8_t> unpacked;
   int code = UNZ_OK;

@@ -644,16 +644,25 @@ long ObjType::InstanceConvertFrom(TaggedValue& out, TaggedValue& in, NamedObject
 namespace {
 
 // A text that became an array fills a block of the array's own size (its
-// zero included, the rest zero): the array is read whole.
-void FitTextToArray(ObjType* array, Value& value) {
+// zero included, the rest zero): the array is read whole. Only an array of
+// characters takes a text: the bytes of a text are no elements of another
+// kind (an array of texts or streams would take them for pointers). False
+// when the text is refused; the value is then freed.
+bool FitTextToArray(ObjType* array, Value& value) {
+  if (!IsCharType(array->ElementType())) {
+    MemFree(value.s);
+    value = ZeroValue();
+    return false;
+  }
   const size_t size = array->StaticSize();
-  if (!value.s || size == 0) return;
+  if (!value.s || size == 0) return true;
   auto* block = static_cast<char*>(MemAlloc(size));
   const size_t text = strnlen(value.s, size - 1);
   std::memcpy(block, value.s, text);
   std::memset(block + text, 0, size - text);
   MemFree(value.s);
   value.s = block;
+  return true;
 }
 
 }  // namespace
@@ -669,7 +678,10 @@ long ObjType::InstanceConvertTo(ObjType* to, TaggedValue& out, TaggedValue& in, 
     out.value = ZeroValue();
     const int result = ConvertVal(to->GetValueType(), in.Kind(), out.value, in.value);
     out.tag = result >= 0 ? to : nullptr;
-    if (out.tag && in.Kind() == kValueString && to->GetValueType() == kValueArray) FitTextToArray(to, out.value);
+    if (out.tag && in.Kind() == kValueString && to->GetValueType() == kValueArray && !FitTextToArray(to, out.value)) {
+      out.tag = nullptr;
+      return -2;
+    }
     return result;
   }
   if (IsObjectCode(in.Kind()) && (!in.Type() || !in.Type()->IsSubtypeOf(to))) {
