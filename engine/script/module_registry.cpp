@@ -28,6 +28,7 @@ struct Registry {
   DropTakenHook dropTaken = nullptr;
   DesktopDropHook desktopDrop = nullptr;
   SpecToTextureHook specToTexture = nullptr;
+  TextFileReader textFiles = nullptr;
   FileFilterHooks fileFilters;
   MediaPreviewHooks mediaPreviews;
   std::vector<std::pair<std::string, NativeFunction>> libraryNatives;
@@ -69,6 +70,7 @@ void ModuleRegistrar::Thumbnails(ThumbnailDelivery delivery) { TheRegistry().thu
 void ModuleRegistrar::DropTaken(DropTakenHook hook) { TheRegistry().dropTaken = hook; }
 void ModuleRegistrar::DesktopDrop(DesktopDropHook hook) { TheRegistry().desktopDrop = hook; }
 void ModuleRegistrar::SpecToTexture(SpecToTextureHook hook) { TheRegistry().specToTexture = hook; }
+void ModuleRegistrar::TextFiles(TextFileReader reader) { TheRegistry().textFiles = reader; }
 void ModuleRegistrar::FileFilters(FileFilterHooks hooks) { TheRegistry().fileFilters = hooks; }
 void ModuleRegistrar::MediaPreviews(MediaPreviewHooks hooks) { TheRegistry().mediaPreviews = hooks; }
 
@@ -134,6 +136,7 @@ ThumbnailDelivery RegisteredThumbnailDelivery() { return TheRegistry().thumbnail
 DropTakenHook RegisteredDropTakenHook() { return TheRegistry().dropTaken; }
 DesktopDropHook RegisteredDesktopDropHook() { return TheRegistry().desktopDrop; }
 SpecToTextureHook RegisteredSpecToTextureHook() { return TheRegistry().specToTexture; }
+TextFileReader RegisteredTextFileReader() { return TheRegistry().textFiles; }
 
 void ModuleRegistrar::LibraryNative(const char* builtIn, NativeFunction native) {
   TheRegistry().libraryNatives.emplace_back(builtIn, native);

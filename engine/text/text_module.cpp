@@ -1,6 +1,7 @@
 #include "engine/text/text_module.h"
 
 #include "engine/text/editor/multiline_text.h"
+#include "engine/text/editor/text_file.h"
 #include "engine/text/flow/text_flow_class.h"
 #include "engine/text/hypertext/hyper_text.h"
 #include "engine/text/hypertext/hypertext_class.h"
@@ -13,4 +14,5 @@ void RegisterTextModule(ModuleRegistrar& registrar) {
   registrar.ClassUnit("InitializeTextEditorClasses", InitializeTextEditorClasses);
   // Text inputs paste the text of copied hypertext objects too.
   TextInputClipboardReader() = RetrieveTextFromClipboard;
+  registrar.TextFiles(FindAndReadTextFile);
 }
