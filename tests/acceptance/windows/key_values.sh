@@ -1,5 +1,5 @@
-# A key handler's Int parameter holds the key code as an Int: written as
-# a text it is the number ("[97]" for "a", "[9]" for Left).
+# A key handler is given the key code: taken as an Int and written as a
+# text it is the number ("[97]" for "a", "[9]" for Left).
 start_player key_values.yobj
 shown "Key values"
 input key "Key values" a
