@@ -263,16 +263,12 @@ bool AppModel::LoadApplication(const char* path, unsigned short how) {
   }
   NamedObject* loaded = nullptr;
   if (path) {
-    const bool reportedBefore = context->runTimeErrorReported;
     loaded = LoadEnvironment(path, this, failed);
     if (failed) {
       state |= kDrawStateLoadFailed;
-      // A file that was read and did not compile has said why in the error
-      // report; "not found" is for a file that could not be read at all.
-      if (context->runTimeErrorReported != reportedBefore)
-        EndFailedLoad();
-      else
-        ShowLoadFailure(path);
+      // After the error report of a file that was read, the message of
+      // every failed load follows.
+      ShowLoadFailure(path);
     } else if (!(flags & kObjInternal) || (appStyle & kAppSaveRegistry)) {
       // The player's application object is never written, but it keeps
       // its settings when its style asks for it.

@@ -301,7 +301,7 @@ bool ListAllFileName(const char* folder, List<char*>& list, const char* filter, 
   for (const std::string& pattern : patterns) {
     std::string path = base;
     path.append("/").append(pattern);
-    GetAllFile(path.c_str(), list, sort, pattern == "*");
+    GetAllFile(path.c_str(), list, sort, false);
   }
   return true;
 }

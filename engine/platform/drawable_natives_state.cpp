@@ -294,7 +294,7 @@ unsigned long HitAt(NamedObject* self, NativeArguments* args, TaggedValue& resul
   unsigned long code = 0;
   NamedDrawingObject* child = nullptr;
   XY local{0, 0};
-  object->CheckHitState(float(*x), float(*y), code, child, &local, false);
+  object->CheckHitState(float(*x), float(*y), code, child, &local, true);
   SetBool(result, code != 0);
   return 0;
 }

@@ -29,6 +29,7 @@ struct Registry {
   DropTakenHook dropTaken = nullptr;
   DesktopDropHook desktopDrop = nullptr;
   SpecToTextureHook specToTexture = nullptr;
+  TextFileReader textFiles = nullptr;
   FileFilterHooks fileFilters;
   MediaPreviewHooks mediaPreviews;
   HyperTextContentHooks hyperTextContents;
@@ -73,6 +74,7 @@ void ModuleRegistrar::Thumbnails(ThumbnailDelivery delivery) { TheRegistry().thu
 void ModuleRegistrar::DropTaken(DropTakenHook hook) { TheRegistry().dropTaken = hook; }
 void ModuleRegistrar::DesktopDrop(DesktopDropHook hook) { TheRegistry().desktopDrop = hook; }
 void ModuleRegistrar::SpecToTexture(SpecToTextureHook hook) { TheRegistry().specToTexture = hook; }
+void ModuleRegistrar::TextFiles(TextFileReader reader) { TheRegistry().textFiles = reader; }
 void ModuleRegistrar::FileFilters(FileFilterHooks hooks) { TheRegistry().fileFilters = hooks; }
 void ModuleRegistrar::MediaPreviews(MediaPreviewHooks hooks) { TheRegistry().mediaPreviews = hooks; }
 void ModuleRegistrar::HyperTextContents(HyperTextContentHooks hooks) { TheRegistry().hyperTextContents = hooks; }
@@ -148,6 +150,7 @@ ThumbnailDelivery RegisteredThumbnailDelivery() { return TheRegistry().thumbnail
 DropTakenHook RegisteredDropTakenHook() { return TheRegistry().dropTaken; }
 DesktopDropHook RegisteredDesktopDropHook() { return TheRegistry().desktopDrop; }
 SpecToTextureHook RegisteredSpecToTextureHook() { return TheRegistry().specToTexture; }
+TextFileReader RegisteredTextFileReader() { return TheRegistry().textFiles; }
 
 void ModuleRegistrar::LibraryNative(const char* builtIn, NativeFunction native) {
   TheRegistry().libraryNatives.emplace_back(builtIn, native);

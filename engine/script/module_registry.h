@@ -201,6 +201,10 @@ using DesktopDropHook = void (*)(NamedObject* item, float x, float y);
 // from `target` (a picture, a 3D node or material, a texture), for the
 // layers below the 3D module.
 using SpecToTextureHook = void (*)(NamedObject* record, NamedObject* target);
+// The whole text of the file `name` found by the application's file search
+// from `owner`; none when it is not found or cannot be read (the text
+// module's reader, for the kernel's "LoadText").
+using TextFileReader = std::optional<std::string> (*)(const char* name, NamedObject* owner);
 class ThreadPreload;
 // The network transfers, for the layers below the media module.
 struct DownloadHooks {
@@ -284,6 +288,7 @@ class ModuleRegistrar {
   void DropTaken(DropTakenHook hook);
   void DesktopDrop(DesktopDropHook hook);
   void SpecToTexture(SpecToTextureHook hook);
+  void TextFiles(TextFileReader reader);
   void Downloads(DownloadHooks hooks);
   void FileFilters(FileFilterHooks hooks);
   void MediaPreviews(MediaPreviewHooks hooks);
@@ -366,6 +371,8 @@ DropTakenHook RegisteredDropTakenHook();
 DesktopDropHook RegisteredDesktopDropHook();
 // The registered record-to-texture hand-over; none without the 3D module.
 SpecToTextureHook RegisteredSpecToTextureHook();
+// The registered text file reader; none without the text module.
+TextFileReader RegisteredTextFileReader();
 // The registered network transfers; empty (internet paths name no file)
 // without the media module.
 DownloadHooks RegisteredDownloadHooks();

@@ -38,4 +38,5 @@ void RegisterTextModule(ModuleRegistrar& registrar) {
   // Text inputs paste the text of copied hypertext objects too.
   TextInputClipboardReader() = RetrieveTextFromClipboard;
   registrar.HyperTextContents({HyperTextOfFile, HyperTextOfTextFile, ScrollHyperTextToAnchor});
+  registrar.TextFiles(FindAndReadTextFile);
 }

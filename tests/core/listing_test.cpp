@@ -49,7 +49,7 @@ TEST_F(Listing, FiltersByMediaWordAndExtensions) {
   EXPECT_TRUE(ListAllFileName(temp.Path().c_str(), names, "movies", kSortNameUp));
   EXPECT_EQ(Names(names), std::vector<std::string>{"a.AVI"});
   EXPECT_TRUE(ListAllFileName(temp.Path().c_str(), names, "bmp,*.*", kSortNameUp));
-  EXPECT_EQ(Names(names), (std::vector<std::string>{"a.AVI", "b.txt", "img_ythumb.yspc"}));
+  EXPECT_EQ(Names(names), (std::vector<std::string>{"a.AVI", "b.txt"}));  // index files hidden
   EXPECT_TRUE(ListAllFileName(temp.Path().c_str(), names, "txt,yspc", kSortNameUp));
   EXPECT_EQ(Names(names), std::vector<std::string>{"b.txt"});  // index files hidden
   EXPECT_FALSE(ListAllFileName(nullptr, names, nullptr, 0));

@@ -137,8 +137,8 @@ case "$case" in
       "$fixtures/compile_error.yobj") || fail "the error log differs"
     expect_text "Run-Time Script Error Report:"
     expect_text "error at (4,18): HexNumErr1"
-    # The file was read: the report says why it failed, not that it is missing.
-    ! grep -qF "is not found or it is not a ScriptY file" "$out/stderr.txt" || fail "a compiled file is called missing"
+    # After the report, the message of a failed load.
+    expect_text "The specified file \"$fixtures/compile_error.yobj\" is not found or it is not a ScriptY file."
     ;;
   class_before_object)
     # The application file holds one declaration: a class before the

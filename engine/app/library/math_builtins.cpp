@@ -547,7 +547,7 @@ LIBRARY_BUILTIN(TransformVector2D) {
     XY point = PointArg<XY>(args, "point");
     TransformVector(*m, point, dir);
   }
-  return SetPoint(result, kKernelXYScale, dir);
+  return SetPoint(result, kKernelXY, dir);
 }
 
 LIBRARY_BUILTIN(TransformVector3D) {
@@ -557,7 +557,7 @@ LIBRARY_BUILTIN(TransformVector3D) {
     XYZ point = PointArg<XYZ>(args, "point");
     TransformVector(*m, point, dir);
   }
-  return SetPoint(result, kKernelXYZScale, dir);
+  return SetPoint(result, kKernelXYZ, dir);
 }
 
 LIBRARY_BUILTIN(Multiply2D) { return Multiply<Matrix3>(args, result, TM2DType()); }

@@ -1,5 +1,6 @@
 // The natives of the kernel class "Object" that create, order, load, save
 // and delete an object's children, and the operations they share.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -204,16 +205,19 @@ unsigned long AddTextItems(NamedObject* self, NativeArguments* args, TaggedValue
   return 0;
 }
 
-// The application's text file search comes with the text subsystem; until
-// then the natives that need it answer a failed call.
+// The text items' file search comes with the text subsystem; until then
+// a file to read answers a failed call.
 unsigned long LoadTextItems(NamedObject*, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   const char* file = TextArg(args, "file");
   return file && *file ? 1 : 0;
 }
 
-unsigned long LoadText(NamedObject*, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
-  SetText(result, nullptr, kKernelString);
-  return 1;
+unsigned long LoadText(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  const char* file = TextArg(args, "file");
+  const TextFileReader read = RegisteredTextFileReader();
+  const std::optional<std::string> text = file && *file && read ? read(file, self) : std::nullopt;
+  SetText(result, text ? text->c_str() : nullptr, kKernelString);
+  return 0;
 }
 
 unsigned long Create(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env) {
