@@ -19,7 +19,8 @@ using namespace object_natives::values;
 // ---- Arguments
 // A number of any numeric kind; none when the argument is not given.
 std::optional<double> NumberArg(NativeArguments* args, const char* name);
-// The number a value holds; none for a value that is no number.
+// The number a value holds (a "Time" in milliseconds); none for a value
+// that is no number.
 std::optional<double> NumberOf(const TaggedValue& value);
 // A tuple of two or three floats ("XY", "XYScale", "XYZ", "XYZScale");
 // none when not given. A missing third element reads 0.

@@ -12,6 +12,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/object_value.h"
+#include "engine/script/types/type_numeric.h"
 
 namespace drawable_natives {
 
@@ -55,6 +56,10 @@ std::optional<double> NumberOf(const TaggedValue& value) {
       return value.value.w;
     case kValueByte:
       return value.value.b;
+    case kValueTypeDefined:
+      // Times, dates and the other one-integer types read themselves.
+      if (dynamic_cast<const TypeIntWord*>(value.Type())) return value.value.i;
+      return std::nullopt;
     default:
       return std::nullopt;
   }
