@@ -296,6 +296,7 @@ unsigned long SetColor(NamedObject* self, NativeArguments* args, TaggedValue&, O
   RGBA rgba{};
   std::memcpy(&rgba, &color->value.u, sizeof rgba);
   object->SetFillColor(rgba, BoolArg(args, "change_alpha", true));
+  RedrawOrMark(object, UpdateArg(args));
   return 0;
 }
 
@@ -310,7 +311,9 @@ unsigned long SetRGBAIntensity(NamedObject* self, NativeArguments* args, TaggedV
     rgba[i] = given ? float(*given) : 1.0f;
     any = any || given.has_value();
   }
-  if (any) object->SetRGBAIntensity(rgba);
+  if (!any) return 0;
+  object->SetRGBAIntensity(rgba);
+  RedrawOrMark(object, UpdateArg(args));
   return 0;
 }
 
@@ -322,6 +325,7 @@ unsigned long SetTransparency(NamedObject* self, NativeArguments* args, TaggedVa
   const float alpha = *trans >= 1 ? 0.0f : std::min(1.0f, float(1 - *trans));
   float rgba[4] = {now.red / 255.0f, now.green / 255.0f, now.blue / 255.0f, alpha};
   object->SetRGBAIntensity(rgba);
+  RedrawOrMark(object, UpdateArg(args));
   return 0;
 }
 

@@ -1493,6 +1493,23 @@ case "$case" in
     expect_written "$out/pens.txt" "early:Bool=False"
     expect_written "$out/pens.txt" "arrived:Bool=True"
     ;;
+  vector_colours)
+    # The colour methods reach vector shapes: the left square shows its new
+    # red once its graph is redrawn, the middle one its blue and the right
+    # one its half transparency at once.
+    points="40 30 90 30 148 30"
+    expected="220 30 30 30 60 230 100 100 100 "
+    if [ "$mode" = x11 ]; then
+      start_player vector_colours.yobj
+      wait_colour colours 90 30 "30 60 230" >/dev/null
+      seen=$(shown colours $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/vector_colours.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/vector_colours.yobj"
+      seen=$(shot_colours "$out/colours.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   scale_curved_thumb)
     # The bent thumb's edges lie along the arch (its top, its left flank)
     # and not on the straight line between its feet.
