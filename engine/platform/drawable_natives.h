@@ -26,6 +26,10 @@ std::optional<double> NumberOf(const TaggedValue& value);
 // none when not given. A missing third element reads 0.
 std::optional<XY> PairArg(NativeArguments* args, const char* name);
 std::optional<XYZ> TripleArg(NativeArguments* args, const char* name);
+// A geometric scalar a script gives as a length or a coordinate: a count
+// of scale units (pixels) becomes logical units, any other code (unset
+// included) 0, a plain value stays.
+float ScriptLength(float v);
 // "update": absent counts as true.
 bool UpdateArg(NativeArguments* args);
 // Where the object stands: an open window's place for a composite that has

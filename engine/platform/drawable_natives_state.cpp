@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/memory.h"
+#include "engine/geometry/geo_scalar.h"
 #include "engine/platform/drawable_natives.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/platform_context.h"
@@ -70,6 +71,12 @@ std::optional<double> NumberOf(const TaggedValue& value) {
 std::optional<double> NumberArg(NativeArguments* args, const char* name) {
   TaggedValue* value = ValueArg(args, name);
   return value && value->tag ? NumberOf(*value) : std::nullopt;
+}
+
+float ScriptLength(float v) {
+  if (v >= kGeoPixelBandStart && v < kGeoRelativeStart)
+    return (v - kGeoPixelZero) * (g_platformContext ? g_platformContext->displayMetrics.unit : 0.0f);
+  return v >= kGeoUnset ? 0.0f : v;
 }
 
 std::optional<XY> PairArg(NativeArguments* args, const char* name) {
@@ -298,8 +305,9 @@ unsigned long HitAt(NamedObject* self, NativeArguments* args, TaggedValue& resul
   if (!object || !x || !y) return 0;
   unsigned long code = 0;
   NamedDrawingObject* child = nullptr;
-  XY local{0, 0};
-  object->CheckHitState(float(*x), float(*y), code, child, &local, false);
+  // Not yet computed: the object maps the point into its own frame.
+  XY local{kUnsetValue, kUnsetValue};
+  object->CheckHitState(ScriptLength(float(*x)), ScriptLength(float(*y)), code, child, &local, false);
   SetBool(result, code != 0);
   return 0;
 }

@@ -1510,6 +1510,15 @@ case "$case" in
     fi
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     ;;
+  vector_natives)
+    # Hits, moves and sizes in pixels or inches as the script wrote them;
+    # three points along the triangle, then null for none.
+    run 0 "$(own vector_natives.yobj)"
+    for line in hit_in_pixels:Bool=True hit_in_inches:Bool=True hit_beside:Bool=False child_found:Bool=True \
+      moved:Bool=True grown:Bool=True "three:XYScaleStream=((0.2,0.2)," "line:XYScaleStream=null;"; do
+      expect_written "$out/natives.txt" "$line"
+    done
+    ;;
   scale_curved_thumb)
     # The bent thumb's edges lie along the arch (its top, its left flank)
     # and not on the straight line between its feet.
