@@ -19,12 +19,17 @@ using namespace object_natives::values;
 // ---- Arguments
 // A number of any numeric kind; none when the argument is not given.
 std::optional<double> NumberArg(NativeArguments* args, const char* name);
-// The number a value holds; none for a value that is no number.
+// The number a value holds (a "Time" in milliseconds); none for a value
+// that is no number.
 std::optional<double> NumberOf(const TaggedValue& value);
 // A tuple of two or three floats ("XY", "XYScale", "XYZ", "XYZScale");
 // none when not given. A missing third element reads 0.
 std::optional<XY> PairArg(NativeArguments* args, const char* name);
 std::optional<XYZ> TripleArg(NativeArguments* args, const char* name);
+// A geometric scalar a script gives as a length or a coordinate: a count
+// of scale units (pixels) becomes logical units, any other code (unset
+// included) 0, a plain value stays.
+float ScriptLength(float v);
 // "update": absent counts as true.
 bool UpdateArg(NativeArguments* args);
 // Where the object stands: an open window's place for a composite that has

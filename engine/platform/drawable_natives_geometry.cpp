@@ -17,14 +17,6 @@ namespace {
 
 NamedDrawingObject* AsDrawable(NamedObject* self) { return dynamic_cast<NamedDrawingObject*>(self); }
 
-// A length a script gives for a move or a size: a count of scale units
-// becomes logical units, any other code (unset included) nothing.
-float ConvertScriptLength(float v) {
-  if (v >= kGeoPixelBandStart && v < kGeoRelativeStart)
-    return (v - kGeoPixelZero) * (g_platformContext ? g_platformContext->displayMetrics.unit : 0.0f);
-  return v >= kGeoUnset ? 0.0f : v;
-}
-
 bool IsRelative(float stored) { return stored >= kGeoRelativeStart; }
 
 NamedDrawingObject* GraphicEncloser(NamedDrawingObject* object) {
@@ -78,8 +70,7 @@ unsigned long Move(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEn
   if (!parent || (!x && !y)) return 0;
   const bool update = UpdateArg(args);
   const XY at = object->DrawPosition();
-  parent->Move(object, at.x + ConvertScriptLength(float(x.value_or(0))),
-               at.y + ConvertScriptLength(float(y.value_or(0))), update);
+  parent->Move(object, at.x + ScriptLength(float(x.value_or(0))), at.y + ScriptLength(float(y.value_or(0))), update);
   if (!update) object->state |= kDrawStateChanged;
   return 0;
 }
@@ -117,9 +108,11 @@ unsigned long MoveR(NamedObject* self, NativeArguments* args, TaggedValue&, ObjE
   if (!encloser || (!x && !y)) return 0;
   const WH reference = encloser->Size();
   XY to = object->DrawPosition();
-  // A missing offset moves nothing on its axis.
-  if (x) to.x += IsRelative(object->x) ? float(*x) * reference.w : float(*x);
-  if (y) to.y += IsRelative(object->y) ? float(*y) * reference.h : float(*y);
+  // A missing offset moves nothing on its axis; a plain number is a share
+  // of the encloser for an object placed relative to it, and a coded
+  // scalar (pixels) is a length.
+  if (x) to.x += IsRelative(object->x) && *x < kGeoUnset ? float(*x) * reference.w : ScriptLength(float(*x));
+  if (y) to.y += IsRelative(object->y) && *y < kGeoUnset ? float(*y) * reference.h : ScriptLength(float(*y));
   MoveInPlace(object, to, UpdateArg(args));
   return 0;
 }
@@ -152,7 +145,7 @@ unsigned long Resize(NamedObject* self, NativeArguments* args, TaggedValue&, Obj
     if (IsRelative(declared.h)) height *= client.h;
   }
   const XYWH old = CurrentArea(object);
-  object->SizeConfigure(ConvertScriptLength(width), ConvertScriptLength(height), true);
+  object->SizeConfigure(ScriptLength(width), ScriptLength(height), true);
   EraseOrMark(object, old, UpdateArg(args));
   return 0;
 }
@@ -163,13 +156,17 @@ unsigned long ResizeR(NamedObject* self, NativeArguments* args, TaggedValue&, Ob
   const std::optional<double> h = NumberArg(args, "h");
   NamedDrawingObject* encloser = object ? GraphicEncloser(object) : nullptr;
   if (!encloser || (!w && !h)) return 0;
-  // A missing amount changes nothing on its axis.
-  float dw = float(w.value_or(0));
-  float dh = float(h.value_or(0));
+  // A missing amount changes nothing on its axis; a plain number is a
+  // share of the encloser's client for a size relative to it, and a coded
+  // scalar (pixels) is a length.
   const WH declared = object->MySize();
   const WH client = EncloserClientSize(encloser);
-  if (IsRelative(declared.w)) dw *= client.w;
-  if (IsRelative(declared.h)) dh *= client.h;
+  const auto amount = [](std::optional<double> given, bool relative, float reference) {
+    if (!given) return 0.0f;
+    return relative && *given < kGeoUnset ? float(*given) * reference : ScriptLength(float(*given));
+  };
+  const float dw = amount(w, IsRelative(declared.w), client.w);
+  const float dh = amount(h, IsRelative(declared.h), client.h);
   const XYWH old = CurrentArea(object);
   const WH size = object->Size();
   object->SizeConfigure(size.w + dw, size.h + dh, true);
@@ -296,6 +293,7 @@ unsigned long SetColor(NamedObject* self, NativeArguments* args, TaggedValue&, O
   RGBA rgba{};
   std::memcpy(&rgba, &color->value.u, sizeof rgba);
   object->SetFillColor(rgba, BoolArg(args, "change_alpha", true));
+  RedrawOrMark(object, UpdateArg(args));
   return 0;
 }
 
@@ -310,7 +308,9 @@ unsigned long SetRGBAIntensity(NamedObject* self, NativeArguments* args, TaggedV
     rgba[i] = given ? float(*given) : 1.0f;
     any = any || given.has_value();
   }
-  if (any) object->SetRGBAIntensity(rgba);
+  if (!any) return 0;
+  object->SetRGBAIntensity(rgba);
+  RedrawOrMark(object, UpdateArg(args));
   return 0;
 }
 
@@ -322,6 +322,7 @@ unsigned long SetTransparency(NamedObject* self, NativeArguments* args, TaggedVa
   const float alpha = *trans >= 1 ? 0.0f : std::min(1.0f, float(1 - *trans));
   float rgba[4] = {now.red / 255.0f, now.green / 255.0f, now.blue / 255.0f, alpha};
   object->SetRGBAIntensity(rgba);
+  RedrawOrMark(object, UpdateArg(args));
   return 0;
 }
 

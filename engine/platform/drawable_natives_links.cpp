@@ -318,7 +318,9 @@ unsigned long HitChild(NamedObject* self, NativeArguments* args, TaggedValue& re
   if (!object || !x || !y || (object->ObjTag() & kTag3DObject)) return 0;
   NamedDrawingObject* holder = object->GetViewHolder();
   unsigned long code = 0;
-  SetTypedObject(result, holder ? holder->CatchChild(float(*x), float(*y), code, 0, nullptr) : nullptr, "Object");
+  NamedDrawingObject* caught =
+      holder ? holder->CatchChild(ScriptLength(float(*x)), ScriptLength(float(*y)), code, 0, nullptr) : nullptr;
+  SetTypedObject(result, caught, "Object");
   return 0;
 }
 

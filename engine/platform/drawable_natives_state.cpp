@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/memory.h"
+#include "engine/geometry/geo_scalar.h"
 #include "engine/platform/drawable_natives.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/platform_context.h"
@@ -12,6 +13,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/object_value.h"
+#include "engine/script/types/type_numeric.h"
 
 namespace drawable_natives {
 
@@ -55,6 +57,10 @@ std::optional<double> NumberOf(const TaggedValue& value) {
       return value.value.w;
     case kValueByte:
       return value.value.b;
+    case kValueTypeDefined:
+      // Times, dates and the other one-integer types read themselves.
+      if (dynamic_cast<const TypeIntWord*>(value.Type())) return value.value.i;
+      return std::nullopt;
     default:
       return std::nullopt;
   }
@@ -65,6 +71,12 @@ std::optional<double> NumberOf(const TaggedValue& value) {
 std::optional<double> NumberArg(NativeArguments* args, const char* name) {
   TaggedValue* value = ValueArg(args, name);
   return value && value->tag ? NumberOf(*value) : std::nullopt;
+}
+
+float ScriptLength(float v) {
+  if (v >= kGeoPixelBandStart && v < kGeoRelativeStart)
+    return (v - kGeoPixelZero) * (g_platformContext ? g_platformContext->displayMetrics.unit : 0.0f);
+  return v >= kGeoUnset ? 0.0f : v;
 }
 
 std::optional<XY> PairArg(NativeArguments* args, const char* name) {
@@ -293,8 +305,10 @@ unsigned long HitAt(NamedObject* self, NativeArguments* args, TaggedValue& resul
   if (!object || !x || !y) return 0;
   unsigned long code = 0;
   NamedDrawingObject* child = nullptr;
-  XY local{0, 0};
-  object->CheckHitState(float(*x), float(*y), code, child, &local, true);
+  // Not yet computed: the object maps the point into its own frame. The
+  // box is tested bounds included, as a click's hit test does.
+  XY local{kUnsetValue, kUnsetValue};
+  object->CheckHitState(ScriptLength(float(*x)), ScriptLength(float(*y)), code, child, &local, true);
   SetBool(result, code != 0);
   return 0;
 }

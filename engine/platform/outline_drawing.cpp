@@ -106,12 +106,15 @@ class ScratchUse {
   PenScratch& scratch_;
 };
 
-// The device's picture and its OpenGL context for the time of one pen.
+// The device's picture and the OpenGL context that draws on it for the
+// time of one pen. A 2D device makes that context at its first pen (a
+// window's connection uses its back buffer's).
 class DeviceGL {
  public:
-  explicit DeviceGL(DrawDeviceInterface& device) : device_(device) {
+  explicit DeviceGL(DrawDeviceInterface& device) {
     os::Canvas* canvas = device.GetDrawDevice();
-    if (!canvas || !device.Is3DAvailable() || !device.GLContext() || !device.GLContext()->Context()) return;
+    DrawDeviceInterface* gl = canvas ? device.PictureGLDevice() : nullptr;
+    if (!gl || !gl->GLContext() || !gl->GLContext()->Context()) return;
     const os::IRect bounds = canvas->Target().Bounds();
     area_.bufferHeight = bounds.Height();
     area_.viewport = bounds;
@@ -121,23 +124,22 @@ class DeviceGL {
     }
     if (area_.viewport.IsEmpty()) return;
     // What the canvas drew since OpenGL last had the picture goes up first.
-    device.GLContext()->Context()->MarkCpuDirty(area_.viewport);
-    device.BeginDraw3D();
-    ready_ = true;
+    gl->GLContext()->Context()->MarkCpuDirty(area_.viewport);
+    gl->BeginDraw3D();
+    gl_ = gl;
   }
   ~DeviceGL() {
-    if (ready_) device_.EndDraw3D();
+    if (gl_) gl_->EndDraw3D();
   }
   DeviceGL(const DeviceGL&) = delete;
   DeviceGL& operator=(const DeviceGL&) = delete;
 
-  bool Ready() const { return ready_; }
+  bool Ready() const { return gl_ != nullptr; }
   const V3dPenArea& Area() const { return area_; }
 
  private:
-  DrawDeviceInterface& device_;
+  DrawDeviceInterface* gl_ = nullptr;
   V3dPenArea area_{};
-  bool ready_ = false;
 };
 
 void TracePath(DrawDeviceInterface& device, float x, float y, const GeoStream* points, int dimension, WH scale) {

@@ -19,13 +19,17 @@ using namespace drawable_natives;
 
 Outline* AsOutline(NamedObject* self) { return dynamic_cast<Outline*>(self); }
 
-// A stream value of `n` evenly spaced points of `components` floats each,
-// or none when "n" is missing or the outline has no length.
+// A stream value of `n` evenly spaced points of `components` floats each:
+// no value when "n" is missing, null when there are no points to give (n
+// below 1 or above the sample limit, or an outline without length).
 void SetEvenPoints(NamedObject* self, NativeArguments* args, TaggedValue& result, int components, int elementSlot,
                    int streamSlot) {
   Outline* outline = AsOutline(self);
   const std::optional<double> n = NumberArg(args, "n");
-  if (!outline || !n || *n < 1 || *n > double(kMaxCurveSamples)) return;
+  if (!outline || !n) return;
+  result.Clearance();
+  result = TaggedValue(KernelTag(streamSlot), ZeroValue());
+  if (*n < 1 || *n > double(kMaxCurveSamples)) return;
   const std::vector<XYZ> points = outline->GetEvenPoints(int(*n));
   if (points.empty()) return;
   void* block = NewStreamBlock(KernelType(elementSlot), false, uint32_t(points.size()));

@@ -252,7 +252,7 @@ void VGraph::SetLineColor(RGBA colour, bool whole) {
   for (VObject* child : VectorChildren()) child->SetLineColor(colour, whole);
 }
 
-void VGraph::SetFillColor(RGBA colour, bool whole) {
+void VGraph::SetFillColor(const RGBA& colour, bool whole) {
   for (VObject* child : VectorChildren()) child->SetFillColor(colour, whole);
 }
 

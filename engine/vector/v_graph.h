@@ -66,7 +66,7 @@ class VGraph : public NamedDrawingObject {
   RGBA GetRGBAIntensity() override;
   void SetRGBAIntensity(float* rgba) override;
   virtual void SetLineColor(RGBA colour, bool whole);
-  virtual void SetFillColor(RGBA colour, bool whole);
+  void SetFillColor(const RGBA& colour, bool whole) override;
   virtual void SetSoftEdge(int edge);
   bool Need3DDrawDevice() override;
   // Offered to every vector child; true when one took it.

@@ -406,7 +406,7 @@ void VObject::SetLineColor(RGBA colour, bool whole) {
   for (VObject* child : VectorChildren()) child->SetLineColor(colour, whole);
 }
 
-void VObject::SetFillColor(RGBA colour, bool whole) {
+void VObject::SetFillColor(const RGBA& colour, bool whole) {
   for (VObject* child : VectorChildren()) child->SetFillColor(colour, whole);
 }
 

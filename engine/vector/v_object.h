@@ -110,7 +110,7 @@ class VObject : public NamedDrawingObject {
   RGBA GetRGBAIntensity() override;
   void SetRGBAIntensity(float* rgba) override;
   virtual void SetLineColor(RGBA colour, bool whole);
-  virtual void SetFillColor(RGBA colour, bool whole);
+  void SetFillColor(const RGBA& colour, bool whole) override;
 
   // ---- Picking: x, y in normalized coordinates, size the graph size.
   virtual float HitTest(float x, float y, unsigned long& code, Outline*& hit, WH& size);

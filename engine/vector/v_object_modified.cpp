@@ -408,7 +408,7 @@ void VObjectModified::SetRGBAIntensity(float* rgba) {
     if (from) from->SetRGBAIntensity(rgba);
 }
 
-void VObjectModified::SetFillColor(RGBA colour, bool whole) {
+void VObjectModified::SetFillColor(const RGBA& colour, bool whole) {
   if (result) result->SetFillColor(colour, whole);
   for (VObject* from : Sources())
     if (from) from->SetFillColor(colour, whole);

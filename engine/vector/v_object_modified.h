@@ -58,7 +58,7 @@ class VObjectModified : public VObject {
   RGBA GetRGBA() override;
   RGBA GetRGBAIntensity() override;
   void SetRGBAIntensity(float* rgba) override;
-  void SetFillColor(RGBA colour, bool whole) override;
+  void SetFillColor(const RGBA& colour, bool whole) override;
   void SetLineColor(RGBA colour, bool whole) override;
   void SetSoftEdge(int edge) override;
   void RemoveFill() override;

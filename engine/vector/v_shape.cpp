@@ -405,10 +405,9 @@ void VShape::SetLineColor(RGBA colour, bool whole) {
   pen.penColor = colour;
 }
 
-void VShape::SetFillColor(RGBA colour, bool whole) {
-  if (!whole) colour.alpha = pen.fillColor.alpha;
-  pen.fillColor = colour;
-  if (fill) fill->SetFillColor(colour, whole);
+void VShape::SetFillColor(const RGBA& colour, bool whole) {
+  pen.fillColor = RGBA{colour.red, colour.green, colour.blue, whole ? colour.alpha : pen.fillColor.alpha};
+  if (fill) fill->SetFillColor(pen.fillColor, whole);
 }
 
 // ---- Geometry ---------------------------------------------------------------------------------

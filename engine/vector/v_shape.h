@@ -78,7 +78,7 @@ class VShape : public VObject {
   RGBA GetRGBAIntensity() override { return intensity; }
   void SetRGBAIntensity(float* rgba) override;
   void SetLineColor(RGBA colour, bool whole) override;
-  void SetFillColor(RGBA colour, bool whole) override;
+  void SetFillColor(const RGBA& colour, bool whole) override;
 
   // ---- Geometry
   XYWH BoundRect(int mode) override;

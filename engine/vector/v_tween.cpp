@@ -194,7 +194,7 @@ void VTween::SetRGBAIntensity(float* rgba) {
     if (shape) shape->SetRGBAIntensity(rgba);
 }
 
-void VTween::SetFillColor(RGBA colour, bool whole) {
+void VTween::SetFillColor(const RGBA& colour, bool whole) {
   for (VShape* shape : {start_shape, end_shape})
     if (shape) shape->SetFillColor(colour, whole);
 }

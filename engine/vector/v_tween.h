@@ -50,7 +50,7 @@ class VTween : public VObject {
   RGBA GetRGBA() override;
   RGBA GetRGBAIntensity() override;
   void SetRGBAIntensity(float* rgba) override;
-  void SetFillColor(RGBA colour, bool whole) override;
+  void SetFillColor(const RGBA& colour, bool whole) override;
   void SetLineColor(RGBA colour, bool whole) override;
   void SetSoftEdge(int edge) override;
   void RemoveFill() override;

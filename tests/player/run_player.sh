@@ -1814,6 +1814,56 @@ case "$case" in
     fi
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     ;;
+  vector_pens)
+    # Every pen road draws its line: the path pen, the dashes and gaps of
+    # the dashed pen, the antialiased pen with its half-covered end, the
+    # half-transparent thin pen, the 12 rows of the half-transparent thick
+    # stroke and the calligraphic pen. The orange bar has left its start
+    # for its end, and it had not arrived there yet when the quicker
+    # animation stopped: its steps keep their 400 ms.
+    points="40 10 13 30 21 30 29 30 100 50 10 50 100 70 40 105 40 116 40 104 40 117 150 90 87 130 207 130"
+    expected="255 255 255 255 255 0 0 0 0 255 255 0 255 0 0 128 0 0 0 0 128 0 128 0 0 128 0 0 0 0 0 0 0 "
+    expected="$expected""255 0 255 0 0 0 255 128 0 "
+    if [ "$mode" = x11 ]; then
+      start_player vector_pens.yobj
+      wait_colour pens 207 130 "255 128 0" >/dev/null
+      seen=$(shown pens $points | tail -n +2 | tr '\n' ' ')
+      for _ in $(seq 100); do [ -f "$out/pens.txt" ] && break; sleep 0.1; done
+    else
+      cp "$fixtures/vector_pens.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=5000 run 124 "$out/vector_pens.yobj"
+      seen=$(shot_colours "$out/pens.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    expect_written "$out/pens.txt" "early:Bool=False"
+    expect_written "$out/pens.txt" "arrived:Bool=True"
+    ;;
+  vector_colours)
+    # The colour methods reach vector shapes: the left square shows its new
+    # red once its graph is redrawn, the middle one its blue and the right
+    # one its half transparency at once.
+    points="40 30 90 30 148 30"
+    expected="220 30 30 30 60 230 100 100 100 "
+    if [ "$mode" = x11 ]; then
+      start_player vector_colours.yobj
+      wait_colour colours 90 30 "30 60 230" >/dev/null
+      seen=$(shown colours $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/vector_colours.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/vector_colours.yobj"
+      seen=$(shot_colours "$out/colours.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
+  vector_natives)
+    # Hits, moves and sizes in pixels or inches as the script wrote them;
+    # three points along the triangle, then null for none.
+    run 0 "$(own vector_natives.yobj)"
+    for line in hit_in_pixels:Bool=True hit_in_inches:Bool=True hit_beside:Bool=False child_found:Bool=True \
+      moved:Bool=True grown:Bool=True "three:XYScaleStream=((0.2,0.2)," "line:XYScaleStream=null;"; do
+      expect_written "$out/natives.txt" "$line"
+    done
+    ;;
   scale_curved_thumb)
     # The bent thumb's edges lie along the arch (its top, its left flank)
     # and not on the straight line between its feet.

@@ -148,6 +148,9 @@ class DrawDeviceInterface {
   // Makes the rendering context that the device put off until its first use
   // of 3D; true when it made one now.
   virtual bool MakeDeferredGLContext() { return false; }
+  // The device whose rendering context draws on this device's picture,
+  // made at the first need (the OpenGL roads of 2D pens); null without one.
+  virtual DrawDeviceInterface* PictureGLDevice() { return Is3DAvailable() ? this : nullptr; }
   virtual void BeginDraw2D() {}
   virtual void EndDraw2D() {}
   virtual void BeginDraw3D() {}

@@ -51,14 +51,16 @@ void WinDrawDevice::CreateDeviceBitmap(int width, int height) {
   bitmap_->Fill(os::Color32::FromRGB(255, 255, 255));
   ownCanvas_ = std::make_unique<os::Canvas>(*bitmap_);
   dc_ = ownCanvas_.get();
+  lender_ = nullptr;
   NoteDrawingChange();
 }
 
-void WinDrawDevice::BorrowCanvas(os::Canvas* canvas) {
+void WinDrawDevice::BorrowCanvas(os::Canvas* canvas, WinDrawDevice* lender) {
   RestoreInitialObjects();
   ownCanvas_.reset();
   bitmap_.reset();
   dc_ = canvas;
+  lender_ = lender;
   NoteDrawingChange();
 }
 
@@ -86,6 +88,7 @@ void WinDrawDevice::ReleaseDrawDevice(os::Window* /*window*/) {
   ownCanvas_.reset();
   bitmap_.reset();
   dc_ = nullptr;
+  lender_ = nullptr;
   mask_.reset();
   // The attached device is owned by this one alone: forgetting it would
   // lose it, so it goes.
@@ -103,6 +106,7 @@ void WinDrawDevice::ClearDrawDevice() {
   SetGLContext(GLContextRecordPtr(nullptr, nullptr));
   glContextDeferred_ = false;
   dc_ = nullptr;
+  lender_ = nullptr;
   ownCanvas_.reset();
   bitmap_.reset();
   mask_.reset();

@@ -39,8 +39,9 @@ class WinDrawDevice : public DrawDeviceInterface {
   // Gives the device a bitmap of its own of w x h pixels (white) and a
   // canvas on it; the previous bitmap goes.
   void CreateDeviceBitmap(int width, int height);
-  // Draws on a canvas that someone else owns (a window's back buffer).
-  void BorrowCanvas(os::Canvas* canvas);
+  // Draws on a canvas that someone else owns (a window's back buffer):
+  // `lender`'s, when given, whose rendering context then draws on it too.
+  void BorrowCanvas(os::Canvas* canvas, WinDrawDevice* lender = nullptr);
   // The bitmap of the device's own; null when it borrows a canvas.
   os::Surface* DeviceBitmap() { return bitmap_.get(); }
   uint32_t CurrentColor() const { return currentColor_; }
@@ -202,6 +203,9 @@ class WinDrawDevice : public DrawDeviceInterface {
   // the handles carry the wish along and releasing them drops it.
   void DeferGLContext() { glContextDeferred_ = true; }
   bool MakeDeferredGLContext() override;
+  // The lender's device for a borrowed canvas; a device with a bitmap of
+  // its own makes its rendering context on it when it has none.
+  DrawDeviceInterface* PictureGLDevice() override;
   // Gives the device a bitmap of width x height that keeps the picture it
   // had, and a rendering context on it; true when it has one.
   bool Enable3DDevice(int width, int height, os::Window* window) override;
@@ -294,6 +298,8 @@ class WinDrawDevice : public DrawDeviceInterface {
   void DrawStreamPixels(float x, float y, const GeoStream* stream, int step, float scaleX, float scaleY);
 
   os::Canvas* dc_ = nullptr;
+  // The device whose canvas dc_ is, when it was lent by one.
+  WinDrawDevice* lender_ = nullptr;
   std::unique_ptr<os::Surface> bitmap_;
   std::unique_ptr<os::Canvas> ownCanvas_;
   std::optional<os::Mask1> mask_;

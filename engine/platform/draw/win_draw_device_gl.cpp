@@ -53,6 +53,13 @@ bool WinDrawDevice::MakeDeferredGLContext() {
   return true;
 }
 
+DrawDeviceInterface* WinDrawDevice::PictureGLDevice() {
+  if (!dc_) return nullptr;
+  if (lender_) return lender_->GetDrawDevice() == dc_ ? lender_->PictureGLDevice() : nullptr;
+  if (!GLContext() && bitmap_) glContextDeferred_ = true;
+  return Is3DAvailable() ? this : nullptr;
+}
+
 bool WinDrawDevice::Enable3DDevice(int width, int height, os::Window* /*window*/) {
   if (!dc_) return false;
   if (GLContext()) return Is3DAvailable();
@@ -135,6 +142,7 @@ void WinDrawDevice::TakeHandles(WinDrawDevice& source) {
   ownCanvas_ = std::move(source.ownCanvas_);
   bitmap_ = std::move(source.bitmap_);
   dc_ = std::exchange(source.dc_, nullptr);
+  lender_ = std::exchange(source.lender_, nullptr);
   mask_ = std::exchange(source.mask_, std::nullopt);
   initialPen_ = std::exchange(source.initialPen_, std::nullopt);
   initialBrush_ = std::exchange(source.initialBrush_, std::nullopt);

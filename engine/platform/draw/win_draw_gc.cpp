@@ -197,7 +197,7 @@ void WinDrawGC::ConnectDrawDevice(os::Window* window, WinDrawDevice* other) {
   attachedWindow_ = window;
   // The other device lends its canvas; it keeps its bitmap, rendering
   // context and transforms.
-  device_->BorrowCanvas(other->GetDrawDevice());
+  device_->BorrowCanvas(other->GetDrawDevice(), other);
   device_->capabilityBits = other->capabilityBits;
   device_->quirkBits = other->quirkBits;
   device_->textureUnits = other->textureUnits;

@@ -109,7 +109,8 @@ class WinDrawGC : public DrawGC {
   // The application's back buffer: one device with a bitmap of the back
   // buffer's size (the screen's), shared by every double-buffered window,
   // with a rendering context on its bitmap when OpenGL is at hand, made at
-  // the first use of 3D (GetDrawDevice3D, Is3DAvailable). Made for
+  // the first use of 3D (GetDrawDevice3D, Is3DAvailable) or of a pen that
+  // OpenGL draws (PictureGLDevice of a connection to it). Made for
   // the first window that asks; a second call changes nothing. Without a
   // bitmap the device stays, without one.
   WinDrawDevice* CreateBackBuffer(os::Window* window, unsigned long style);
