@@ -37,6 +37,7 @@ case "$case" in
     WYM_DIALOG_ANSWER=0 run 1 "$(own nests_too_deeply.yobj)"
     expect_text "Script calls nested too deeply"
     expect_text "Run-time Script Exception Report"
+    expect_text '(in "Deep"): calls nested more than 1000 deep'
     [ -f note.txt ] || fail "the run did not go on after the report"
     ;;
   error_repeated_in_a_loop)
@@ -183,7 +184,8 @@ case "$case" in
     # The application file holds one declaration: a class before the
     # application's object fails the load at the object, at once.
     run 1 "$fixtures/class_before_object.yobj"
-    expect_text "error at (8,6): Syntax \"object\" after the file's declaration"
+    expect_text "error at (8,6): Syntax"
+    expect_text "hint: \"object\" after the file's declaration"
     ;;
   hello_ticks)
     # The sample's schedule ticks every second, each tick written to

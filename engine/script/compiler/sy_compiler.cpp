@@ -107,6 +107,12 @@ void SYCompiler::ErrorWithQuotedName(const char* key, const char* name) {
   HintForName(key, name, before);
 }
 
+void SYCompiler::ErrorWithHint(const char* key, const std::string& hint) {
+  const int before = lexer.Errors() ? lexer.Errors()->Total() : 0;
+  Error(key);
+  if (lexer.Errors() && lexer.Errors()->Total() != before) lexer.Errors()->LastEntry()->hint = hint;
+}
+
 void SYCompiler::HintForName(const char* key, const char* name, int entriesBefore) {
   ErrorList* errors = lexer.Errors();
   if (!errors || errors->Total() == entriesBefore || !name || std::strcmp(key, "NameNotDefined") != 0) return;
