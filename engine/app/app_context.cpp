@@ -188,7 +188,7 @@ void AppContext::ReportException(NamedObject* object) {
   if (ReportAnsweredUnattended(nullptr) && !MakeUnattendedReport(text)) return;
   exceptionReportOpen_ = true;
   LogException(text);
-  const ReportAction action = ShowReportPage(ExceptionReportPage(object != nullptr), nullptr);
+  const ReportAction action = ShowReportPage(ExceptionReportPage(object != nullptr, ExceptionCause(text)), nullptr);
   exceptionReportOpen_ = false;
   if (action == kReportQuitNow || action == kReportCloseQuit) {
     QuitAfterReport();
@@ -203,7 +203,7 @@ void AppContext::DynamicReportError(const char* path, NamedObject* object) {
   if (!lines) return;
   auto* drawable = dynamic_cast<NamedDrawingObject*>(object);
   auto* owner = dynamic_cast<DrawingComposite*>(drawable ? drawable->GetViewHolder() : nullptr);
-  const ReportPage page = ScriptErrorReportPage(SystemPath(), *lines, true, appMode != 2);
+  const ReportPage page = ScriptErrorReportPage(SystemPath(), WithHints(*lines), true, appMode != 2);
   runTimeErrorReported = true;
   const ReportAction action = ShowReportPage(page, owner ? owner : dynamic_cast<DrawingComposite*>(appModel));
   if (action == kReportQuitNow || action == kReportCloseQuit) QuitAfterReport();
@@ -219,7 +219,8 @@ void AppContext::ReportError(const char* path, NamedObject* window) {
   ClearScripts();
   auto* composite = dynamic_cast<DrawingComposite*>(window);
   if (composite) composite->win_style = static_cast<unsigned long>(kWinStyleHasThickBorder) | kCompositeStyleCenter;
-  const ReportAction action = ShowReportPage(ScriptErrorReportPage(SystemPath(), *lines, false, true), composite);
+  const ReportAction action =
+      ShowReportPage(ScriptErrorReportPage(SystemPath(), WithHints(*lines), false, true), composite);
   if (action == kReportQuitNow) QuitAfterReport();
 }
 

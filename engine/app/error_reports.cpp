@@ -55,12 +55,13 @@ ReportPage ScriptErrorReportPage(const char* systemPath, const std::vector<std::
   return page;
 }
 
-ReportPage ExceptionReportPage(bool withObject) {
+ReportPage ExceptionReportPage(bool withObject, const std::string& cause) {
   ReportPage page;
   page.caption = "Run-time Script Exception Report";
   std::string text;
   for (const char* run : kExceptionText) text += run;
   page.lines = {"WYM Exception Report", text};
+  if (!cause.empty()) page.lines.push_back(cause);
   page.buttons = {{"ignore", kReportCloseIgnore}, {"ignoreall", kReportCloseIgnoreForever}};
   if (!withObject) page.buttons.push_back({"quit", kReportQuitNow});
   return page;

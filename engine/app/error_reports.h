@@ -48,5 +48,6 @@ bool ReportAnsweredUnattended(DrawingComposite* owner);
 ReportPage ScriptErrorReportPage(const char* systemPath, const std::vector<std::string>& lines, bool runTime,
                                  bool quitEnabled);
 // The report of an unhandled exception: "ignore" and "ignoreall", and
-// "quit" when no object is named.
-ReportPage ExceptionReportPage(bool withObject);
+// "quit" when no object is named; the cause (where and why), when known, on
+// a line of its own.
+ReportPage ExceptionReportPage(bool withObject, const std::string& cause = {});

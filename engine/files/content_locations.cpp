@@ -86,7 +86,8 @@ bool ResolveContentPath(NamedObject* object, std::string& out, const char* path,
   if (path[0] == '@') return ResolveLanguagePath(object, out, path + 1, base);
   if (std::strchr(path, ':') || (IsContentSeparator(path[0]) && IsContentSeparator(path[1])))
     return ResolveAbsolutePath(object, out, path);
-  if (Exists(path)) {
+  // An absolute path names its place whether or not something is there.
+  if (path[0] == '/' || Exists(path)) {
     out = path;
     return true;
   }

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/text_utils.h"
@@ -46,7 +48,9 @@ std::string Counted(int count, const char* noun) {
   return std::to_string(count) + " " + noun + "s";
 }
 
-std::string LogEntry(Lexica& lexer, const std::string& name) {
+// The log entry of a source, and the hints of its lines by the line a
+// report shows (without the leading tab and the line feed).
+std::string LogEntry(Lexica& lexer, const std::string& name, std::map<std::string, std::string>& hints) {
   ErrorList& list = *lexer.Errors();
   std::string entry = lexer.IsFileSource() ? "In File \"" : "In Script \"";
   entry += name + "\": ";
@@ -60,6 +64,7 @@ std::string LogEntry(Lexica& lexer, const std::string& name) {
   do {
     node->WriteErrorMessage(line);
     entry += line;
+    if (!node->hint.empty() && line.size() > 2) hints[line.substr(1, line.size() - 2)] = node->hint;
     node = node->Next();
   } while (node != head);
   return entry + "\n\n\n";
@@ -134,6 +139,14 @@ std::string ScriptContext::ExceptionReportText(NamedObject* object) {
   return text;
 }
 
+std::string ScriptContext::ExceptionCause(const std::string& text) {
+  const std::string_view fixed = kExceptionText;
+  if (text.compare(0, fixed.size(), fixed) != 0) return {};
+  std::string cause = text.substr(fixed.size());
+  while (!cause.empty() && cause.front() == ' ') cause.erase(0, 1);
+  return cause;
+}
+
 void ScriptContext::LogException(const std::string& text) {
   std::lock_guard<std::mutex> lock(errorLogMutex);
   AppendErrorLogLine("Run-time Script Exception Report: " + text + "\n");
@@ -163,12 +176,23 @@ void ScriptContext::CloseUnattendedReports() {
   AppendErrorLogLine(line);
 }
 
+std::vector<std::string> ScriptContext::WithHints(const std::vector<std::string>& lines) {
+  std::lock_guard<std::mutex> lock(errorLogMutex);
+  std::vector<std::string> shown;
+  for (const std::string& line : lines) {
+    shown.push_back(line);
+    auto hint = errorHints_.find(line);
+    if (hint != errorHints_.end()) shown.push_back("hint: " + hint->second);
+  }
+  return shown;
+}
+
 void ScriptContext::DynamicReportError(const char* path, NamedObject*) {
   const std::optional<std::vector<std::string>> lines = ReadReportLines(path);
   if (!lines) return;
   const char* root = SystemPath();
   std::string shown;
-  for (const std::string& line : *lines) shown += line + "\n";
+  for (const std::string& line : WithHints(*lines)) shown += line + "\n";
   std::fprintf(stderr,
                "Run-Time Script Error Report: Script errors detected\nErrors are recorded in %s/work/error.log\n%s",
                root ? root : "", shown.c_str());
@@ -190,7 +214,7 @@ void ScriptContext::LogErrors(Lexica* lexer) {
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
   emptiedErrorLogRoot_.clear();
-  AppendFile(ErrorLogPath(root), LogEntry(*lexer, name));
+  AppendFile(ErrorLogPath(root), LogEntry(*lexer, name, errorHints_));
 }
 
 void ScriptContext::LogRefusal(const std::string& what) {
@@ -226,6 +250,7 @@ void ScriptContext::ClearErrorLog() {
     const std::string log = ErrorLogPath(root);
     EmptyFile(log);
     for (const std::string& line : refusalLines_) AppendFile(log, line);
+    errorHints_.clear();
   }
   loggedErrorSources.clear();
 }
@@ -247,4 +272,5 @@ void ScriptContext::LoadErrorResources() {
   std::filesystem::create_directories(WorkFolder(root), ignored);
   emptiedErrorLogRoot_.clear();
   EmptyFile(ErrorLogPath(root));
+  errorHints_.clear();
 }

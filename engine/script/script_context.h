@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -111,6 +112,9 @@ class ScriptContext : public CoreContext {
   // The report of an unhandled failure in `object`: it names the object and
   // the fault noted last (then forgotten).
   std::string ExceptionReportText(NamedObject* object);
+  // What such a report text says beyond the fixed text: where and why,
+  // empty when it says neither.
+  static std::string ExceptionCause(const std::string& text);
   // Appends that report to the error log.
   void LogException(const std::string& text);
   // A report that no one answers (the engine runs unattended) is made
@@ -125,6 +129,9 @@ class ScriptContext : public CoreContext {
   // Shows the run-time error report of the error log `path` (script text
   // compiled while the application runs) for `object`: standard error.
   virtual void DynamicReportError(const char* path, NamedObject* object);
+  // The lines of a report with the hint of each logged entry that has one
+  // ("hint: ...") on the line after it. Hints are never written to the log.
+  std::vector<std::string> WithHints(const std::vector<std::string>& lines);
   // A bare script name that the compiler's or the running code's scopes do
   // not know: the global name table, the class library, the members of the
   // standard library object, then the open dictionaries. Fills `result`;
@@ -280,6 +287,8 @@ class ScriptContext : public CoreContext {
   // Serialises the log: workers that load content compile too.
   std::mutex errorLogMutex;
   std::set<std::string> loggedErrorSources;
+  // The hints of the logged entries, by the line a report shows of each.
+  std::map<std::string, std::string> errorHints_;
   // The run's refusals, written again whenever the log is emptied; the
   // first kKeptRefusalLines are kept.
   static constexpr size_t kKeptRefusalLines = 64;

@@ -37,6 +37,7 @@ case "$case" in
     WYM_DIALOG_ANSWER=0 run 1 "$(own nests_too_deeply.yobj)"
     expect_text "Script calls nested too deeply"
     expect_text "Run-time Script Exception Report"
+    expect_text '(in "Deep"): calls nested more than 1000 deep'
     [ -f note.txt ] || fail "the run did not go on after the report"
     ;;
   error_repeated_in_a_loop)
@@ -140,11 +141,51 @@ case "$case" in
     # After the report, the message of a failed load.
     expect_text "The specified file \"$fixtures/compile_error.yobj\" is not found or it is not a ScriptY file."
     ;;
+  log_entries)
+    # Keys without a definition are logged as the key alone: no number text
+    # after it, no hint in parentheses.
+    run 1 "$fixtures/log_entries.yobj"
+    log="$out/work/work/error.log"
+    head -n 3 "$log" | diff -u - <(printf 'In File "%s": 2 errors\n\terror at (6,17): NumTooBig\n\terror at (7,23): NumBaseErr\n' \
+      "$fixtures/log_entries.yobj") || fail "the error log differs"
+    ;;
+  error_hints)
+    # A hint follows its entry on standard error only where it fits the
+    # case; the log never holds one.
+    log="$out/work/work/error.log"
+    run 1 "$fixtures/window_width.yobj"
+    expect_text "hint: a window's size is win_width and win_height"
+    ! grep -qF "hint" "$log" || fail "the log holds a hint: $(cat "$log")"
+    run 1 "$fixtures/keyword_name.yobj"
+    expect_text 'hint: "at" is a keyword: it cannot name a member, a local or an object'
+    ! grep -qF "win_width" "$out/stderr.txt" || fail "a window's hint for a keyword"
+    run 1 "$fixtures/plain_typo.yobj"
+    expect_text "NameNotDefined"
+    ! grep -qF "hint:" "$out/stderr.txt" || fail "a hint that does not fit: $(grep -F "hint:" "$out/stderr.txt")"
+    ;;
+  named_call_left_out)
+    # A named call that leaves out a parameter without a default is never
+    # silent: the report names the method and the parameter.
+    run 1 "$fixtures/named_call_left_out.yobj"
+    expect_text "Run-time Script Exception Report"
+    expect_text 'MoveTo: parameter "update" has no default and is not named'
+    ;;
+  set_text_named)
+    # SetText named without refresh_old_content, which has a default.
+    run 0 "$(own set_text_named.yobj)"
+    expect_written typed.txt 'typed:String="named";'
+    ;;
+  missing_absolute_folder)
+    # An absolute folder is used as it is, not joined to the application's.
+    run 0 "$fixtures/missing_absolute_folder.yobj"
+    expect_text 'Folder "/wym_no_such_folder/nothere" cannot be read'
+    ;;
   class_before_object)
     # The application file holds one declaration: a class before the
     # application's object fails the load at the object, at once.
     run 1 "$fixtures/class_before_object.yobj"
-    expect_text "error at (8,6): Syntax \"object\" after the file's declaration"
+    expect_text "error at (8,6): Syntax"
+    expect_text "hint: \"object\" after the file's declaration"
     ;;
   hello_ticks)
     # The sample's schedule ticks every second, each tick written to

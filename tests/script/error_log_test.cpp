@@ -260,7 +260,7 @@ TEST_F(ErrorLogTest, ConcurrentWritersNeverInterleaveEntries) {
                          "): HexNumErr1\n"
                          "\terror at (1," +
                          std::to_string(name.size() + 8) +
-                         "): NumTooBig 019\n"
+                         "): NumTooBig\n"
                          "\terror at (1," +
                          std::to_string(name.size() + 11) + "): HexNumErr1\n\n\n\n");
     at = end + 4;

@@ -21,30 +21,6 @@ ErrorNode::~ErrorNode() { MemFree(extra); }
 
 namespace {
 
-struct Hint {
-  const char* key;
-  const char* text;
-};
-
-// The keys an author meets most, with what is wrong and the usual fix.
-constexpr Hint kAuthorHints[] = {
-    {"NameNotDefined",
-     "no member, object, method, class or built-in of this name is seen here; a window's size is "
-     "win_width/win_height"},
-    {"TypeMismatch", "the value's type does not fit here; a colour argument is MakeColor(r, g, b, a)"},
-    {"SColonExpected", "a ';' is missing"},
-    {"Syntax", "not a declaration or statement; a member of the class is given a value as 'name : Type = value;'"},
-    {"ClassExpected", "no such class: a class lives in its own <Class>.ycls file beside the application"},
-    {"ExpressionExpected", "a value is wanted here; a length with a unit goes into a variable first"},
-    {"NameExpressionExpected", "a name or value is wanted here"},
-    {"NameOperatorExpected", "an operator or ';' is wanted after this name"},
-    {"MemberNameExpected", "a member or method name is wanted after '.'"},
-    {"RParentExpected", "a ')' is missing"},
-    {"LParentExpected", "a '(' is missing"},
-    {"RConBrExpected", "a '}' is missing"},
-    {"ForHeadDeclaration", "a 'for' head holds only expressions; declare the variable before the loop"},
-};
-
 std::string Position(const char* kind, int line, int column) {
   if (line < 0) return std::string("\t") + kind + ": ";
   return std::string("\t") + kind + " at (" + std::to_string(line) + "," + std::to_string(column) + "): ";
@@ -52,19 +28,9 @@ std::string Position(const char* kind, int line, int column) {
 
 }  // namespace
 
-const char* AuthorHint(const char* key) {
-  if (!key) return nullptr;
-  for (const Hint& hint : kAuthorHints)
-    if (std::strcmp(hint.key, key) == 0) return hint.text;
-  return nullptr;
-}
-
 void ErrorNode::WriteErrorMessage(std::string& out) {
   if (!type) {
-    out = Position("error", line, column) + (extra ? extra : "unknown error");
-    if (!detail.empty()) out += " " + detail;
-    if (const char* hint = AuthorHint(extra)) out += std::string(" (") + hint + ")";
-    out += "\n";
+    out = Position("error", line, column) + (extra ? extra : "unknown error") + "\n";
     return;
   }
   if (type->IsWarning()) {

@@ -50,9 +50,12 @@ class ErrorNode : public RingNode {
   // With a definition: optional text spliced into the message. Without one:
   // the message itself (a copy of the key). Owned either way.
   char* extra = nullptr;
-  // Without a definition: what the entry is about (the name not found),
-  // written after the key.
+  // Without a definition: what the entry is about (the name not found).
+  // Not written to the log: it lets the compiler choose a hint.
   std::string detail;
+  // What the author most likely needs here; shown on standard error after
+  // the entry, never written to the log. Empty when no hint fits the case.
+  std::string hint;
 };
 
 class ErrorList {
@@ -67,9 +70,8 @@ class ErrorList {
   void Error(ErrorTypeNode* type, int line, int column);
   // The extra text is a MemAlloc string whose ownership passes to the entry.
   void Error(ErrorTypeNode* type, int line, int column, char* extra);
-  // An entry without definition whose message is the key, then the
-  // detail when there is one, then the key's one-line hint for authors
-  // when it has one (AuthorHint).
+  // An entry without definition whose message is the key; the detail
+  // (what the entry is about) is kept beside it.
   void Error(const char* key, int line, int column, const char* detail = nullptr);
   void ClearError();
 
@@ -81,6 +83,7 @@ class ErrorList {
   bool NoError() { return !ErrorGot(); }
 
   ErrorNode* Entries() const { return entries; }
+  ErrorNode* LastEntry() const { return entries ? static_cast<ErrorNode*>(entries->prev) : nullptr; }
   int Total() const { return total; }
   int Errors() const { return errors; }
   int Warnings() const { return warnings; }
@@ -97,9 +100,6 @@ class ErrorList {
   int depth = 0;  // open levels; exceeds savedIndex when the stack is full
 };
 
-// The engine's one-line hint for a compile error key that authors often
-// meet (what is wrong and the usual fix); null for other keys.
-const char* AuthorHint(const char* key);
 // The definition of a key; null without a table or a definition.
 ErrorTypeNode* FindErrorType(const char* key);
 // Reads an error-definition file into the context's table: lines of a key,

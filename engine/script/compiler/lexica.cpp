@@ -521,6 +521,19 @@ unsigned long Lexica::check_tempkey(unsigned long symbol) {
 
 // ---- Errors ----------------------------------------------------------------------------
 
+namespace {
+
+// Keywords that read like ordinary names; an error at one of them most
+// often means it was meant as a name.
+bool IsKeywordAuthorsTakeForAName(unsigned long symbol, const char* text) {
+  if (!text || symbol < kSymClass || symbol >= kSymTempKey) return false;
+  for (const char* keyword : {"auto", "sub", "at", "root", "all"})
+    if (std::strcmp(text, keyword) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
 void Lexica::ErrorRegister(const char* key) { ErrorRegister(key, nullptr); }
 
 void Lexica::ErrorRegister(const char* key, char* extra) {
@@ -535,6 +548,9 @@ void Lexica::ErrorRegister(const char* key, char* extra) {
     state.errors->Error(key, state.element.line, state.element.column, extra);
     MemFree(extra);
   }
+  if (IsKeywordAuthorsTakeForAName(state.element.symbol, state.element.text))
+    state.errors->LastEntry()->hint =
+        std::string("\"") + state.element.text + "\" is a keyword: it cannot name a member, a local or an object";
 }
 
 void Lexica::ErrorRegisterAt(const char* key, int line, int column) {

@@ -94,11 +94,32 @@ void SYCompiler::Error(const char* key, char* extra) {
   lexer.ErrorRegister(key, extra);
 }
 
-void SYCompiler::ErrorWithName(const char* key, const char* name) { Error(key, NewString(name ? name : "")); }
+void SYCompiler::ErrorWithName(const char* key, const char* name) {
+  const int before = lexer.Errors() ? lexer.Errors()->Total() : 0;
+  Error(key, NewString(name ? name : ""));
+  HintForName(key, name, before);
+}
 
 void SYCompiler::ErrorWithQuotedName(const char* key, const char* name) {
+  const int before = lexer.Errors() ? lexer.Errors()->Total() : 0;
   const std::string quoted = std::string("\"") + (name ? name : "") + "\"";
   Error(key, NewString(quoted.c_str()));
+  HintForName(key, name, before);
+}
+
+void SYCompiler::ErrorWithHint(const char* key, const std::string& hint) {
+  const int before = lexer.Errors() ? lexer.Errors()->Total() : 0;
+  Error(key);
+  if (lexer.Errors() && lexer.Errors()->Total() != before) lexer.Errors()->LastEntry()->hint = hint;
+}
+
+void SYCompiler::HintForName(const char* key, const char* name, int entriesBefore) {
+  ErrorList* errors = lexer.Errors();
+  if (!errors || errors->Total() == entriesBefore || !name || std::strcmp(key, "NameNotDefined") != 0) return;
+  if (std::strcmp(name, "width") != 0 && std::strcmp(name, "height") != 0) return;
+  SearchResult window;
+  if (currentScope) currentScope->SearchScope("win_width", currentOwner, window, 1);
+  if (window.Found()) errors->LastEntry()->hint = "a window's size is win_width and win_height";
 }
 
 // ---- Scopes and owners --------------------------------------------------------------------

@@ -123,6 +123,11 @@ class SYCompiler {
   // The key with a heap copy of a name, or with the name in double quotes.
   void ErrorWithName(const char* key, const char* name);
   void ErrorWithQuotedName(const char* key, const char* name);
+  // The key with a hint for the author, shown after the entry on standard
+  // error and never written to the log.
+  void ErrorWithHint(const char* key, const std::string& hint);
+  // Gives the error just registered the hint that fits the name it is about.
+  void HintForName(const char* key, const char* name, int entriesBefore);
   Lexica& Lexer() { return lexer; }
   // The preload worker the text is loaded on; null on the main thread.
   // Objects that find files as they are compiled search with it.

@@ -1,12 +1,15 @@
 #include "engine/script/eval/call_nodes.h"
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "engine/core/memory.h"
 #include "engine/script/eval/context_names.h"
 #include "engine/script/eval/eval_context.h"
 #include "engine/script/eval/eval_nodes.h"
 #include "engine/script/eval/obj_environment.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_binding.h"
 #include "engine/script/types/obj_frozen_class.h"
@@ -113,6 +116,14 @@ bool ObjExprCreate::ArgumentsTypedStatically() {
   return known;
 }
 
+void ObjExprCreate::NoteNamedCallMismatch(NamedObject* receiver) {
+  if (!g_scriptContext) return;
+  std::string fault = std::string(methodName) + ": " + NamedCallMismatch(receiver, methodName, arguments);
+  if (receiver && !receiver->IsAnonymous() && *receiver->Name())
+    fault += std::string(", called on \"") + receiver->Name() + "\"";
+  g_scriptContext->NoteRunTimeFault(std::move(fault));
+}
+
 bool ObjExprCreate::Resolve(ObjEnvironment* env, NamedObject* receiver, Resolution& chosen) {
   chosen.method = calledClass;
   chosen.io = signature;
@@ -125,6 +136,7 @@ bool ObjExprCreate::Resolve(ObjEnvironment* env, NamedObject* receiver, Resoluti
     return true;
   }
   chosen.method = SearchAdaptFuncIO(env, receiver, methodName, arguments, chosen.io, calledClass, target);
+  if (!chosen.method && arguments && arguments->named) NoteNamedCallMismatch(receiver);
   if (chosen.method && ArgumentsTypedStatically()) {
     choiceEpoch_ = epoch;
     choiceClass_ = receiverClass;

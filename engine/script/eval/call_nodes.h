@@ -65,6 +65,9 @@ class ObjExprCreate : public ObjExpr {
   // what the dynamic name target designated, as it stands.
   NamedObject* Receiver(ObjEnvironment* env, TaggedValue& held, bool& designated);
   bool Resolve(ObjEnvironment* env, NamedObject* receiver, Resolution& chosen);
+  // Tells the next report of the failure why no overload took the named
+  // arguments.
+  void NoteNamedCallMismatch(NamedObject* receiver);
   // Calls the chosen method; a native through the site this node keeps.
   unsigned long CallChosen(ObjEnvironment* env, NamedObject* receiver, const Resolution& chosen, TaggedValue& out);
   // Whether the method the call chooses depends only on the receiver's

@@ -1,6 +1,7 @@
 #include "engine/script/eval/eval_context.h"
 
 #include <cstdio>
+#include <string>
 
 #include "engine/core/named_node.h"
 #include "engine/script/script_context.h"
@@ -68,6 +69,8 @@ CallDepth::CallDepth() : entered_(callDepth < kMaxScriptCallDepth) {
     static bool told = false;
     if (!told) std::fputs("Script calls nested too deeply: the innermost call fails\n", stderr);
     told = true;
+    if (g_scriptContext)
+      g_scriptContext->NoteRunTimeFault("calls nested more than " + std::to_string(kMaxScriptCallDepth) + " deep");
   }
 }
 

@@ -367,7 +367,7 @@ void SYCompiler::LoadObjsFromSpec(const char* path, NamedObject* parent, ObjType
 // before the application's object, a second object) would never be read.
 void SYCompiler::RefuseTextAfterDeclaration() {
   if (Sym() == kSymSemicolon) NextSym();
-  if (Sym() != kSymEnd) ErrorWithName("Syntax", (std::string("\"") + Text() + "\" after the file's declaration").c_str());
+  if (Sym() != kSymEnd) ErrorWithHint("Syntax", std::string("\"") + Text() + "\" after the file's declaration");
 }
 
 NamedObject* SYCompiler::LoadEnvironment(const char* path, NamedObject* parent, unsigned char& failed) {

@@ -60,7 +60,9 @@ bool ArgumentBinding::Settle(Binding binding, const TypeIO::Parameter& parameter
       return false;
     case Binding::kLeftOut:
       // A named call must name every parameter without a default.
-      return !named && !everyParameter;
+      if (!named && !everyParameter) return true;
+      unnamedParameter_ = parameter.element->Name();
+      return false;
     case Binding::kRefused:
       accepted_ = false;
       break;

@@ -68,6 +68,9 @@ class ArgumentBinding {
   // when the call fails at once.
   bool BindNativeAt(size_t position, NamedObject* argument);
   bool Accepted() const { return accepted_; }
+  // The parameter without a default that a named call left out (the call
+  // failed for it); null when none was.
+  const char* UnnamedParameter() const { return unnamedParameter_; }
   // The native called only reads its arguments and runs no script: String
   // locals are lent to it, not copied.
   void LendTexts() { lendsTexts_ = true; }
@@ -100,5 +103,6 @@ class ArgumentBinding {
   size_t position_ = 0;
   std::vector<TaggedValue> scratch_;
   bool accepted_ = true;
+  const char* unnamedParameter_ = nullptr;
   bool lendsTexts_ = false;
 };

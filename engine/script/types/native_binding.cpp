@@ -134,3 +134,14 @@ ObjClass* SearchAdaptFuncIO(ObjEnvironment* env, NamedObject* object, const char
   }
   return nullptr;
 }
+
+std::string NamedCallMismatch(NamedObject* object, const char* name, ObjExprTuple* args) {
+  ObjType* type = object ? object->MyClass() : nullptr;
+  if (type && name && args)
+    for (ObjClass* method : Candidates(type, name))
+      for (TypeIO* io : InterfacesOf(method))
+        for (ObjTupleEleName* parameter = io->FirstElement(); parameter; parameter = io->NextElement(parameter))
+          if (!parameter->valueHolder && !args->ItemNamed(parameter->Name()))
+            return std::string("parameter \"") + parameter->Name() + "\" has no default and is not named";
+  return "no parameter list of the method takes these arguments";
+}

@@ -4,6 +4,8 @@
 // types of the arguments.
 #pragma once
 
+#include <string>
+
 #include "engine/script/types/obj_type.h"
 
 // Category of a call qualified by a class name (Class::method(...)).
@@ -27,3 +29,8 @@ TypeIO* ScriptMethodInterface(NamedObject* object, const char* name);
 // super class. Null when nothing fits.
 ObjClass* SearchAdaptFuncIO(ObjEnvironment* env, NamedObject* object, const char* name, ObjExprTuple* args,
                             TypeIO*& chosen, ObjClass* fallback, NamedObject* qualifier);
+// Why a call with named arguments found no overload of `name` on `object`:
+// the first parameter without a default that no argument names ("parameter
+// "update" has no default and is not named"), or that no overload takes the
+// arguments.
+std::string NamedCallMismatch(NamedObject* object, const char* name, ObjExprTuple* args);

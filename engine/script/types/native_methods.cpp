@@ -10,8 +10,12 @@ void AddNativeMethods(ObjType* cls, std::initializer_list<NativeMethod> methods,
     ObjFrozenClass* method = cls->AddClass(m.name, result, m.native, memberFlag);
     if (!m.hasList) continue;
     TypeIO* io = method->AddInterface(result);
-    for (const NativeParameter& p : m.parameters)
-      io->AddElement(p.name, typeNamed(p.type), static_cast<ObjExpr*>(nullptr));
+    for (const NativeParameter& p : m.parameters) {
+      if (p.byDefault)
+        io->AddElement(p.name, typeNamed(p.type), *p.byDefault);
+      else
+        io->AddElement(p.name, typeNamed(p.type), static_cast<ObjExpr*>(nullptr));
+    }
     io->Initialize();
   }
 }

@@ -2,13 +2,17 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/value.h"
 
-// A parameter: its name and the name of its type ("String" when none is given).
+// A parameter: its name, the name of its type ("String" when none is given)
+// and its default, a value of that type, when it has one.
 struct NativeParameter {
   const char* name;
   const char* type = "String";
+  std::optional<Value> byDefault = std::nullopt;
 };
 
 struct NativeMethod {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/script/eval/eval_nodes.h"
+#include "engine/script/script_context.h"
 #include "engine/script/eval/obj_expr_name.h"
 #include "engine/script/types/argument_binding.h"
 #include "engine/script/types/native_arguments.h"
@@ -58,7 +59,12 @@ unsigned long ObjFrozenClass::Call(ObjEnvironment* env, NamedObject* self, ObjEx
   // native is done.
   ArgumentBinding arguments(env, self, scope, owner, bound, parameters);
   if (lendsTexts) arguments.LendTexts();
-  if (!arguments.Bind(io, args) || !arguments.Accepted()) return 1;
+  if (!arguments.Bind(io, args)) {
+    if (const char* parameter = arguments.UnnamedParameter())
+      NoteCallFault(std::string("parameter \"") + parameter + "\" has no default and is not named");
+    return 1;
+  }
+  if (!arguments.Accepted()) return 1;
   return Finish(self, bound, io, result, env);
 }
 
@@ -83,6 +89,10 @@ unsigned long ObjFrozenClass::CallAt(NativeCallSite& site, ObjEnvironment* env, 
   --site.binding;
   if (!bindsAll || (binding && !binding->Accepted())) return 1;
   return Finish(self, bound, io, result, env);
+}
+
+void ObjFrozenClass::NoteCallFault(const std::string& reason) {
+  if (g_scriptContext) g_scriptContext->NoteRunTimeFault(std::string(Name()) + ": " + reason);
 }
 
 unsigned long ObjFrozenClass::Finish(NamedObject* self, NativeArguments& bound, TypeIO* io, TaggedValue& result,

@@ -119,6 +119,8 @@ class ObjFrozenClass : public ObjClass {
   // fails at once (a refused argument leaves the binding not accepted).
   bool BindPlanned(const NativeCallSite& site, const Caller& caller, NativeArguments& bound,
                    std::optional<ArgumentBinding>& binding);
+  // Tells the next report of the failure which method failed and why.
+  void NoteCallFault(const std::string& reason);
   // Runs the native on the bound arguments and gives a result left
   // without a type the promised type's zero.
   unsigned long Finish(NamedObject* self, NativeArguments& bound, TypeIO* io, TaggedValue& result,

@@ -102,32 +102,29 @@ TEST_F(ErrorListTest, EntriesWithoutDefinitionNameTheirKeyOrAnUnknownError) {
   EXPECT_EQ(Line(n = n->Next()), "\terror at (8,2): unknown error\n");
 }
 
-// Without definitions (no error.def installed) an entry still says what it
-// is about, and the keys authors meet most carry a one-line hint.
-TEST_F(ErrorListTest, EntriesWithoutDefinitionGiveTheirDetailAndTheAuthorsHint) {
+// Without definitions (no error.def installed) an entry is its key alone:
+// what it is about and any hint stay beside it, out of the log's line.
+TEST_F(ErrorListTest, EntriesWithoutDefinitionWriteTheKeyAlone) {
   struct Case {
     const char* key;
     const char* detail;
+    const char* hint;
     const char* expected;
   } cases[] = {
-      {"NameNotDefined", "\"cuont\"",
-       "\terror at (5,15): NameNotDefined \"cuont\" (no member, object, method, class or built-in of this name is "
-       "seen here; a window's size is win_width/win_height)\n"},
-      {"TypeMismatch", nullptr,
-       "\terror at (5,15): TypeMismatch (the value's type does not fit here; a colour argument is "
-       "MakeColor(r, g, b, a))\n"},
-      {"SColonExpected", nullptr, "\terror at (5,15): SColonExpected (a ';' is missing)\n"},
-      {"NoHintKey", "x", "\terror at (5,15): NoHintKey x\n"},
+      {"NameNotDefined", "\"cuont\"", "a hint", "\terror at (5,15): NameNotDefined\n"},
+      {"NumTooBig", "019", nullptr, "\terror at (5,15): NumTooBig\n"},
+      {"NumBaseErr", "1F.5", nullptr, "\terror at (5,15): NumBaseErr\n"},
+      {"TypeMismatch", nullptr, "another hint", "\terror at (5,15): TypeMismatch\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     ErrorList list;
     list.Error(c.key, 5, 15, c.detail);
+    if (c.hint) list.LastEntry()->hint = c.hint;
     EXPECT_EQ(Line(list.Entries()), c.expected);
     EXPECT_STREQ(list.Entries()->extra, c.key);
+    EXPECT_EQ(list.Entries()->detail, c.detail ? c.detail : "");
   }
-  EXPECT_EQ(AuthorHint(nullptr), nullptr);
-  EXPECT_EQ(AuthorHint("nameNotDefined"), nullptr);  // keys are exact
 }
 
 // The lexer keeps the name an undefined key is about.

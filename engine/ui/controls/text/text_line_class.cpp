@@ -91,7 +91,7 @@ void InitializeTextInputClasses() {
                        {"SetText",
                         nullptr,
                         SetTextNative,
-                        {{"text", "String"}, {"update", "Bool"}, {"refresh_old_content", "Bool"}}},
+                        {{"text", "String"}, {"update", "Bool"}, {"refresh_old_content", "Bool", ZeroValue()}}},
                        {"GetTextInput", "String", DropListGetTextInput, {}},
                        {"PopEdit", nullptr, PopEditNative, {{"title", "String"}}},
                    },
