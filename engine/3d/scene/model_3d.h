@@ -156,7 +156,7 @@ class Model3D : public NamedDrawingObject {
   void SetFillColor(const RGBA& colour, bool changeAlpha) override;
   bool IsTransparent() override;
   // A frame whose background colour is not opaque clears only the depth
-  // buffer (alpha 0) or lays a translucent quad (Part 18.202): its picture
+  // buffer (alpha 0) or lays a translucent quad: its picture
   // starts from what lies under the world.
   bool PictureShowsUnder() override;
   unsigned long GetBackgroundColor(unsigned char inherit) override;

@@ -113,7 +113,7 @@ class GroupModified : public ObjectModified {
   GroupModified(const char* name, NamedObject* parent);
 
   // The base's initialisation; a `source1` below the node gets Hidden as
-  // `source` does (Part 18.218).
+  // `source` does.
   void Initialize() override;
   void BeforeChildClearance() override;
   void WhenAttributeChanged(void* member) override;
