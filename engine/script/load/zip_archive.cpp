@@ -156,7 +156,7 @@ int NoError(voidpf, voidpf) { return 0; }
 }  // namespace
 
 size_t ZipArchive::Source::ReadAt(uint64_t offset, void* buffer, size_t count) {
-  if (offset >= size) return 0;
+  if (offset >= size || count == 0) return 0;
   count = size_t(std::min<uint64_t>(count, size - offset));
   size_t got = 0;
   if (file) {
