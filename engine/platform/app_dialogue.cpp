@@ -579,10 +579,9 @@ void AppDialogue::HandleCharacter(WinObject* win, WinEventStruct* event) {
     return;
   }
   if (NamedDrawingObject::WhenKey(key, text) || !key) return;
-  if (grabChild)
-    grabChild->WhenKey(key, text);
-  else
-    WhenKey(key, text);
+  // Enter that the grab child leaves (a text without a caret) presses the
+  // enter actor.
+  if (!grabChild || (!grabChild->WhenKey(key, text) && key == kKeyEnter)) WhenKey(key, text);
 }
 
 int AppDialogue::WhenWindowEvent(WinObject* win, int code, WinEventStruct* event) {

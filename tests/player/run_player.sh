@@ -488,6 +488,20 @@ case "$case" in
     expect_written answers.txt "second:Int=-1;"
     expect_written answers.txt "third:Int=-1;"
     ;;
+  message_text_clicked)
+    # A click on a message's text leaves Enter to the default button: the
+    # second button of "Yes, No" answers 1.
+    start_player message_dialogue.yobj
+    input shown "First message"
+    input click "First message" 60 50 1 1
+    input key "First message" Return
+    input shown "Second message"
+    input key "Second message" Escape
+    input close "Third message"
+    finish 0
+    expect_written answers.txt "first:Int=1;"
+    expect_written answers.txt "second:Int=-1;"
+    ;;
   dialogue_keys_at_once)
     # A modal dialogue takes the keyboard when it opens: keys typed without
     # a click (the focus where the application or the window manager put

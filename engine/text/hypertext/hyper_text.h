@@ -130,8 +130,9 @@ class HyperText : public NamedDrawingObject {
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
   // Ctrl+C copies the selection, Ctrl+A selects the whole text.
   bool WhenAcceleratorKey(unsigned key, const char* text) override;
-  // Every key is taken: the text has no caret.
-  bool WhenKey(unsigned /*key*/, const char* /*text*/) override { return true; }
+  // No key is taken: the text has no caret, so its window's keys (Enter
+  // pressing a dialogue's default button) still apply.
+  bool WhenKey(unsigned /*key*/, const char* /*text*/) override { return false; }
   // Presses and drags at points relative to the hypertext; a drag answers
   // the area it repainted.
   void SelectionPress(XY point);
