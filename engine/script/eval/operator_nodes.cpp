@@ -849,8 +849,13 @@ ObjType* ObjExprIndex::GetFaceType() {
   return type ? type : ObjExpr::GetFaceType();
 }
 
+// A type named as the collection ("ColorStream[2]") holds no elements:
+// the value it evaluates to is the type object itself, whose bytes no
+// element may be read from.
+bool ObjExprIndex::IndexesAType() const { return collection && collection->IsType(); }
+
 unsigned long ObjExprIndex::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
-  if (!collection || !index) return EvalFailed;
+  if (!collection || !index || IndexesAType()) return EvalFailed;
   unsigned long result = 0;
   if (EvaluateInPlace(env, out, result)) return result;
   return EvaluateCopy(env, out);
@@ -1089,7 +1094,7 @@ NamedObject* ObjExprIndex::EvaluateName(ObjEnvironment* env, NamedObject*& name,
   reference = TaggedValue();
   at = 0;
   ObjExpr* expr = AsExpr(collection);
-  if (!expr || !index) return nullptr;
+  if (!expr || !index || IndexesAType()) return nullptr;
   // An index that runs no code is read first: the collection is then
   // found once.
   if (IndexInPlace(env, at)) return LocateElement(env, at, reference);

@@ -385,6 +385,7 @@ class ObjExprIndex : public ObjExpr {
   NamedObject* index = nullptr;
 
  private:
+  bool IndexesAType() const;
   // Reads the element in place when the collection is a name whose
   // storage can be reached; answers false to have it evaluated as a copy.
   bool EvaluateInPlace(ObjEnvironment* env, TaggedValue& out, unsigned long& result);
