@@ -1117,6 +1117,9 @@ void SYCompiler::NameInitialization() {
     member->SetValue(object, value, object);
     value.Clearance();
   } else {
+    // The name is no member (a type or an object of its own): nothing
+    // would take the value.
+    Error("MemberNameExpected");
     value.Clearance();
   }
   if (node && node->IsExpr() && !node->IsName()) DropNode(node);

@@ -25,6 +25,7 @@ const ErrorCase kErrorCases[] = {
     {"an empty enumeration", "class E : enum ();", "EnumTypeEmpty", 1},
     {"an empty set", "class S : set ();", "SetTypeEmpty", 1},
     {"a member declared twice", "a: Int; a: Int;", "NameAlreadyDefined", 1},
+    {"a type's name given a value as if it were a member", "Int = (\"a\", \"b\");", "MemberNameExpected", 1},
     {"a member declared after its predefinition", "predefine a: Int; a: Int = 2;", nullptr, 0},
     {"an unknown parameter name", "func f(a: Int) { } func run() { f(c = 1); }", "ParaNameExpected", 1},
     {"a call without arguments of a class that needs one", "func f(a: Int) { } func run() { f(); }",
