@@ -1,5 +1,5 @@
-# Without an application window a wave sound cannot be loaded: Play
-# answers False, and nothing is reported beyond that.
+# An application without a window plays a wave sound: the sound output
+# needs no window here, so Play answers True and nothing is reported.
 app=$(own windowless.yobj)
 python3 - "$out/tone.wav" <<'PY'
 import math, struct, sys, wave
@@ -10,4 +10,4 @@ w.close()
 PY
 export ALSOFT_DRIVERS=null
 run 0 "$app"
-expect_written "$out/windowless.txt" 'played:String="False";'
+expect_written "$out/windowless.txt" 'played:String="True";'

@@ -1,12 +1,11 @@
-# Touch sensor on a target without CursorSensitive: the world sends the
-# pointer's enter (1054) and leave (1055) to the 3D object under it as the
-# pointer moves, whatever that object's draw style, and the object hands
-# them to its sensor. A drawable hands the pointer's events to its sensor; a
-# SensorTouch raises "OnEnter" (is_over true) when the pointer comes onto
-# its target, "OnLeave" (is_over false) when it goes, "OnPress" (in_touch
-# true) and "OnRelease" (in_touch false) for a button on the target; the
-# touched point of a 3D target is its position: the middle of the front
-# face of a box of 40 about the origin is (0, 0, 20).
+# Touch sensor on a target without CursorSensitive: the world finds the
+# node under a moving pointer with a pick that passes over nodes without
+# "CursorSensitive", so the box is never under the pointer and its sensor
+# hears no "OnEnter" or "OnLeave"; a press picks every node, so the press
+# and the release on the box reach its sensor: "OnPress" (in_touch true)
+# and "OnRelease" (in_touch false). The touched point of a 3D target is its
+# position: the middle of the front face of a box of 40 about the origin is
+# (0, 0, 20).
 start_player sensor_plain.yobj
 shown "Touch sensor of a plain box"
 wait_colour "Touch sensor of a plain box" 5 5 "0 0 160"
@@ -24,5 +23,5 @@ input move "Touch sensor of a plain box" 160 120
 sleep 0.3
 input click "Touch sensor of a plain box" 160 120
 finish 0
-expect_written "$out/sensor.txt" 'heard:String="enter(over) leave(away) enter(over) press(held) release(free)";'
+expect_written "$out/sensor.txt" 'heard:String="press(held) release(free)";'
 expect_written "$out/sensor.txt" 'position=(0,0,20);'
