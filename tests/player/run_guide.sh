@@ -23,11 +23,12 @@
 #   <!-- output lines: FILE -->
 #       the same, but each line of the next block is only a line of FILE.
 #   <!-- input: <x_input arguments> -->
-#       after an x11 example: what the user does once its window is shown
-#       (see x_input.cpp); X_INPUT names the tool. After "shown" the
-#       runner waits a second, for the window's child windows.
+#       after an example, under the X server only: what the user does once
+#       its window is shown (see x_input.cpp); X_INPUT names the tool.
+#       After "shown" the runner waits a second, for the window's child
+#       windows.
 #   <!-- pixel: <title> <x> <y> <r> <g> <b> -->
-#       among the inputs of an x11 example: the point (x, y) of the window
+#       among the inputs of an example: the point (x, y) of the window
 #       of that title must show about that colour (each part within 12)
 #       within two seconds, read off the screen (nothing may cover it);
 #       X11_PROBE names the tool that reads it.
@@ -120,7 +121,6 @@ check_output() {
 declare -A examples
 files=()
 ran=0
-windowed_only=0
 count=$(find "$blocks" -name '*.text' | wc -l)
 # The examples and files by name, for the fragments.
 for ((n = 1; n <= count; n++)); do
@@ -142,7 +142,7 @@ for ((n = 1; n <= count; n++)); do
       folder="$out/$example"
       windowed=0
       [[ " $flags " == *" x11 "* ]] && windowed=1
-      if [ "$windowed" = 1 ] && [ "$mode" != x11 ]; then folder="" files=() windowed_only=$((windowed_only + 1)); continue; fi
+      if [ "$windowed" = 1 ] && [ "$mode" != x11 ]; then folder="" files=(); continue; fi
       rm -rf "$folder" && mkdir -p "$folder/system"
       cp "$blocks/$n.text" "$folder/$example.yobj"
       for file in "${files[@]}"; do cp "$blocks/${file%%:*}.text" "$folder/${file#*:}"; done
@@ -153,7 +153,8 @@ for ((n = 1; n <= count; n++)); do
       want=$(option "$flags" status)
       timeout=$(option "$flags" timeout)
       inputs=()
-      [ -f "$blocks/$n.inputs" ] && mapfile -t inputs <"$blocks/$n.inputs"
+      # Headless there is no user and no screen to read.
+      [ -f "$blocks/$n.inputs" ] && [ "$mode" = x11 ] && mapfile -t inputs <"$blocks/$n.inputs"
       (
         cd "$folder" || exit 1
         export WYM_WORKDIR="$folder/system"
@@ -204,10 +205,6 @@ for ((n = 1; n <= count; n++)); do
   esac
 done
 
-if [ "$ran" -eq 0 ] && [ "$windowed_only" -gt 0 ] && [ "$failures" -eq 0 ]; then
-  echo "guide ($mode): every example draws for a user: skipped"
-  exit 77
-fi
 [ "$ran" -gt 0 ] || fail "no example ran"
 [ "$failures" -eq 0 ] || { echo "guide ($mode): $failures failures"; exit 1; }
 echo "guide ($mode): $ran examples passed"
