@@ -4,12 +4,13 @@
 #   run_guide.sh <wym> <guide> <repository> <out folder> [headless|x11]
 #
 # The guide marks its code blocks with HTML comments on the line before them:
-#   <!-- example: NAME [x11] [status=N] [timeout=MS] [file=PATH] -->
+#   <!-- example: NAME [x11] [status=N] [timeout=MS] [file=PATH] [with=PATH,...] -->
 #       a complete application, saved as NAME.yobj in a fresh folder and run
 #       there as `wym NAME.yobj`; it must end with status N (0 unless
 #       given). `timeout` sets WYM_TIMEOUT_MS. `x11` examples run only under
 #       the private Xvfb (the x11 form); the others run in both forms.
 #       With `file`, the block must also be that file of the repository.
+#       `with` copies those files of the repository beside it first.
 #   <!-- file: NAME -->
 #       a file the next example needs (a class file), saved beside it.
 #   <!-- fragment of: NAME -->
@@ -22,9 +23,15 @@
 #   <!-- output lines: FILE -->
 #       the same, but each line of the next block is only a line of FILE.
 #   <!-- input: <x_input arguments> -->
-#       after an x11 example: what the user does once its window is shown
-#       (see x_input.cpp); X_INPUT names the tool. After "shown" the
-#       runner waits a second, for the window's child windows.
+#       after an example, under the X server only: what the user does once
+#       its window is shown (see x_input.cpp); X_INPUT names the tool.
+#       After "shown" the runner waits a second, for the window's child
+#       windows.
+#   <!-- pixel: <title> <x> <y> <r> <g> <b> -->
+#       among the inputs of an example: the point (x, y) of the window
+#       of that title must show about that colour (each part within 12)
+#       within two seconds, read off the screen (nothing may cover it);
+#       X11_PROBE names the tool that reads it.
 # Every fenced block tagged "scripty" must carry an example or fragment mark.
 set -uo pipefail
 wym=$1 guide=$2 repo=$3 out=$4 mode=${5:-headless}
@@ -37,8 +44,8 @@ mkdir -p "$blocks"
 # block N (empty without one), blocks/N.tag its fence tag, blocks/N.text
 # its lines and blocks/N.inputs the inputs given after example block N.
 awk -v dir="$blocks" '
-  /^<!-- input: .* -->$/ && !inside {
-    line = $0; sub(/^<!-- input: /, "", line); sub(/ -->$/, "", line)
+  /^<!-- (input|pixel): .* -->$/ && !inside {
+    line = $0; sub(/^<!-- input: /, "", line); sub(/^<!-- pixel: /, "pixel ", line); sub(/ -->$/, "", line)
     print line >> (dir "/" example ".inputs"); next
   }
   /^<!-- .* -->$/ && !inside { mark = $0; sub(/^<!-- /, "", mark); sub(/ -->$/, "", mark); next }
@@ -58,7 +65,10 @@ awk -v dir="$blocks" '
 failures=0
 fail() { echo "guide: $*"; failures=$((failures + 1)); }
 
-if [ "$mode" = x11 ]; then [ -x "${X_INPUT:-}" ] || { echo "no x_input: skipped"; exit 77; }; fi
+if [ "$mode" = x11 ]; then
+  [ -x "${X_INPUT:-}" ] || { echo "no x_input: skipped"; exit 77; }
+  [ -x "${X11_PROBE:-}" ] || { echo "no x11_probe: skipped"; exit 77; }
+fi
 source "$(dirname "$0")/display.sh"
 use_display "$out" "$mode"
 unset WYM_TIMEOUT_MS WYM_DIALOG_ANSWER
@@ -68,6 +78,23 @@ unset WYM_TIMEOUT_MS WYM_DIALOG_ANSWER
 
 # The value of "key=value" in a mark; empty without it.
 option() { tr ' ' '\n' <<<"$1" | sed -n "s/^$2=//p"; }
+
+# check_pixel <title> <x> <y> <r> <g> <b>: notes in pixels.txt of the
+# current folder a point of the window that does not show the colour.
+check_pixel() {
+  local title=$1 x=$2 y=$3 r=$4 g=$5 b=$6 got="" gr gg gb wx wy
+  for _ in $(seq 20); do
+    # Read off the screen: a 3D world draws in a child window of its own.
+    read -r wx wy _ < <(ASAN_OPTIONS=detect_leaks=0 "$X11_PROBE" window "$title" 2>/dev/null)
+    [ -n "$wy" ] && got=$(ASAN_OPTIONS=detect_leaks=0 "$X11_PROBE" screen $((wx + x)) $((wy + y)) 2>/dev/null)
+    if [ -n "$got" ]; then
+      read -r gr gg gb <<<"$got"
+      (( gr - r <= 12 && r - gr <= 12 && gg - g <= 12 && g - gg <= 12 && gb - b <= 12 && b - gb <= 12 )) && return 0
+    fi
+    sleep 0.1
+  done
+  echo "($x, $y) of \"$title\" shows ${got:-nothing}, not $r $g $b" >>pixels.txt
+}
 
 # check_output <example folder> <file> <expected block> [lines]
 check_output() {
@@ -119,11 +146,15 @@ for ((n = 1; n <= count; n++)); do
       rm -rf "$folder" && mkdir -p "$folder/system"
       cp "$blocks/$n.text" "$folder/$example.yobj"
       for file in "${files[@]}"; do cp "$blocks/${file%%:*}.text" "$folder/${file#*:}"; done
+      for file in $(option "$flags" with | tr ',' ' '); do
+        cp "$repo/$file" "$folder/" || fail "$example: no $file to copy beside it"
+      done
       files=()
       want=$(option "$flags" status)
       timeout=$(option "$flags" timeout)
       inputs=()
-      [ -f "$blocks/$n.inputs" ] && mapfile -t inputs <"$blocks/$n.inputs"
+      # Headless there is no user and no screen to read.
+      [ -f "$blocks/$n.inputs" ] && [ "$mode" = x11 ] && mapfile -t inputs <"$blocks/$n.inputs"
       (
         cd "$folder" || exit 1
         export WYM_WORKDIR="$folder/system"
@@ -132,6 +163,11 @@ for ((n = 1; n <= count; n++)); do
         player=$!
         for action in "${inputs[@]}"; do
           eval "set -- $action"
+          if [ "$1" = pixel ]; then
+            shift
+            check_pixel "$@"
+            continue
+          fi
           "$X_INPUT" "$@" || echo "x_input $action failed" >>stderr.txt
           # A window just shown gets a moment to show its child windows.
           [ "$1" = shown ] && sleep 1
@@ -139,6 +175,7 @@ for ((n = 1; n <= count; n++)); do
         wait "$player"
         echo $? >status.txt
       )
+      [ -f "$folder/pixels.txt" ] && fail "$example: $(cat "$folder/pixels.txt")"
       got=$(cat "$folder/status.txt")
       [ "$got" = "${want:-0}" ] || fail "$example ended with status $got, expected ${want:-0}: $(cat "$folder/stderr.txt")"
       ran=$((ran + 1))
