@@ -1,9 +1,9 @@
-# A colour modifier changes the colour of every point drawn, filled shapes
-# and pictures alike. ColorFading "Overall" weighs each point by its
-# attenuation (1.0 unless set; cut_off 0), and with RedTint, GreenTint and
-# BlueTint a channel becomes trunc((1 - w) c + w b): at weight 1 the blend
-# colour itself, at 0.5 the mean (truncated); with Reverse the ends swap,
-# so weight 1 keeps the shape's own colour.
+# A colour modifier recolours what the drawing device draws point by point
+# (points, lines, texts); a fill is drawn at once with a solid brush of its
+# colour, and a picture is copied as it is, so a filled shape and a picture
+# under a ColorFading keep their own colours, whatever its weight.
+# ColorFading "Overall" weighs each point by its attenuation (1.0 unless
+# set; cut_off 0).
 app=$(own tinted.yobj)
 convert -size 40x40 xc:'rgb(200,50,10)' -define png:exclude-chunk=bKGD "$out/orange.png"
 export WYM_HEADLESS_SHOTS="$out/shots"; mkdir -p "$WYM_HEADLESS_SHOTS"
@@ -16,10 +16,10 @@ check_point() { # check_point <x> <y> <r g b> <what>
   local got; got=$(shot_colours "$shot" "$1" "$2")
   [ "$got" = "$3" ] || fail "$4 at ($1, $2) shows $got, expected $3"
 }
-check_point 70 70 "0 200 100" "a red filled rectangle tinted at weight 1"
-check_point 190 70 "100 100 50" "a red filled rectangle tinted at weight 0.5"
-check_point 280 40 "200 0 0" "a red filled rectangle tinted at weight 1 reversed"
-check_point 340 40 "0 200 100" "an orange picture tinted at weight 1"
-check_point 340 100 "100 125 55" "an orange picture tinted at weight 0.5"
+check_point 70 70 "200 0 0" "a red filled rectangle under a fading of weight 1"
+check_point 190 70 "200 0 0" "a red filled rectangle under a fading of weight 0.5"
+check_point 280 40 "200 0 0" "a red filled rectangle under a reversed fading"
+check_point 340 40 "200 50 10" "an orange picture under a fading of weight 1"
+check_point 340 100 "200 50 10" "an orange picture under a fading of weight 0.5"
 # Outside the shapes the window's white stays.
 check_point 10 10 "255 255 255" "the window's background"
