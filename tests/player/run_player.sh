@@ -531,9 +531,95 @@ case "$case" in
     input click Picking 238 31
     wait_colour "Select Data" 5 5 "255 255 255" >/dev/null
     wait_colour "Select Data" 20 300 "255 255 255" >/dev/null
+    # Then every built-in dialogue as a person reads it: each row of a table
+    # names a label, entry, button caption or selection, its box in the
+    # dialogue's picture (x0 y0 x1 y1), the colour behind it and the colour
+    # of its text.
+    white="255 255 255" black="0 0 0" silver="192 192 192"
+    look() {
+      local title=$1 picture="$out/$2.png"
+      settled_shot "$title" "$picture"
+      while read -r what x0 y0 x1 y1 r g b ir ig ib; do
+        readable "$picture" "$2: $what" "$x0" "$y0" "$x1" "$y1" "$r $g $b" "$ir $ig $ib"
+      done
+    }
+    look "Select Data" file_dialogue <<ROWS
+the_name_label 120 419 181 434 $white $black
+the_proposed_name_marked 218 421 264 433 $black $white
+the_look_in_list 230 22 290 38 $white $black
+the_first_entry 136 50 220 63 $white $black
+the_Okay_caption 536 418 573 434 $white $black
+ROWS
     input key "Select Data" Escape
     input close Picking
     finish 0
+    start_player message_dialogue.yobj
+    input shown "First message"
+    look "First message" message_box <<ROWS
+the_message 14 16 110 32 $white $black
+the_Yes_caption 174 248 204 266 $silver $black
+ROWS
+    input key "First message" Return
+    input key "Second message" Escape
+    input close "Third message"
+    finish 0
+    start_player launch_question.yobj
+    input shown Confirmation
+    look Confirmation launch_question <<ROWS
+the_question 14 34 200 50 $white $black
+the_No_caption 218 248 244 266 $silver $black
+ROWS
+    input key Confirmation Alt_L+n
+    finish 0
+    expect_written launched.txt "started:Bool=False;"
+    start_player colour_dialogue.yobj
+    wait_colour colour_dialogue 5 5 "128 128 128" >/dev/null
+    input click colour_dialogue 50 17 1 2
+    input shown "ChangeColor - Sea"
+    look "ChangeColor - Sea" colour_dialogue <<ROWS
+the_old_colour_label 8 18 75 34 $silver $black
+the_name_line 110 274 160 292 $white $black
+the_Okay_caption 380 412 450 432 $silver $black
+ROWS
+    input click "ChangeColor - Sea" 528 421
+    input close colour_dialogue
+    finish 0
+    start_player editor_find.yobj
+    wait_colour FindApp 200 100 "255 255 255" >/dev/null
+    input click FindApp 60 22
+    input key FindApp Control_L+f
+    input shown "Find Dialog"
+    look "Find Dialog" find_dialogue <<ROWS
+the_find_label 8 8 80 26 $silver $black
+the_Find_Next_caption 380 12 480 30 $silver $black
+ROWS
+    # The find field is an entry: white.
+    [ "$("$PICTURE_CHECK" colours "$out/find_dialogue.png" 100 12 270 26 | head -n 1 | cut -d' ' -f2-)" = "$white" ] ||
+      fail "the find field is not white"
+    input click "Find Dialog" 430 49
+    input close FindApp
+    finish 0
+    start_player font_drop_list_pick.yobj
+    wait_colour FontApp 280 100 "128 128 128" >/dev/null
+    input click FontApp 210 30
+    input shown drop_sheet
+    look drop_sheet font_panel <<ROWS
+the_first_font 22 116 60 134 $white $black
+the_Apply_caption 30 314 80 332 $silver $black
+ROWS
+    input click drop_sheet 140 322
+    input close FontApp
+    finish 0
+    mkdir -p "$out/tmp"
+    TMPDIR="$out/tmp" WYM_TIMEOUT_MS=60000 start "$fixtures/ask.ypkg"
+    input shown ""
+    look "" package_path <<ROWS
+the_path_label 5 8 300 26 $silver $black
+the_proposed_path 10 32 200 48 $white $black
+the_Okay_caption 95 72 140 92 $silver $black
+ROWS
+    input key "" Escape
+    finish 1
     ;;
   long_message)
     # A long message's dialogue grows to show it (thirty lines: the text's
