@@ -144,3 +144,12 @@ readable() {
     END { print n + 0 }' <<<"$colours")
   [ "$inked" -ge 12 ] || fail "$what shows $inked points of its text colour $ink on $background ($png)"
 }
+# looks_like <png> <reference png>: the picture shows what the reference
+# shows, but for a few points of anti-aliased glyph edges: at most 2 in a
+# thousand differ by more than 48 in a channel. Otherwise the difference
+# (in red) is left beside the picture.
+looks_like() {
+  local said
+  said=$("$PICTURE_CHECK" compare "$2" "$1" 48 2 "$1.difference.png" 2>&1) ||
+    fail "$1 does not look like $2: $said (see $1.difference.png)"
+}

@@ -2414,8 +2414,8 @@ ROWS
     ;;
   example_album_by_hand)
     # The album as a person uses it, with no answering hook: its folder
-    # dialogue opens with the keyboard and readable (white behind its
-    # lists); Return accepts the proposed folder, the first picture shows,
+    # dialogue opens with the keyboard and looks as its picture says;
+    # Return accepts the proposed folder, the first picture shows,
     # space turns to the next and "q" quits. The second start's dialogue
     # is accepted with a click on its first button ("Okay").
     [ -x "${WYM_X11_PROBE:-}" ] || { echo "no x11_probe: skipped"; exit 77; }
@@ -2425,6 +2425,11 @@ ROWS
     title="Picture album"
     WYM_TIMEOUT_MS=60000 start "$out/album/main.yobj"
     wait_colour "$dialogue" 5 5 "255 255 255" >/dev/null
+    # What a person sees: the dialogue's reference picture, where the
+    # columns of the machine's own folders, the scroll bar under them and
+    # the proposed path (magenta there) are not compared.
+    settled_shot "$dialogue" "$out/folder_dialogue.png"
+    looks_like "$out/folder_dialogue.png" "$fixtures/../../data/album/folder_dialogue.png"
     input type "$dialogue" Return
     # The sunrise: its sky.
     wait_colour "$title" 170 140 "240 120 40" >/dev/null
