@@ -931,6 +931,42 @@ ROWS
     finish 0
     expect_written picked.txt "path:String=\"$out/chosen.txt\";"
     ;;
+  file_dialogue_folders)
+    # A double click on a folder of the file dialogue's list opens it at
+    # once: the list shows the folder's one file, and the second row, where
+    # the application's folder showed another entry, is empty. The up-level
+    # button goes back; a double click on the folder and one on its file
+    # choose that file.
+    mkdir -p "$out/sub" && echo only > "$out/sub/only.txt"
+    start_player file_dialogue_pick.yobj
+    wait_colour Picking 5 5 "128 128 128" >/dev/null
+    input click Picking 238 31
+    dialogue="Select Data"
+    shown "$dialogue" >/dev/null
+    second_row() {
+      for _ in $(seq 50); do
+        settled_shot "$dialogue" "$out/$1.png"
+        inked=$("$PICTURE_CHECK" colours "$out/$1.png" 136 66 220 78 | awk '$2 < 128 { n += $1 } END { print n + 0 }')
+        [ "$2" = empty ] && [ "$inked" -eq 0 ] && return 0
+        [ "$2" = filled ] && [ "$inked" -gt 0 ] && return 0
+        sleep 0.1
+      done
+      fail "the second row of the list is not $2 ($out/$1.png)"
+    }
+    second_row first filled
+    # "sub" heads the list.
+    input click "$dialogue" 147 57 1 2
+    second_row sub empty
+    readable "$out/sub.png" "the file of sub" 136 50 220 63 "255 255 255" "0 0 0"
+    # The first button of the tool bar.
+    input click "$dialogue" 456 28
+    second_row back filled
+    input click "$dialogue" 147 57 1 2
+    second_row sub_again empty
+    input click "$dialogue" 150 57 1 2
+    finish 0
+    expect_written picked.txt "path:String=\"$out/sub/only.txt\";"
+    ;;
   file_dialogue_typed)
     # The file dialogue opens with its name field holding the keyboard and
     # the proposed name marked: the user types "chosen.txt" at once, without
