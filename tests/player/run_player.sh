@@ -569,6 +569,8 @@ ROWS
 the_question 14 34 200 50 $white $black
 the_No_caption 218 248 244 266 $silver $black
 ROWS
+    # The program's name stands in bold, with no markup shown as text.
+    looks_like "$out/launch_question.png" "$fixtures/../../data/dialogues/launch_question.png"
     input key Confirmation Alt_L+n
     finish 0
     expect_written launched.txt "started:Bool=False;"
