@@ -2487,6 +2487,33 @@ ROWS
     finish 0
     [ ! -s "$out/album/work/work/error.log" ] || fail "the error log holds: $(cat "$out/album/work/work/error.log")"
     ;;
+  folder_dialogue_columns)
+    # A click on "My Documents" in the first column of the album's folder
+    # dialogue opens it in the second column and takes away the columns
+    # after it at once: where the folders of the file system stood, the
+    # third column is white. "Okay" then takes the proposed folder.
+    [ -x "${WYM_X11_PROBE:-}" ] || { echo "no x11_probe: skipped"; exit 77; }
+    [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
+    cp -r "$fixtures/../../../examples/album" "$out/album"
+    dialogue="Choose a folder of pictures"
+    WYM_TIMEOUT_MS=60000 start "$out/album/main.yobj"
+    wait_colour "$dialogue" 5 5 "255 255 255" >/dev/null
+    settled_shot "$dialogue" "$out/opened.png"
+    input click "$dialogue" 180 59
+    for _ in $(seq 50); do
+      settled_shot "$dialogue" "$out/documents.png"
+      inked=$("$PICTURE_CHECK" colours "$out/documents.png" 430 55 565 380 | awk '$2 < 128 { n += $1 } END { print n + 0 }')
+      [ "$inked" -eq 0 ] && break
+      sleep 0.1
+    done
+    [ "$inked" -eq 0 ] || fail "the third column still shows $inked dark points ($out/documents.png)"
+    read -r _ _ width height < <(shown "$dialogue" | head -n 1)
+    input click "$dialogue" $((width - 65)) $((height - 54))
+    input gone "$dialogue"
+    input type "Picture album" q
+    finish 0
+    expect_written "$out/album/persistent/album/view.yspc" "\"folder\"    \"$out/album/pictures\""
+    ;;
   example_game)
     # "Coin run" from its own folder. Headless nobody steers: the round
     # ends after ten seconds with no score, the sprites where they began. Under Xvfb the user takes two
