@@ -22,7 +22,7 @@ int LaunchQuestion(const char* title, const char* buttons, const char* text) {
   int count = 1;
   for (char c : labels) count += c == ',' ? 1 : 0;
   return ShowMessageBox(text, title, asks ? MessageIcon::Question : MessageIcon::Information, labels.c_str(),
-                        asks ? count - 1 : kInformingQuestion);
+                        asks ? count - 1 : kInformingQuestion, MessageText::kMarkup);
 }
 
 // The controls' package path dialogue asks; without them the user agrees

@@ -11,6 +11,7 @@
 
 #include "engine/app/app_context.h"
 #include "engine/app/key_value_dictionary.h"
+#include "engine/core/text_utils.h"
 #include "engine/os/process.h"
 #include "engine/os/system_places.h"
 #include "engine/script/objects/map_dictionary.h"
@@ -87,8 +88,9 @@ int StartLaunchMessage(const char* title, const char* buttons, const char* text)
 }
 
 bool ConfirmProgramStart(const std::string& program) {
-  const std::string text = "It is your own responsibility to make sure that the execution of <b>" + program +
-                           "</b> is safe. Do you want to start the program?";
+  // The name is data: its own '<' and '&' show as written.
+  const std::string text = "It is your own responsibility to make sure that the execution of <b>" +
+                           EscapeMarkup(program) + "</b> is safe. Do you want to start the program?";
   return StartLaunchMessage("Confirmation", "@Yes, @No", text.c_str()) == 0;
 }
 

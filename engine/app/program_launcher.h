@@ -11,7 +11,8 @@
 #include <vector>
 
 // The message dialogue the launchers ask and warn through: the title, the
-// buttons ("@Yes, @No") and the text; answers the index of the chosen
+// buttons ("@Yes, @No") and the text in the message markup (a name in it
+// escaped); answers the index of the chosen
 // button, -1 when none was chosen. The dialogue subsystem installs its own;
 // until then the WYM_DIALOG_ANSWER test hook answers, and without it no
 // question is answered, so nothing starts unasked.

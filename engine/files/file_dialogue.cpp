@@ -480,6 +480,8 @@ void FileDialogFrame::ChangeFolder(const std::string& folder, bool clearName) {
     SetNameText("");
   FillLookIn();
   ConfigureChildren(nullptr);
+  // The look-in list and the rows show the new folder at once.
+  UpdateSelf(0);
   Notify(kFileDialogueFolderChanged);
 }
 

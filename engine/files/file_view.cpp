@@ -251,6 +251,7 @@ void FileView::ShowList() {
   BuildList();
   Relayout();
   FillContainer(listFrame, path, true);
+  UpdateSelf(0);
 }
 
 void FileView::ShowDetail() {
@@ -261,6 +262,7 @@ void FileView::ShowDetail() {
   BuildDetail();
   Relayout();
   FillDetail();
+  UpdateSelf(0);
 }
 
 void FileView::ShowColumns() {
@@ -270,6 +272,7 @@ void FileView::ShowColumns() {
   BuildColumns();
   Relayout();
   columnView->ShowPath(path);
+  UpdateSelf(0);
 }
 
 void FileView::SetPath(const char* folder) {
@@ -285,6 +288,8 @@ void FileView::SetPath(const char* folder) {
     columnView->ShowPath(path);
   else if (listFrame)
     FillContainer(listFrame, path, true);
+  // The folder shows at once, not at the next paint of the window.
+  UpdateSelf(0);
 }
 
 // ---- Filling ----------------------------------------------------------------------------------

@@ -310,6 +310,8 @@ void FileColumnView::OpenEntry(FileColumn* column, FileViewItem* item) {
   const WH client = ClientSize();
   if (start.x + size.w > start_xy.x + client.w) ResetStartXY(start.x + size.w - client.w, start_xy.y, true, true);
   if (NamedDrawingObject* chosen = column->FirstSelected()) column->FocusOnChild(chosen, 0, 0);
+  // The columns that went and came show at once, scrolled or not.
+  UpdateSelf(0);
 }
 
 int FileColumnView::ActionNotify(NamedObject* sender, unsigned short code, void* data) {

@@ -114,3 +114,42 @@ hue_count() {
         if (hue == "yellow" && r > 200 && g > 200 && b < 100) c++ }
       END { print c + 0 }'
 }
+
+# settled_shot <title> <png>: a picture of the window (x11_probe shot) once
+# it stands still: two shots a fifth of a second apart show the same.
+settled_shot() {
+  local title=$1 png=$2 before="$2.before.png"
+  [ -x "${PICTURE_CHECK:-}" ] || fail "no picture_check"
+  for _ in $(seq 100); do
+    if probe shot "$title" "$before" 2>/dev/null; then
+      sleep 0.2
+      probe shot "$title" "$png" 2>/dev/null && "$PICTURE_CHECK" compare "$before" "$png" 0 0 >/dev/null && return 0
+    fi
+    sleep 0.1
+  done
+  fail "\"$title\" never stood still for its picture"
+}
+# readable <png> <what> <x0> <y0> <x1> <y1> <background> <ink>: in that box of
+# the picture most points show the background colour ("r g b") and at least
+# 12 the ink colour, each channel within 48 of it (the cores of anti-aliased
+# glyphs): a text there can be read.
+readable() {
+  local png=$1 what=$2 background=$7 ink=$8 colours shown inked
+  colours=$("$PICTURE_CHECK" colours "$png" "$3" "$4" "$5" "$6" 2>&1) || fail "$what: $colours"
+  shown=$(head -n 1 <<<"$colours" | cut -d' ' -f2-)
+  [ "$shown" = "$background" ] || fail "$what shows $shown behind its text, not $background ($png)"
+  inked=$(awk -v ink="$ink" 'BEGIN { split(ink, c, " ") }
+    { d = 0; for (i = 2; i <= 4; ++i) { e = $i - c[i - 1]; if (e < 0) e = -e; if (e > d) d = e }
+      if (d <= 48) n += $1 }
+    END { print n + 0 }' <<<"$colours")
+  [ "$inked" -ge 12 ] || fail "$what shows $inked points of its text colour $ink on $background ($png)"
+}
+# looks_like <png> <reference png>: the picture shows what the reference
+# shows, but for a few points of anti-aliased glyph edges: at most 2 in a
+# thousand differ by more than 48 in a channel. Otherwise the difference
+# (in red) is left beside the picture.
+looks_like() {
+  local said
+  said=$("$PICTURE_CHECK" compare "$2" "$1" 48 2 "$1.difference.png" 2>&1) ||
+    fail "$1 does not look like $2: $said (see $1.difference.png)"
+}

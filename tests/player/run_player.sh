@@ -531,9 +531,97 @@ case "$case" in
     input click Picking 238 31
     wait_colour "Select Data" 5 5 "255 255 255" >/dev/null
     wait_colour "Select Data" 20 300 "255 255 255" >/dev/null
+    # Then every built-in dialogue as a person reads it: each row of a table
+    # names a label, entry, button caption or selection, its box in the
+    # dialogue's picture (x0 y0 x1 y1), the colour behind it and the colour
+    # of its text.
+    white="255 255 255" black="0 0 0" silver="192 192 192"
+    look() {
+      local title=$1 picture="$out/$2.png"
+      settled_shot "$title" "$picture"
+      while read -r what x0 y0 x1 y1 r g b ir ig ib; do
+        readable "$picture" "$2: $what" "$x0" "$y0" "$x1" "$y1" "$r $g $b" "$ir $ig $ib"
+      done
+    }
+    look "Select Data" file_dialogue <<ROWS
+the_name_label 120 419 181 434 $white $black
+the_proposed_name_marked 218 421 264 433 $black $white
+the_look_in_list 230 22 290 38 $white $black
+the_first_entry 136 50 220 63 $white $black
+the_Okay_caption 536 418 573 434 $white $black
+ROWS
     input key "Select Data" Escape
     input close Picking
     finish 0
+    start_player message_dialogue.yobj
+    input shown "First message"
+    look "First message" message_box <<ROWS
+the_message 14 16 110 32 $white $black
+the_Yes_caption 174 248 204 266 $silver $black
+ROWS
+    input key "First message" Return
+    input key "Second message" Escape
+    input close "Third message"
+    finish 0
+    start_player launch_question.yobj
+    input shown Confirmation
+    look Confirmation launch_question <<ROWS
+the_question 14 34 200 50 $white $black
+the_No_caption 218 248 244 266 $silver $black
+ROWS
+    # The program's name stands in bold, with no markup shown as text.
+    looks_like "$out/launch_question.png" "$fixtures/../../data/dialogues/launch_question.png"
+    input key Confirmation Alt_L+n
+    finish 0
+    expect_written launched.txt "started:Bool=False;"
+    start_player colour_dialogue.yobj
+    wait_colour colour_dialogue 5 5 "128 128 128" >/dev/null
+    input click colour_dialogue 50 17 1 2
+    input shown "ChangeColor - Sea"
+    look "ChangeColor - Sea" colour_dialogue <<ROWS
+the_old_colour_label 8 18 75 34 $silver $black
+the_name_line 110 274 160 292 $white $black
+the_Okay_caption 380 412 450 432 $silver $black
+ROWS
+    input click "ChangeColor - Sea" 528 421
+    input close colour_dialogue
+    finish 0
+    start_player editor_find.yobj
+    wait_colour FindApp 200 100 "255 255 255" >/dev/null
+    input click FindApp 60 22
+    input key FindApp Control_L+f
+    input shown "Find Dialog"
+    look "Find Dialog" find_dialogue <<ROWS
+the_find_label 8 8 80 26 $silver $black
+the_Find_Next_caption 380 12 480 30 $silver $black
+ROWS
+    # The find field is an entry: white.
+    [ "$("$PICTURE_CHECK" colours "$out/find_dialogue.png" 100 12 270 26 | head -n 1 | cut -d' ' -f2-)" = "$white" ] ||
+      fail "the find field is not white"
+    input click "Find Dialog" 430 49
+    input close FindApp
+    finish 0
+    start_player font_drop_list_pick.yobj
+    wait_colour FontApp 280 100 "128 128 128" >/dev/null
+    input click FontApp 210 30
+    input shown drop_sheet
+    look drop_sheet font_panel <<ROWS
+the_first_font 22 116 60 134 $white $black
+the_Apply_caption 30 314 80 332 $silver $black
+ROWS
+    input click drop_sheet 140 322
+    input close FontApp
+    finish 0
+    mkdir -p "$out/tmp"
+    TMPDIR="$out/tmp" WYM_TIMEOUT_MS=60000 start "$fixtures/ask.ypkg"
+    input shown ""
+    look "" package_path <<ROWS
+the_path_label 5 8 300 26 $silver $black
+the_proposed_path 10 32 200 48 $white $black
+the_Okay_caption 95 72 140 92 $silver $black
+ROWS
+    input key "" Escape
+    finish 1
     ;;
   long_message)
     # A long message's dialogue grows to show it (thirty lines: the text's
@@ -844,6 +932,42 @@ case "$case" in
     input key "$dialogue" Return
     finish 0
     expect_written picked.txt "path:String=\"$out/chosen.txt\";"
+    ;;
+  file_dialogue_folders)
+    # A double click on a folder of the file dialogue's list opens it at
+    # once: the list shows the folder's one file, and the second row, where
+    # the application's folder showed another entry, is empty. The up-level
+    # button goes back; a double click on the folder and one on its file
+    # choose that file.
+    mkdir -p "$out/sub" && echo only > "$out/sub/only.txt"
+    start_player file_dialogue_pick.yobj
+    wait_colour Picking 5 5 "128 128 128" >/dev/null
+    input click Picking 238 31
+    dialogue="Select Data"
+    shown "$dialogue" >/dev/null
+    second_row() {
+      for _ in $(seq 50); do
+        settled_shot "$dialogue" "$out/$1.png"
+        inked=$("$PICTURE_CHECK" colours "$out/$1.png" 136 66 220 78 | awk '$2 < 128 { n += $1 } END { print n + 0 }')
+        [ "$2" = empty ] && [ "$inked" -eq 0 ] && return 0
+        [ "$2" = filled ] && [ "$inked" -gt 0 ] && return 0
+        sleep 0.1
+      done
+      fail "the second row of the list is not $2 ($out/$1.png)"
+    }
+    second_row first filled
+    # "sub" heads the list.
+    input click "$dialogue" 147 57 1 2
+    second_row sub empty
+    readable "$out/sub.png" "the file of sub" 136 50 220 63 "255 255 255" "0 0 0"
+    # The first button of the tool bar.
+    input click "$dialogue" 456 28
+    second_row back filled
+    input click "$dialogue" 147 57 1 2
+    second_row sub_again empty
+    input click "$dialogue" 150 57 1 2
+    finish 0
+    expect_written picked.txt "path:String=\"$out/sub/only.txt\";"
     ;;
   file_dialogue_typed)
     # The file dialogue opens with its name field holding the keyboard and
@@ -2328,8 +2452,8 @@ case "$case" in
     ;;
   example_album_by_hand)
     # The album as a person uses it, with no answering hook: its folder
-    # dialogue opens with the keyboard and readable (white behind its
-    # lists); Return accepts the proposed folder, the first picture shows,
+    # dialogue opens with the keyboard and looks as its picture says;
+    # Return accepts the proposed folder, the first picture shows,
     # space turns to the next and "q" quits. The second start's dialogue
     # is accepted with a click on its first button ("Okay").
     [ -x "${WYM_X11_PROBE:-}" ] || { echo "no x11_probe: skipped"; exit 77; }
@@ -2339,6 +2463,11 @@ case "$case" in
     title="Picture album"
     WYM_TIMEOUT_MS=60000 start "$out/album/main.yobj"
     wait_colour "$dialogue" 5 5 "255 255 255" >/dev/null
+    # What a person sees: the dialogue's reference picture, where the
+    # columns of the machine's own folders, the scroll bar under them and
+    # the proposed path (magenta there) are not compared.
+    settled_shot "$dialogue" "$out/folder_dialogue.png"
+    looks_like "$out/folder_dialogue.png" "$fixtures/../../data/album/folder_dialogue.png"
     input type "$dialogue" Return
     # The sunrise: its sky.
     wait_colour "$title" 170 140 "240 120 40" >/dev/null
@@ -2357,6 +2486,33 @@ case "$case" in
     input type "$title" q
     finish 0
     [ ! -s "$out/album/work/work/error.log" ] || fail "the error log holds: $(cat "$out/album/work/work/error.log")"
+    ;;
+  folder_dialogue_columns)
+    # A click on "My Documents" in the first column of the album's folder
+    # dialogue opens it in the second column and takes away the columns
+    # after it at once: where the folders of the file system stood, the
+    # third column is white. "Okay" then takes the proposed folder.
+    [ -x "${WYM_X11_PROBE:-}" ] || { echo "no x11_probe: skipped"; exit 77; }
+    [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
+    cp -r "$fixtures/../../../examples/album" "$out/album"
+    dialogue="Choose a folder of pictures"
+    WYM_TIMEOUT_MS=60000 start "$out/album/main.yobj"
+    wait_colour "$dialogue" 5 5 "255 255 255" >/dev/null
+    settled_shot "$dialogue" "$out/opened.png"
+    input click "$dialogue" 180 59
+    for _ in $(seq 50); do
+      settled_shot "$dialogue" "$out/documents.png"
+      inked=$("$PICTURE_CHECK" colours "$out/documents.png" 430 55 565 380 | awk '$2 < 128 { n += $1 } END { print n + 0 }')
+      [ "$inked" -eq 0 ] && break
+      sleep 0.1
+    done
+    [ "$inked" -eq 0 ] || fail "the third column still shows $inked dark points ($out/documents.png)"
+    read -r _ _ width height < <(shown "$dialogue" | head -n 1)
+    input click "$dialogue" $((width - 65)) $((height - 54))
+    input gone "$dialogue"
+    input type "Picture album" q
+    finish 0
+    expect_written "$out/album/persistent/album/view.yspc" "\"folder\"    \"$out/album/pictures\""
     ;;
   example_game)
     # "Coin run" from its own folder. Headless nobody steers: the round

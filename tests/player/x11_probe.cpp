@@ -6,7 +6,9 @@
 //     prints "r g b" of each point of the screen;
 //   x11_probe children <title>
 //     prints "x y w h" of each shown child window of that window (its place
-//     in the window), in stacking order.
+//     in the window), in stacking order;
+//   x11_probe shot <title> <png>
+//     writes what the window shows into a PNG file (picture_check reads it).
 // Status 1 when no such window is shown, 2 on wrong use.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <string>
 
+#include "png_pictures.h"
 #include "x_windows.h"
 
 namespace {
@@ -63,6 +66,32 @@ void PrintChildren(Display* display, Window window) {
   if (children) XFree(children);
 }
 
+// What the window shows, as the screen shows it: with other windows over
+// it, those.
+int WriteShot(Display* display, Window window, const char* path) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display, window, &attributes)) return 1;
+  XImage* image =
+      XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
+  if (!image) return 1;
+  png_pictures::Picture picture;
+  picture.width = attributes.width;
+  picture.height = attributes.height;
+  picture.rgb.resize(size_t(picture.width) * size_t(picture.height) * 3);
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      uint8_t* rgb = picture.At(x, y);
+      rgb[0] = uint8_t(Channel(pixel, image->red_mask));
+      rgb[1] = uint8_t(Channel(pixel, image->green_mask));
+      rgb[2] = uint8_t(Channel(pixel, image->blue_mask));
+    }
+  XDestroyImage(image);
+  if (png_pictures::WritePng(path, picture)) return 0;
+  std::fprintf(stderr, "x11_probe: cannot write %s\n", path);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,6 +105,8 @@ int main(int argc, char** argv) {
   } else if (Window window = FindShown(display, argv[2]); window && std::strcmp(argv[1], "children") == 0) {
     PrintChildren(display, window);
     status = 0;
+  } else if (window && std::strcmp(argv[1], "shot") == 0) {
+    status = argc == 4 ? WriteShot(display, window, argv[3]) : 2;
   } else if (window) {
     XWindowAttributes attributes{};
     Window child = 0;
