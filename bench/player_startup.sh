@@ -4,9 +4,13 @@
 # limit of one millisecond, counted from the end of loading, ends the run
 # there), beside the Lua interpreter starting with nothing to do. Each side
 # runs five times; the least CPU time (user + system) and the least peak
-# memory (maximum resident set) count:
+# memory (maximum resident set) count. Beside Lua, the player's figures
+# are set against the goals of a start-up (50 ms of CPU, 30 MB), and the
+# shared libraries it has initialised by then are counted:
 #   start-up time: engine / Lua 5.4 ratio = <x>
 #   start-up memory: engine / Lua 5.4 ratio = <x>
+#   start-up time: engine / goal of 50 ms ratio = <x>
+#   start-up memory: engine / goal of 30 MB ratio = <x>
 #
 #   bench/player_startup.sh [<wym>]
 # <wym> defaults to $WYM_PREFIX/bin/wym (~/.local/bin/wym).
@@ -57,6 +61,11 @@ read -r wym_cpu wym_kb < <(least_of_five "$wym" "$work/run/hello.yobj")
 read -r lua_cpu lua_kb < <(least_of_five lua5.4 -e '')
 # A CPU time below the clock's resolution counts as 10 ms.
 lua_cpu_counted=$(awk -v c="$lua_cpu" 'BEGIN { print (c > 0.01 ? c : 0.01) }')
-echo "start-up: wym ${wym_cpu} s ${wym_kb} kB, lua5.4 ${lua_cpu} s ${lua_kb} kB"
+# The dynamic loader names each library as it initialises it.
+libraries=$( (cd "$work/run" && LD_DEBUG=libs "$wym" "$work/run/hello.yobj" 2>&1 >/dev/null) |
+  grep -c 'calling init:' || true)
+echo "start-up: wym ${wym_cpu} s ${wym_kb} kB (${libraries} shared libraries), lua5.4 ${lua_cpu} s ${lua_kb} kB"
 echo "start-up time: engine / Lua 5.4 ratio = $(ratio "$wym_cpu" "$lua_cpu_counted")"
 echo "start-up memory: engine / Lua 5.4 ratio = $(ratio "$wym_kb" "$lua_kb")"
+echo "start-up time: engine / goal of 50 ms ratio = $(ratio "$wym_cpu" 0.050)"
+echo "start-up memory: engine / goal of 30 MB ratio = $(ratio "$wym_kb" 30720)"

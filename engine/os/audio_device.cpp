@@ -1,5 +1,6 @@
 #include "engine/os/audio_device.h"
 
+#include <array>
 #include <cstdlib>
 #include <mutex>
 
@@ -8,9 +9,32 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include "engine/os/shared_library.h"
+
 namespace os {
 
 namespace {
+
+#define WYM_OPENAL_FUNCTIONS(X)                                                                        \
+  X(alBufferData) X(alDeleteBuffers) X(alDeleteSources) X(alDistanceModel) X(alDopplerFactor)          \
+  X(alGenBuffers) X(alGenSources) X(alGetError) X(alGetSourcei) X(alListener3f) X(alListenerf)         \
+  X(alListenerfv) X(alSource3f) X(alSourcePause) X(alSourcePlay) X(alSourceQueueBuffers)               \
+  X(alSourceRewind) X(alSourceStop) X(alSourceUnqueueBuffers) X(alSourcef) X(alSourcei)                \
+  X(alSpeedOfSound) X(alcCloseDevice) X(alcCreateContext) X(alcDestroyContext) X(alcGetThreadContext) \
+  X(alcIsRenderFormatSupportedSOFT) X(alcLoopbackOpenDeviceSOFT) X(alcOpenDevice)                     \
+  X(alcRenderSamplesSOFT) X(alcSetThreadContext)
+
+struct OpenAlFunctions {
+  WYM_OPENAL_FUNCTIONS(WYM_LIBRARY_SLOT)
+  auto Slots() { return std::to_array({WYM_OPENAL_FUNCTIONS(WYM_LIBRARY_SYMBOL)}); }
+};
+
+// OpenAL Soft, loaded when sound is first asked for; null without it.
+// Everything past the opening of a device runs only once it is loaded.
+const OpenAlFunctions* Al() {
+  static const LibraryFunctions<OpenAlFunctions> openAl("sound", {"libopenal.so.1"});
+  return openAl.Get();
+}
 
 struct SharedDevice {
   std::mutex mutex;
@@ -29,7 +53,11 @@ SharedDevice& Shared() {
 // The program closes it as it ends, once every context is gone.
 ALCdevice* OpenedDevice(SharedDevice& shared) {
   if (!shared.device && !shared.openFailed && shared.loopbackRate == 0) {
-    shared.device = alcOpenDevice(nullptr);
+    if (!Al()) {
+      shared.openFailed = true;
+      return nullptr;
+    }
+    shared.device = Al()->alcOpenDevice(nullptr);
     shared.openFailed = shared.device == nullptr;
     static std::once_flag closeAtExit;
     if (shared.device) std::call_once(closeAtExit, [] { std::atexit(AudioDevice::Close); });
@@ -52,14 +80,14 @@ bool FillBuffer(ALuint buffer, const AudioFormat& format, std::span<const uint8_
   const ALenum layout = BufferFormat(format);
   if (layout == AL_NONE || format.sampleRate <= 0 || samples.size() > size_t(INT32_MAX)) return false;
   const size_t whole = samples.size() - samples.size() % format.FrameBytes();
-  alGetError();
-  alBufferData(buffer, layout, samples.data(), ALsizei(whole), format.sampleRate);
-  return alGetError() == AL_NO_ERROR;
+  Al()->alGetError();
+  Al()->alBufferData(buffer, layout, samples.data(), ALsizei(whole), format.sampleRate);
+  return Al()->alGetError() == AL_NO_ERROR;
 }
 
 AudioState StateOf(ALuint source) {
   ALint state = AL_STOPPED;
-  alGetSourcei(source, AL_SOURCE_STATE, &state);
+  Al()->alGetSourcei(source, AL_SOURCE_STATE, &state);
   if (state == AL_PLAYING) return AudioState::kPlaying;
   if (state == AL_PAUSED) return AudioState::kPaused;
   return AudioState::kStopped;
@@ -71,10 +99,10 @@ AudioState StateOf(ALuint source) {
 // puts back whatever was current before.
 class AudioContextScope {
  public:
-  explicit AudioContextScope(const AudioContext& context) : previous_(alcGetThreadContext()) {
-    alcSetThreadContext(static_cast<ALCcontext*>(context.context_));
+  explicit AudioContextScope(const AudioContext& context) : previous_(Al()->alcGetThreadContext()) {
+    Al()->alcSetThreadContext(static_cast<ALCcontext*>(context.context_));
   }
-  ~AudioContextScope() { alcSetThreadContext(previous_); }
+  ~AudioContextScope() { Al()->alcSetThreadContext(previous_); }
   AudioContextScope(const AudioContextScope&) = delete;
   AudioContextScope& operator=(const AudioContextScope&) = delete;
 
@@ -93,12 +121,12 @@ bool AudioDevice::Available() {
 bool AudioDevice::UseLoopback(int sampleRate) {
   SharedDevice& shared = Shared();
   std::lock_guard lock(shared.mutex);
-  if (shared.contexts > 0) return false;
-  if (shared.device) alcCloseDevice(shared.device);
-  shared.device = alcLoopbackOpenDeviceSOFT(nullptr);
+  if (shared.contexts > 0 || !Al()) return false;
+  if (shared.device) Al()->alcCloseDevice(shared.device);
+  shared.device = Al()->alcLoopbackOpenDeviceSOFT(nullptr);
   if (shared.device &&
-      !alcIsRenderFormatSupportedSOFT(shared.device, sampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
-    alcCloseDevice(shared.device);
+      !Al()->alcIsRenderFormatSupportedSOFT(shared.device, sampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+    Al()->alcCloseDevice(shared.device);
     shared.device = nullptr;
   }
   shared.loopbackRate = shared.device ? sampleRate : 0;
@@ -110,7 +138,7 @@ bool AudioDevice::RenderLoopback(std::span<float> stereo) {
   SharedDevice& shared = Shared();
   std::lock_guard lock(shared.mutex);
   if (!shared.device || shared.loopbackRate == 0) return false;
-  alcRenderSamplesSOFT(shared.device, stereo.data(), ALCsizei(stereo.size() / 2));
+  Al()->alcRenderSamplesSOFT(shared.device, stereo.data(), ALCsizei(stereo.size() / 2));
   return true;
 }
 
@@ -118,7 +146,7 @@ void AudioDevice::Close() {
   SharedDevice& shared = Shared();
   std::lock_guard lock(shared.mutex);
   if (shared.contexts > 0) return;
-  if (shared.device) alcCloseDevice(shared.device);
+  if (shared.device) Al()->alcCloseDevice(shared.device);
   shared.device = nullptr;
   shared.loopbackRate = 0;
   shared.openFailed = false;
@@ -138,19 +166,19 @@ std::unique_ptr<AudioContext> AudioContext::Create() {
   const ALCint loopbackAttributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
                                        ALC_FLOAT_SOFT, ALC_FREQUENCY, shared.loopbackRate, ALC_HRTF_SOFT,
                                        ALC_FALSE, 0};
-  ALCcontext* context = alcCreateContext(device, shared.loopbackRate ? loopbackAttributes : nullptr);
+  ALCcontext* context = Al()->alcCreateContext(device, shared.loopbackRate ? loopbackAttributes : nullptr);
   if (!context) return nullptr;
   ++shared.contexts;
   std::unique_ptr<AudioContext> made(new AudioContext(context));
   AudioContextScope scope(*made);
-  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+  Al()->alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   return made;
 }
 
 AudioContext::~AudioContext() {
   auto* context = static_cast<ALCcontext*>(context_);
-  if (alcGetThreadContext() == context) alcSetThreadContext(nullptr);
-  alcDestroyContext(context);
+  if (Al()->alcGetThreadContext() == context) Al()->alcSetThreadContext(nullptr);
+  Al()->alcDestroyContext(context);
   SharedDevice& shared = Shared();
   std::lock_guard lock(shared.mutex);
   --shared.contexts;
@@ -158,90 +186,90 @@ AudioContext::~AudioContext() {
 
 void AudioContext::SetListenerPosition(AudioVector position) {
   AudioContextScope scope(*this);
-  alListener3f(AL_POSITION, position.x, position.y, position.z);
+  Al()->alListener3f(AL_POSITION, position.x, position.y, position.z);
 }
 
 void AudioContext::SetListenerVelocity(AudioVector velocity) {
   AudioContextScope scope(*this);
-  alListener3f(AL_VELOCITY, velocity.x, velocity.y, velocity.z);
+  Al()->alListener3f(AL_VELOCITY, velocity.x, velocity.y, velocity.z);
 }
 
 void AudioContext::SetListenerOrientation(AudioVector at, AudioVector up) {
   AudioContextScope scope(*this);
   const ALfloat orientation[] = {at.x, at.y, at.z, up.x, up.y, up.z};
-  alListenerfv(AL_ORIENTATION, orientation);
+  Al()->alListenerfv(AL_ORIENTATION, orientation);
 }
 
 void AudioContext::SetListenerGain(float gain) {
   AudioContextScope scope(*this);
-  alListenerf(AL_GAIN, gain);
+  Al()->alListenerf(AL_GAIN, gain);
 }
 
 bool AudioContext::SetDopplerFactor(float factor) {
   AudioContextScope scope(*this);
-  alGetError();
-  alDopplerFactor(factor);
-  return alGetError() == AL_NO_ERROR;
+  Al()->alGetError();
+  Al()->alDopplerFactor(factor);
+  return Al()->alGetError() == AL_NO_ERROR;
 }
 
 void AudioContext::SetSpeedOfSound(float speed) {
   AudioContextScope scope(*this);
-  alSpeedOfSound(speed);
+  Al()->alSpeedOfSound(speed);
 }
 
 std::unique_ptr<AudioSource> AudioSource::Create(AudioContext& context) {
   AudioContextScope scope(context);
-  alGetError();
+  Al()->alGetError();
   ALuint source = 0;
-  alGenSources(1, &source);
-  if (alGetError() != AL_NO_ERROR) return nullptr;
+  Al()->alGenSources(1, &source);
+  if (Al()->alGetError() != AL_NO_ERROR) return nullptr;
   return std::unique_ptr<AudioSource>(new AudioSource(context, source));
 }
 
 AudioSource::~AudioSource() {
   AudioContextScope scope(context_);
-  alSourceStop(source_);
-  alSourcei(source_, AL_BUFFER, 0);
-  alDeleteSources(1, &source_);
-  if (buffer_) alDeleteBuffers(1, &buffer_);
+  Al()->alSourceStop(source_);
+  Al()->alSourcei(source_, AL_BUFFER, 0);
+  Al()->alDeleteSources(1, &source_);
+  if (buffer_) Al()->alDeleteBuffers(1, &buffer_);
 }
 
 bool AudioSource::Load(const AudioFormat& format, std::span<const uint8_t> samples) {
   AudioContextScope scope(context_);
-  alSourceStop(source_);
-  alSourcei(source_, AL_BUFFER, 0);
-  if (buffer_) alDeleteBuffers(1, &buffer_);
+  Al()->alSourceStop(source_);
+  Al()->alSourcei(source_, AL_BUFFER, 0);
+  if (buffer_) Al()->alDeleteBuffers(1, &buffer_);
   buffer_ = 0;
   format_ = {};
   ALuint buffer = 0;
-  alGetError();
-  alGenBuffers(1, &buffer);
-  if (alGetError() != AL_NO_ERROR) return false;
+  Al()->alGetError();
+  Al()->alGenBuffers(1, &buffer);
+  if (Al()->alGetError() != AL_NO_ERROR) return false;
   if (!FillBuffer(buffer, format, samples)) {
-    alDeleteBuffers(1, &buffer);
+    Al()->alDeleteBuffers(1, &buffer);
     return false;
   }
   buffer_ = buffer;
   format_ = format;
-  alSourcei(source_, AL_BUFFER, ALint(buffer_));
+  Al()->alSourcei(source_, AL_BUFFER, ALint(buffer_));
   return true;
 }
 
 void AudioSource::Play(bool loop) {
   AudioContextScope scope(context_);
-  alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-  alSourcePlay(source_);
+  Al()->alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  Al()->alSourcePlay(source_);
 }
 
 void AudioSource::Pause() {
   AudioContextScope scope(context_);
-  alSourcePause(source_);
+  Al()->alSourcePause(source_);
 }
 
 void AudioSource::Stop() {
   AudioContextScope scope(context_);
-  alSourceStop(source_);
-  alSourceRewind(source_);
+  Al()->alSourceStop(source_);
+  Al()->alSourceRewind(source_);
 }
 
 AudioState AudioSource::State() const {
@@ -251,59 +279,59 @@ AudioState AudioSource::State() const {
 
 void AudioEmitter::SetGain(float gain) {
   AudioContextScope scope(context_);
-  alSourcef(source_, AL_GAIN, gain);
+  Al()->alSourcef(source_, AL_GAIN, gain);
 }
 
 void AudioEmitter::SetPitch(float multiplier) {
   AudioContextScope scope(context_);
-  alSourcef(source_, AL_PITCH, multiplier);
+  Al()->alSourcef(source_, AL_PITCH, multiplier);
 }
 
 void AudioEmitter::SetRelative(bool relative) {
   AudioContextScope scope(context_);
-  alSourcei(source_, AL_SOURCE_RELATIVE, relative ? AL_TRUE : AL_FALSE);
+  Al()->alSourcei(source_, AL_SOURCE_RELATIVE, relative ? AL_TRUE : AL_FALSE);
 }
 
 void AudioEmitter::SetPosition(AudioVector position) {
   AudioContextScope scope(context_);
-  alSource3f(source_, AL_POSITION, position.x, position.y, position.z);
+  Al()->alSource3f(source_, AL_POSITION, position.x, position.y, position.z);
 }
 
 void AudioEmitter::SetVelocity(AudioVector velocity) {
   AudioContextScope scope(context_);
-  alSource3f(source_, AL_VELOCITY, velocity.x, velocity.y, velocity.z);
+  Al()->alSource3f(source_, AL_VELOCITY, velocity.x, velocity.y, velocity.z);
 }
 
 void AudioEmitter::SetDirection(AudioVector direction) {
   AudioContextScope scope(context_);
-  alSource3f(source_, AL_DIRECTION, direction.x, direction.y, direction.z);
+  Al()->alSource3f(source_, AL_DIRECTION, direction.x, direction.y, direction.z);
 }
 
 void AudioEmitter::SetCone(float insideDegrees, float outsideDegrees, float outsideGain) {
   AudioContextScope scope(context_);
-  alSourcef(source_, AL_CONE_INNER_ANGLE, insideDegrees);
-  alSourcef(source_, AL_CONE_OUTER_ANGLE, outsideDegrees);
-  alSourcef(source_, AL_CONE_OUTER_GAIN, outsideGain);
+  Al()->alSourcef(source_, AL_CONE_INNER_ANGLE, insideDegrees);
+  Al()->alSourcef(source_, AL_CONE_OUTER_ANGLE, outsideDegrees);
+  Al()->alSourcef(source_, AL_CONE_OUTER_GAIN, outsideGain);
 }
 
 void AudioEmitter::SetDistances(float reference, float maximum) {
   AudioContextScope scope(context_);
-  alSourcef(source_, AL_REFERENCE_DISTANCE, reference);
-  alSourcef(source_, AL_MAX_DISTANCE, maximum);
-  alSourcef(source_, AL_ROLLOFF_FACTOR, 1.0f);
+  Al()->alSourcef(source_, AL_REFERENCE_DISTANCE, reference);
+  Al()->alSourcef(source_, AL_MAX_DISTANCE, maximum);
+  Al()->alSourcef(source_, AL_ROLLOFF_FACTOR, 1.0f);
 }
 
 std::unique_ptr<AudioStream> AudioStream::Create(AudioContext& context, int bufferCount) {
   if (bufferCount <= 0) return nullptr;
   AudioContextScope scope(context);
-  alGetError();
+  Al()->alGetError();
   ALuint source = 0;
-  alGenSources(1, &source);
-  if (alGetError() != AL_NO_ERROR) return nullptr;
+  Al()->alGenSources(1, &source);
+  if (Al()->alGetError() != AL_NO_ERROR) return nullptr;
   std::unique_ptr<AudioStream> stream(new AudioStream(context, source));
   stream->buffers_.resize(size_t(bufferCount));
-  alGenBuffers(bufferCount, stream->buffers_.data());
-  if (alGetError() != AL_NO_ERROR) {
+  Al()->alGenBuffers(bufferCount, stream->buffers_.data());
+  if (Al()->alGetError() != AL_NO_ERROR) {
     stream->buffers_.clear();
     return nullptr;
   }
@@ -313,19 +341,19 @@ std::unique_ptr<AudioStream> AudioStream::Create(AudioContext& context, int buff
 
 AudioStream::~AudioStream() {
   AudioContextScope scope(context_);
-  alSourceStop(source_);
-  alSourcei(source_, AL_BUFFER, 0);
-  alDeleteSources(1, &source_);
-  if (!buffers_.empty()) alDeleteBuffers(ALsizei(buffers_.size()), buffers_.data());
+  Al()->alSourceStop(source_);
+  Al()->alSourcei(source_, AL_BUFFER, 0);
+  Al()->alDeleteSources(1, &source_);
+  if (!buffers_.empty()) Al()->alDeleteBuffers(ALsizei(buffers_.size()), buffers_.data());
 }
 
 // Takes back the buffers the source has played. Called in the context.
 void AudioStream::Reclaim() {
   ALint processed = 0;
-  alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+  Al()->alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
   for (; processed > 0 && !queued_.empty(); --processed) {
     ALuint buffer = 0;
-    alSourceUnqueueBuffers(source_, 1, &buffer);
+    Al()->alSourceUnqueueBuffers(source_, 1, &buffer);
     playedFrames_ += queued_.front().frames;
     queued_.pop_front();
     free_.push_back(buffer);
@@ -345,7 +373,7 @@ bool AudioStream::Queue(const AudioFormat& format, std::span<const uint8_t> samp
   const ALuint buffer = free_.back();
   if (!FillBuffer(buffer, format, samples)) return false;
   free_.pop_back();
-  alSourceQueueBuffers(source_, 1, &buffer);
+  Al()->alSourceQueueBuffers(source_, 1, &buffer);
   queued_.push_back({buffer, int(samples.size() / format.FrameBytes())});
   return true;
 }
@@ -358,18 +386,18 @@ int AudioStream::Pending() {
 
 void AudioStream::Play() {
   AudioContextScope scope(context_);
-  if (StateOf(source_) != AudioState::kPlaying && !queued_.empty()) alSourcePlay(source_);
+  if (StateOf(source_) != AudioState::kPlaying && !queued_.empty()) Al()->alSourcePlay(source_);
 }
 
 void AudioStream::Pause() {
   AudioContextScope scope(context_);
-  alSourcePause(source_);
+  Al()->alSourcePause(source_);
 }
 
 void AudioStream::Stop() {
   AudioContextScope scope(context_);
-  alSourceStop(source_);
-  alSourcei(source_, AL_BUFFER, 0);
+  Al()->alSourceStop(source_);
+  Al()->alSourcei(source_, AL_BUFFER, 0);
   for (const Queued& queued : queued_) free_.push_back(queued.buffer);
   queued_.clear();
   playedFrames_ = 0;
@@ -384,7 +412,7 @@ int64_t AudioStream::PlayedFrames() {
   AudioContextScope scope(context_);
   Reclaim();
   ALint offset = 0;
-  alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
+  Al()->alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
   return playedFrames_ + offset;
 }
 

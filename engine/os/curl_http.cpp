@@ -1,23 +1,47 @@
 #include "engine/os/curl_http.h"
 
+// The options are called through a table of the library's functions,
+// where curl's checking macro for option types cannot stand.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 #include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
 
+#include "engine/os/shared_library.h"
+
 namespace os {
 
 namespace {
 
+#define WYM_CURL_FUNCTIONS(X)                                                                           \
+  X(curl_easy_cleanup) X(curl_easy_init) X(curl_easy_perform) X(curl_easy_setopt) X(curl_easy_strerror) \
+  X(curl_global_init) X(curl_slist_append) X(curl_slist_free_all)
+
+struct CurlFunctions {
+  WYM_CURL_FUNCTIONS(WYM_LIBRARY_SLOT)
+  auto Slots() { return std::to_array({WYM_CURL_FUNCTIONS(WYM_LIBRARY_SYMBOL)}); }
+};
+
+// libcurl, loaded when its path first fetches; a transfer begins only once
+// it is loaded.
+const LibraryFunctions<CurlFunctions>& CurlLibrary() {
+  static const LibraryFunctions<CurlFunctions> curl("HTTP transfers through libcurl", {"libcurl.so.4"});
+  return curl;
+}
+
+const CurlFunctions* Curl() { return CurlLibrary().Get(); }
+
 void StartCurlOnce() {
   static std::once_flag started;
-  std::call_once(started, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(started, [] { Curl()->curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 struct CurlState {
@@ -115,72 +139,76 @@ std::string ConnectTo(const std::string& url) {
 }
 
 struct CurlFree {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(CURL* handle) const { Curl()->curl_easy_cleanup(handle); }
+  void operator()(curl_slist* list) const { Curl()->curl_slist_free_all(list); }
 };
 
 }  // namespace
 
 CurlFetchResult FetchWithCurl(const CurlFetch& fetch) {
+  if (!Curl()) {
+    if (fetch.failure) *fetch.failure = CurlLibrary().Error();
+    return CurlFetchResult::kFailed;
+  }
   StartCurlOnce();
   // The state outlives the handle, whose clean-up may still close sockets.
   CurlState state(fetch);
-  std::unique_ptr<CURL, CurlFree> handle(curl_easy_init());
+  std::unique_ptr<CURL, CurlFree> handle(Curl()->curl_easy_init());
   if (!handle) return CurlFetchResult::kFailed;
   const NetSettings settings = GetNetSettings();
   CURL* curl = handle.get();
   std::unique_ptr<curl_slist, CurlFree> connectTo;
   if (const std::string to = ConnectTo(fetch.url); !to.empty()) {
-    connectTo.reset(curl_slist_append(nullptr, to.c_str()));
-    curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connectTo.get());
+    connectTo.reset(Curl()->curl_slist_append(nullptr, to.c_str()));
+    Curl()->curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connectTo.get());
   }
   state.timeout = settings.timeout;
-  curl_easy_setopt(curl, CURLOPT_URL, fetch.url.c_str());
+  Curl()->curl_easy_setopt(curl, CURLOPT_URL, fetch.url.c_str());
   // A secure transfer stays secure through its redirects; the server's
   // certificate must come from a trusted issuer and name the host.
   const bool secure = IsSecureUrl(fetch.url);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!settings.trustedIssuers.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, settings.trustedIssuers.c_str());
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
-  curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
-  curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, settings.agent.c_str());
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(settings.timeout.count()));
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &state);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &state);
-  curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, OnOpenSocket);
-  curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &state);
-  curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, OnCloseSocket);
-  curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &state);
+  Curl()->curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl()->curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+  Curl()->curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  Curl()->curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!settings.trustedIssuers.empty()) Curl()->curl_easy_setopt(curl, CURLOPT_CAINFO, settings.trustedIssuers.c_str());
+  Curl()->curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  Curl()->curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+  Curl()->curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
+  Curl()->curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  Curl()->curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+  Curl()->curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+  Curl()->curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+  Curl()->curl_easy_setopt(curl, CURLOPT_USERAGENT, settings.agent.c_str());
+  Curl()->curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(settings.timeout.count()));
+  Curl()->curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  Curl()->curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  Curl()->curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
+  Curl()->curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+  Curl()->curl_easy_setopt(curl, CURLOPT_HEADERDATA, &state);
+  Curl()->curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+  Curl()->curl_easy_setopt(curl, CURLOPT_WRITEDATA, &state);
+  Curl()->curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, OnOpenSocket);
+  Curl()->curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &state);
+  Curl()->curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, OnCloseSocket);
+  Curl()->curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &state);
   std::unique_ptr<curl_slist, CurlFree> headers;
   for (const std::string& line : fetch.headers) {
-    curl_slist* longer = curl_slist_append(headers.get(), line.c_str());
+    curl_slist* longer = Curl()->curl_slist_append(headers.get(), line.c_str());
     if (!longer) return CurlFetchResult::kFailed;
     headers.release();
     headers.reset(longer);
   }
-  if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+  if (headers) Curl()->curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
   if (fetch.method == "POST") {
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, fetch.body.data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(fetch.body.size()));
+    Curl()->curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    Curl()->curl_easy_setopt(curl, CURLOPT_POSTFIELDS, fetch.body.data());
+    Curl()->curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(fetch.body.size()));
   }
   char reason[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, reason);
-  const CURLcode code = curl_easy_perform(curl);
-  if (code != CURLE_OK && fetch.failure) *fetch.failure = *reason ? reason : curl_easy_strerror(code);
+  Curl()->curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, reason);
+  const CURLcode code = Curl()->curl_easy_perform(curl);
+  if (code != CURLE_OK && fetch.failure) *fetch.failure = *reason ? reason : Curl()->curl_easy_strerror(code);
   // An answer without a body is decided at its end.
   if (code == CURLE_OK && !Decide(state)) return CurlFetchResult::kDeclined;
   if (state.declined) return CurlFetchResult::kDeclined;

@@ -5,27 +5,46 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <string>
 
+#include "engine/os/shared_library.h"
+
 namespace os {
 
 namespace {
+
+#define WYM_EVDEV_FUNCTIONS(X)                                                                  \
+  X(libevdev_free) X(libevdev_get_abs_info) X(libevdev_get_event_value) X(libevdev_has_event_code) \
+  X(libevdev_has_property) X(libevdev_new_from_fd) X(libevdev_next_event)
+
+struct EvdevFunctions {
+  WYM_EVDEV_FUNCTIONS(WYM_LIBRARY_SLOT)
+  auto Slots() { return std::to_array({WYM_EVDEV_FUNCTIONS(WYM_LIBRARY_SYMBOL)}); }
+};
+
+// libevdev, loaded when the first input device is opened; a joystick is
+// made only once it is loaded.
+const EvdevFunctions* Evdev() {
+  static const LibraryFunctions<EvdevFunctions> evdev("joysticks", {"libevdev.so.2"});
+  return evdev.Get();
+}
 
 // More events than one poll of a stick ever brings; the rest wait for the
 // next poll, so that a device flooding events cannot hold the poll.
 constexpr size_t kMaxEventsPerDrain = 4096;
 
 struct EvdevFree {
-  void operator()(libevdev* device) const { libevdev_free(device); }
+  void operator()(libevdev* device) const { Evdev()->libevdev_free(device); }
 };
 
 class EvdevJoystick final : public JoystickSource {
  public:
   EvdevJoystick(int fd, libevdev* device) : fd_(fd), device_(device) {
     for (unsigned code = BTN_MISC; code <= KEY_MAX && buttons_.size() < size_t(kJoystickMaxButtons); ++code)
-      if (libevdev_has_event_code(device, EV_KEY, code)) buttons_.push_back(code);
+      if (Evdev()->libevdev_has_event_code(device, EV_KEY, code)) buttons_.push_back(code);
     QueueCurrentState();
   }
   ~EvdevJoystick() override {
@@ -36,7 +55,7 @@ class EvdevJoystick final : public JoystickSource {
   EvdevJoystick& operator=(const EvdevJoystick&) = delete;
 
   JoystickRange AxisRange(int axis) const override {
-    const input_absinfo* info = axis >= 0 && axis < kJoystickAxes ? libevdev_get_abs_info(device_.get(), unsigned(axis))
+    const input_absinfo* info = axis >= 0 && axis < kJoystickAxes ? Evdev()->libevdev_get_abs_info(device_.get(), unsigned(axis))
                                                                   : nullptr;
     if (!info) return {};
     return {std::min(info->minimum, info->maximum), std::max(info->minimum, info->maximum), true};
@@ -49,7 +68,7 @@ class EvdevJoystick final : public JoystickSource {
     unsigned flag = LIBEVDEV_READ_FLAG_NORMAL;
     for (size_t read = 0; read < kMaxEventsPerDrain; ++read) {
       input_event event{};
-      const int rc = libevdev_next_event(device_.get(), flag, &event);
+      const int rc = Evdev()->libevdev_next_event(device_.get(), flag, &event);
       if (rc == -EAGAIN) {
         if (flag == LIBEVDEV_READ_FLAG_NORMAL) return true;
         flag = LIBEVDEV_READ_FLAG_NORMAL;  // resynchronised
@@ -81,12 +100,12 @@ class EvdevJoystick final : public JoystickSource {
   }
   void QueueCurrentState() {
     for (unsigned code = 0; code < unsigned(kJoystickAxes); ++code)
-      if (libevdev_has_event_code(device_.get(), EV_ABS, code))
-        Translate(EV_ABS, code, libevdev_get_event_value(device_.get(), EV_ABS, code), pending_);
+      if (Evdev()->libevdev_has_event_code(device_.get(), EV_ABS, code))
+        Translate(EV_ABS, code, Evdev()->libevdev_get_event_value(device_.get(), EV_ABS, code), pending_);
     for (unsigned code : {unsigned(ABS_HAT0X), unsigned(ABS_HAT0Y)})
-      if (libevdev_has_event_code(device_.get(), EV_ABS, code))
-        Translate(EV_ABS, code, libevdev_get_event_value(device_.get(), EV_ABS, code), pending_);
-    for (unsigned code : buttons_) Translate(EV_KEY, code, libevdev_get_event_value(device_.get(), EV_KEY, code), pending_);
+      if (Evdev()->libevdev_has_event_code(device_.get(), EV_ABS, code))
+        Translate(EV_ABS, code, Evdev()->libevdev_get_event_value(device_.get(), EV_ABS, code), pending_);
+    for (unsigned code : buttons_) Translate(EV_KEY, code, Evdev()->libevdev_get_event_value(device_.get(), EV_KEY, code), pending_);
   }
 
   int fd_;
@@ -98,22 +117,23 @@ class EvdevJoystick final : public JoystickSource {
 // A stick: it reports an X axis and is no touch pad, tablet, touch screen
 // or motion sensor.
 bool IsJoystick(libevdev* device) {
-  if (!libevdev_has_event_code(device, EV_ABS, ABS_X)) return false;
+  if (!Evdev()->libevdev_has_event_code(device, EV_ABS, ABS_X)) return false;
   for (unsigned property : {INPUT_PROP_POINTER, INPUT_PROP_DIRECT, INPUT_PROP_ACCELEROMETER})
-    if (libevdev_has_property(device, property)) return false;
-  return !libevdev_has_event_code(device, EV_KEY, BTN_TOUCH);
+    if (Evdev()->libevdev_has_property(device, property)) return false;
+  return !Evdev()->libevdev_has_event_code(device, EV_KEY, BTN_TOUCH);
 }
 
 std::unique_ptr<JoystickSource> OpenJoystick(const std::string& path) {
+  if (!Evdev()) return nullptr;
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   libevdev* device = nullptr;
-  if (libevdev_new_from_fd(fd, &device) < 0) {
+  if (Evdev()->libevdev_new_from_fd(fd, &device) < 0) {
     close(fd);
     return nullptr;
   }
   if (!IsJoystick(device)) {
-    libevdev_free(device);
+    Evdev()->libevdev_free(device);
     close(fd);
     return nullptr;
   }

@@ -2,12 +2,34 @@
 
 #include <fluidsynth.h>
 
+#include <array>
 #include <chrono>
 #include <vector>
+
+#include "engine/os/shared_library.h"
 
 namespace os {
 
 namespace {
+
+#define WYM_FLUIDSYNTH_FUNCTIONS(X)                                                                      \
+  X(delete_fluid_player) X(delete_fluid_settings) X(delete_fluid_synth) X(fluid_player_add_mem)         \
+  X(fluid_player_get_status) X(fluid_player_play) X(fluid_player_set_loop) X(fluid_set_log_function)    \
+  X(fluid_settings_setint) X(fluid_settings_setnum) X(fluid_settings_setstr) X(fluid_synth_sfload)      \
+  X(fluid_synth_system_reset) X(fluid_synth_write_float) X(new_fluid_player) X(new_fluid_settings)      \
+  X(new_fluid_synth)
+
+struct FluidSynthFunctions {
+  WYM_FLUIDSYNTH_FUNCTIONS(WYM_LIBRARY_SLOT)
+  auto Slots() { return std::to_array({WYM_FLUIDSYNTH_FUNCTIONS(WYM_LIBRARY_SYMBOL)}); }
+};
+
+// FluidSynth, loaded when music is first played; null without it. A Synth
+// is made only once it is loaded.
+const FluidSynthFunctions* Fluid() {
+  static const LibraryFunctions<FluidSynthFunctions> fluidSynth("MIDI music", {"libfluidsynth.so.3"});
+  return fluidSynth.Get();
+}
 
 constexpr int kRate = 44100;
 constexpr int kBufferFrames = 2048;  // about 46 ms
@@ -19,7 +41,7 @@ constexpr auto kIdleWait = std::chrono::milliseconds(10);
 void SilenceFluidSynth() {
   static std::once_flag once;
   std::call_once(once, [] {
-    for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, nullptr, nullptr);
+    for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) Fluid()->fluid_set_log_function(level, nullptr, nullptr);
   });
 }
 
@@ -27,18 +49,18 @@ void SilenceFluidSynth() {
 
 struct MidiSynth::Synth {
   ~Synth() {
-    if (player) delete_fluid_player(player);
-    if (synth) delete_fluid_synth(synth);
-    if (settings) delete_fluid_settings(settings);
+    if (player) Fluid()->delete_fluid_player(player);
+    if (synth) Fluid()->delete_fluid_synth(synth);
+    if (settings) Fluid()->delete_fluid_settings(settings);
   }
   // A new player of the file, from its start, playing it once.
   bool Restart() {
-    if (player) delete_fluid_player(player);
-    fluid_synth_system_reset(synth);
-    player = new_fluid_player(synth);
-    if (!player || fluid_player_add_mem(player, file.data(), file.size()) != FLUID_OK) return false;
-    fluid_player_set_loop(player, 1);
-    return fluid_player_play(player) == FLUID_OK;
+    if (player) Fluid()->delete_fluid_player(player);
+    Fluid()->fluid_synth_system_reset(synth);
+    player = Fluid()->new_fluid_player(synth);
+    if (!player || Fluid()->fluid_player_add_mem(player, file.data(), file.size()) != FLUID_OK) return false;
+    Fluid()->fluid_player_set_loop(player, 1);
+    return Fluid()->fluid_player_play(player) == FLUID_OK;
   }
   fluid_settings_t* settings = nullptr;
   fluid_synth_t* synth = nullptr;
@@ -52,19 +74,20 @@ std::unique_ptr<MidiSynth> MidiSynth::Create(AudioContext& context, std::span<co
                                              const std::string& soundFont) {
   // A Standard MIDI File begins with its header chunk.
   if (file.size() < 14 || file[0] != 'M' || file[1] != 'T' || file[2] != 'h' || file[3] != 'd') return nullptr;
+  if (!Fluid()) return nullptr;
   SilenceFluidSynth();
   auto synth = std::make_unique<Synth>();
-  synth->settings = new_fluid_settings();
+  synth->settings = Fluid()->new_fluid_settings();
   if (!synth->settings) return nullptr;
-  fluid_settings_setnum(synth->settings, "synth.sample-rate", kRate);
+  Fluid()->fluid_settings_setnum(synth->settings, "synth.sample-rate", kRate);
   // The player's clock is the samples rendered, not the wall clock.
-  fluid_settings_setstr(synth->settings, "player.timing-source", "sample");
-  fluid_settings_setint(synth->settings, "synth.threadsafe-api", 0);
+  Fluid()->fluid_settings_setstr(synth->settings, "player.timing-source", "sample");
+  Fluid()->fluid_settings_setint(synth->settings, "synth.threadsafe-api", 0);
   // Samples are read as the notes that need them first sound, on the
   // feeder's thread, rather than all at once by a team of helper threads.
-  fluid_settings_setint(synth->settings, "synth.dynamic-sample-loading", 1);
-  synth->synth = new_fluid_synth(synth->settings);
-  if (!synth->synth || fluid_synth_sfload(synth->synth, soundFont.c_str(), 1) == FLUID_FAILED) return nullptr;
+  Fluid()->fluid_settings_setint(synth->settings, "synth.dynamic-sample-loading", 1);
+  synth->synth = Fluid()->new_fluid_synth(synth->settings);
+  if (!synth->synth || Fluid()->fluid_synth_sfload(synth->synth, soundFont.c_str(), 1) == FLUID_FAILED) return nullptr;
   synth->file.assign(file.begin(), file.end());
   std::unique_ptr<AudioStream> stream = AudioStream::Create(context, kBuffers);
   if (!stream) return nullptr;
@@ -103,14 +126,14 @@ void MidiSynth::Feed() {
   while (!stop_) {
     if (!paused_) {
       std::lock_guard lock(mutex_);
-      bool done = fluid_player_get_status(synth_->player) == FLUID_PLAYER_DONE;
+      bool done = Fluid()->fluid_player_get_status(synth_->player) == FLUID_PLAYER_DONE;
       // A looping file starts again at once; its listener learns of it.
       if (done && loop_ && synth_->Restart()) {
         ++completions_;
         done = false;
       }
       if (!done && stream_->FreeBuffers() > 0) {
-        fluid_synth_write_float(synth_->synth, kBufferFrames, frames.data(), 0, 2, frames.data(), 1, 2);
+        Fluid()->fluid_synth_write_float(synth_->synth, kBufferFrames, frames.data(), 0, 2, frames.data(), 1, 2);
         stream_->Queue({2, 32, kRate}, bytes);
         stream_->Play();
         continue;

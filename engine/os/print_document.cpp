@@ -7,16 +7,35 @@
 #endif
 #include <langinfo.h>
 
+#include <array>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
+#include "engine/os/shared_library.h"
 #include "engine/os/surface.h"
 
 namespace os {
 
 namespace {
+
+#ifdef WYM_HAVE_CUPS
+#define WYM_CUPS_FUNCTIONS(X) X(cupsGetDests2) X(cupsFreeDests) X(cupsPrintFile2) X(cupsLastErrorString)
+
+struct CupsFunctions {
+  WYM_CUPS_FUNCTIONS(WYM_LIBRARY_SLOT)
+  auto Slots() { return std::to_array({WYM_CUPS_FUNCTIONS(WYM_LIBRARY_SYMBOL)}); }
+};
+
+// The CUPS client library, loaded when printers are first asked for.
+const LibraryFunctions<CupsFunctions>& CupsLibrary() {
+  static const LibraryFunctions<CupsFunctions> cups("printing to printers", {"libcups.so.2"});
+  return cups;
+}
+
+const CupsFunctions* Cups() { return CupsLibrary().Get(); }
+#endif
 
 constexpr double kPointsPerInch = 72.0;
 
@@ -150,8 +169,9 @@ bool PrintDocument::Finish() {
 std::vector<std::string> ListPrinters() {
   std::vector<std::string> printers;
 #ifdef WYM_HAVE_CUPS
+  if (!Cups()) return printers;
   cups_dest_t* dests = nullptr;
-  const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  const int count = Cups()->cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
   for (int i = 0; i < count; ++i) {
     if (dests[i].instance) continue;
     if (dests[i].is_default)
@@ -159,7 +179,7 @@ std::vector<std::string> ListPrinters() {
     else
       printers.push_back(dests[i].name);
   }
-  cupsFreeDests(count, dests);
+  Cups()->cupsFreeDests(count, dests);
 #endif
   return printers;
 }
@@ -167,9 +187,10 @@ std::vector<std::string> ListPrinters() {
 std::optional<std::string> SendToPrinter(const std::string& printer, const std::string& pdfPath,
                                          const std::string& title) {
 #ifdef WYM_HAVE_CUPS
-  if (cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.c_str(), pdfPath.c_str(), title.c_str(), 0, nullptr) > 0)
+  if (!Cups()) return CupsLibrary().Error();
+  if (Cups()->cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.c_str(), pdfPath.c_str(), title.c_str(), 0, nullptr) > 0)
     return std::nullopt;
-  const char* reason = cupsLastErrorString();
+  const char* reason = Cups()->cupsLastErrorString();
   return std::string(reason && reason[0] ? reason : "the printer refused the job");
 #else
   (void)printer;

@@ -197,6 +197,29 @@ case "$case" in
     count=$(sed -n 's/.*count:Int=\([0-9]*\);.*/\1/p' "$ticks")
     [ "${count:-0}" -ge 2 ] || fail "the sample ticked ${count:-0} times: $(cat "$ticks")"
     ;;
+  hello_libraries)
+    # The sample, a window of one colour, maps no library of what it does
+    # not use: sound, MIDI, movies, printing, HTTP, joysticks and OpenGL's
+    # drivers, nor what they bring (PulseAudio, JACK, librsvg), headless or
+    # on a display. Its map is read once it has drawn and its schedule has
+    # ticked.
+    cp "$fixtures/../../../examples/hello/hello.yobj" hello.yobj
+    export WYM_TIMEOUT_MS=120000
+    start "$out/hello.yobj"
+    for _ in $(seq 600); do
+      [ -n "$(find "$out" -name ticks.txt)" ] && break
+      kill -0 "$player" 2>/dev/null || break
+      sleep 0.1
+    done
+    maps=$(cat "/proc/$player/maps" 2>/dev/null)
+    kill "$player" 2>/dev/null
+    wait "$player"
+    [ -n "$(find "$out" -name ticks.txt)" ] || fail "the sample never ticked"
+    [ -n "$maps" ] || fail "the player's map could not be read"
+    unused='/lib(openal|fluidsynth|av(format|codec|util|device|filter)|sw(scale|resample)|cups|curl|evdev|pulse|jack|rsvg|EGL_mesa|GLX_mesa|gallium)[-.]|_dri\.so'
+    mapped=$(echo "$maps" | awk '{ print $6 }' | grep -E "$unused" | sort -u)
+    [ -z "$mapped" ] || fail "libraries it does not use are mapped: $mapped"
+    ;;
   hello_one_window)
     # The sample's window is the application's only top-level window.
     [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
