@@ -83,7 +83,7 @@ unsigned long ObjFrozenClass::CallAt(NativeCallSite& site, ObjEnvironment* env, 
   NativeArguments bound(site.names);
   // Made only for an argument bound as any other; it keeps what the
   // arguments were converted from until the native is done.
-  std::optional<ArgumentBinding> binding;
+  OnDemand<ArgumentBinding> binding;
   ++site.binding;
   const bool bindsAll = BindPlanned(site, {env, self, scope, owner}, bound, binding);
   --site.binding;
@@ -155,7 +155,7 @@ void ObjFrozenClass::Plan(NativeCallSite& site, TypeIO* io, const Interface* des
 // Each step that finds its value as the plan expected reads it in place;
 // any other binds its argument as Bind would.
 bool ObjFrozenClass::BindPlanned(const NativeCallSite& site, const Caller& caller, NativeArguments& bound,
-                                 std::optional<ArgumentBinding>& binding) {
+                                 OnDemand<ArgumentBinding>& binding) {
   using Step = NativeCallSite::Step;
   for (size_t position = 0; position < site.count; ++position) {
     NamedObject* source = site.sources[position];
@@ -178,7 +178,7 @@ bool ObjFrozenClass::BindPlanned(const NativeCallSite& site, const Caller& calle
       continue;
     }
     if (!binding) {
-      binding.emplace(caller.env, caller.self, caller.scope, caller.owner, bound, *site.parameters);
+      binding.Make(caller.env, caller.self, caller.scope, caller.owner, bound, *site.parameters);
       if (lendsTexts) binding->LendTexts();
     }
     if (!binding->BindNativeAt(position, source)) return false;

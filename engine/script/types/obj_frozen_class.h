@@ -9,10 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/on_demand.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_io.h"
 
@@ -118,7 +118,7 @@ class ObjFrozenClass : public ObjClass {
   // bound through `binding`, made on first need. False when the call
   // fails at once (a refused argument leaves the binding not accepted).
   bool BindPlanned(const NativeCallSite& site, const Caller& caller, NativeArguments& bound,
-                   std::optional<ArgumentBinding>& binding);
+                   OnDemand<ArgumentBinding>& binding);
   // Tells the next report of the failure which method failed and why.
   void NoteCallFault(const std::string& reason);
   // Runs the native on the bound arguments and gives a result left
