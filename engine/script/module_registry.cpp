@@ -117,6 +117,7 @@ std::vector<std::string> RegisteredModuleNames() { return TheRegistry().modules;
 namespace {
 
 void RunAsModule(const ModuleClasses& classes) {
+  if (!classes.registration) return;
   const ClassOrigin origin(classes.module);
   classes.registration();
 }
