@@ -9,6 +9,7 @@
 #include "engine/platform/page_control.h"
 #include "engine/script/objects/object_class.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_origin.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -259,5 +260,7 @@ void InitializeContentControlClass() {
 void InitializeContentAndPageControlClasses() {
   if (!g_scriptContext) return;
   InitializeContentControlClass();
+  // The page control is the platform layer's class.
+  const ClassOrigin origin("platform");
   InitializePageControlClass();
 }

@@ -20,6 +20,7 @@
 #include "engine/platform/wym_cursor.h"
 #include "engine/script/module_registry.h"
 #include "engine/script/objects/language_spec.h"
+#include "engine/script/types/class_origin.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/type_date_time.h"
 
@@ -59,32 +60,34 @@ struct ClassTableRow {
   ClassLevel level;
   const char* subsystem;
   void (*registration)();
+  // The engine's layer of the row's own classes, their class origin.
+  const char* layer = nullptr;
 };
 
 constexpr ClassTableRow kClassTable[] = {
     // The kernel-types level of the modules (the colours) runs inside.
-    {ClassLevel::kKernelTypes, "kernel value types, colours and kernel classes", RegisterKernelValueTypes},
-    {ClassLevel::kFonts, "fonts", InitializeFontClasses},
-    {ClassLevel::kDatesAndTimes, "dates and times", InitializeDateTimeClasses},
-    {ClassLevel::kLanguages, "languages", InitializeLanguageClasses},
+    {ClassLevel::kKernelTypes, "kernel value types, colours and kernel classes", RegisterKernelValueTypes, "script"},
+    {ClassLevel::kFonts, "fonts", InitializeFontClasses, "platform"},
+    {ClassLevel::kDatesAndTimes, "dates and times", InitializeDateTimeClasses, "script"},
+    {ClassLevel::kLanguages, "languages", InitializeLanguageClasses, "script"},
     {ClassLevel::kSchedules, "schedules, state machines and signals", nullptr},
     {ClassLevel::kTextType, "text type", nullptr},
-    {ClassLevel::kResources, "resources and string histories", RegisterResourcesAndHistories},
+    {ClassLevel::kResources, "resources and string histories", RegisterResourcesAndHistories, "app"},
     {ClassLevel::kJoysticks, "joysticks", nullptr},
-    {ClassLevel::kDrawables, "drawing classes", RegisterDrawingClasses},
-    {ClassLevel::kControls, "content and page controls", InitializeContentAndPageControlClasses},
-    {ClassLevel::kBitmaps, "bitmaps", RegisterBitmapClasses},
-    {ClassLevel::kWindows, "windows", InitializeWindowClasses},
+    {ClassLevel::kDrawables, "drawing classes", RegisterDrawingClasses, "platform"},
+    {ClassLevel::kControls, "content and page controls", InitializeContentAndPageControlClasses, "app"},
+    {ClassLevel::kBitmaps, "bitmaps", RegisterBitmapClasses, "platform"},
+    {ClassLevel::kWindows, "windows", InitializeWindowClasses, "platform"},
     // The base class "Cursor"; the stock and resource cursors come with the
     // 2D classes.
-    {ClassLevel::kCursors, "cursors", InitializeCursorBaseClass},
+    {ClassLevel::kCursors, "cursors", InitializeCursorBaseClass, "platform"},
     {ClassLevel::kModifiersAndAnimators, "modifiers and animators", nullptr},
     // With the dialogue types, the class "Dialogue" and the recordings of
     // user actions in their places.
-    {ClassLevel::kComposites, "composites", InitializeCompositeClasses},
+    {ClassLevel::kComposites, "composites", InitializeCompositeClasses, "platform"},
     // The settings class comes with the persistent settings.
-    {ClassLevel::kApplication, "settings and the application class", InitializeAppClasses},
-    {ClassLevel::kLibrary, "2D classes, interface styles and the standard library", RegisterLibraryAnd2DClasses},
+    {ClassLevel::kApplication, "settings and the application class", InitializeAppClasses, "app"},
+    {ClassLevel::kLibrary, "2D classes, interface styles and the standard library", RegisterLibraryAnd2DClasses, "app"},
     {ClassLevel::kFileFilters, "built-in file filters", nullptr},
 };
 
@@ -101,7 +104,10 @@ static_assert(EveryLevelOnceInOrder());
 
 void InitializeWYMKernelClasses() {
   for (const ClassTableRow& row : kClassTable) {
-    if (row.registration) row.registration();
+    if (row.registration) {
+      const ClassOrigin origin(row.layer);
+      row.registration();
+    }
     // The kernel types run their modules' level themselves.
     if (row.level != ClassLevel::kKernelTypes) RegisterModuleClasses(row.level);
   }

@@ -9,6 +9,7 @@
 #include "engine/platform/image/objects/exif_object.h"
 #include "engine/platform/image/objects/image_object_class.h"
 #include "engine/platform/wym_cursor.h"
+#include "engine/script/types/class_origin.h"
 #include "engine/script/types/kernel_types.h"
 
 namespace {
@@ -33,15 +34,15 @@ constexpr ClassUnit kUnits[] = {
     {"InitializeVectorClasses", kModule},
     {"InitializeKPAnimationClasses", kModule},
     {"InitializeTransitionClasses", kModule},
-    {"InitializeCursorClasses", kEngine, InitializeCursorClasses},
+    {"InitializeCursorClasses", kEngine, InitializeCursorClasses, "platform"},
     {"InitializePlayStationClasses", kModule},
     {"InitializeMovieClasses", kModule},
     // Made with the bitmaps already: the interface style's pictures are
     // images, and the application class answers interface styles.
-    {"InitializeImageObjectClasses", kEngine, InitializeImageObjectClasses},
+    {"InitializeImageObjectClasses", kEngine, InitializeImageObjectClasses, "platform"},
     {"InitializeLabelClasses", kModule},
-    {"InitializeImageModifierBaseClass", kEngine, InitializeImageModifierBaseClass},
-    {"InitializeExifClass", kEngine, InitializeExifClass},
+    {"InitializeImageModifierBaseClass", kEngine, InitializeImageModifierBaseClass, "platform"},
+    {"InitializeExifClass", kEngine, InitializeExifClass, "platform"},
     {"InitializeButtonClasses", kModule},
     {"InitializeFrameClasses", kModule},
     {"InitializeIconClasses", kModule},
@@ -63,7 +64,7 @@ constexpr ClassUnit kUnits[] = {
     {"InitializeHeaderClasses", kModule},
     {"InitializeTableClasses", kModule},
     // Made with the application classes already, whose class answers one.
-    {"InitializeInterfaceStyleClasses", kEngine, InitializeInterfaceStyleClasses},
+    {"InitializeInterfaceStyleClasses", kEngine, InitializeInterfaceStyleClasses, "app"},
     {"InitializeWorkspaceConfigTypes", kModule},
     {"InitializeCaptionClasses", kModule},
     {"InitializeDockingClasses", kModule},
@@ -80,10 +81,10 @@ constexpr ClassUnit kUnits[] = {
     {"InitializeThumbViewerClasses", kNotBuiltYet},
     {"InitializeBranchSystemClasses", kModule},
     {"InitializeBookClasses", kModule},
-    {"InitializeImageModifierClasses", kEngine, InitializeAndFileImageModifierClasses},
+    {"InitializeImageModifierClasses", kEngine, InitializeAndFileImageModifierClasses, "platform"},
     // Made at the start of this level already: the vector natives take its
     // matrix types.
-    {"InitializeStandardLibraryClass", kEngine, InitializeStandardLibraryClass},
+    {"InitializeStandardLibraryClass", kEngine, InitializeStandardLibraryClass, "app"},
 };
 static_assert(std::size(kUnits) == 49);
 
@@ -93,9 +94,11 @@ std::span<const ClassUnit> TwoDClassUnits() { return kUnits; }
 
 void Initialize2DClasses() {
   for (const ClassUnit& unit : kUnits) {
-    const ClassRegistration registration =
-        unit.source == kEngine ? unit.registration
-                               : unit.source == kModule ? RegisteredClassUnit(unit.routine) : nullptr;
-    if (registration) registration();
+    if (unit.source == kEngine) {
+      const ClassOrigin origin(unit.layer);
+      unit.registration();
+    } else if (unit.source == kModule) {
+      RunRegisteredClassUnit(unit.routine);
+    }
   }
 }

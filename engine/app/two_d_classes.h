@@ -19,6 +19,9 @@ struct ClassUnit {
   const char* routine;
   ClassUnitSource source;
   ClassRegistration registration = nullptr;
+  // The engine's layer that a unit of its own belongs to, the class origin
+  // of what it registers.
+  const char* layer = nullptr;
 };
 
 // The group's units, in the order they register.

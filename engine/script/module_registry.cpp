@@ -2,15 +2,30 @@
 
 #include <array>
 
+#include "engine/script/types/class_origin.h"
 #include "engine/script/types/type_stream.h"
 
 namespace {
 
+// A registration of classes and the module that handed it in, whose
+// origin the classes it makes keep.
+struct ModuleClasses {
+  const char* module;
+  ClassRegistration registration;
+};
+
+struct ModuleClassUnit {
+  std::string routine;
+  ModuleClasses classes;
+};
+
 struct Registry {
   bool registered = false;
   std::vector<std::string> modules;
-  std::array<std::vector<ClassRegistration>, kClassLevelCount> levels;
-  std::vector<std::pair<std::string, ClassRegistration>> classUnits;
+  // The module whose registration runs.
+  const char* registering = nullptr;
+  std::array<std::vector<ModuleClasses>, kClassLevelCount> levels;
+  std::vector<ModuleClassUnit> classUnits;
   CompiledScheduleWriter scheduleWriter = nullptr;
   StockIconMaker stockIconMaker = nullptr;
   HotspotShapeHooks hotspotShapes;
@@ -45,11 +60,13 @@ Registry& TheRegistry() {
 }  // namespace
 
 void ModuleRegistrar::Classes(ClassLevel level, ClassRegistration registration) {
-  TheRegistry().levels[size_t(level)].push_back(registration);
+  Registry& registry = TheRegistry();
+  registry.levels[size_t(level)].push_back({registry.registering, registration});
 }
 
 void ModuleRegistrar::ClassUnit(const char* routine, ClassRegistration registration) {
-  TheRegistry().classUnits.emplace_back(routine, registration);
+  Registry& registry = TheRegistry();
+  registry.classUnits.push_back({routine, {registry.registering, registration}});
 }
 
 void ModuleRegistrar::ScheduleWriter(CompiledScheduleWriter writer) { TheRegistry().scheduleWriter = writer; }
@@ -85,9 +102,11 @@ void RegisterModules(std::span<const EngineModule> modules) {
   registry = Registry{};
   for (const EngineModule& module : modules) {
     registry.modules.emplace_back(module.name);
+    registry.registering = module.name;
     ModuleRegistrar registrar;
     module.registration(registrar);
   }
+  registry.registering = nullptr;
   registry.registered = true;
 }
 
@@ -95,14 +114,35 @@ bool ModulesRegistered() { return TheRegistry().registered; }
 
 std::vector<std::string> RegisteredModuleNames() { return TheRegistry().modules; }
 
+namespace {
+
+void RunAsModule(const ModuleClasses& classes) {
+  if (!classes.registration) return;
+  const ClassOrigin origin(classes.module);
+  classes.registration();
+}
+
+const ModuleClassUnit* FindClassUnit(std::string_view routine) {
+  for (const ModuleClassUnit& unit : TheRegistry().classUnits)
+    if (unit.routine == routine) return &unit;
+  return nullptr;
+}
+
+}  // namespace
+
 void RegisterModuleClasses(ClassLevel level) {
-  for (ClassRegistration registration : TheRegistry().levels[size_t(level)]) registration();
+  for (const ModuleClasses& classes : TheRegistry().levels[size_t(level)]) RunAsModule(classes);
 }
 
 ClassRegistration RegisteredClassUnit(std::string_view routine) {
-  for (const auto& [name, registration] : TheRegistry().classUnits)
-    if (name == routine) return registration;
-  return nullptr;
+  const ModuleClassUnit* unit = FindClassUnit(routine);
+  return unit ? unit->classes.registration : nullptr;
+}
+
+bool RunRegisteredClassUnit(std::string_view routine) {
+  const ModuleClassUnit* unit = FindClassUnit(routine);
+  if (unit) RunAsModule(unit->classes);
+  return unit != nullptr;
 }
 
 CompiledScheduleWriter RegisteredScheduleWriter() { return TheRegistry().scheduleWriter; }

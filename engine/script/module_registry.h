@@ -315,12 +315,16 @@ bool ModulesRegistered();
 // The names of the registered modules, in order.
 std::vector<std::string> RegisteredModuleNames();
 
-// Runs the modules' registrations of one level.
+// Runs the modules' registrations of one level, each in its module's
+// class origin (engine/script/types/class_origin.h).
 void RegisterModuleClasses(ClassLevel level);
 
 // The unit of the 2D class group a module handed in under `routine`; none
 // when no registered module brings it.
 ClassRegistration RegisteredClassUnit(std::string_view routine);
+// Runs that unit in its module's class origin; false when no registered
+// module brings it.
+bool RunRegisteredClassUnit(std::string_view routine);
 
 // The registered schedule writer; none without the module that owns the
 // "Schedule" class.

@@ -7,6 +7,7 @@
 
 #include "engine/app/app_context.h"
 #include "engine/script/module_registry.h"
+#include "engine/script/types/class_origin.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_name.h"
 #include "engine/script/types/obj_type.h"
@@ -66,6 +67,39 @@ TEST(EngineModules, TheContextHasTheClassesOfEveryModule) {
   AppContext context;
   for (const ModuleClasses& row : ClassesByModule())
     for (const char* name : row.classes) EXPECT_TRUE(HasClass(context, name)) << row.module << ": " << name;
+}
+
+std::string OriginOf(AppContext& context, const char* name) {
+  const char* origin = ClassOriginOf(context.GetObjectClass(name));
+  return origin ? origin : "none";
+}
+
+// A class keeps the module that registered it, whether at a level of the
+// class table, inside the kernel types (the colours) or as a unit of the 2D
+// group (the frames).
+TEST(EngineModules, EveryClassOfAModuleKeepsItsModuleAsItsOrigin) {
+  RegisterEngineModules();
+  AppContext context;
+  for (const ModuleClasses& row : ClassesByModule())
+    for (const char* name : row.classes) EXPECT_EQ(OriginOf(context, name), row.module) << name;
+}
+
+// The engine's own classes keep the layer that registers them, a row of
+// the class table or a unit of the 2D group; a class a script declares has
+// none.
+TEST(EngineModules, TheEnginesOwnClassesKeepTheirLayers) {
+  RegisterEngineModules();
+  AppContext context;
+  const struct {
+    const char* name;
+    const char* layer;
+  } classes[] = {{"Object", "script"},      {"Dictionary", "script"}, {"Drawable", "platform"},
+                 {"PageControl", "platform"}, {"Image", "platform"},   {"AppModel", "app"},
+                 {"ContentControl", "app"}};
+  for (const auto& c : classes) EXPECT_EQ(OriginOf(context, c.name), c.layer) << c.name;
+  // Made outside every registration; the class library frees it with the
+  // context.
+  EXPECT_EQ(ClassOriginOf(new ObjClass("MadeOutsideTheRegistrations")), nullptr);
 }
 
 // Without its module, a class is not there: the module's registration is

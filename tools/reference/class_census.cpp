@@ -1,0 +1,166 @@
+#include "tools/reference/class_census.h"
+
+#include <algorithm>
+#include <set>
+#include <string_view>
+
+#include "engine/script/script_context.h"
+#include "engine/script/types/class_origin.h"
+#include "engine/script/types/dynamic_string.h"
+#include "engine/script/types/obj_frozen_class.h"
+#include "engine/script/types/obj_name.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/object_value.h"
+#include "engine/script/types/type_enum.h"
+#include "engine/script/types/type_io.h"
+#include "engine/script/types/type_set.h"
+#include "engine/script/types/value_kind.h"
+
+namespace {
+
+// The drawing module stands in the platform layer (platform/draw).
+std::string PageOfOrigin(std::string_view origin) { return origin == "drawing" ? "platform" : std::string(origin); }
+
+std::string TypeName(ObjType* type) {
+  if (!type) return "";
+  const char* name = type->Name();
+  return name && *name ? name : "?";
+}
+
+// A value as the script writes it. A tuple without a block of its own
+// stands for the tuple's zero; a null pointer of another kind that points
+// (a text, an object) reads "none".
+std::string ValueText(TaggedValue value) {
+  ObjType* type = value.Type();
+  if (!type) return "none";
+  DynamicString out;
+  if (value.Kind() == kValueTuple && !value.value.p) {
+    std::vector<char> zero(type->StaticSize() + sizeof(Value), 0);
+    type->ValueName(out, zero.data(), nullptr);
+    return out.Text();
+  }
+  if (KindFacts(value.Kind()).width == ValueWidth::kPointer && !value.value.p) return "none";
+  value.ValueName(out, nullptr);
+  // A code that no enumerator names reads as its number.
+  if (!*out.Text() && value.Kind() == kValueEnum) return std::to_string(value.value.w);
+  return out.Text();
+}
+
+bool IsNamedValues(ObjType* type) { return type && (type->IsEnumType() || type->IsSetType()); }
+
+class ClassReader {
+ public:
+  explicit ClassReader(ClassCensus& census) : census_(census) {}
+
+  void Read(ObjType* type) {
+    ClassRecord record;
+    record.name = TypeName(type);
+    record.base = TypeName(type->SuperClass());
+    const char* origin = ClassOriginOf(type);
+    record.module = origin ? PageOfOrigin(origin) : "";
+    ForEachMember(type, [&](TreeNode* node) {
+      if (auto* field = dynamic_cast<ObjFrozenName*>(node))
+        record.attributes.push_back(ReadAttribute(field, record));
+      else if (auto* method = dynamic_cast<ObjFrozenClass*>(node))
+        record.methods.push_back(ReadMethod(method, record));
+    });
+    if (record.module.empty()) census_.withoutModule.push_back(record.name);
+    census_.classes.push_back(std::move(record));
+  }
+
+ private:
+  template <class Visit>
+  static void ForEachMember(ObjType* type, Visit visit) {
+    TreeNode* first = type->firstChild;
+    if (!first) return;
+    TreeNode* node = first;
+    do {
+      visit(node);
+      node = node->Next();
+    } while (node != first);
+  }
+
+  std::string NoteType(ObjType* type, ClassRecord& record) {
+    if (IsNamedValues(type)) {
+      const std::string name = TypeName(type);
+      if (std::find(record.namedValueTypes.begin(), record.namedValueTypes.end(), name) ==
+          record.namedValueTypes.end())
+        record.namedValueTypes.push_back(name);
+      if (!census_.namedValues.count(name)) census_.namedValues[name] = ReadNamedValues(type);
+    }
+    return TypeName(type);
+  }
+
+  static NamedValuesRecord ReadNamedValues(ObjType* type) {
+    NamedValuesRecord record;
+    record.isSet = type->IsSetType();
+    if (record.isSet) {
+      auto* set = static_cast<TypeSet*>(type);
+      for (NameSetValue* member = set->FirstMember(); member; member = set->NextMember(member))
+        record.names.push_back(member->Name() ? member->Name() : "?");
+    } else {
+      auto* enumeration = static_cast<TypeEnum*>(type);
+      for (NameEnumValue* name = enumeration->FirstEnumerator(); name; name = enumeration->NextEnumerator(name))
+        record.names.push_back(name->Name() ? name->Name() : "?");
+    }
+    return record;
+  }
+
+  AttributeRecord ReadAttribute(ObjFrozenName* field, ClassRecord& record) {
+    AttributeRecord attribute;
+    attribute.name = field->Name() ? field->Name() : "?";
+    attribute.type = NoteType(field->type, record);
+    attribute.byDefault = field->type ? ValueText(TaggedValue(field->type, field->defaultValue)) : "none";
+    return attribute;
+  }
+
+  MethodRecord ReadMethod(ObjFrozenClass* method, ClassRecord& record) {
+    MethodRecord entry;
+    entry.name = method->Name() ? method->Name() : "?";
+    for (ObjType* io = method->FirstIO(); io; io = method->NextIO())
+      entry.overloads.push_back(ReadOverload(static_cast<TypeIO*>(io), record));
+    if (entry.overloads.empty()) {
+      OverloadRecord bare;
+      bare.hasList = false;
+      bare.result = NoteType(method->SuperClass(), record);
+      entry.overloads.push_back(bare);
+    }
+    return entry;
+  }
+
+  OverloadRecord ReadOverload(TypeIO* io, ClassRecord& record) {
+    OverloadRecord overload;
+    overload.result = NoteType(io->resultType, record);
+    for (ObjTupleEleName* element = io->FirstElement(); element; element = io->NextElement(element)) {
+      ParameterRecord parameter;
+      parameter.name = element->Name() ? element->Name() : "?";
+      parameter.type = NoteType(element->declaredType, record);
+      if (auto* held = dynamic_cast<ObjectValue*>(element->valueHolder)) {
+        parameter.hasDefault = true;
+        parameter.byDefault = ValueText(held->value);
+      }
+      overload.parameters.push_back(parameter);
+    }
+    return overload;
+  }
+
+  ClassCensus& census_;
+};
+
+bool IsScriptClass(ObjType* type) {
+  return type && type->IsClass() && !type->IsFrozenClass() && !type->IsIOType() && !type->IsMeltedClass();
+}
+
+}  // namespace
+
+ClassCensus TakeClassCensus() {
+  ClassCensus census;
+  ClassReader reader(census);
+  std::set<ObjType*> seen;
+  auto visit = [&](ObjType* type) {
+    if (IsScriptClass(type) && seen.insert(type).second) reader.Read(type);
+  };
+  for (ObjType* type : g_scriptContext->KernelTypes) visit(type);
+  for (unsigned long id = 0; id < g_scriptContext->ClassTableSize(); ++id) visit(g_scriptContext->ClassTableEntry(id));
+  return census;
+}
