@@ -63,10 +63,11 @@ class AppContext : public PlatformContext {
                                       const char*& webPath);
 
   // ---- Screen updates
-  // Requests of drawables of the application object's window are joined:
-  // the regions into one, the objects into the smallest drawable subtree
-  // that holds them all, redrawn once by UpdateApplication. Requests of
-  // objects in other top-level windows are redrawn at once.
+  // Requests of drawables of the application object's window, and of 3D
+  // worlds in the loaded window object that stands for it, are joined: the
+  // regions into one, the objects into the smallest drawable subtree that
+  // holds them all, redrawn once by UpdateApplication. Other requests are
+  // redrawn at once.
   void RequestUpdate(NamedDrawingObject* object, std::optional<os::Region> region) override;
   void UpdateApplication() override;
   uint32_t StandardColor(int entry) override;

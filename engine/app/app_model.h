@@ -99,6 +99,11 @@ class AppModel : public DrawingComposite {
   // application forgets a window drawn inside its own as its focus and grab
   // window.
   void WindowClosed(DrawingComposite* closed);
+  // The application's own window: this object's, or the loaded window
+  // object that stands for it.
+  bool IsApplicationWindow(const NamedDrawingObject* window) const {
+    return window && (window == this || window == contentWindow_);
+  }
 
   // ---- Settings
   // Takes what the persistent settings entry remembers (when it was read

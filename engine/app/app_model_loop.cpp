@@ -49,6 +49,9 @@ void AppModel::DispatchEvents() {
     // A quit made during the pass ends the loop before it waits for a
     // message that may never come.
     if (Quitting(*context)) break;
+    // What the handlers and scripts of the last pass changed shows before
+    // the loop waits, which may be long.
+    context->UpdateApplication();
     os::Event message;
     if (held) {
       message = std::move(*held);
@@ -63,6 +66,8 @@ void AppModel::DispatchEvents() {
     HandleMessage(message, held);
     if (Quitting(*context)) break;
   }
+  // The last changes show before the windows go.
+  context->UpdateApplication();
 }
 
 void AppModel::HandleMessage(const os::Event& message, std::optional<os::Event>& held) {

@@ -1,6 +1,7 @@
 // The screen updates of the application context: requests are joined into
 // one redraw per pass of the main loop.
 #include "engine/app/app_context.h"
+#include "engine/app/app_model.h"
 #include "engine/platform/named_drawing_object.h"
 
 namespace {
@@ -20,6 +21,19 @@ NamedDrawingObject* FirstDrawableFrom(TreeNode* node) {
   return nullptr;
 }
 
+bool IsWorld(NamedDrawingObject* object) {
+  return object->ObjTag2() == kKindWorldView || (object->ObjTag() & kTag3DObject);
+}
+
+// Whether the request waits for the flush: every request in the application
+// object's window; in the loaded window object that stands for it, those
+// of 3D worlds, which draw their whole frame for each request.
+bool JoinsTheBatch(NamedObject* appModel, NamedDrawingObject* object, const NamedDrawingObject* holder) {
+  if (!holder || holder == appModel) return true;
+  const auto* model = dynamic_cast<const AppModel*>(appModel);
+  return model && model->IsApplicationWindow(holder) && IsWorld(object);
+}
+
 }  // namespace
 
 void AppContext::RequestUpdate(NamedDrawingObject* object, std::optional<os::Region> region) {
@@ -32,7 +46,7 @@ void AppContext::RequestUpdate(NamedDrawingObject* object, std::optional<os::Reg
   const bool ownArea = object->ObjTag2() == kKindWorldView && object->RedrawsOwnArea();
   TreeNode* start = ownArea ? object : object->parent;
   NamedDrawingObject* holder = object->GetViewHolder();
-  if (holder && holder != appModel) {
+  if (!JoinsTheBatch(appModel, object, holder)) {
     if (NamedObject* startObject = NamedObjectOf(start)) RedrawArea(startObject, *region);
     return;
   }

@@ -15,6 +15,7 @@
 #include "engine/app/app_context.h"
 #include "engine/os/headless_display.h"
 #include "engine/os/window.h"
+#include "engine/platform/named_drawing_object.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_os_object.h"
 #include "engine/script/system/global_timeout.h"
@@ -267,6 +268,79 @@ TEST_F(AppModelTest, AnotherWindowMarkedForItIsDeletedOnceClosedAndTheApplicatio
   EXPECT_EQ(app->MyChild("marked"), nullptr);
   EXPECT_EQ(app->MyChild("kept"), kept);
   EXPECT_FALSE(Quitting()) << "only the main window's closing quits";
+}
+
+// A drawable that counts the redraws asked of it; a world view with `world`.
+class CountedDrawable : public NamedDrawingObject {
+ public:
+  CountedDrawable(const char* name, NamedObject* parent, int& redraws, bool world = false)
+      : NamedDrawingObject(0, name, parent), redraws_(redraws), world_(world) {}
+  unsigned long ObjTag2() override { return world_ ? kKindWorldView : NamedDrawingObject::ObjTag2(); }
+  void Erase(XYWH*, bool, const os::Region*, const os::Region*) override { ++redraws_; }
+
+ private:
+  int& redraws_;
+  bool world_;
+};
+
+// The window object of the file stands for the application's window: worlds
+// that several handlers change in it are drawn once, when the pass
+// flushes. Its flat drawables, and a window beside it, are redrawn at once.
+TEST_F(AppModelTest, WorldsOfTheLoadedWindowAreDrawnOnceWhenThePassFlushes) {
+  const std::string path = Write("shown.yobj", "object Shown : Composite { };");
+  ASSERT_TRUE(Load(path.c_str()));
+  auto* shown = dynamic_cast<DrawingComposite*>(app->MyChild("Shown"));
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->GetViewHolder(), shown) << "the loaded object is a window of its own";
+  int redraws = 0;
+  auto* panel = new CountedDrawable("panel", shown, redraws);
+  auto* left = new CountedDrawable("left", panel, redraws, true);
+  auto* right = new CountedDrawable("right", panel, redraws, true);
+  context.RequestUpdate(left, os::Region(os::IRect{0, 0, 10, 10}));
+  context.RequestUpdate(right, os::Region(os::IRect{20, 0, 30, 10}));
+  EXPECT_EQ(redraws, 0) << "nothing is drawn before the flush";
+  EXPECT_EQ(context.pendingUpdateRoot, panel);
+  context.UpdateApplication();
+  EXPECT_EQ(redraws, 1);
+
+  auto* flat = new CountedDrawable("flat", panel, redraws);
+  context.RequestUpdate(flat, os::Region(os::IRect{0, 0, 5, 5}));
+  EXPECT_EQ(redraws, 2) << "a flat drawable is drawn at once";
+  auto* other = new DrawingComposite("other", app);
+  auto* world = new CountedDrawable("world", new CountedDrawable("sheet", other, redraws), redraws, true);
+  context.RequestUpdate(world, os::Region(os::IRect{0, 0, 5, 5}));
+  EXPECT_EQ(redraws, 3) << "another window's request is drawn at once";
+  EXPECT_EQ(context.pendingUpdateRoot, nullptr);
+}
+
+// The redraws counted when a time-out of the loop ran; it ends the loop.
+int* g_redraws = nullptr;
+int g_redrawsSeen = -1;
+void NoteRedrawsAndQuit(void*) {
+  g_redrawsSeen = *g_redraws;
+  QuitApp(0);
+}
+
+// A change that no timer and no message of the window system follows, say
+// of a key handler, still shows: the loop flushes before it waits, and
+// before it ends.
+TEST_F(AppModelTest, TheLoopDrawsWhatThePassChangedBeforeItWaitsAndBeforeItEnds) {
+  const std::string path = Write("own.yobj", "object Demo { };");
+  ASSERT_TRUE(Load(path.c_str()));
+  int redraws = 0;
+  auto* field = new CountedDrawable("field", app, redraws);
+  g_redraws = &redraws;
+  context.RequestUpdate(field, os::Region(os::IRect{0, 0, 10, 10}));
+  SetGlobalTimeOut(30, NoteRedrawsAndQuit, 5, nullptr);
+  app->DispatchEvents();
+  EXPECT_EQ(g_redrawsSeen, 1) << "drawn while the loop waited";
+
+  context.StateFlags &= ~kStateQuit;
+  app->quitInPass = true;
+  context.RequestUpdate(field, os::Region(os::IRect{0, 0, 10, 10}));
+  app->DispatchEvents();
+  EXPECT_EQ(redraws, 2) << "drawn when a quit ended the pass";
+  g_redraws = nullptr;
 }
 
 TEST_F(AppModelTest, WithoutAFileTheAboutFrameAsksForOneAndQuits) {
