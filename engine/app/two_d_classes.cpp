@@ -16,7 +16,7 @@ namespace {
 
 constexpr ClassUnitSource kEngine = ClassUnitSource::kEngine;
 constexpr ClassUnitSource kModule = ClassUnitSource::kModule;
-constexpr ClassUnitSource kNotBuiltYet = ClassUnitSource::kNotBuiltYet;
+constexpr ClassUnitSource kOtherLevel = ClassUnitSource::kOtherLevel;
 
 // The filters, then their listed classes filed in the catalogue.
 void InitializeAndFileImageModifierClasses() {
@@ -50,13 +50,13 @@ constexpr ClassUnit kUnits[] = {
     {"InitializeTextInputClasses", kModule},
     {"InitializeHyperTextClasses", kModule},
     {"InitializeSashClasses", kModule},
-    {"InitializeThumbSpecClasses", kNotBuiltYet},
-    {"InitializeFileLoaderClasses", kNotBuiltYet},
+    {"InitializeThumbSpecClasses", kOtherLevel},
+    {"InitializeFileLoaderClasses", kOtherLevel},
     {"Initialize3DClasses", kModule},
     {"InitializeExtrusionClasses", kModule},
     {"InitializeTransition3DClasses", kModule},
     {"InitializeScene3DClasses", kModule},
-    {"InitializeImageWrapperClasses", kNotBuiltYet},
+    {"InitializeImageWrapperClasses", kOtherLevel},
     {"InitializeParticleClasses", kModule},
     {"InitializeGroupClasses", kModule},
     {"InitializeTextFlowClasses", kModule},
@@ -74,11 +74,11 @@ constexpr ClassUnit kUnits[] = {
     {"InitializeTabbedFrameClasses", kModule},
     {"InitializeUpDownInputClasses", kModule},
     {"InitializeTextEditorClasses", kModule},
-    {"InitializeFileDialogueClasses", kNotBuiltYet},
+    {"InitializeFileDialogueClasses", kOtherLevel},
     {"InitializeValueInputClasses", kModule},
     {"InitializeColorDialogueClasses", kModule},
     {"InitializePickerClasses", kModule},
-    {"InitializeThumbViewerClasses", kNotBuiltYet},
+    {"InitializeThumbViewerClasses", kOtherLevel},
     {"InitializeBranchSystemClasses", kModule},
     {"InitializeBookClasses", kModule},
     {"InitializeImageModifierClasses", kEngine, InitializeAndFileImageModifierClasses, "platform"},

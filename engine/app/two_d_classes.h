@@ -11,8 +11,12 @@
 // Where a unit of the group comes from.
 enum class ClassUnitSource : unsigned char {
   kEngine,      // the engine's own layers: `registration` below
-  kModule,      // the module that hands it in under the routine's name
-  kNotBuiltYet  // its subsystem is not built yet: the unit registers nothing
+  kModule,     // the module that hands it in under the routine's name
+  // Made elsewhere in the class table, where the classes it needs already
+  // stand: at the bitmap level (the thumbnail record, the image wrappers)
+  // or by the files module after the group, at the library level. The unit
+  // runs nothing here.
+  kOtherLevel
 };
 
 struct ClassUnit {

@@ -21,6 +21,7 @@ class DroppedItemWindow : public DrawingComposite {
   void Clearance() override;
   // The item gone: a window without a path has nothing left to show.
   void* RefObjectDeleted(NamedObject* gone) override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& position, WH& size) override;
   // The close button closes; a double click asks the desktop's first
   // drawing child to open the file; a drag moves the window and its release

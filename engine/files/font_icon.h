@@ -18,6 +18,7 @@ class FontIcon : public StringIcon {
   bool SetText(const char* value, unsigned char update) override;
   // The parent's client width (200 pixels without a parent), 20 high.
   void DefaSizeSettings() override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& position, WH& size) override;
   // A head is no entry of a list: a press does not choose it.
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;

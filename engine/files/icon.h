@@ -205,6 +205,7 @@ class Icon : public Sizable {
   void SetSize(float w, float h) override;
   bool ConfigureChildren(void* arg) override;
   bool ChildRequestResize(NamedDrawingObject* child, float w, float h) override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& position, WH& size) override;
   float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
                       unsigned char boxOnly) override;

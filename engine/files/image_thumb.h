@@ -33,6 +33,7 @@ class ImageThumb : public FileIcon {
   WH MySize() override;
   WH ThisItemSize() override;
   bool ConfigureChildren(void* arg) override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& position, WH& size) override;
   float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
                       unsigned char boxOnly) override;

@@ -125,6 +125,10 @@ void NamedDrawingObject::PlayEffectSound(NamedObject* sound, bool play) {
 
 NamedObject* NamedDrawingObject::EffectAnimation(const char* name) { return NamedObjectOf(MyChild(name)); }
 
+void NamedDrawingObject::RunEffectAnimation(NamedObject* animation, int command) {
+  if (animation) animation->ExecuteAnimation(static_cast<unsigned short>(command));
+}
+
 void NamedDrawingObject::StartEffects(const char* starting, const char* stopping) {
   const std::string start(starting);
   const std::string stop(stopping);

@@ -208,7 +208,7 @@ unsigned long Print(NamedObject* self, NativeArguments* args, TaggedValue&, ObjE
   NamedDrawingObject* object = AsDrawable(self);
   if (!object) return 0;
   const auto option = static_cast<unsigned short>(IntArg(args, "option", 1));
-  object->Print(option, BoolArg(args, "dialogue", true), nullptr);
+  object->Print(option, BoolArg(args, "dialogue", true));
   return 0;
 }
 

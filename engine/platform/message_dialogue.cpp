@@ -92,6 +92,7 @@ class MessagePanel final : public Sizable {
     x = y = 0;
   }
 
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& pos, WH& size) override {
     DrawDeviceInterface* device = CurrentDrawGC().GetDrawDevice();
     if (!device) return;

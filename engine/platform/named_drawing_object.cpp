@@ -79,7 +79,7 @@ void NamedDrawingObject::LoadControlledContent() {
   TaggedValue content;
   if (control->GetAttributeValue("start_content", content) && content.Kind() == kValueString && content.value.s &&
       *content.value.s)
-    LoadStartContent(content.value.s);
+    LoadContent(content.value.s, nullptr, nullptr, sourceFolder, nullptr);
   content.Clearance();
 }
 

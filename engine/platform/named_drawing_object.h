@@ -1058,11 +1058,7 @@ class NamedDrawingObject : public NamedObject {
   bool CollisionDetect(NamedDrawingObject* mover, CollisionStruct& collision, List<NamedObject*>& obstacles,
                        unsigned char mode);
 
-  // ---- Hooks that later work fills; each does nothing here.
-  // Loads the content that a "ContentControl" referring to the object names
-  // in its "start_content", from the object's source folder; content loading
-  // (NamedObject::LoadContent) fills it.
-  virtual void LoadStartContent(const char* /*content*/) {}
+  // ---- Hooks that other classes answer; each does nothing here.
   // The object's picture as an OpenGL texture of the current device's
   // rendering context (texture environment `mode`), made or bound again;
   // null for objects without a picture of their own.
@@ -1083,10 +1079,11 @@ class NamedDrawingObject : public NamedObject {
   static constexpr int kMaxFrameMapEntries = 1 << 16;
   // The fill colour of shapes (with or without its alpha); shapes fill it.
   virtual void SetFillColor(const RGBA& /*color*/, bool /*changeAlpha*/) {}
-  // Prints the object with the PrintOption scaling, after the print
-  // dialogue when asked, on the device given (null: the printer chosen);
-  // printing fills it.
-  virtual void Print(unsigned short /*option*/, bool /*dialogue*/, DrawDeviceInterface* /*device*/) {}
+  // Prints the object as drawn on the screen, over white, with the
+  // PrintOption scaling (drawable_print.cpp): on the printer the print
+  // dialogue gives (shown when `dialogue`), else on the default printer.
+  // False when cancelled or when the pages did not reach the printer.
+  bool Print(unsigned short option, bool dialogue);
   // A 3D world view whose model redraws its own area: screen updates start
   // from the view itself instead of its parent. 3D drawing answers it.
   virtual bool RedrawsOwnArea() { return false; }
@@ -1104,8 +1101,9 @@ class NamedDrawingObject : public NamedObject {
   // playing (from its current source, not looping) or stopping it.
   virtual bool EffectSoundPlaying(NamedObject* sound);
   virtual void PlayEffectSound(NamedObject* sound, bool play);
-  // Starts or stops an effect animation (EffectAnimationCommand).
-  virtual void RunEffectAnimation(NamedObject* /*animation*/, int /*command*/) {}
+  // Gives an effect animation a command (EffectAnimationCommand, or the
+  // scale's drag commands).
+  virtual void RunEffectAnimation(NamedObject* animation, int command);
   // Tells the object's pointer sensor of a button, cursor or wheel event.
   virtual void TellSensor(WinObject* window, int code, WinEventStruct* event);
   // The object that is offered keys before this one (the 3D world's key
@@ -1183,6 +1181,8 @@ class NamedDrawingObject : public NamedObject {
   bool AskHandlerForPair(NamedDrawingObject* object, const char* handler, const char* name, const char* typeName,
                          float a, float b, float (&answer)[2]);
   void TellSashes(unsigned short action);
+  // Loads the "start_content" of a "ContentControl" that refers to the
+  // object, from the object's source folder.
   void LoadControlledContent();
   bool KeepsRegistryValue();
   void StartEffects(const char* starting, const char* stopping);

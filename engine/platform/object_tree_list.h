@@ -15,6 +15,7 @@ class ObjectTreeList : public TreeNode {
   // A list root may live on the stack: it frees the nodes it holds.
   ~ObjectTreeList() override { FreeChildren(); }
 
+  using TreeNode::Insert;
   // A new child node for the object, appended after the others; owned by
   // this node.
   ObjectTreeList* Insert(NamedObject* object);

@@ -22,6 +22,7 @@ class OutlineCurve : public Outline {
   int PointNumber() override;
   float CurveLength() override;
   using Outline::CurveLength;
+  using Outline::BoundRect;
   XYWH BoundRect(int mode) override;
   void Transform(const Matrix3& m) override;
   void Transform(const Matrix4& m) override;
@@ -140,6 +141,7 @@ class OutlineSpline : public OutlineCurve {
  public:
   using OutlineCurve::OutlineCurve;
   void WhenAttributeChanged(void* field) override;
+  using Outline::BoundRect;
   XYWH BoundRect(int mode) override;
   void Transform(const Matrix3& m) override;
   using OutlineCurve::Transform;

@@ -28,6 +28,7 @@ class OutlineGlyph : public OutlinePrimitive {
   bool IsSingleStroke() override { return false; }
   float CurveLength() override;
   using OutlinePrimitive::CurveLength;
+  using Outline::BoundRect;
   // The contours' bounds united (made first); no contours: empty.
   XYWH BoundRect(int mode) override;
   // A group of the contours' lines under `parent`; null without contours.

@@ -20,6 +20,7 @@ class OutlineGroup : public Outline {
   bool IsSingleStroke() override { return style & kOutlineSingleStroke; }
   float CurveLength() override;
   using Outline::CurveLength;
+  using Outline::BoundRect;
   XYWH BoundRect(int mode) override;
   void HitTest(float x, float y, unsigned long& status, unsigned long mode) override;
   float HitTest(float x, float y, unsigned long& status, Outline*& hit) override;

@@ -28,6 +28,7 @@ class OutlineText : public OutlineGroup {
   bool IsSingleStroke() override { return false; }
   float CurveLength() override;
   using OutlineGroup::CurveLength;
+  using Outline::BoundRect;
   XYWH BoundRect(int mode) override;
   void HitTest(float x, float y, unsigned long& status, unsigned long mode) override;
   float HitTest(float x, float y, unsigned long& status, Outline*& hit) override;

@@ -1,6 +1,7 @@
 #include "engine/platform/printing.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/os/surface.h"
@@ -174,6 +175,12 @@ bool PrintJob::Finish(std::string& error) {
 // ---- Starting a job ----------------------------------------------------------------------------
 
 std::unique_ptr<PrintJob> DefaultPrinterJob(std::string& error) {
+  // The test hook: the pages become that PDF file instead.
+  if (const char* file = std::getenv("WYM_PRINT_FILE"); file && *file) {
+    std::unique_ptr<PrintJob> job = PrintJob::ToPdfFile(file);
+    if (!job) error = "The print file could not be made";
+    return job;
+  }
   const std::vector<std::string> printers = os::ListPrinters();
   if (printers.empty()) {
     error = "No printer is installed";

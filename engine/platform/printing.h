@@ -83,7 +83,8 @@ class PrintJob {
 using PrintDialogue = std::unique_ptr<PrintJob> (*)(bool show);
 void SetPrintDialogue(PrintDialogue dialogue);
 // The job of the default CUPS printer; null with the reason in `error`
-// when there is none.
+// when there is none. With WYM_PRINT_FILE set (a hook for tests) the pages
+// become that PDF file instead.
 std::unique_ptr<PrintJob> DefaultPrinterJob(std::string& error);
 // The dialogue's job; null with the reason in `error` when there is none.
 std::unique_ptr<PrintJob> StartPrintJob(bool show, std::string& error);

@@ -42,8 +42,10 @@ class WinObject : public NamedDrawingObject {
   void DefaSizeSettings() override;
   WH DefaChildrenSize() override;
   XY ClientStartXY() override { return XY{0, 0}; }
+  using NamedDrawingObject::Resize;
   // Sizes of 0 or less keep the current width or height.
   virtual void Resize(float w, float h);
+  using NamedDrawingObject::Move;
   virtual void Move(float px, float py) { PositionConfigure(px, py, 1); }
   virtual void MoveRelative(float dx, float dy);
   virtual void ResetBoundary(float px, float py, float w, float h, unsigned char redraw);

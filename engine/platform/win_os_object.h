@@ -111,9 +111,11 @@ class WinOSObject : public WinObject {
   // the translated name without one.
   std::string ShownTitle();
   void ResetBoundary(float px, float py, float w, float h, unsigned char redraw) override;
+  using NamedDrawingObject::Resize;
   // An open window moves and resizes on the screen; a closed one keeps the
   // values for its opening.
   void Resize(float w, float h) override;
+  using NamedDrawingObject::Move;
   void Move(float px, float py) override;
   void MoveRelative(float dx, float dy) override;
   // Restacks the window on the screen as well as among its siblings.
@@ -136,8 +138,8 @@ class WinOSObject : public WinObject {
   // top-level windows).
   void Rect(XYWH* rect) override;
   // The window's top left on the screen: pixels, and logical units.
-  os::IPoint AbsPosition();
-  XY AbsolutePosition();
+  os::IPoint AbsPosition() override;
+  XY AbsolutePosition() override;
   // Frames are outside the window: the client area is the whole window.
   WH ClientSize() override;
   WH ViewSize() { return GetSize(); }
@@ -163,11 +165,11 @@ class WinOSObject : public WinObject {
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
 
   // ---- Drawing brackets (they nest; only the outermost pair connects)
-  void StartDraw();
-  void EndDraw();
+  void StartDraw() override;
+  void EndDraw() override;
   int DrawDepth() const { return drawDepth_; }
   // Copies the back buffer to the window, within the region when given.
-  void FlushWindow(const os::Region* region);
+  void FlushWindow(const os::Region* region) override;
   // Positions in the window are already those of its own drawing.
   void ActualPosition(XY*) override {}
   // Fills the window's area of the current device with its background: the

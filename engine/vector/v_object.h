@@ -112,6 +112,7 @@ class VObject : public NamedDrawingObject {
   virtual void SetLineColor(RGBA colour, bool whole);
   void SetFillColor(const RGBA& colour, bool whole) override;
 
+  using NamedDrawingObject::HitTest;
   // ---- Picking: x, y in normalized coordinates, size the graph size.
   virtual float HitTest(float x, float y, unsigned long& code, Outline*& hit, WH& size);
   float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
@@ -146,6 +147,7 @@ class VObject : public NamedDrawingObject {
   // Drops the cached modified copy; nothing for objects that keep none.
   virtual void ClearModified() {}
 
+  using NamedDrawingObject::DrawOutline;
   // ---- Drawing
   // Draws the object and its visible children as outlines only.
   void DrawOutline(XY& origin, WH& size);

@@ -51,6 +51,7 @@ class VObjectModified : public VObject {
   void VFlip(float axis, bool keepParents) override;
   void ClearTransformMatrix() override { matrixMade_ = false; }
 
+  using NamedDrawingObject::HitTest;
   // ---- Picking and colours: the result's
   float HitTest(float x, float y, unsigned long& code, Outline*& hit, WH& size) override;
   float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,

@@ -89,6 +89,7 @@ class VShape : public VObject {
   void RotateOutline(XY pivot, double by) override;
   void ClearInternalPoints() override;
   void ClearTransformMatrix() override { ClearInternalPoints(); }
+  using NamedDrawingObject::HitTest;
   float HitTest(float x, float y, unsigned long& code, Outline*& hit, WH& size) override;
 
   // ---- Shape geometry (v_shape_geometry.cpp). Primitives and texts take

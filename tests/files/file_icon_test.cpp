@@ -216,6 +216,7 @@ class TemplateShape : public NamedDrawingObject {
   TemplateShape(NamedObject* parent, WH size)
       : NamedDrawingObject(ClassIdByName("Drawable"), nullptr, parent), size_(size) {}
   WH MySize() override { return size_; }
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY&, WH&) override { ++drawn; }
   int drawn = 0;
 

@@ -212,9 +212,19 @@ TEST_F(TwoDClasses, TheUnitsStandInTheirFixedOrder) {
   EXPECT_EQ(routines, kUnitOrder);
 }
 
-// A unit the table takes from a module is handed in by one; a unit of a
-// subsystem not built yet by none.
-TEST_F(TwoDClasses, EveryBuiltUnitHasItsRegistration) {
+// A class that each unit made at another level of the class table makes.
+const std::map<std::string, const char*> kMadeAtOtherLevels = {
+    {"InitializeThumbSpecClasses", "ThumbSpec"},      {"InitializeFileLoaderClasses", "FileLoader"},
+    {"InitializeImageWrapperClasses", "ImageDynamic"}, {"InitializeFileDialogueClasses", "FileDialog"},
+    {"InitializeThumbViewerClasses", "ThumbViewer"},
+};
+
+// A unit the table takes from a module is handed in by one; a unit made at
+// another level is handed in by none, and its classes stand once the class
+// table is built.
+TEST_F(TwoDClasses, EveryUnitHasItsRegistrationOrIsMadeAtAnotherLevel) {
+  AppContext context;
+  std::vector<std::string> otherLevels;
   for (const ClassUnit& unit : TwoDClassUnits()) {
     switch (unit.source) {
       case ClassUnitSource::kEngine:
@@ -223,11 +233,17 @@ TEST_F(TwoDClasses, EveryBuiltUnitHasItsRegistration) {
       case ClassUnitSource::kModule:
         EXPECT_NE(RegisteredClassUnit(unit.routine), nullptr) << unit.routine;
         break;
-      case ClassUnitSource::kNotBuiltYet:
+      case ClassUnitSource::kOtherLevel: {
+        otherLevels.emplace_back(unit.routine);
         EXPECT_EQ(RegisteredClassUnit(unit.routine), nullptr) << unit.routine;
+        const auto made = kMadeAtOtherLevels.find(unit.routine);
+        ASSERT_NE(made, kMadeAtOtherLevels.end()) << unit.routine;
+        EXPECT_NE(context.GetObjectClass(made->second), KernelType(kKernelVoid)) << made->second;
         break;
+      }
     }
   }
+  EXPECT_EQ(otherLevels.size(), kMadeAtOtherLevels.size());
 }
 
 TEST_F(TwoDClasses, TheUnitsMakeTheirClassesInOrder) {

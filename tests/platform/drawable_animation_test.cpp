@@ -178,6 +178,7 @@ namespace {
 class TriangleWall : public Sizable {
  public:
   using Sizable::Sizable;
+  using NamedDrawingObject::GetOutline;
   Outline* GetOutline() override { return triangle; }
   OutlineCurveLine* triangle = nullptr;
 };

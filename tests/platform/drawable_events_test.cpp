@@ -46,6 +46,28 @@ TEST_F(DrawableEventsTest, UnhandledLeftPressPlaysThePressEffects) {
               ElementsAre("stop release_sound", "play press_sound", "stop release_animation", "start press_animation"));
 }
 
+// An animation that notes the commands it is given.
+class CommandedAnimation : public NamedObject {
+ public:
+  CommandedAnimation(const char* name, NamedObject* parentObject)
+      : NamedObject(KernelType(kKernelObject)->ClassID(), name, static_cast<NamedNode*>(parentObject)) {}
+  using NamedObject::ExecuteAnimation;
+  int ExecuteAnimation(unsigned short code) override {
+    commands.push_back(code);
+    return -1;
+  }
+  std::vector<int> commands;
+};
+
+TEST_F(DrawableEventsTest, AnEffectAnimationIsGivenItsCommand) {
+  auto* plain = new NamedDrawingObject(drawableClass->ClassID(), "plain", window);
+  auto* animation = new CommandedAnimation("press_animation", plain);
+  plain->RunEffectAnimation(animation, kAnimationStart);
+  plain->RunEffectAnimation(animation, kAnimationStop);
+  plain->RunEffectAnimation(nullptr, kAnimationStart);
+  EXPECT_THAT(animation->commands, ElementsAre(kAnimationStart, kAnimationStop));
+}
+
 TEST_F(DrawableEventsTest, PressHandlerTakesThePressAndItsEffects) {
   new SoundStub("press_sound", button);
   Make("press_animation", button);

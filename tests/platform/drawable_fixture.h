@@ -137,7 +137,10 @@ class RecordingDrawable : public NamedDrawingObject {
   void AddActiveSensor(NamedDrawingObject* o) override { requests.push_back("sensor + " + Label(o)); }
   void RemoveActiveSensor(NamedDrawingObject* o) override { requests.push_back("sensor - " + Label(o)); }
   NamedDrawingObject* KeyTarget() override { return keyTarget; }
-  void LoadStartContent(const char* content) override { hooks.push_back(std::string("load ") + content); }
+  NamedObject* LoadContent(const char* path, ObjType*, const char*, const char* folder, ThreadPreload*) override {
+    hooks.push_back(std::string("load ") + path + " from " + (folder ? folder : "nowhere"));
+    return nullptr;
+  }
   bool ReadRegistryBoundValue() override {
     hooks.push_back("read value");
     return registryHasValue;
@@ -173,7 +176,7 @@ class RecordingDrawable : public NamedDrawingObject {
   std::vector<std::string> requests;
   std::map<NamedObject*, bool> playing;
   NamedDrawingObject* keyTarget = nullptr;
-  // The hooks that later work fills, in the order they were reached.
+  // The hooks reached, in order.
   std::vector<std::string> hooks;
   bool registryHasValue = false;
 };

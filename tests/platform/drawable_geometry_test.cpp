@@ -180,6 +180,7 @@ class ShiftModifier : public NamedObject, public ModifierBase {
   ShiftModifier(const char* name, std::vector<std::string>& log)
       : NamedObject(KernelType(kKernelObject)->ClassID(), name), log_(log) {}
   unsigned long ObjTag() override { return kTagModifier; }
+  using ModifierBase::Modify;
   void Modify(XY& p) override {
     log_.push_back(Name());
     p.x += 1;

@@ -79,6 +79,7 @@ class TestComposite : public FilledBox {
   WinObject* Window() override { return window; }
   bool HasWindow() override { return true; }
   bool HasOSWindow() override { return true; }
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY&, WH&) override {}
   WinObject* window;
 };
@@ -88,6 +89,7 @@ class TestComposite : public FilledBox {
 class TestWindow : public WinOSObject {
  public:
   using WinOSObject::WinOSObject;
+  using WinObject::DrawBackground;
   void DrawBackground(float, float, float, float) override { WinOSObject::DrawBackground(); }
 };
 

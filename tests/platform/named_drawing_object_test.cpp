@@ -223,7 +223,8 @@ TEST_F(DrawableModelTest, RemovalWritesKeptValuesOnceAndReleasesTheSubtreesTextu
 }
 
 // A content control that refers to a drawable names the content that the
-// drawable loads at initialisation; its "start_content" is a script member.
+// drawable loads from its own folder at initialisation; its "start_content"
+// is a script member.
 class ContentControlStub : public NamedObject {
  public:
   explicit ContentControlStub(unsigned long classId) : NamedObject(classId, "control") {}
@@ -245,11 +246,12 @@ TEST_F(DrawableContentTest, AReferringContentControlNamesTheContentLoadedAtIniti
   auto* container = new RecordingDrawable(drawableClass->ClassID(), "container", nullptr);
   auto* control = new ContentControlStub(controlClass->ClassID());
   ASSERT_EQ(Compile(control, "start_content: String = \"pages/home.yobj\";"), 0);
+  container->sourceFolder = NewString("/app/");
   container->AddRefObject(control);
   EXPECT_EQ(GetReferredObject(container, kKindContentControl), control);
   EXPECT_EQ(GetReferredObject(container, kKindPageControl), nullptr);
   container->Initialize();
-  EXPECT_THAT(container->hooks, ElementsAre("load pages/home.yobj"));
+  EXPECT_THAT(container->hooks, ElementsAre("load pages/home.yobj from /app/"));
 
   // An empty content name loads nothing.
   auto* empty = new RecordingDrawable(drawableClass->ClassID(), "empty", nullptr);

@@ -154,6 +154,7 @@ class FaceSet : public IndexedGeometry, public FaceSetInterface {
   // Own points as IndexedGeometry; shared points: only those the index names.
   void BoundBoxBeforeTransform(XYZWHD& box, int flag) override;
   void ClearTexCoord() override;
+  using NamedDrawingObject::DrawSelf;
   // A skinned face set draws posed (face_set_skin.cpp), else its faces.
   void DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack) override;
   // The faces over the points (GetPoints), as the face style says.

@@ -34,6 +34,7 @@ class LineSet : public PointGeometry {
   void ReadScriptArrays() override;
   void WriteScriptArrays() override;
 
+  using NamedDrawingObject::DrawSelf;
   // ---- Scene node
   void DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack) override;
   Object3D* CreateModified(Modifier* modifier, Object3D* owner) override;

@@ -78,6 +78,7 @@ class PointSet : public PointGeometry {
  public:
   PointSet(unsigned long classId, const char* name, NamedObject* parent);
 
+  using NamedDrawingObject::DrawSelf;
   // ---- Scene node
   void DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack) override;
   Object3D* CreateModified(Modifier* modifier, Object3D* owner) override;

@@ -42,6 +42,7 @@ class PolygonFace : public Geometry3D {
   // The height of the face below the point (x and z in the face's own
   // space): true when the face lies below it.
   bool GetHeight(XYZ point, float& height) override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) override;
   // A generated face set of the stream under `owner`, bent by the modifier.
   Object3D* CreateModified(Modifier* modifier, Object3D* owner) override;

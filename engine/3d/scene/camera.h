@@ -64,6 +64,7 @@ class Camera : public Object3D, public ViewerSource {
   void RotateWorld(XYZ a, XYZ b, int dragMode);
   void ZoomWorld(double amount);
   void ResetWorld();
+  using Object3D::Rotate;
   virtual void Rotate(double angle, XYZ axis, XYZ point);
 
   // Script fields.

@@ -53,6 +53,7 @@ class Clone3D : public Object3D {
   // The source's box, else the empty box.
   void BoundBoxBeforeTransform(XYZWHD& box, int flag) override;
   bool IsAttribute(Object3D* object) override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) override;
   NamedObject* GetMaterial() override;
   NamedObject* GetTexture() override;
@@ -96,6 +97,7 @@ class CloneGroup : public Group3D {
   // ---- Scene node
   void BoundBoxBeforeTransform(XYZWHD& box, int flag) override;
   bool IsAttribute(Object3D* object) override;
+  using NamedDrawingObject::DrawSelf;
   // The source once per clone, moved, scaled, turned and tinted as the
   // clone's deviations say; the clones are made on the first draw.
   void DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) override;

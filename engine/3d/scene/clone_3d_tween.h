@@ -32,6 +32,7 @@ class Tween3D : public Geometry3D {
   // ---- Scene node
   uint32_t ObjTag3D() override { return kTag3DTween; }
   bool IsAttribute(Object3D* object) override;
+  using NamedDrawingObject::DrawSelf;
   // The start shape, the in-betweens and the end shape, each with the
   // tween's face style.
   void DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) override;

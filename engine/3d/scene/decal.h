@@ -39,6 +39,7 @@ class Decal : public Shape3D {
   // ---- Scene node
   uint32_t ObjTag3D() override { return kTag3DDecalShape; }
   bool IsTransparentMaterial() override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack) override;
   // Drops the patch, its normals, its texture coordinates and the caches of
   // the decal children.

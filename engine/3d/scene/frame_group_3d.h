@@ -43,9 +43,11 @@ class AnimateFrame3D : public Group3D {
 
   // ---- Scene node: the current frame alone
   uint32_t ObjTag3D() override { return kTag3DFrameGroup; }
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) override;
   NamedDrawingObject* Pick(XY point, Matrix4* matrix, unsigned long mode, float& value, XYZ& hit, XYZ& normal,
                            XY& texcoord, bool flag) override;
+  using Object3D::BoundBox;
   void BoundBox(XYZWHD& box, int flag) override;
 
   // ---- Animation
@@ -58,6 +60,7 @@ class AnimateFrame3D : public Group3D {
   // Goto (7) steps twice to `value`; answers value + 1.
   int ExecuteAnimation(unsigned short command, int value) override;
   void AnimationStep(XYWH& rect, ClipRegion& region, int how) override;
+  using NamedObject::KPAnimationStep;
   KPSectionInterface* KPAnimationStep(KPAnimationInterface* animation, XYWH& rect, ClipRegion& region) override;
   void StepKPAnimation(KPSectionInterface* section, InterpolatorInterface* interpolator) override;
   void SetAnimateStartFrame(int frame, float framesPerSecond) override;
@@ -102,6 +105,7 @@ class AnimateFrame3D : public Group3D {
   int SequenceLength();
   // Whether the map entry at the position names a frame inside the list.
   bool ShowsFrame(int position);
+  using NamedDrawingObject::Show;
   void Show(int position, bool shown);
   void StopPlaying();
   void ArmStep();

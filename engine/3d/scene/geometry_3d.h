@@ -53,6 +53,7 @@ class Geometry3D : public Object3D {
 
   // ---- Scene node
   uint32_t ObjTag3D() override { return kTag3DGeometryHolder; }
+  using NamedDrawingObject::DrawSelf;
   // The joint geometries of the motion's skeleton at its current frame,
   // unless the face style holds "DrawWire".
   void DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack) override;

@@ -35,6 +35,7 @@ class Group3D : public Geometry3D {
   uint32_t ObjTag3D() override { return kTag3DGroupNode; }
   // The union of the 3D children's boxes; the empty box without children.
   void BoundBoxBeforeTransform(XYZWHD& box, int flag) override;
+  using Object3D::BoundBox;
   // The union of the children's world boxes, cached while its width is
   // above 0; the empty box without children.
   void BoundBox(XYZWHD& box, int flag) override;
@@ -42,6 +43,7 @@ class Group3D : public Geometry3D {
   void SetTrack(XYZ& track) override;
   // The highest height below the point among the children's answers.
   bool GetHeight(XYZ point, float& height) override;
+  using NamedDrawingObject::DrawSelf;
   // Draws every 3D child that is not hidden.
   void DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) override;
   bool HasTransparentMaterial() override;

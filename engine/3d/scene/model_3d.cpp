@@ -214,6 +214,8 @@ void Model3D::Clearance() {
   NamedDrawingObject::Clearance();
 }
 
+NamedDrawingObject* Model3D::KeyTarget() { return DrawableOf(focusObject); }
+
 void Model3D::ClearDeviceHandle() {
   DropTextures();
   if (controlNodes) {

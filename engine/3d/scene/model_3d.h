@@ -95,6 +95,10 @@ class Model3D : public NamedDrawingObject {
   void MarkDestroy() override;
   void Clearance() override;
   void ClearDeviceHandle() override;
+  // Keys go first to the node that took the world's keyboard on a press.
+  NamedDrawingObject* KeyTarget() override;
+  // The "blur_amount" of the edge smoothing of the world's RGBA captures.
+  int CaptureBlurLevel() override { return blurAmount; }
 
   // ---- Content loading (model_3d_loading.cpp)
   // Loads an object file; a world file is taken over: its content node (or
@@ -195,6 +199,7 @@ class Model3D : public NamedDrawingObject {
   // The same for the lights below a node; true once no light is left.
   unsigned char SetChdLights(Object3D* node, unsigned char& anyOn);
 
+  using NamedDrawingObject::DrawSelf;
   // ---- Drawing (model_3d_draw.cpp)
   // Off screen, into the current device's picture (worlds without a
   // client window).

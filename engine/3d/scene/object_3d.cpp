@@ -114,6 +114,8 @@ XY Object3D::PositionBeforeTransform() { return zeroPoint; }
 
 NamedObject* Object3D::GetGraphicEncloser() { return GetOutmostModel(); }
 
+NamedDrawingObject* Object3D::KeyTarget() { return GetOutmostModel(); }
+
 // ---- Colours
 
 void Object3D::SetFillColor(const RGBA& colour, bool changeAlpha) {

@@ -137,6 +137,7 @@ class Object3D : public NamedDrawingObject, public Object3DInterface {
   virtual bool VisibilityCheck(Model3D* /*world*/) { return true; }
   // The node's own picture, under its placement (children apart).
   virtual void DrawSelf(Model3D* /*world*/, DrawStyle /*style*/, ModifierStack3D* /*stack*/) {}
+  using Object::AcceptParent;
   // Whether the parent's type may hold 3D nodes: a world or another node.
   virtual bool AcceptParent(ObjType* parentType);
   virtual NamedObject* GetMaterial() { return nullptr; }
@@ -146,6 +147,8 @@ class Object3D : public NamedDrawingObject, public Object3DInterface {
   virtual Outline* PathOutline() { return nullptr; }
   // The nearest world above, or null.
   virtual Model3D* GetOutmostModel();
+  // Keys go first to that world.
+  NamedDrawingObject* KeyTarget() override;
   // The node itself or its nearest ancestor that is a world or a group.
   virtual NamedDrawingObject* GetEnclosingGroup();
   virtual bool IsTransparentMaterial() { return false; }

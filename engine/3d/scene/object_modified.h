@@ -52,6 +52,7 @@ class ObjectModified : public Geometry3D {
   void BoundBoxBeforeTransform(XYZWHD& box, int flag) override;
   bool IsAttribute(Object3D* object) override;
   bool GetHeight(XYZ point, float& height) override;
+  using NamedDrawingObject::DrawSelf;
   // Draws the copy; the source itself when no copy can be built.
   void DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) override;
   // The own material, else the target material, else the world's.
@@ -125,6 +126,7 @@ class GroupModified : public ObjectModified {
   // The in-between's box, else the union of both sources' boxes; cached.
   void BoundBoxBeforeTransform(XYZWHD& box, int flag) override;
   bool IsAttribute(Object3D* object) override;
+  using NamedDrawingObject::DrawSelf;
   // Draws the in-between; both sources when none can be made.
   void DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) override;
   NamedDrawingObject* PickSelf(XY point, Matrix4* matrix, unsigned long mode, float& value, XYZ& hit,

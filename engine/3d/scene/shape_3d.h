@@ -78,6 +78,7 @@ class Shape3D : public Geometry3D, public SurfaceHolder, public Shape3DInterface
   const XYMatrix* ShapeTexCoords() override { return GetInternalTexCoord(); }
   void ClearShapeCaches() override;
 
+  using NamedDrawingObject::DrawSelf;
   // ---- Drawing
   // Draws the surface in the pass `drawStyle` selects, the back faces a
   // second time with the back material when there is one.

@@ -99,6 +99,7 @@ class AnimateFrame : public ObjectGroup {
   int ExecuteAnimation(unsigned short code, int n) override;
   void WhenTimerEvent(unsigned int code, void* data) override;
   void AnimationStep(XYWH& rect, ClipRegion& region, int step) override;
+  using NamedObject::KPAnimationStep;
   // A key-point animation's step: its frame keys show their frame; a
   // section without one shows the frame of its step counter.
   KPSectionInterface* KPAnimationStep(KPAnimationInterface* animation, XYWH& rect, ClipRegion& region) override;
@@ -143,6 +144,7 @@ class AnimateFrame : public ObjectGroup {
   // The index into the frames at a position, -1 when the map's entry names
   // no frame.
   int FrameIndexAt(int position, int frameCount) const;
+  using NamedDrawingObject::Show;
   void Show(NamedDrawingObject* frame, bool shown);
   void ArmStep();
   void StopRun();

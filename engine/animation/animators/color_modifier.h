@@ -68,6 +68,7 @@ class ColorWave : public ColorModifier {
  public:
   using ColorModifier::ColorModifier;
 
+  using ColorModifier::Modify;
   void Modify(XY& point, RGBA& colour) override;
   void ModifyRow(float x0, float y, float dx, std::span<RGBA> colours) override;
   // A press starts the wave again from frame 0.
@@ -87,6 +88,7 @@ class ColorRipple : public ColorModifier {
  public:
   using ColorModifier::ColorModifier;
 
+  using ColorModifier::Modify;
   void Modify(XY& point, RGBA& colour) override;
   void ModifyRow(float x0, float y, float dx, std::span<RGBA> colours) override;
   // The centre follows the pick.
@@ -108,6 +110,7 @@ class ColorFading : public ColorModifier {
   using ColorModifier::ColorModifier;
 
   void Modify(XY& point, RGBA& colour) override;
+  using ColorModifier::Modify;
   void Modify(XYZ& point, RGBA& colour) override;
   void ModifyRow(float x0, float y, float dx, std::span<RGBA> colours) override;
   // The centre follows the pick.

@@ -70,6 +70,7 @@ class VFFD : public Deformer {
   // The lattice points, built over the frame when missing; empty when the
   // counts or a script's lattice are refused.
   std::span<XY> Lattice(bool build);
+  using Object::Evaluate;
   // The lattice at (u, v) in [0, 1]².
   XY Evaluate(std::span<const XY> lattice, float u, float v) const;
 

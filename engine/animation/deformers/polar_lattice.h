@@ -33,6 +33,7 @@ class VFFDCircle : public Deformer {
   // radius answered; false without a source.
   bool Disc(float& radius);
   std::span<XY> Lattice(bool build, float radius);
+  using Object::Evaluate;
   XY Evaluate(std::span<const XY> lattice, float rho, float alpha) const;
 
   int32_t sNum = 6;        // script "s_num": sectors
@@ -63,6 +64,7 @@ class FFDCylinder : public Deformer {
   // Fits the cylinder around the points when it is not fitted yet.
   void Fit(std::span<const XYZ> points);
   std::span<XYZ> Lattice(std::span<const XYZ> fitTo);
+  using Object::Evaluate;
   XYZ Evaluate(std::span<const XYZ> lattice, float rho, float eta, float alpha) const;
   void Deform(std::span<const XYZ> lattice, XYZ& p) const;
 

@@ -34,6 +34,7 @@ class Twist : public Deformer {
   void Modify(XYZStream* points) override;
   void Modify(XYZMatrix* grid) override;
   void Modify(Outline*& outline, unsigned char onGroup) override;
+  using Modifier::SetPara;
   // Fits origin and length to the points when either is not set.
   void SetPara(XYZStream* points) override;
   int WhenEvent(NamedDrawingObject* drawing, int code, WinEventStruct* event) override;

@@ -56,6 +56,7 @@ class Transition : public NamedDrawingObject, public TransitionInterface {
   int ExecuteAnimation(unsigned short command) override;
   int ExecuteAnimation(unsigned short command, int frame) override;
   void KPAnimationStart(KPAnimationInterface* animation) override;
+  using NamedObject::KPAnimationStep;
   KPSectionInterface* KPAnimationStep(KPAnimationInterface* animation, XYWH& rect, ClipRegion& region) override;
   void KPAnimationStop(KPAnimationInterface* animation) override;
 
@@ -76,6 +77,7 @@ class Transition : public NamedDrawingObject, public TransitionInterface {
   // The script method "SetStep": a positive step count becomes the steps
   // of the transition and of its animation's first section.
   void SetStep(int32_t step);
+  using Object::Transfer;
   // The script method "Transfer": builds an object of `newType` named
   // `newName` under `parent` (the transition's own parent when null) and
   // brings it in, replacing the parent's dynamic child `oldName`. The

@@ -26,6 +26,7 @@ class Transition2D : public Transition {
   void* RefObjectDeleted(NamedObject* deleted) override;
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
   void WhenAttributeChanged(void* field) override;
+  using NamedObject::KPAnimationStep;
   KPSectionInterface* KPAnimationStep(KPAnimationInterface* animation, XYWH& rect, ClipRegion& region) override;
   using Transition::DrawSelf;
   void DrawSelf(XY& pos, WH& size) override;

@@ -306,7 +306,7 @@ LIBRARY_NATIVE(PrintFile) {
   if (!object) return 0;
   if (auto* drawable = dynamic_cast<NamedDrawingObject*>(object))
     drawable->Print(static_cast<unsigned short>(object_natives::IntArg(args, "option", kPrintActualSize)),
-                    BoolArg(args, "dialogue", true), nullptr);
+                    BoolArg(args, "dialogue", true));
   object->RemoveForDelete();
   TreeNode::Free(object);
   return 0;

@@ -86,6 +86,7 @@ class Movie : public ImageObject, public MoviePlayerOwner {
   // Frame duration times frame count (100-ns units) within the Time type.
   int32_t GetDurationTime();
 
+  using NamedDrawingObject::DrawSelf;
   // ---- Drawing
   void DrawSelf(XY& pos, WH& size) override;
   bool PositionConfigure(float px, float py, unsigned char overwrite) override;
@@ -102,7 +103,7 @@ class Movie : public ImageObject, public MoviePlayerOwner {
   void BuildFrameImage();
   // The frame as a texture of the current rendering context: bound again
   // while it is valid, else loaded from the frame (movie_texture.cpp).
-  V3DTexture* CreateTextureHandle(int mode, bool mipmap);
+  V3DTexture* CreateTextureHandle(int mode, bool mipmap) override;
   // What the upload takes; false without a frame of a depth it knows.
   bool TexturePixels(MovieTexturePixels& out);
 

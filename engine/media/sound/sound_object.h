@@ -136,6 +136,7 @@ class SoundObject : public NamedObject {
     int sampleRate = 0;
   };
   Hearing HeardThrough() const;
+  using NamedNode::Search;
   // Finds the source file; false when it is not found.
   bool Search();
   bool LoadWave();

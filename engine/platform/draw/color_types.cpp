@@ -221,6 +221,7 @@ class ColorType : public ObjType {
     return converted ? 1 : 0;
   }
 
+  using ObjType::ValueName;
   void ValueName(DynamicString& out, void* address, NamedObject*) override {
     if (!address) return;
     uint32_t w = 0;
@@ -242,6 +243,7 @@ class ColorType : public ObjType {
  private:
   unsigned Size() const { return form_ == ColorForm::Rgb ? 3 : 4; }
 
+  using ObjType::Convert;
   // A value of another colour form in this one; 0 stays 0.
   uint32_t Convert(ColorForm from, uint32_t w) const {
     if (from == form_ || w == 0) return w;

@@ -30,6 +30,7 @@ class ImageValueType : public ObjType {
   bool AcceptType(ObjType* from) override;
   // A picture as a one-frame stream, a stream as its first frame.
   void* ConvertData(ObjType* to, ObjType*& type, void*& data) override;
+  using ObjType::ValueName;
   // The entry's path, shortened, in quotes; with the transparent colour
   // when the picture has one.
   void ValueName(DynamicString& out, void* address, NamedObject* context) override;

@@ -19,6 +19,7 @@ class DataSharedType : public ObjType {
  public:
   DataSharedType() : ObjType(kValueTypeDefined, "DataShared", KernelType(kKernelAny)) {}
   bool AcceptType(ObjType* from) override { return from != this; }
+  using ObjType::ValueName;
   void ValueName(DynamicString& out, void* instance, NamedObject* owner) override {
     auto* entry = static_cast<DataShared*>(instance);
     if (entry && entry->type) entry->type->ValueName(out, &entry, owner);

@@ -138,7 +138,7 @@ double Evolvement::GetMinValue() { return type ? type->GetMinValue(this) : 0.0; 
 void Evolvement::SetMaxMinValue(double max, double min) {
   if (type) type->SetMaxMinValue(this, max, min);
 }
-std::string Evolvement::GetText() { return type ? type->GetText(this) : std::string(); }
+std::string Evolvement::GetText() { return type ? type->EvolvementText(this) : std::string(); }
 
 void Evolvement::SetEvolvePoints(std::span<const float> points, double max, double min, bool mapY) {
   const size_t n = points.size();
@@ -527,7 +527,7 @@ class TypedEvolveType : public EvolveType {
     Of(e)->maxValue = ToNumber(max);
     Of(e)->minValue = ToNumber(min);
   }
-  std::string GetText(Evolvement* e) override {
+  std::string EvolvementText(Evolvement* e) override {
     if (!e->curvePoints) return ValueText(e, Of(e)->constValue);
     return "[" + ValueText(e, Of(e)->minValue) + "," + ValueText(e, Of(e)->maxValue) + "]";
   }

@@ -177,7 +177,7 @@ class EvolveType : public TypeTuple {
   virtual double GetMaxValue(Evolvement*) { return 0.0; }
   virtual double GetMinValue(Evolvement*) { return 0.0; }
   virtual void SetMaxMinValue(Evolvement*, double, double) {}
-  virtual std::string GetText(Evolvement*) { return {}; }
+  virtual std::string EvolvementText(Evolvement*) { return {}; }
 
   // The type of the plain number a script may write for the whole
   // evolution ("ring_width = 2;"); null for the base type, which holds none.

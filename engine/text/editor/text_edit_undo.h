@@ -23,7 +23,9 @@ class LineTextUndo : public TextEditRecord {
  public:
   using TextEditRecord::TextEditRecord;
   int Category() override { return 4097; }
+  using VUndoNode::Undo;
   void Undo(unsigned char redraw) override { Exchange(redraw); }
+  using VUndoNode::Redo;
   void Redo(unsigned char redraw) override { Exchange(redraw); }
 
   CodeLine* line = nullptr;
@@ -39,7 +41,9 @@ class SplitLineUndo : public TextEditRecord {
  public:
   using TextEditRecord::TextEditRecord;
   int Category() override { return 4098; }
+  using VUndoNode::Undo;
   void Undo(unsigned char redraw) override;
+  using VUndoNode::Redo;
   void Redo(unsigned char redraw) override;
   // The second half is out of the document while the record is undone.
   void ClearRedo() override;
@@ -54,7 +58,9 @@ class JoinLinesUndo : public TextEditRecord {
  public:
   using TextEditRecord::TextEditRecord;
   int Category() override { return 4099; }
+  using VUndoNode::Undo;
   void Undo(unsigned char redraw) override;
+  using VUndoNode::Redo;
   void Redo(unsigned char redraw) override;
   // The removed line is out of the document while the record is done.
   void ClearUndo() override;
@@ -70,7 +76,9 @@ class InsertLineUndo : public TextEditRecord {
  public:
   using TextEditRecord::TextEditRecord;
   int Category() override { return 4100; }
+  using VUndoNode::Undo;
   void Undo(unsigned char redraw) override;
+  using VUndoNode::Redo;
   void Redo(unsigned char redraw) override;
   // The line is out of the document while the record is undone.
   void ClearRedo() override;
@@ -85,7 +93,9 @@ class DeleteLineUndo : public TextEditRecord {
  public:
   using TextEditRecord::TextEditRecord;
   int Category() override { return 4101; }
+  using VUndoNode::Undo;
   void Undo(unsigned char redraw) override;
+  using VUndoNode::Redo;
   void Redo(unsigned char redraw) override;
   // The line is out of the document while the record is done.
   void ClearUndo() override;

@@ -91,7 +91,7 @@ class HyperText : public NamedDrawingObject {
   bool DrawAfterChild() override { return true; }
   void DrawSelfAfterChild(XY& at, WH& size) override;
   // The greatest right and bottom edge of the laid-out elements.
-  WH TextSize();
+  WH LaidOutSize();
   // The text position nearest to `point` (relative to the hypertext): the
   // text element and the byte offset into its text (with `under`, of the
   // character under the point rather than the nearest gap); false without
@@ -103,6 +103,7 @@ class HyperText : public NamedDrawingObject {
   // The element under `point` (relative to the hypertext): a text element
   // whose run holds it, or any other placed element; null between them.
   HTElement* ElementAt(XY point);
+  using NamedDrawingObject::HitTest;
   // The element under the window point, so that it takes the pointer's
   // events (a link follows itself) and hands them on to the hypertext; the
   // hypertext itself between elements; an embedded object for itself.

@@ -82,7 +82,7 @@ void HyperText::MakeRoomForComingBar(NamedDrawingObject& holder, XY origin, WH c
   if (!frame || !(frame->show_style & kShowVScroll)) return;
   NamedDrawingObject* bar = DrawableOf(frame->vscroll);
   if (!bar || !(bar->state & kDrawStateDisabled) || !(bar->draw_style & kDrawStyleHidden)) return;
-  if (client.h <= 0 || TextSize().h <= client.h + 0.0001f) return;
+  if (client.h <= 0 || LaidOutSize().h <= client.h + 0.0001f) return;
   WH narrower{client.w - bar->Size().w, client.h};
   if (narrower.w <= 0) return;
   UnRender();
@@ -133,7 +133,7 @@ bool HTPara::DisplayChild(NamedDrawingObject* child) {
   return (!element || element->shown) && NamedDrawingObject::DisplayChild(child);
 }
 
-WH HyperText::TextSize() {
+WH HyperText::LaidOutSize() {
   WH extent{0, 0};
   for (HTPara* paragraph = GetFirstPara(this); paragraph; paragraph = GetNextPara(this, paragraph)) {
     for (HTElement* e = GetParaFirstElement(paragraph, false); e; e = GetParaNextElement(paragraph, e, false)) {

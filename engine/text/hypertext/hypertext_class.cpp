@@ -174,7 +174,7 @@ unsigned long TextSize(NamedObject* self, NativeArguments*, TaggedValue& result,
   HyperText* hypertext = AsHyperText(self);
   if (!hypertext) return 0;
   if (!hypertext->LaidOut()) hypertext->ConfigureChildren(nullptr);
-  const WH size = hypertext->TextSize();
+  const WH size = hypertext->LaidOutSize();
   const float values[] = {size.w, size.h};
   drawable_natives::SetFloats(result, kKernelWH, values, 2);
   return 0;

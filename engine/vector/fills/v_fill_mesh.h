@@ -79,6 +79,7 @@ class VFillMesh : public VFill {
   std::unique_ptr<os::Surface> Picture() const;
   // Drops the evaluated surface and its colours.
   void DropComputed();
+  using Object::Evaluate;
   bool Evaluate();
 
   bool fitted_ = false;

@@ -112,6 +112,7 @@ class ModifierGroup : public Modifier {
   void Modify(XYZStream* points) override;
   void Modify(XY& point) override;
   void Modify(XYZ& point) override;
+  using Modifier::Modify;
   void Modify(XY& position, WH& size, double& angle, float* values) override;
   void ModifyDrawPosition(XY& position) override;
   void ModifySize(WH& size) override;

@@ -46,6 +46,7 @@ class OutlineCircle : public ArcPrimitive {
   void WhenAttributeChanged(void* field) override;
   int GetNum() override;
   OwnedGeoStream GetBasicPoints() override;
+  using Object::SetValue;
   void SetValue(XY centre, float radius, double start, double sweep);
   // The radius with a pixel code resolved; 0 for other codes.
   float ResolvedRadius() const;
@@ -65,6 +66,7 @@ class OutlineEllipse : public ArcPrimitive {
   void WhenAttributeChanged(void* field) override;
   int GetNum() override;
   OwnedGeoStream GetBasicPoints() override;
+  using Object::SetValue;
   void SetValue(XY centre, float halfA, float halfB, double start, double sweep);
   // The angle of a point about the ellipse's origin, 0 to 2π.
   double GetAngle(XY p) const;

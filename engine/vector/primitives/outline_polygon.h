@@ -40,6 +40,7 @@ class OutlinePolygon : public CentredPrimitive, public BezierForm {
   // The points from the placed ring: smoothed, subdivided by the step or
   // the ring itself.
   OwnedGeoStream GetBasicPoints() override;
+  using Object::SetValue;
   // A negative r2 lies on the outer sides; an unset r2 angle halfway
   // between outer vertices.
   void SetValue(XY centre, int edgeCount, float outer, double outerAngle, float inner, double innerAngle);

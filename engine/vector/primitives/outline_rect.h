@@ -29,6 +29,7 @@ class OutlineRect : public CentredPrimitive, public BezierForm {
   // The node points, placed (cached).
   const GeoStream* GetControlPoints();
   OwnedGeoStream GetBasicPoints() override;
+  using Object::SetValue;
   void SetValue(XY centre, float width, float height, float corners);
 
   float a = 0.5f;           // script "a"

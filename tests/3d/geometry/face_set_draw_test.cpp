@@ -249,6 +249,7 @@ std::ostream& operator<<(std::ostream& out, const FacePass& p) {
 class FacePassProbe : public Modifier {
  public:
   using Modifier::Modifier;
+  using Modifier::Modify;
   void Modify(XYZ& p) override {
     if (p.x != 4 || p.y != 4) return;
     FacePass s;

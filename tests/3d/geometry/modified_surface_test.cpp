@@ -22,6 +22,7 @@ namespace {
 class LiftModifier : public Modifier {
  public:
   using Modifier::Modifier;
+  using Modifier::Modify;
   void Modify(XYZMatrix* grid) override {
     for (int64_t k = 0; k < grid->PointCount(); ++k) grid->Points()[k].z += 1;
   }

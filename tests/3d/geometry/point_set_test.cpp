@@ -146,6 +146,7 @@ TEST_F(PointSets, TheBoxGrowsByTheNodeDrawnAtThePoints) {
 class Shift : public Modifier {
  public:
   Shift() : Modifier(0, nullptr, nullptr) {}
+  using Modifier::Modify;
   void Modify(XYZStream* points) override {
     for (int k = 0; k < ElementCount(points); ++k) (*points)[k].x += 100;
   }

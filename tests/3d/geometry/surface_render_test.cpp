@@ -24,6 +24,7 @@ using namespace surface_draw_test;
 class ProbeModifier : public Modifier {
  public:
   using Modifier::Modifier;
+  using Modifier::Modify;
   void Modify(XYZ& p) override {
     GLfloat m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
@@ -42,6 +43,7 @@ class ProbeModifier : public Modifier {
 class HalfRedModifier : public Modifier {
  public:
   using Modifier::Modifier;
+  using Modifier::Modify;
   void Modify(XYZ& /*point*/, RGBA& colour) override { colour.red = uint8_t(colour.red / 2); }
 };
 

@@ -47,6 +47,7 @@ std::ostream& operator<<(std::ostream& out, const PassState& s) {
 class PassProbe : public Modifier {
  public:
   using Modifier::Modifier;
+  using Modifier::Modify;
   void Modify(XYZ& p) override {
     if (p.x != 0 || p.y != 0 || !record) return;
     PassState s;
@@ -334,6 +335,7 @@ TEST_F(TextureSurface, BumpPassesShiftCopiesTowardTheLightAndLeaveTheGivenCoordi
 class CoordProbe : public Modifier {
  public:
   using Modifier::Modifier;
+  using Modifier::Modify;
   void Modify(XYZ& p) override {
     if (p.x != 0 || p.y != 0 || !builder) return;
     const XY none{-1, -1};

@@ -26,6 +26,7 @@ constexpr EngineModule kCloneTestModules[] = {kDrawingModule, k3DModule};
 class NotingGeometry : public Geometry3D {
  public:
   using Geometry3D::Geometry3D;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(Model3D*, DrawStyle, ModifierStack3D*) override { drawnScales.push_back(scale); }
   std::vector<XYZ> drawnScales;
 };

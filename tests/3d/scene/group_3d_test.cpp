@@ -47,6 +47,7 @@ class GroupMember : public Object3D {
     return this;
   }
   void Flip(unsigned short axis, float position) override { flips.push_back(XY{float(axis), position}); }
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(Model3D*, DrawStyle, ModifierStack3D*) override { ++draws; }
 
   float height = kNoPick;

@@ -53,6 +53,7 @@ class NotingNode : public Object3D {
       : Object3D(classId, name, parent), calls_(calls) {}
   uint32_t ObjTag3D() override { return kTag3DGeometry | kTag3DDrawableGeometry; }
   bool HasTransparentMaterial() override { return transparent; }
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(Model3D* world, DrawStyle, ModifierStack3D* stack) override {
     GLboolean depthWrite = GL_FALSE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrite);

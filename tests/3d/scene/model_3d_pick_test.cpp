@@ -49,6 +49,7 @@ class Panel : public NamedDrawingObject {
  public:
   Panel(unsigned long classId, NamedObject* parent, XYWH area)
       : NamedDrawingObject(classId, "panel", parent), area_(area) {}
+  using NamedDrawingObject::HitTest;
   NamedDrawingObject* HitTest(float px, float py, unsigned long& code, unsigned long) override {
     const bool inside = px >= area_.x && py >= area_.y && px <= area_.x + area_.w && py <= area_.y + area_.h;
     code = inside ? static_cast<unsigned long>(kHitCodeHit) : 0ul;
@@ -233,6 +234,19 @@ TEST_F(WorldPick, APressGoesToTheNodeUnderThePointerAndAGrabbingNodeHearsItsRele
   EXPECT_EQ(Log(), "press twin_a;release twin_a;press near;release near;");
 }
 
+// Keys reach the node that took the world's keyboard first: a key it takes
+// never reaches the world's own handler. A node offers its keys to the world.
+TEST_F(WorldPick, TheNodeHoldingTheKeyboardIsOfferedTheWorldsKeysFirst) {
+  EXPECT_TRUE(world_->WhenKey(66, "B"));
+  Send(kEventButtonPress, Shown({5, -5, 0}));
+  Send(kEventButtonRelease, Shown({5, -5, 0}));
+  EXPECT_EQ(world_->focusObject, Node("keyboard"));
+  EXPECT_TRUE(world_->WhenKey(65, "A"));
+  EXPECT_TRUE(world_->WhenKey(66, "B"));
+  EXPECT_TRUE(Node("keyboard")->WhenKey(66, "B"));
+  EXPECT_EQ(Log(), "world key;keyboard key;keyboard key;world key;world key;");
+}
+
 TEST_F(WorldPick, APressOnA2DChildReachesItAndNotTheNodeBehind) {
   const XY over = Shown({-5, 5, 0});
   auto* panel = new Panel(context_.GetObjectClass("Drawable")->ClassID(), world_, XYWH{over.x - 5, over.y - 5, 10, 10});
@@ -405,6 +419,7 @@ constexpr EngineModule kCursorTestModules[] = {
 class NotedAnimation : public NamedObject {
  public:
   using NamedObject::NamedObject;
+  using NamedObject::ExecuteAnimation;
   int ExecuteAnimation(unsigned short code) override {
     codes.push_back(code);
     return -1;

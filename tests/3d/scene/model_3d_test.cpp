@@ -81,6 +81,16 @@ TEST_F(SceneWorlds, APerspectiveWorldStartsFromItsCamera) {
   EXPECT_EQ(world->viewRight, 3);
 }
 
+// A capture of the world as a drawable smooths its edges at the world's
+// "blur_amount".
+TEST_F(SceneWorlds, TheWorldsBlurAmountIsTheBlurOfItsCaptures) {
+  auto* world = Make("Orthogonal");
+  NamedDrawingObject& drawable = *world;
+  EXPECT_EQ(drawable.CaptureBlurLevel(), 0);
+  world->blurAmount = 3;
+  EXPECT_EQ(drawable.CaptureBlurLevel(), 3);
+}
+
 TEST_F(SceneWorlds, AnOrthogonalWorldTakesTheStandardExtents) {
   auto* partly = Make("Orthogonal");
   partly->viewLeft = -4;

@@ -82,6 +82,7 @@ TEST(TransformStackTest, AChainBackToItselfIsRefused) {
 
 struct Shift : ModifierBase {
   explicit Shift(float dx) : dx(dx) {}
+  using ModifierBase::Modify;
   void Modify(XY& p) override {
     received = p;
     p.x += dx;
@@ -134,6 +135,7 @@ TEST(ModifierStackTest, PointsAreNormalisedToAValidReferenceRectangleOnly) {
 }
 
 struct HalfAlpha : ModifierBase {
+  using ModifierBase::Modify;
   void Modify(XY&, RGBA& colour) override { colour.alpha = 128; }
 };
 

@@ -112,6 +112,7 @@ TEST_F(DeviceFixture, FillRectWithoutMatrixIsTheRectangleOfItsPixels) {
 
 TEST_F(DeviceFixture, ColourModifierRecoloursALine) {
   struct HalfAlpha : ModifierBase {
+    using ModifierBase::Modify;
     void Modify(XY&, RGBA& c) override { c.alpha = 128; }
   } half;
   device.DeviceBitmap()->Fill(kBlack);

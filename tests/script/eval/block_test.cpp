@@ -40,6 +40,7 @@ TEST_F(BlockTest, AScriptWhoseOwnerGoesWhileItRunsIsDroppedSafely) {
   // The statement unregisters its own script, as deleting the owner would.
   struct Unregistering : ObjExpr {
     Unregistering(NamedNode* parent, NamedObject* target) : ObjExpr(nullptr, parent), owner(target) {}
+    using ObjExpr::Evaluate;
     unsigned long Evaluate(ObjEnvironment*, TaggedValue&, unsigned char) override {
       g_scriptContext->UnregisterScript(owner);
       return 0;
@@ -57,6 +58,7 @@ TEST_F(BlockTest, AScriptWhoseOwnerGoesWhileItRunsIsDroppedSafely) {
 // A statement that runs a piece of code of the test.
 struct Hook : ObjExpr {
   Hook(NamedNode* parent, std::function<void()> action) : ObjExpr(nullptr, parent), run(std::move(action)) {}
+  using ObjExpr::Evaluate;
   unsigned long Evaluate(ObjEnvironment*, TaggedValue&, unsigned char) override {
     run();
     return 0;

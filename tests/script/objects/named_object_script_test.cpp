@@ -140,6 +140,7 @@ class AnimationStub : public NamedObject {
     acting->AddRefObject(this);
   }
   unsigned long ObjTag2() override { return 1; }
+  using NamedObject::ExecuteAnimation;
   int ExecuteAnimation(unsigned short code) override {
     ran.push_back(code);
     return 7;

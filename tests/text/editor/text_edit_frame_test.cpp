@@ -36,7 +36,9 @@ namespace {
 
 class NoEdit : public VUndoNode {
  public:
+  using VUndoNode::Undo;
   void Undo(unsigned char) override {}
+  using VUndoNode::Redo;
   void Redo(unsigned char) override {}
 };
 

@@ -567,7 +567,7 @@ TEST_F(HyperTextLayout, TheTextSizeReachesAroundBlanksObjectsAndRuns) {
   blank->height = 0.5f;
   Embed(GetFirstPara(text), 0, 0.25f, 3);
   Lay(text, 10);
-  const WH size = text->TextSize();
+  const WH size = text->LaidOutSize();
   EXPECT_GE(size.w, 2.0f);
   EXPECT_GE(size.h, 3.5f);
   EXPECT_LT(size.w, 3.0f);
@@ -640,7 +640,7 @@ TEST_F(HyperTextLayout, AParagraphWithoutAStyleTakesTheDefaultStyle) {
   EXPECT_EQ(LineTexts(bare), LineTexts(marked));
   EXPECT_EQ(LineHeights(bare), LineHeights(marked));
   EXPECT_EQ(LineLefts(bare), LineLefts(marked));
-  EXPECT_EQ(bare->TextSize().h, marked->TextSize().h);
+  EXPECT_EQ(bare->LaidOutSize().h, marked->LaidOutSize().h);
   ASSERT_NE(GetFirstPara(bare)->style, nullptr);
   EXPECT_EQ(GetFirstPara(bare)->style->Fields().base_style, "Default Style");
   EXPECT_EQ(bare->WriteMarkup(), marked->WriteMarkup());

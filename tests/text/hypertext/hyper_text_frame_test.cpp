@@ -151,8 +151,8 @@ TEST_F(HyperTextFrameShow, TextTallerThanTheFrameMakesRoomForTheBarToCome) {
   text_->ReadMarkup(words, false);
   frame_->SetSize(PixelLength(1) * 150, PixelLength(1) * 60);
   text_->ConfigureChildren(nullptr);
-  const float wide = text_->TextSize().w;
-  ASSERT_GT(text_->TextSize().h, frame_->ClientSize().h) << "the text is taller than the frame";
+  const float wide = text_->LaidOutSize().w;
+  ASSERT_GT(text_->LaidOutSize().h, frame_->ClientSize().h) << "the text is taller than the frame";
 
   frame_->show_style |= kShowVScroll;
   frame_->CreateDefaultScrollbar();
@@ -163,8 +163,8 @@ TEST_F(HyperTextFrameShow, TextTallerThanTheFrameMakesRoomForTheBarToCome) {
   bar->draw_style |= kDrawStyleHidden;
   text_->UnRender();
   text_->ConfigureChildren(nullptr);
-  EXPECT_LE(text_->TextSize().w, frame_->ClientSize().w - bar->Size().w + 0.001f);
-  EXPECT_LT(text_->TextSize().w, wide);
+  EXPECT_LE(text_->LaidOutSize().w, frame_->ClientSize().w - bar->Size().w + 0.001f);
+  EXPECT_LT(text_->LaidOutSize().w, wide);
 }
 
 TEST_F(HyperTextFrameShow, AHypertextHoldingTheFrameIsNotMovedUnderIt) {

@@ -27,6 +27,7 @@ class ShiftModifier : public Modifier {
   ShiftModifier(unsigned long classID, const char* name, NamedObject* parent, float shift,
                 std::vector<std::string>* log)
       : Modifier(classID, name, parent), shift_(shift), log_(log) {}
+  using Modifier::Modify;
   void Modify(XY& p) override {
     received.push_back(p);
     if (log_) log_->push_back(Name());
@@ -89,7 +90,7 @@ TEST_F(ModifierTest, AnEmptyGroupChangesNothingAndTakesNoEvent) {
   group->Modify(at, s, angle, values);
   group->ModifyColor(at, s, values);
   Outline* none = nullptr;
-  group->Modify(none, 0);
+  group->Modify(none, static_cast<unsigned char>(0));
   EXPECT_EQ(p, (XY{3, 4}));
   EXPECT_EQ(c, (RGBA{1, 2, 3, 255}));
   EXPECT_EQ(q, (XYZ{1, 2, 3}));

@@ -55,6 +55,7 @@ class Stair : public FaceSet {
 
   // ---- Scene node
   bool IsAttribute(Object3D* object) override;
+  using NamedDrawingObject::DrawSelf;
   // The base, the treads, then the rails on their posts.
   void DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) override;
   // The tread under the point: its height; false below every tread.

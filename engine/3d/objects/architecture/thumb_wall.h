@@ -38,6 +38,7 @@ class Thumb3D : public Group3D {
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
   void WhenAttributeChanged(void* member) override;
 
+  using NamedDrawingObject::DrawSelf;
   // ---- Scene node
   // Builds the wall when it has no tiles, then draws the group.
   void DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) override;

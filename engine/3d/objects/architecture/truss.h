@@ -70,6 +70,7 @@ class Truss : public Outline3D {
 
   // ---- Scene node
   void BoundBoxBeforeTransform(XYZWHD& box, int flag) override;
+  using NamedDrawingObject::DrawSelf;
   // The frames (the guide line itself is not drawn).
   void DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) override;
 
@@ -128,6 +129,7 @@ class CurvedTruss : public Geometry3D {
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
   void WhenAttributeChanged(void* member) override;
 
+  using NamedDrawingObject::DrawSelf;
   // ---- Scene node
   void DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) override;
 

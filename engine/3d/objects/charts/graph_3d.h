@@ -121,6 +121,7 @@ class Graph3D : public Group3D {
   bool WhenKey(unsigned key, const char* text) override;
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
   bool WhenChildRemoved(NamedObject* child, unsigned char update, const os::Region* region) override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) override;
   // Builds first: the answer depends on the built items' materials, and the
   // world asks before it draws, so the shapes exist before the pass starts.

@@ -24,6 +24,7 @@ class BillBoard : public Group3D {
 
   // ---- Scene node
   uint32_t ObjTag3D() override { return kTag3DFacingGroup; }
+  using NamedDrawingObject::DrawSelf;
   // Draws the children not marked hidden under the facing matrix.
   void DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) override;
   // Its own picture (a poster's plane), then the child hit deepest; the
@@ -38,6 +39,7 @@ class BillBoard : public Group3D {
   bool GetFacingPlacement(Matrix4& out) override;
   // A billboard does not turn itself: its 3D children turn instead.
   void RotateSimple(double turn, XYZ about, XYZ point, bool keepPivot) override;
+  using Object3D::Rotate;
   void Rotate(XYZ from, XYZ to, unsigned long mode, XYZ centre, bool keepPivot) override;
 
   // Moves every object of the list under the billboard, in list order;

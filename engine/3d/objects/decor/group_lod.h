@@ -22,6 +22,7 @@ class GroupLOD : public Group3D {
 
   // ---- Scene node
   uint32_t ObjTag3D() override { return kTag3DLevelOfDetail; }
+  using NamedDrawingObject::DrawSelf;
   // Draws only the selected child.
   void DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) override;
   // Picks only the selected child, under the group's world placement.

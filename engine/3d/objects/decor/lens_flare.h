@@ -56,6 +56,7 @@ class LensFlare : public Shape3D {
   void WhenAttributeChanged(void* member) override;
   void ClearDeviceHandle() override;
 
+  using NamedDrawingObject::DrawSelf;
   // ---- Drawing
   // The central plane and the rays, blended, unlit and (unless NoWashOut)
   // without depth test; nothing in the world's special passes.
@@ -118,6 +119,7 @@ class LensFlareGroup : public BillBoard {
   // A change of the line or the spacing drops the cached box.
   void WhenAttributeChanged(void* member) override;
 
+  using NamedDrawingObject::DrawSelf;
   // ---- Scene node
   // Each child not hidden at its place on the line, facing the viewer; a
   // hidden child keeps its place.

@@ -47,6 +47,7 @@ class Poster : public BillBoard {
   void WhenAttributeChanged(void* member) override;
   void* RefObjectDeleted(NamedObject* gone) override;
 
+  using NamedDrawingObject::DrawSelf;
   // ---- Scene node
   // Builds the plane when missing, faces the viewer, selects the frame
   // for the viewing angle and draws the children.

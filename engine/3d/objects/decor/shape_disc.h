@@ -26,6 +26,7 @@ class ShapeDisc : public Shape3D {
   bool AllowAttrChange(void* member, TaggedValue& newValue) override;
   void WhenAttributeChanged(void* member) override;
 
+  using NamedDrawingObject::DrawSelf;
   // ---- Drawing
   // Builds the grid and the colours when missing, then draws as a shape.
   void DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack) override;

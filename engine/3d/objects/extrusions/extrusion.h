@@ -56,6 +56,7 @@ class Extrusion : public Geometry3D {
   void SetTrack(XYZ& track) override;
   bool IsAttribute(Object3D* object) override;
   bool GetHeight(XYZ point, float& height) override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack) override;
   bool IsTransparentMaterial() override;
   Object3D* CreateModified(Modifier* modifier, Object3D* owner) override;

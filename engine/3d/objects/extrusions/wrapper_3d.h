@@ -45,6 +45,7 @@ class Wrapper3D : public Geometry3D {
   // ---- Scene node
   void BoundBoxBeforeTransform(XYZWHD& box, int flag) override;
   bool IsAttribute(Object3D* object) override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(Model3D* world, DrawStyle drawStyle, ModifierStack3D* stack) override;
   NamedDrawingObject* PickSelf(XY point, Matrix4* matrix, unsigned long mode, float& value, XYZ& hit, XYZ& normal,
                                XY& texcoord, bool flag) override;

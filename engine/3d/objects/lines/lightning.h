@@ -41,6 +41,7 @@ class Lightning : public Outline3D {
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
   void WhenAttributeChanged(void* member) override;
 
+  using NamedDrawingObject::DrawSelf;
   // Draws the bolt, then the forks with the same arguments.
   void DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) override;
 

@@ -161,7 +161,7 @@ Outline3D::Outline3D(const char* name, NamedObject* parent)
 
 Outline3D* AsOutline3D(TreeNode* node) { return dynamic_cast<Outline3D*>(node); }
 
-Outline* Outline3D::GetOutline() const { return dynamic_cast<Outline*>(outline); }
+Outline* Outline3D::GetOutline() { return dynamic_cast<Outline*>(outline); }
 
 // ---- Object model
 

@@ -66,6 +66,7 @@ class Outline3D : public Geometry3D {
   void SetCenter(XYZ centre) override { centreCache_ = centre; }
   void BoundBoxBeforeTransform(XYZWHD& box, int flag) override;
   void SetTrack(XYZ& track) override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) override;
   // The own material, else that of an enclosing line, else that of the
   // nearest enclosing modified copy.
@@ -85,7 +86,8 @@ class Outline3D : public Geometry3D {
   // Drops the boxes, the ribbons, the render list and the texture
   // coordinates; the ribbons are built again at the next drawing.
   void ClearComponent();
-  Outline* GetOutline() const;
+  using NamedDrawingObject::GetOutline;
+  Outline* GetOutline() override;
   // The ribbons built so far, in stroke order.
   const std::vector<Shape3D*>& Ribbons() const { return ribbons_; }
 

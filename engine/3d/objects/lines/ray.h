@@ -58,6 +58,7 @@ class Ray : public Geometry3D {
 
   // ---- Scene node
   void BoundBoxBeforeTransform(XYZWHD& box, int flag) override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) override;
   bool IsTransparentMaterial() override { return false; }
   Object3D* CreateModified(Modifier* modifier, Object3D* owner) override;

@@ -256,6 +256,7 @@ class ParticleSystem : public Group3D {
   void Clearance() override;
   void BeforeChildClearance() override;
   void WhenTimerEvent(unsigned int code, void* data) override;
+  using NamedObject::ExecuteAnimation;
   int ExecuteAnimation(unsigned short code) override;
   void* RefObjectDeleted(NamedObject* gone) override;
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
@@ -281,6 +282,7 @@ class ParticleSystem : public Group3D {
   // children, else the display's size; never 0 before the transform.
   WH MySize() override;
   WH SizeBeforeTransform() override;
+  using NamedDrawingObject::GetThisClipRegion;
   // 2D: the region the particles cover (the region the step left for a
   // NoUpdate notification, once); none for a 3D template.
   bool GetThisClipRegion(bool margin, os::Region& out) override;
@@ -288,6 +290,7 @@ class ParticleSystem : public Group3D {
   // The templates take their geometry once the children are placed.
   bool ConfigureChildren(void* unused) override;
 
+  using NamedDrawingObject::DrawSelf;
   // ---- Scene node: a plain system draws nothing itself.
   void DrawSelf(Model3D* /*world*/, DrawStyle /*style*/, ModifierStack3D* /*stack*/) override {}
 
@@ -616,6 +619,7 @@ class ParticleEmitter : public ParticleSystem {
   void Clearance() override;
   void BeforeChildClearance() override;
   uint32_t ObjTag3D() override { return kTag3DParticleEmitter | kTag3DParticleGroup; }
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) override;
   void DrawSelf(XY& origin, WH& size) override;
   void SplitParticle(ParticleNode* p, bool& dies) override;
@@ -725,8 +729,10 @@ class ParticleExplosion : public ParticleSystem, public ExplosionEffect {
   bool IsAttribute(Object3D* object) override;
   bool IsTransparentMaterial() override;
   void BeforeChildClearance() override;
+  using NamedObject::ExecuteAnimation;
   int ExecuteAnimation(unsigned short code) override;
   uint32_t ObjTag3D() override { return kTag3DParticleExplosion | kTag3DParticleGroup; }
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) override;
   void StopParticles() override;
   void SplitParticle(ParticleNode* p, bool& dies) override;

@@ -39,7 +39,9 @@ class BranchSystem : public Group3D {
 
   // ---- Scene node (branch_system_draw.cpp)
   void BoundBoxBeforeTransform(XYZWHD& box, int flag) override;
+  using Object3D::BoundBox;
   void BoundBox(XYZWHD& box, int flag) override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) override;
   bool IsTransparentMaterial() override;
   // The world sorts the plant among its transparent nodes by its kinds.

@@ -25,6 +25,7 @@ class ObjectBool : public GroupModified {
   // A new operation drops the result; a new crease angle only refreshes its
   // normals.
   void WhenAttributeChanged(void* member) override;
+  using NamedDrawingObject::DrawSelf;
   // The result; both sources when there is none; nothing without both.
   void DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) override;
   // The own material, else the first source's (its target material when it

@@ -33,6 +33,7 @@ class Transition3D : public Transition {
   void WhenAttributeChanged(void* field) override;
   void SetObjectImages() override;
   void SetCompositeObjectImage(DrawingComposite* composite) override;
+  using NamedObject::KPAnimationStep;
   KPSectionInterface* KPAnimationStep(KPAnimationInterface* animation, XYWH& rect, ClipRegion& region) override;
   using Transition::DrawSelf;
   void DrawSelf(XY& pos, WH& size) override;

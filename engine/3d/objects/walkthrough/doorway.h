@@ -57,6 +57,7 @@ class Doorway : public Outline3D {
   // Raises "OnVisibleChange" when the frame comes into or leaves the view,
   // and then may preload the room behind.
   bool VisibilityCheck(Model3D* world) override;
+  using NamedDrawingObject::DrawSelf;
   // Only the visibility check: the frame is not drawn.
   void DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) override;
   Outline* PathOutline() override { return GetOutline(); }

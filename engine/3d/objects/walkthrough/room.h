@@ -55,6 +55,7 @@ class Room : public Group3D {
   // A stair of the room changed its sides: the walls follow.
   void ResetImage() override { ClearComponent(); }
 
+  using NamedDrawingObject::DrawSelf;
   // ---- Scene node
   // The walls are drawn after the other children, farthest first.
   void DrawSelf(Model3D* world, DrawStyle style, ModifierStack3D* stack) override;

@@ -141,6 +141,7 @@ class Scene3D : public Perspective {
   void SetContentPath(const char* text);
   // One movement step and a redraw, while initialised and not paused.
   void Flying();
+  using Model3D::SetPosition;
   // One movement step.
   void SetPosition();
   // The change of the eye's height that keeps it at the home eye height

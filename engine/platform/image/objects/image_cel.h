@@ -65,6 +65,7 @@ class ImageCell : public NamedDrawingObject {
   // Angle, shear and scale back to none.
   void ClearTransform();
 
+  using NamedDrawingObject::DrawSelf;
   // ---- Drawing, pixels and hits
   void DrawSelf(XY& pos, WH& size) override;
   bool IsTransparent() override;

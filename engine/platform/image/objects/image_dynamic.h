@@ -43,6 +43,7 @@ class ImageDynamic : public ImageObject {
   void SetFrame(int frame, bool loop) override;
   int FrameNumber() override { return bufferSize > 0 ? bufferSize : 1; }
 
+  using NamedDrawingObject::DrawSelf;
   // ---- Picture
   void DrawSelf(XY& pos, WH& size) override;
   void DrawLocal(const XY& to, const WH& toSize, const XY& from, const WH& fromSize) override;

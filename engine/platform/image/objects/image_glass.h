@@ -49,6 +49,7 @@ class ImageGlass : public ImageObject {
   // The window's origin in the source.
   XY GlassOrigin();
 
+  using NamedDrawingObject::DrawSelf;
   // ---- Picture
   void DrawSelf(XY& pos, WH& size) override;
   void DrawLocal(const XY& to, const WH& toSize, const XY& from, const WH& fromSize) override;

@@ -33,6 +33,7 @@ class ImageModified : public ImageObject {
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
   void BeforeChildClearance() override;
   void Clearance() override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& pos, WH& size) override;
   void DrawLocal(const XY& to, const WH& toSize, const XY& from, const WH& fromSize) override;
   ImageStruct* GetPixmapImageStruct() override;

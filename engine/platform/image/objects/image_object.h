@@ -108,6 +108,7 @@ class ImageObject : public NamedDrawingObject {
   // parent's coordinates under the object's transform; always true.
   bool GetDistort(std::array<XY, 4>& corners) override;
 
+  using NamedDrawingObject::DrawSelf;
   // ---- Drawing and hits
   void DrawSelf(XY& pos, WH& size) override;
   bool IsTransparent() override;

@@ -58,6 +58,7 @@ class ImageWrapper : public NamedDrawingObject {
   using NamedDrawingObject::Draw;
   // Nothing while the wrapper makes its own picture.
   void Draw(XY& pos, WH& size, WinObject* win) override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& pos, WH& size) override;
   bool IsTransparent() override { return transparent; }
   unsigned long GetTransparentColor() override { return background; }

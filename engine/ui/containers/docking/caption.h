@@ -84,6 +84,7 @@ class Caption : public Sash {
   const char* GetInfoText() override;
   const char* IndexName() override { return "Caption"; }
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
+  using NamedDrawingObject::DrawSelf;
   // Draws nothing over an iconized sheet; the style's title bar over a
   // sheet of a docking application.
   void DrawSelf(XY& position, WH& size) override;

@@ -17,6 +17,7 @@ class Divider : public NamedDrawingObject {
   // A negative or oversized width or bound rectangle of a script is
   // refused and logged.
   bool AllowAttrChange(void* member, TaggedValue& newValue) override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& pos, WH& size) override;
   bool XorDrawWhenDrag() override { return true; }
   void DrawWhenStartDrag(XY& pos, unsigned long style) override;

@@ -34,6 +34,7 @@ class DockSlot : public NamedDrawingObject {
   // An expanded toolbar that is freed is forgotten.
   void* RefObjectDeleted(NamedObject* gone) override;
   bool IsTopChild(NamedDrawingObject*) override { return true; }
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& pos, WH& size) override;
   float TopMargin() override;
   float LeftMargin() override;

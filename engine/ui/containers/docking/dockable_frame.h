@@ -81,6 +81,7 @@ class DockableFrame : public Frame {
   void ClearChildrenPosition();
   void ClearContents();
 
+  using NamedDrawingObject::DrawSelf;
   // ---- Drawing and dragging (dockable_frame_drag.cpp)
   void DrawSelf(XY& pos, WH& size) override;
   // A press on the title bar of a floating toolbar starts a window drag

@@ -95,6 +95,7 @@ class WorkSheet : public Frame {
                       unsigned char boxOnly) override;
   NamedDrawingObject* CatchChild(float x, float y, unsigned long& code, unsigned long flags, XY* clientPoint) override;
   NamedObject* GetCursor() override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& position, WH& size) override;
   bool IsTransparent() override;
   // With outline dragging the sheet shows only a rubber band while it is

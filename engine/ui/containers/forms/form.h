@@ -96,6 +96,7 @@ class Form : public Frame {
   virtual void RowRangeChanged(NamedDrawingObject* item);
   bool PlaceStrip(NamedDrawingObject* item, FSlot* slot, float start, float length);
   bool ResetStartXY(float x, float y, bool update, bool clamp) override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& position, WH& size) override;
   virtual void DrawHGrid(float x, float y);
   virtual void DrawVGrid(float x, float y);

@@ -251,6 +251,7 @@ class Frame : public NamedDrawingObject {
   // picture the frame's own background goes.
   void SetBackgroundImage(const char* image, const char* mask, float transparency);
 
+  using NamedDrawingObject::DrawSelf;
   // ---- Drawing (frame_border.cpp, frame_background.cpp)
   // Background or border image, then border, then title.
   void DrawSelf(XY& position, WH& size) override;

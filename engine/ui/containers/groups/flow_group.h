@@ -56,6 +56,7 @@ class FlowGroup : public ObjectGroup {
 
   unsigned long ObjTag() override;
   unsigned long ObjTag2() override { return 10; }
+  using NamedDrawingObject::GetOutline;
   Outline* GetOutline() override;
   void DrawChildren(ObjectTreeList*, XY&) override {}
   void DrawChildren(XY&, WH&, WinObject*) override {}

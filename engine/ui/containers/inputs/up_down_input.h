@@ -65,6 +65,7 @@ class UpDownInput : public DropItem {
  public:
   UpDownInput(unsigned long classId, const char* name, NamedObject* parent);
 
+  using Object::SetValue;
   // Clamps and stores the value and rewrites the text; true when the text
   // was written.
   bool SetValue(double v, bool redraw);
@@ -114,6 +115,7 @@ class UpDownInput : public DropItem {
 
   // ---- Drawable side
   bool SizeConfigure(float w, float h, unsigned char force) override;
+  using NamedDrawingObject::DrawSelf;
   // Draws the icon at the left end; the parts draw themselves.
   void DrawSelf(XY& position, WH& size) override;
   // Code 1 over the icon, else a box hit.

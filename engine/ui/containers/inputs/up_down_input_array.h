@@ -55,6 +55,7 @@ class UpDownInputArray : public Sizable {
   // ---- Drawable side
   bool SizeConfigure(float w, float h, unsigned char force) override;
   bool ConfigureChildren(void* unused) override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& position, WH& size) override;
   void Disable(unsigned char redraw) override;
   void Enable(unsigned char redraw) override;

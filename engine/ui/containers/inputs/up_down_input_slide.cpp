@@ -138,7 +138,7 @@ void UpDownInput::PrepareSlidePop() {
   // A length not set yet shows as 0.
   double v = val;
   if (Lengths() && (v == kGeoUnset || (SizeType() && v <= 0))) v = 0;
-  if (pop_scale) pop_scale->SetScale(SlidePosition(v), 0);
+  if (pop_scale) pop_scale->SetValueAndCover(SlidePosition(v), 0);
 }
 
 void UpDownInput::OpenSheet(unsigned char setFocus) {

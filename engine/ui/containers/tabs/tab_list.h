@@ -67,6 +67,7 @@ class TabList : public Frame {
   // The layouts settle the length across the tabs themselves: a list that
   // follows its content keeps it.
   WH DefaChildrenSize() override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& position, WH& size) override;
   void ScrollBack();
   void ScrollForward();

@@ -97,7 +97,7 @@ unsigned char ColorBox::Deselected(unsigned char update) {
   return 1;
 }
 
-void ColorBox::Select(bool notify) {
+void ColorBox::SelectBox(bool notify) {
   state |= kBoxSelected;
   if (parent)
     for (TreeNode* node : ChildrenOf(parent))
@@ -195,7 +195,7 @@ int ColorBox::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
       EndPicking();
       return 0;
     } else if (!(state & kBoxSelected)) {
-      Select(true);
+      SelectBox(true);
     }
   }
   return Sizable::WhenEvent(window, code, event);
@@ -264,7 +264,7 @@ void ColorBox::DrawWhenDrag(XY& position, unsigned long) {
 void ColorBox::DrawWhenEndDrag(XY&, unsigned long) {
   PutBackUnderDrag();
   if (g_platformContext) g_platformContext->drag.outlinePos = XY{kDragNoPosition, kDragNoPosition};
-  Select(true);
+  SelectBox(true);
 }
 
 NamedObject* ColorBox::GetCursor() {

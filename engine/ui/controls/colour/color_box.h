@@ -41,6 +41,7 @@ class ColorBox : public Sizable {
   void WhenAttributeChanged(void* member) override;
   bool AcceptAtNormal(NamedObject* object) override;
   int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& position, WH& size) override;
   unsigned short DragReason() override;
   unsigned long DragStyle() override;
@@ -56,7 +57,7 @@ class ColorBox : public Sizable {
 
   // Selects the box and deselects its sibling boxes; with `notify` the
   // parent hears kColorSelected.
-  void Select(bool notify);
+  void SelectBox(bool notify);
   // Takes red, green and blue of a 0x00BBGGRR screen colour, alpha 255.
   void SetPickedColor(uint32_t screenColour);
   // The colour becomes `colour`; the parent hears kColorChanged and the

@@ -23,6 +23,7 @@ class ColorEvolveDropList : public ColorDropList {
   void BeforeChildClearance() override;
   void Clearance() override;
   bool ConfigureChildren(void* arg) override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& position, WH& size) override;
   int ActionNotify(NamedObject* source, unsigned short code, void* data) override;
   void WhenAttributeChanged(void* member) override;

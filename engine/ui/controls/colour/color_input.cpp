@@ -63,7 +63,7 @@ T* MakeChild(const char* cls, NamedObject* parent) {
 }
 
 void SetBar(::Scale* bar, float value) {
-  if (bar) bar->SetScale(value, bar->cover);
+  if (bar) bar->SetValueAndCover(value, bar->cover);
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ class ColorInput : public Sizable {
   // A mode the script sets on a set-up field remakes its children.
   bool AllowAttrChange(void* member, TaggedValue& newValue) override;
   int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& position, WH& size) override;
   // Every key is taken and ignored.
   bool WhenKey(unsigned, const char*) override { return true; }

@@ -12,6 +12,7 @@ class ColorListBox : public Sizable {
   ColorListBox(const char* name, NamedObject* parent);
 
   void Clearance() override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& position, WH& size) override;
   // The strip shows a copy of the colours; none empties it.
   void SetColors(std::span<const RGBA> colours);

@@ -31,6 +31,7 @@ class ColorPad : public Frame {
   void Initialize() override;
   void BeforeChildClearance() override;
   bool ConfigureChildren(void* arg) override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& position, WH& size) override;
   int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
   void WhenAttributeChanged(void* member) override;

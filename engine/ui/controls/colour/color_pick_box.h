@@ -11,6 +11,7 @@ class ColorPickBox : public Sizable {
   ColorPickBox(unsigned long classId, const char* name, NamedObject* parent);
 
   void Initialize() override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& position, WH& size) override;
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
   NamedObject* GetCursor() override;

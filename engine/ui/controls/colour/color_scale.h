@@ -10,6 +10,7 @@ class ColorScale : public Scale {
  public:
   ColorScale(unsigned long classId, const char* name, NamedObject* parent);
 
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& position, WH& size) override;
 
   RGBA color1{0, 0, 0, 255};

@@ -63,6 +63,7 @@ class ColorSpectrumSlider : public ColorSlider {
   void Initialize() override;
   bool ConfigureChildren(void* arg) override;
   int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& position, WH& size) override;
   float BottomMargin() override;
   NamedDrawingObject* CreateThumb() override;

@@ -15,6 +15,7 @@ class Gradient : public Sizable {
   Gradient(unsigned long classId, const char* name, NamedObject* parent);
 
   void Clearance() override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& position, WH& size) override;
   // Replaces both streams by copies of the given script blocks ("ColorStream"
   // and "Floats"); none clears one.

@@ -15,6 +15,7 @@ class ImagePickFrame : public Frame {
   // A frame of the script class "Frame"; the picker has none of its own.
   ImagePickFrame(const char* name, NamedObject* parent);
 
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& position, WH& size) override;
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
 

@@ -204,7 +204,7 @@ int PaletteDisplay::ActionNotify(NamedObject* sender, unsigned short code, void*
     box->PositionConfigure(drag.pos.x + drag.hotOffset.x - at.x - client.x,
                            drag.pos.y + drag.hotOffset.y - at.y - client.y, 0);
   }
-  box->Select(true);
+  box->SelectBox(true);
   return 0;
 }
 

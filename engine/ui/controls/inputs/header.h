@@ -41,6 +41,7 @@ class Header : public Frame {
   void* RefObjectDeleted(NamedObject* gone) override;
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
   void ChildReleaseFocus() override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& position, WH& size) override;
   void WhenChildMoved(NamedDrawingObject* child) override;
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;

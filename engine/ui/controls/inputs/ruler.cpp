@@ -119,7 +119,7 @@ float Ruler::SetScrollPos(float position, bool update) {
   return c > 0 ? e / c : 0;
 }
 
-bool Ruler::ResetStartXY(float x, float y) {
+bool Ruler::ResetStartXY(float x, float y, bool /*update*/, bool /*clamp*/) {
   if (x == start_xy.x && y == start_xy.y) return false;
   const float most = std::max(0.0f, ContentLength() - ShownLength());
   x = std::isfinite(x) ? std::clamp(x, 0.0f, most) : 0.0f;

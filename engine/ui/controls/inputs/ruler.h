@@ -17,6 +17,7 @@ class Ruler : public Frame {
   void BeforeChildClearance() override;
   void* RefObjectDeleted(NamedObject* gone) override;
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& position, WH& size) override;
   WH DefaChildrenSize() override;
   void LoseFocus() override;
@@ -26,9 +27,10 @@ class Ruler : public Frame {
 
   void DrawRulerScales(XY& position, WH& size);
   bool IsTopDown();
-  // Moves the scroll start along the ruler's axis (kept within the scale)
-  // and tells action 1; false when nothing changed.
-  bool ResetStartXY(float x, float y);
+  // Moves the scroll start along the ruler's axis (always kept within the
+  // scale, and always redrawn) and tells action 1; false when nothing
+  // changed. Scrolling and dragging the content reach it too.
+  bool ResetStartXY(float x, float y, bool update, bool clamp) override;
   float StartPos();
   // The number of the major mark `label` spans from the origin, as "%f"
   // gives it, and as it is printed (trailing zeros and a bare point gone).

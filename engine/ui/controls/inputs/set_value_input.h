@@ -28,6 +28,7 @@ class SetValueInput : public Frame {
   void SetRegiterString(const char* text, unsigned char update) override;
 
   virtual int32_t GetValue() { return value; }
+  using Object::SetValue;
   // Shows `v` on the buttons; false when it is the value already or there
   // is no type.
   virtual bool SetValue(int32_t v);

@@ -74,8 +74,6 @@ float SlidingList::ContentLength() {
   return last ? Far(last) : 0;
 }
 
-bool SlidingList::ResetStartXY(float x, float y) { return Frame::ResetStartXY(x, y, false, true); }
-
 // ---- Child reports ----------------------------------------------------------------------------
 
 NamedObject* SlidingList::WhenChildAdded(NamedObject* child, unsigned char /*update*/) {

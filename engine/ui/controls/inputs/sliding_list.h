@@ -19,8 +19,6 @@ class SlidingList : public Frame {
   bool Reconfigure(NamedDrawingObject* child, NamedDrawingObject* changed, XYWH* old) override;
   float ContentLength() override;
 
-  // Moves the scroll start, clamped, without redrawing.
-  bool ResetStartXY(float x, float y);
   // Places the children edge to edge from 0; false without children.
   bool RepositionChildren(NamedDrawingObject* unused);
   // The first child reaching past the scroll start; null when none.

@@ -25,6 +25,7 @@ constexpr unsigned long kDropFrameHead = 1ul << 19;
 class ListHeadFrame : public Frame {
  public:
   ListHeadFrame(unsigned long classId, DropList* owner);
+  using NamedDrawingObject::DrawSelf;
   // The interface style's drop-list bar behind the head, when it has one.
   void DrawSelf(XY& position, WH& size) override;
 

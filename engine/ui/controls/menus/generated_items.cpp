@@ -207,7 +207,7 @@ void MenuItemEx::DefaSizeSettings() {
   }
   FontNode* font = nullptr;
   std::string shown;
-  const bool any = GetFontText(font, shown);
+  const bool any = MenuFontText(font, shown);
   if (!(style & kDropHideText) && any && font) {
     const WH t = font->StringSize(shown.c_str());
     w += t.w + GenPx(4);

@@ -36,6 +36,7 @@ class ImageInput : public Sizable {
   // ---- Drawable side
   bool ConfigureChildren(void* unused) override;
   bool SizeConfigure(float w, float h, unsigned char force) override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& position, WH& size) override;
   NamedDrawingObject* GetInstanceMenu(DrawingComposite* window) override;
   const char* GetInfoText() override;

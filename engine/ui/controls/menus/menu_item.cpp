@@ -73,7 +73,7 @@ MenuItem::MenuItem(unsigned long classId, const char* name, NamedObject* parent,
 
 // ---- Text and font ------------------------------------------------------------------------
 
-bool MenuItem::GetFontText(FontNode*& font, std::string& out) {
+bool MenuItem::MenuFontText(FontNode*& font, std::string& out) {
   InterfaceStyle* interface = g_appContext ? g_appContext->GetInterfaceStyle(this) : nullptr;
   const char* nameKey = IsAnonymous() ? nullptr : Name();
   bool any = false;
@@ -88,6 +88,17 @@ bool MenuItem::GetFontText(FontNode*& font, std::string& out) {
     any = !out.empty();
   }
   if (!font && g_appContext) font = g_appContext->DefaultFont();
+  return any;
+}
+
+bool MenuItem::GetFontText(FontNode*& font, char* buffer, int size) {
+  std::string shown;
+  const bool any = MenuFontText(font, shown);
+  if (buffer && size > 0) {
+    const size_t n = std::min(shown.size(), size_t(size - 1));
+    std::memcpy(buffer, shown.data(), n);
+    buffer[n] = 0;
+  }
   return any;
 }
 
@@ -144,7 +155,7 @@ void MenuItem::DefaSizeSettings() {
   } else {
     FontNode* font = nullptr;
     std::string shown;
-    if (!GetFontText(font, shown)) shown = "l";
+    if (!MenuFontText(font, shown)) shown = "l";
     const WH textSize = font ? font->StringSize(shown.c_str()) : WH{0, 0};
     w += textSize.w;
     h = textSize.h;
@@ -224,7 +235,7 @@ void MenuItem::DrawMenuText(float px, float py) {
   if (style & kDropHideText) return;
   FontNode* font = nullptr;
   std::string shown;
-  if (!GetFontText(font, shown) || !font) return;
+  if (!MenuFontText(font, shown) || !font) return;
   font->Lock();
   const WH size = Size();
   const WH textSize = font->StringSize(shown.c_str());

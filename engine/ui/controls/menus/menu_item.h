@@ -34,7 +34,9 @@ class MenuItem : public DropItem {
 
   // ---- Text and font
   // The font and the shown text; false without any text.
-  bool GetFontText(FontNode*& font, std::string& out);
+  bool MenuFontText(FontNode*& font, std::string& out);
+  // The same text, cut to the buffer (TextSize, drop lists' entries).
+  bool GetFontText(FontNode*& font, char* buffer, int size) override;
   // The underlined shortcut: its character and the width before it.
   bool GetShortcutChar(const std::string& shown, FontNode* font, char& letter, float& offset);
   // "(" shortcut ")" when the text lacks the shortcut, then "..." for

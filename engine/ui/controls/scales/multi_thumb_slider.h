@@ -44,6 +44,7 @@ class MultiThumbSlider : public Sizable {
   int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
   bool WhenChildRemoved(NamedObject* child, unsigned char update, const os::Region* region) override;
   bool SizeConfigure(float w, float h, unsigned char force) override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& position, WH& size) override;
   unsigned long ChildRequestDragStyle(NamedDrawingObject* child) override;
   unsigned short ChildRequestDragReason(NamedDrawingObject* child) override;

@@ -186,7 +186,7 @@ void Scale::RefObjectChanged(NamedObject* old, NamedObject* now) {
 
 // ---- Value arithmetic -----------------------------------------------------------------------
 
-bool Scale::SetScale(float v, float c) {
+bool Scale::SetValueAndCover(float v, float c) {
   Outline* path = ThumbPath();
   if (path && (path->style & kOutlineClosePath) && (!std::isfinite(v) || v < 0 || v > 1))
     v = scale_value > 0.5f ? 1.0f : 0.0f;
@@ -211,7 +211,7 @@ bool Scale::SetScale(float v, float c) {
 
 bool Scale::SetThumb(float value, bool redraw) {
   if (value == scale_value) return false;
-  const bool changed = SetScale(value, cover);
+  const bool changed = SetValueAndCover(value, cover);
   if (changed && redraw) UpdateSelf(0);
   return changed;
 }

@@ -121,7 +121,7 @@ class Scale : public Frame {
 
   // The value arithmetic: clamps, fits a range, snaps to the unit; raises
   // "OnValueChange" and answers true when value or cover changed.
-  bool SetScale(float value, float coverage);
+  bool SetValueAndCover(float value, float coverage);
   bool SetThumb(float value, bool redraw);
   // The scrollable's operations: no event, no snapping.
   float SetThumbCoverage(float coverage, bool redraw) override;
@@ -151,6 +151,7 @@ class Scale : public Frame {
   // The thumb path when it is an outline.
   Outline* ThumbPath();
 
+  using NamedDrawingObject::DrawSelf;
   // ---- Drawing (scale_drawing.cpp)
   void DrawSelf(XY& position, WH& size) override;
   void DrawSelfAfterChild(XY& position, WH& size) override;

@@ -363,7 +363,7 @@ void Scale::SetRangeThumb(float p) {
   } else {
     value = p * inv;
   }
-  if (SetScale(value, coverage)) UpdateSelf(0);
+  if (SetValueAndCover(value, coverage)) UpdateSelf(0);
 }
 
 // ---- The repeat -------------------------------------------------------------------------------

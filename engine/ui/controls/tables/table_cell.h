@@ -23,10 +23,12 @@ class TCell : public NamedDrawingObject {
   int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
   // Resizes the content; "OnSizeChanged" follows when it accepts.
   bool SizeConfigure(float w, float h, unsigned char force) override;
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& origin, WH& size) override;
   // The content, aligned by `align` inside the padded cell.
   void DrawChildren(XY& origin, WH& size, WinObject* win) override;
   bool IsTransparent() override { return bkg_color == 0; }
+  using NamedDrawingObject::HitTest;
   NamedDrawingObject* HitTest(float x, float y, unsigned long& code, unsigned long flags) override;
   using NamedDrawingObject::DrawChildren;
 

@@ -11,7 +11,9 @@ class TextLine;
 class TextLineEditAction : public EditLineRecord {
  public:
   explicit TextLineEditAction(TextLine* owner) : input(owner) {}
+  using VUndoNode::Undo;
   void Undo(unsigned char redraw) override { Swap(redraw); }
+  using VUndoNode::Redo;
   void Redo(unsigned char redraw) override { Swap(redraw); }
   void ClearUndo() override { saved.clear(); }
   void ClearRedo() override { saved.clear(); }

@@ -19,6 +19,7 @@ class FlatSquare : public Object3D {
  public:
   using Object3D::Object3D;
   uint32_t ObjTag3D() override { return kTag3DGeometry | kTag3DDrawableGeometry; }
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(Model3D*, DrawStyle, ModifierStack3D*) override {
     const GLboolean lit = glIsEnabled(GL_LIGHTING);
     glDisable(GL_LIGHTING);

@@ -57,6 +57,7 @@ class Swatch : public NamedDrawingObject {
                  uint8_t(rgba[3] * 255 + 0.5f)};
   }
   void SetFrame(int frame, bool /*loop*/) override { frames.push_back(frame); }
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& at, WH& size) override {
     drawings.push_back(Drawing{at, size, tint_});
     if (DrawDeviceInterface* device = drawable_clip::CurrentDevice())

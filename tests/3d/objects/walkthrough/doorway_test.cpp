@@ -52,6 +52,7 @@ class NotingDoorway : public Doorway {
 class NotingAnimation : public NamedObject {
  public:
   NotingAnimation(const char* name, NamedObject* parent) : NamedObject(KernelType(kKernelObject)->ClassID(), name, parent) {}
+  using NamedObject::ExecuteAnimation;
   int ExecuteAnimation(unsigned short code) override {
     codes.push_back(code);
     return 0;

@@ -31,6 +31,7 @@ class AuthorPart : public Object3D {
     center.y = 7;
   }
   void BoundBoxBeforeTransform(XYZWHD& out, int) override { out = XYZWHD{-width_ / 2, 0, 0, width_, 10, 1}; }
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(Model3D*, DrawStyle, ModifierStack3D*) override {
     if (drawn) drawn->push_back(Name());
   }

@@ -43,6 +43,7 @@ class TextPictureFilter : public ImageFileFilter {
   ImageStruct* LoadOneImage(const char* path, const char*, unsigned long) override {
     return ReadFileText(path) == "one" ? SmallPicture(2) : nullptr;
   }
+  using ImageFileFilter::SaveImage;
   bool SaveImage(const char* path, const char*, ImageStruct* image, unsigned long, const char*) override {
     if (image->Width() == 3) return false;
     std::ofstream(path) << "saved at " << quality;

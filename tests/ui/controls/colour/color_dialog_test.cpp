@@ -145,7 +145,7 @@ TEST_F(ColorDialogueTest, ThePaletteTheModeButtonsAndTheSwapButtonsMoveTheColour
   ASSERT_NE(dialogue->Field(), nullptr);
   EXPECT_EQ(dialogue->Field()->mode, kInputHSV);
   ColorBox* swatch = dialogue->Palette()->AddBox("Moss", RGBA{40, 90, 30, 255});
-  swatch->Select(true);
+  swatch->SelectBox(true);
   EXPECT_EQ(dialogue->current, (RGBA{40, 90, 30, 255}));
   EXPECT_STREQ(dialogue->NameLine()->GetText(), "Moss");
   // The square picks again where the colour lies, within a unit.
@@ -252,7 +252,7 @@ TEST_F(ColorDialogueTest, TheOpacityInputSetsTheAlphaOfEveryColourTheDialogueTak
   EXPECT_EQ(opacity->GetValue(), 100) << "white is opaque";
   EXPECT_EQ(opacity->max_val, 100);
   ColorBox* half = dialogue->Palette()->AddBox("Half", RGBA{10, 20, 30, 128});
-  half->Select(true);
+  half->SelectBox(true);
   EXPECT_EQ(opacity->GetValue(), 50) << "128 x 100 / 255";
   Type(opacity, "20");
   EXPECT_EQ(dialogue->current, (RGBA{10, 20, 30, 51}));

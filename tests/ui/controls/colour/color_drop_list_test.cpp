@@ -176,12 +176,12 @@ TEST_F(ColorDropListTest, ASwatchOrClearChoosesAndCancelRestoresSilently) {
   drag.pressed = swatches[2];
   drag.origin = XY{0, 0};
   drag.pos = XY{Pixels(5), 0};
-  swatches[2]->Select(true);
+  swatches[2]->SelectBox(true);
   drag.moved = false;
   drag.pressed = nullptr;
   EXPECT_TRUE(events_.empty());
   EXPECT_TRUE(list_->drop_sheet->IsOpen());
-  swatches[1]->Select(true);
+  swatches[1]->SelectBox(true);
   EXPECT_EQ(list_->color.red, 1);
   EXPECT_EQ(HeadText(), "(1, 1, 1)");
   EXPECT_EQ(events_, std::vector<std::string>{"OnColorSelected"});
@@ -229,7 +229,7 @@ TEST_F(ColorDropListTest, AColourListIsEditedAboveThePaletteAndTakenOnOkay) {
   EXPECT_FLOAT_EQ(strip->Palette()->Position().y, Pixels(136)) << "the recent palette lies under the list's colours";
   EXPECT_EQ(SwatchesOf(strip->Palette()).size(), 2u);
 
-  boxes[1]->Select(true);
+  boxes[1]->SelectBox(true);
   EXPECT_EQ(strip->Pad()->color, (RGBA{20, 0, 0, 128})) << "the chosen colour shows in the pad";
   EXPECT_TRUE(strip->drop_sheet->IsOpen()) << "choosing among the list's colours keeps the panel";
   TypeInPad(strip, 1, "77");
@@ -291,7 +291,7 @@ TEST_F(ColorDropListTest, AGradientIsEditedThroughItsSelectedStopAndTakenOnOkay)
   ASSERT_NE(run->SelectedColorBox(), nullptr);
   std::vector<ColorBox*> recent = SwatchesOf(run->Palette());
   ASSERT_EQ(recent.size(), 2u);
-  recent[1]->Select(true);
+  recent[1]->SelectBox(true);
   EXPECT_EQ(run->SelectedColorBox()->color, (RGBA{1, 1, 1, 255})) << "the palette colours the selected stop";
   EXPECT_TRUE(run->drop_sheet->IsOpen());
   EXPECT_TRUE(events_.empty());

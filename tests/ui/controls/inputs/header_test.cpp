@@ -410,13 +410,21 @@ TEST_F(RulerMarks, SubMarkPicturesTakeTheLinesPlaces) {
 }
 
 TEST_F(RulerMarks, ScrollingMovesTheMarks) {
-  ruler_->ResetStartXY(10 * U(), 0);
+  ruler_->ResetStartXY(10 * U(), 0, false, true);
   EXPECT_NEAR(ruler_->StartPos() / U(), 10, 1e-3);
   auto surface = Drawn();
   EXPECT_TRUE(surface->At(38, 20) == kPaintBlack);
   EXPECT_TRUE(surface->At(48, 20) == kPaintWhite);
-  EXPECT_FALSE(ruler_->ResetStartXY(10 * U(), 0));
+  EXPECT_FALSE(ruler_->ResetStartXY(10 * U(), 0, false, true));
   EXPECT_NEAR(ruler_->GetScrollPos() * (2000 - 200), 10, 1e-2);
+}
+
+// Scrolling through the frame's own operation (Scroll(xy), a drag of the
+// content) keeps to the ruler's scale too.
+TEST_F(RulerMarks, AFramesScrollStaysWithinTheScale) {
+  Frame& frame = *ruler_;
+  EXPECT_TRUE(frame.ResetStartXY(5000 * U(), 0, false, true));
+  EXPECT_NEAR(ruler_->StartPos() / U(), 2000 - 200, 1e-2);
 }
 
 TEST_F(RulerMarks, RulersThatCannotBeDrawnDrawNothing) {

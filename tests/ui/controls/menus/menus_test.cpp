@@ -24,6 +24,7 @@
 #include "engine/script/types/key_code.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/frame/frame.h"
+#include "engine/ui/controls/menus/drop_list.h"
 #include "engine/ui/controls/menus/drop_sheet.h"
 #include "engine/ui/controls/menus/generated_items.h"
 #include "engine/ui/controls/menus/menu_item.h"
@@ -242,6 +243,20 @@ TEST_F(MenuTest, AShortcutMissingFromTheTextIsShownInBracketsAfterIt) {
     item->Remove();
     TreeNode::Free(item);
   }
+}
+
+// What a drop list shows of an item comes from the item's text, not from
+// its name; a buffer too small cuts the text.
+TEST_F(MenuTest, AnItemsFontTextIsItsShownText) {
+  auto* list = dynamic_cast<DropList*>(context_.GetObjectClass("DropList")->NewObject("list", frame_));
+  ASSERT_NE(list, nullptr);
+  MenuItem* item = AddMenuItem(frame_, "item", 'o');
+  item->text.SetText("Open");
+  EXPECT_EQ(list->EntryText(item), "Open");
+  FontNode* font = nullptr;
+  char small[3] = {};
+  EXPECT_TRUE(item->GetFontText(font, small, sizeof small));
+  EXPECT_STREQ(small, "Op");
 }
 
 TEST_F(MenuTest, UpOnTheFirstItemWrapsToTheLastAndLetterKeysChooseFromTheTop) {

@@ -33,6 +33,7 @@ float P(float n) { return n * frame_scalars::Unit(); }
 class CountedThumb : public Frame {
  public:
   CountedThumb(unsigned long classId, const char* name, NamedObject* parent) : Frame(classId, name, parent) {}
+  using NamedDrawingObject::Draw;
   void Draw(XY&, WH&, WinObject*) override { ++draws; }
   void SetRGBAIntensity(float* rgba) override { std::copy(rgba, rgba + 4, colour); }
   int draws = 0;

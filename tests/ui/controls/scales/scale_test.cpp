@@ -111,7 +111,7 @@ TEST_F(ScaleModel, TickingSnapsToTheUnitAndARangeStaysInsideTheTravel) {
     Scale* scale = Make(c.style, 100, 12);
     scale->unit_cover = c.unit;
     scale->cover = c.cover;
-    scale->SetScale(c.asked, c.cover);
+    scale->SetValueAndCover(c.asked, c.cover);
     EXPECT_FLOAT_EQ(scale->scale_value, c.value) << "asked " << c.asked << " with style " << c.style;
     Delete(scale);
   }
@@ -119,11 +119,11 @@ TEST_F(ScaleModel, TickingSnapsToTheUnitAndARangeStaysInsideTheTravel) {
 
 TEST_F(ScaleModel, OnlyARealChangeRaisesOnValueChange) {
   Scale* scale = Make(0, 100, 12);
-  EXPECT_TRUE(scale->SetScale(0.5f, 0.01f));
-  EXPECT_FALSE(scale->SetScale(0.5f, 0.01f));
+  EXPECT_TRUE(scale->SetValueAndCover(0.5f, 0.01f));
+  EXPECT_FALSE(scale->SetValueAndCover(0.5f, 0.01f));
   EXPECT_EQ(log_, std::vector<std::string>{"OnValueChange"});
   log_.clear();
-  scale->SetScale(1, scale->cover);
+  scale->SetValueAndCover(1, scale->cover);
   log_.clear();
   scale->PageDownThumb();
   const std::vector<std::string> atTheEnd = {"OnPageForward", "action 43"};
