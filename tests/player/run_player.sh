@@ -217,6 +217,11 @@ a value without a type is assigned to "v"|the call of Fetch on "Failing" at line
 calls nested more than 1000 deep|the call of Dive on "Failing" at line 15, column 21
 REPORTS
     ;;
+  what_is_this)
+    # The application's WhatIsThis is a native with its parameter "obj".
+    run 0 "$(own what_is_this.yobj)"
+    expect_written note.txt 'asked:Bool=True;'
+    ;;
   named_call_left_out)
     # A named call that leaves out a parameter without a default is never
     # silent: the report names the method and the parameter.
