@@ -139,6 +139,16 @@ unsigned long GetObjectAtPopup(NamedObject*, NativeArguments*, TaggedValue& resu
   return 0;
 }
 
+// The help pop-up of the object given, else of the object the pop-up menu
+// was opened on.
+unsigned long WhatIsThisNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  AppModel* application = Application(self);
+  NamedObject* object = ObjectArg(args, "obj");
+  if (!object && g_appContext) object = g_appContext->popupMenuTarget;
+  if (application && object) application->WhatIsThis(object, 0, nullptr);
+  return 0;
+}
+
 unsigned long GetPopupOwner(NamedObject*, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   if (g_appContext) SetObject(result, g_appContext->popupMenuOwner);
   return 0;
@@ -311,6 +321,7 @@ void InitializeAppClasses() {
                  {"GetPopupOwner", "Object", GetPopupOwner, {}},
                  {"GetPopup", "Object", GetPopup, {}},
                  {"DeletePopup", nullptr, DeletePopup, {}},
+                 {"WhatIsThis", nullptr, WhatIsThisNative, {{"obj", "Object"}}},
                  {"SetHintDelay", nullptr, SetHintDelay, {{"delay", "Int"}}},
                  {"ChangeDisplaySettings",
                   nullptr,

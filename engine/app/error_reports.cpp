@@ -1,5 +1,7 @@
 #include "engine/app/error_reports.h"
 
+#include <algorithm>
+
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/message_dialogue.h"
 #include "engine/platform/platform_context.h"
@@ -61,7 +63,12 @@ ReportPage ExceptionReportPage(bool withObject, const std::string& cause) {
   std::string text;
   for (const char* run : kExceptionText) text += run;
   page.lines = {"WYM Exception Report", text};
-  if (!cause.empty()) page.lines.push_back(cause);
+  // The cause's lines: why, then where.
+  for (size_t start = 0; start < cause.size();) {
+    const size_t end = std::min(cause.find('\n', start), cause.size());
+    page.lines.push_back(cause.substr(start, end - start));
+    start = end + 1;
+  }
   page.buttons = {{"ignore", kReportCloseIgnore}, {"ignoreall", kReportCloseIgnoreForever}};
   if (!withObject) page.buttons.push_back({"quit", kReportQuitNow});
   return page;

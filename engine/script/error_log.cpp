@@ -16,6 +16,7 @@
 #include "engine/core/text_utils.h"
 #include "engine/script/compiler/error_list.h"
 #include "engine/script/compiler/lexica.h"
+#include "engine/script/eval/call_nodes.h"
 #include "engine/script/objects/named_object.h"
 #include "engine/script/script_context.h"
 
@@ -135,7 +136,14 @@ void ScriptContext::ReportException(NamedObject* object) {
 std::string ScriptContext::ExceptionReportText(NamedObject* object) {
   std::string text = kExceptionText;
   if (object && !object->IsAnonymous()) text += std::string(" (in \"") + object->Name() + "\")";
-  if (!runTimeFault_.empty()) text += ": " + std::exchange(runTimeFault_, {});
+  const std::string fault = std::exchange(runTimeFault_, {});
+  const std::string failed = std::exchange(failedCall_, {});
+  const std::string call = failed.empty() ? RunningCallText() : failed;
+  if (!fault.empty()) text += ": " + fault;
+  if (!failed.empty() && fault.empty())
+    text += ": " + failed + " failed";
+  else if (!call.empty())
+    text += (fault.empty() ? ": in " : "\nin ") + call;
   return text;
 }
 

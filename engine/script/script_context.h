@@ -108,9 +108,20 @@ class ScriptContext : public CoreContext {
   virtual void ReportException(NamedObject* object);
   // What a failed evaluation found wrong (an index outside its collection),
   // told with the next report of an unhandled failure.
-  void NoteRunTimeFault(std::string fault) { runTimeFault_ = std::move(fault); }
-  // The report of an unhandled failure in `object`: it names the object and
-  // the fault noted last (then forgotten).
+  void NoteRunTimeFault(std::string fault) {
+    runTimeFault_ = std::move(fault);
+    failedCall_ = {};
+  }
+  // A call that failed, as its text names it ("the call of MoveTo on "box"
+  // at line 13, ..."). The innermost one, the first told after the fault, is
+  // kept for the next report.
+  void NoteFailedCall(std::string call) {
+    if (failedCall_.empty()) failedCall_ = std::move(call);
+  }
+  bool FailedCallNoted() const { return !failedCall_.empty(); }
+  // The report of an unhandled failure in `object`: it names the object,
+  // the fault noted last and, on a line of its own, the call that failed
+  // (then forgotten), else the call running, in whose code the failure lies.
   std::string ExceptionReportText(NamedObject* object);
   // What such a report text says beyond the fixed text: where and why,
   // empty when it says neither.
@@ -259,6 +270,7 @@ class ScriptContext : public CoreContext {
 
  private:
   std::string runTimeFault_;
+  std::string failedCall_;
   static constexpr int kRepeatedReportsMade = 10;
   static constexpr size_t kReportTextsCounted = 256;
   // How often each report text was made unattended, and the reports not made.

@@ -163,6 +163,65 @@ case "$case" in
     expect_text "NameNotDefined"
     ! grep -qF "hint:" "$out/stderr.txt" || fail "a hint that does not fit: $(grep -F "hint:" "$out/stderr.txt")"
     ;;
+  keyword_hints)
+    # Each keyword that reads like a name, taken for a member's, a local's or
+    # an object's name: the hint on standard error says it is a keyword.
+    for word in auto sub at root all; do
+      for body in "$word : Int = 1; enter { Quit(); }" "enter { $word : Int = 1; Quit(); }" \
+        "object $word : Object { }; enter { Quit(); }"; do
+        printf '//by ULM3.00\nobject Named\n{\n  %s\n};\n' "$body" >"$out/named.yobj"
+        run 1 "$out/named.yobj"
+        expect_text "hint: \"$word\" is a keyword: it cannot name a member, a local or an object"
+      done
+    done
+    ;;
+  narrowing_hint)
+    # A local given what GetChild answers (an Object) used as the Frame it
+    # holds: the hint says that assume narrows it. A local given an object,
+    # not a call's answer, gets no such hint.
+    run 1 "$fixtures/narrowing_member.yobj"
+    expect_text 'hint: "child" holds what GetChild answers, an Object: assume (x : child is Class) narrows it to a class that has "MoveTo"'
+    run 1 "$fixtures/narrowing_typed.yobj"
+    expect_text "hint: GetChild answers an Object, not a Frame: keep it in a local of class Object and narrow it with assume (x : local is Frame)"
+    run 1 "$fixtures/not_narrowed.yobj"
+    expect_text "NameNotDefined"
+    ! grep -qF "hint:" "$out/stderr.txt" || fail "a hint that does not fit: $(grep -F "hint:" "$out/stderr.txt")"
+    ! grep -qF "hint" "$out/work/work/error.log" || fail "the log holds a hint"
+    ;;
+  colour_hint)
+    # The colour hint follows a mismatch only where a colour belongs.
+    run 1 "$fixtures/colour_argument.yobj"
+    expect_text "TypeMismatch"
+    expect_text "hint: a colour argument is MakeColor(r, g, b, a)"
+    run 1 "$fixtures/not_colour_mismatch.yobj"
+    expect_text "TypeMismatch"
+    ! grep -qF "hint:" "$out/stderr.txt" || fail "a hint that does not fit: $(grep -F "hint:" "$out/stderr.txt")"
+    ;;
+  failing_calls)
+    # Each failing call's report names the object and why, then on the next
+    # line the call (its method, the object it is called on, its line and
+    # column in its file); a failure in a method's code names the call that
+    # runs it.
+    app="$fixtures/failing_calls.yobj"
+    run 1 "$app"
+    while IFS='|' read -r reason call; do
+      for where in "$out/stderr.txt" "$out/work/work/error.log"; do
+        grep -A1 -F -- "(in \"Failing\"): $reason" "$where" | grep -qxF -- "in $call of \"$app\"" ||
+          fail "$where lacks the report: $reason / in $call"
+      done
+    done <<'REPORTS'
+SetMaterial: parameter "attr" has no default and is not named, called on "body"|the call of SetMaterial on "body" at line 21, column 27
+WalkTo: parameter "update" has no default and is not named, called on "world"|the call of WalkTo on "world" at line 23, column 17
+the index 5 lies outside the 3 elements of "cells"|the call of Cell on "Failing" at line 25, column 13
+a value without a type is assigned to "v"|the call of Fetch on "Failing" at line 26, column 10
+calls nested more than 1000 deep|the call of Dive on "Failing" at line 15, column 21
+REPORTS
+    ;;
+  what_is_this)
+    # The application's WhatIsThis is a native with its parameter "obj".
+    run 0 "$(own what_is_this.yobj)"
+    expect_written note.txt 'asked:Bool=True;'
+    ;;
   named_call_left_out)
     # A named call that leaves out a parameter without a default is never
     # silent: the report names the method and the parameter.

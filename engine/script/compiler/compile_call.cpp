@@ -106,6 +106,12 @@ TypeIO* SYCompiler::GetCompatibleIO(std::vector<ObjTupleEleName*>& list) {
 
 // ---- Arguments ----------------------------------------------------------------------------
 
+void SYCompiler::MismatchedArgument(const std::vector<ObjTupleEleName*>& candidates) {
+  const int entries = ErrorEntries();
+  Error("TypeMismatch");
+  for (ObjTupleEleName* candidate : candidates) HintForMismatch(entries, ParameterType(candidate), nullptr);
+}
+
 NamedObject* SYCompiler::Expression(std::vector<ObjTupleEleName*>& candidates, int level) {
   // A lone constant of a candidate's parameter type.
   for (size_t i = 0; i < candidates.size(); ++i) {
@@ -209,7 +215,7 @@ ObjExprTuple* SYCompiler::GetParas(ObjExprCreate* call, NamedObject* holder, Nam
   while (Sym() != kSymRParen && Sym() != kSymEnd) {
     NamedObject* argument = Expression(candidates, 12);
     if (!argument) {
-      Error("TypeMismatch");
+      MismatchedArgument(candidates);
       lexer.SkipParentheses();
       failed = true;
       break;
@@ -278,7 +284,7 @@ ObjExprTuple* SYCompiler::GetNamedParas(ObjExprCreate* call, NamedObject* holder
     const std::string parameter = candidates.front()->Name();
     NamedObject* argument = Expression(candidates, 12);
     if (!argument) {
-      Error("TypeMismatch");
+      MismatchedArgument(candidates);
       lexer.SkipParentheses();
       break;
     }
@@ -350,8 +356,8 @@ TypeIO* SYCompiler::InheritedParameterlessIO(ObjClass* cls) {
 
 // ---- Calls --------------------------------------------------------------------------------
 
-NamedObject* SYCompiler::ClassCall(NamedObject* target, NamedObject* className, NamedObject* holder,
-                                   NamedObject* owner) {
+NamedObject* SYCompiler::ClassCall(NamedObject* target, NamedObject* className, NamedObject* holder, NamedObject* owner,
+                                   int line, int column) {
   if (!target) {
     lexer.SkipParentheses();
     NextSym();
@@ -400,6 +406,7 @@ NamedObject* SYCompiler::ClassCall(NamedObject* target, NamedObject* className, 
     return nullptr;
   }
   SetCallTarget(call, callTarget, cls, static_cast<TypeIO*>(cls->FirstIO()), holder, owner);
+  call->place = CallPlace::In(lexer.SourcePath(), line, column);
   bool named = false;
   if (Sym() == kSymIdentifier) {
     lexer.PeerSym();

@@ -224,8 +224,12 @@ NamedObject* SYCompiler::AssignOpExpr(NamedObject* target, const char* op) {
   NamedObject* value = Expression(type, 12);
   expectedType = saved;
   const bool reported = errors && errors->Errors() != before;
-  if ((!value && !reported) || (value && value->IsExpr() && static_cast<ObjExpr*>(value)->IsClass()))
+  if ((!value && !reported) || (value && value->IsExpr() && static_cast<ObjExpr*>(value)->IsClass())) {
+    const int entries = ErrorEntries();
     Error("TypeMismatch");
+    HintForMismatch(entries, type, value);
+  }
+  if (target && !op && !target->IsAnonymous()) NoteLocalFromCall(target->Name(), value);
   NamedObject* assign = NewAssign(currentScope, op, target, value);
   Adopt(assign);
   return assign;
@@ -400,8 +404,9 @@ NamedObject* SYCompiler::SuffixLoop(NamedObject* result, NamedObject* designator
         Error("InstantiationNeedsType");
         return result;
       }
+      const int line = lexer.SourceLine(), column = lexer.SourceColumn();
       NextSym();
-      result = ClassCall(target ? target : currentOwner, cls, currentScope, currentOwner);
+      result = ClassCall(target ? target : currentOwner, cls, currentScope, currentOwner, line, column);
       if (!result) return nullptr;
       designator = nullptr;
       continue;

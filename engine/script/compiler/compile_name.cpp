@@ -256,7 +256,9 @@ NamedObject* SYCompiler::FindName(NamedObject*& prefix) {
     hit = NamedObjectOf(global.FirstFound());
   }
   if (!hit) {
+    const int before = ErrorEntries();
     ErrorWithQuotedName("NameNotDefined", name.c_str());
+    if (prefix) HintForMemberOfLocal(before, prefix, name.c_str());
     NextSym();
     return nullptr;
   }

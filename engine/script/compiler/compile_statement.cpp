@@ -203,6 +203,7 @@ NamedObject* SYCompiler::BlockNameDeclaration(NamedObject* holder) {
   NameDeclaration(specifiers, names, type, initial, kDeclareLocal, false);
   ObjExprLocalName* last = nullptr;
   for (const std::string& name : names) {
+    NoteLocalFromCall(name.c_str(), initial);
     last = NewLocalName(name.c_str(), holder, type, initial);
     ApplyLocalFlags(last, specifiers);
     AddStatement(holder, last);

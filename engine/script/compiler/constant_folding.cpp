@@ -810,7 +810,9 @@ int SYCompiler::GetExpressionValue(ObjType* wanted, TaggedValue& out, NamedObjec
     if (type && type->IsTupleType() && GetTypeAdaptCost(type, wanted) < 0 && node->IsExpr())
       if (ObjType* single = SingleItemType(node)) type = single;
     if (!type || (GetTypeAdaptCost(type, wanted) < 0 && !wanted->AcceptType(type))) {
+      const int entries = ErrorEntries();
       Error("TypeMismatch");
+      HintForMismatch(entries, wanted, node);
       return -1;
     }
     if (wanted->IsExpr() && static_cast<ObjExpr*>(static_cast<NamedObject*>(wanted))->ExprCategory() == kCategoryTypeOf)

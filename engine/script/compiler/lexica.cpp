@@ -246,10 +246,12 @@ unsigned long Lexica::GetSym() {
     if (state.switches & kFoldCase)
       for (int i = 0; i < e.length; ++i)
         e.text[i] = static_cast<char>(FoldUpper(static_cast<unsigned char>(e.text[i])));
+    NoteKeywordTakenForName(e);
     return e.symbol;
   }
   e.symbol = state.parser->get_sy(this);
   if (e.symbol == kSymEnd) state.endOfInput = true;
+  NoteKeywordTakenForName(e);
   return e.symbol;
 }
 
@@ -524,15 +526,36 @@ unsigned long Lexica::check_tempkey(unsigned long symbol) {
 namespace {
 
 // Keywords that read like ordinary names; an error at one of them most
-// often means it was meant as a name.
-bool IsKeywordAuthorsTakeForAName(unsigned long symbol, const char* text) {
-  if (!text || symbol < kSymClass || symbol >= kSymTempKey) return false;
+// often means it was meant as a name. The keyword's own text, else null.
+const char* KeywordAuthorsTakeForAName(unsigned long symbol, const char* text) {
+  if (!text || symbol < kSymClass || symbol >= kSymTempKey) return nullptr;
   for (const char* keyword : {"auto", "sub", "at", "root", "all"})
-    if (std::strcmp(text, keyword) == 0) return true;
-  return false;
+    if (std::strcmp(text, keyword) == 0) return keyword;
+  return nullptr;
 }
 
+// How many tokens after such a keyword and its ":" an error still names it.
+constexpr long kKeywordHintReach = 3;
+
 }  // namespace
+
+void Lexica::NoteKeywordTakenForName(const LexicalElement& element) {
+  ++tokensRead_;
+  if (element.symbol == kSymColon && lastKeywordToken_ == tokensRead_ - 1) {
+    declaredKeyword_ = lastKeyword_;
+    declaredKeywordToken_ = tokensRead_;
+  }
+  if (const char* keyword = KeywordAuthorsTakeForAName(element.symbol, element.text)) {
+    lastKeyword_ = keyword;
+    lastKeywordToken_ = tokensRead_;
+  }
+}
+
+const char* Lexica::KeywordNamingHere() const {
+  if (const char* keyword = KeywordAuthorsTakeForAName(state.element.symbol, state.element.text)) return keyword;
+  if (declaredKeyword_ && tokensRead_ - declaredKeywordToken_ < kKeywordHintReach) return declaredKeyword_;
+  return nullptr;
+}
 
 void Lexica::ErrorRegister(const char* key) { ErrorRegister(key, nullptr); }
 
@@ -548,9 +571,9 @@ void Lexica::ErrorRegister(const char* key, char* extra) {
     state.errors->Error(key, state.element.line, state.element.column, extra);
     MemFree(extra);
   }
-  if (IsKeywordAuthorsTakeForAName(state.element.symbol, state.element.text))
+  if (const char* keyword = KeywordNamingHere())
     state.errors->LastEntry()->hint =
-        std::string("\"") + state.element.text + "\" is a keyword: it cannot name a member, a local or an object";
+        std::string("\"") + keyword + "\" is a keyword: it cannot name a member, a local or an object";
 }
 
 void Lexica::ErrorRegisterAt(const char* key, int line, int column) {

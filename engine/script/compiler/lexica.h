@@ -365,6 +365,16 @@ class Lexica {
   std::vector<const char*> tempKeys;  // the head is the back; texts belong to the caller
   int warningLevelMask = kDefaultWarningLevelMask;
   long closedSourceErrors = 0;
+  // A keyword that reads like a name ("auto", "at") followed by ":", as a
+  // declaration's name is: an error within the next few tokens gets the
+  // hint that the word is a keyword.
+  void NoteKeywordTakenForName(const LexicalElement& element);
+  const char* KeywordNamingHere() const;
+  long tokensRead_ = 0;
+  const char* lastKeyword_ = nullptr;
+  long lastKeywordToken_ = -1;
+  const char* declaredKeyword_ = nullptr;
+  long declaredKeywordToken_ = -1;
 };
 
 // Wide-text value blocks (a 32-bit count, then 16-bit units).

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/memory.h"
+#include "engine/script/compiler/compiler_nodes.h"
 #include "engine/script/compiler/symbol_codes.h"
 #include "engine/script/obj_script.h"
 #include "engine/script/script_context.h"
@@ -120,6 +121,69 @@ void SYCompiler::HintForName(const char* key, const char* name, int entriesBefor
   SearchResult window;
   if (currentScope) currentScope->SearchScope("win_width", currentOwner, window, 1);
   if (window.Found()) errors->LastEntry()->hint = "a window's size is win_width and win_height";
+}
+
+void SYCompiler::HintLastError(int entriesBefore, const std::string& hint) {
+  ErrorList* errors = lexer.Errors();
+  if (errors && errors->Total() != entriesBefore && !hint.empty()) errors->LastEntry()->hint = hint;
+}
+
+namespace {
+
+bool IsColourType(ObjType* type) {
+  return type && (type->IsSubtypeOf(KernelType(kKernelRGBA)) || type->IsSubtypeOf(KernelType(kKernelColor)));
+}
+
+// "an Object", "a Frame".
+std::string WithArticle(const char* name) {
+  const bool vowel = name && std::strchr("AEIOUaeiou", name[0]) && name[0];
+  return std::string(vowel ? "an " : "a ") + (name ? name : "");
+}
+
+// The call whose answer `value` is, when it answers in a class.
+ObjExprCreate* ClassAnsweringCall(NamedObject* value) {
+  ObjExpr* expr = ExprOf(value);
+  if (!expr || expr->ExprCategory() != kCategoryCreate) return nullptr;
+  auto* call = static_cast<ObjExprCreate*>(expr);
+  ObjType* answer = call->GetFaceType();
+  return call->methodName && answer && answer->IsClass() ? call : nullptr;
+}
+
+}  // namespace
+
+void SYCompiler::HintForMismatch(int entriesBefore, ObjType* wanted, NamedObject* value) {
+  if (IsColourType(wanted)) {
+    HintLastError(entriesBefore, "a colour argument is MakeColor(r, g, b, a)");
+    return;
+  }
+  ObjExprCreate* call = ClassAnsweringCall(value);
+  ObjType* answer = call ? call->GetFaceType() : nullptr;
+  if (!answer || !wanted || !wanted->IsClass() || wanted == answer || !wanted->IsSubtypeOf(answer)) return;
+  HintLastError(entriesBefore, std::string(call->methodName) + " answers " + WithArticle(answer->Name()) + ", not " +
+                                   WithArticle(wanted->Name()) + ": keep it in a local of class " + answer->Name() +
+                                   " and narrow it with assume (x : local is " + wanted->Name() + ")");
+}
+
+void SYCompiler::NoteLocalFromCall(const char* local, NamedObject* value) {
+  if (!local || !*local) return;
+  if (ObjExprCreate* call = ClassAnsweringCall(value))
+    localsFromCalls_[local] = CallAnswer{call->methodName, call->GetFaceType()};
+  else
+    localsFromCalls_.erase(local);
+}
+
+void SYCompiler::HintForMemberOfLocal(int entriesBefore, NamedObject* local, const char* member) {
+  // A use of the local names it through its declaration.
+  NamedObject* declaration = local;
+  if (ObjExpr* expr = ExprOf(local); expr && expr->ExprCategory() == kCategoryExprName)
+    declaration = static_cast<ObjExprName*>(expr)->declaration;
+  if (!declaration || declaration->IsAnonymous() || !member) return;
+  const std::string name = declaration->Name();
+  auto noted = localsFromCalls_.find(name);
+  if (noted == localsFromCalls_.end() || StaticType(local) != noted->second.type) return;
+  HintLastError(entriesBefore, "\"" + name + "\" holds what " + noted->second.method + " answers, " +
+                                   WithArticle(noted->second.type->Name()) + ": assume (x : " + name +
+                                   " is Class) narrows it to a class that has \"" + member + "\"");
 }
 
 // ---- Scopes and owners --------------------------------------------------------------------

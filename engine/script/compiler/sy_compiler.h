@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,20 @@ class SYCompiler {
   void ErrorWithHint(const char* key, const std::string& hint);
   // Gives the error just registered the hint that fits the name it is about.
   void HintForName(const char* key, const char* name, int entriesBefore);
+  int ErrorEntries() { return lexer.Errors() ? lexer.Errors()->Total() : 0; }
+  // Gives the error registered since `entriesBefore` entries the hint.
+  void HintLastError(int entriesBefore, const std::string& hint);
+  // A "TypeMismatch" just registered for `value` (null when it was not
+  // kept) where a `wanted` value belongs: the hint when a colour is wanted,
+  // or when the value is what a call answers in a more general class.
+  void HintForMismatch(int entriesBefore, ObjType* wanted, NamedObject* value);
+  // A local given what a call answered (GetChild, FirstChild) in a class:
+  // a member that class lacks, used through the local, gets the hint that
+  // assume narrows it.
+  void NoteLocalFromCall(const char* local, NamedObject* value);
+  // "TypeMismatch" for an argument that no candidate parameter takes.
+  void MismatchedArgument(const std::vector<ObjTupleEleName*>& candidates);
+  void HintForMemberOfLocal(int entriesBefore, NamedObject* local, const char* member);
   Lexica& Lexer() { return lexer; }
   // The preload worker the text is loaded on; null on the main thread.
   // Objects that find files as they are compiled search with it.
@@ -190,7 +205,10 @@ class SYCompiler {
   bool PeerStringExpr();
 
   // ---- Calls
-  NamedObject* ClassCall(NamedObject* target, NamedObject* className, NamedObject* holder, NamedObject* owner);
+  // A call of `className` whose arguments follow; `line` and `column` are
+  // those of its opening parenthesis (-1: a call written in no source).
+  NamedObject* ClassCall(NamedObject* target, NamedObject* className, NamedObject* holder, NamedObject* owner,
+                         int line = -1, int column = -1);
   ObjExprTuple* GetParas(ObjExprCreate* call, NamedObject* holder, NamedObject* owner);
   ObjExprTuple* GetNamedParas(ObjExprCreate* call, NamedObject* holder, NamedObject* owner);
   bool PrepareCompatiblePara(ObjClass* cls, std::vector<ObjTupleEleName*>& list, const char* name);
@@ -468,6 +486,12 @@ class SYCompiler {
   int nestingDepth = 0;
   bool nestingOverflow = false;
   ThreadPreload* preloadWorker = nullptr;
+  // The locals given a call's answer, by name: the method and its class.
+  struct CallAnswer {
+    std::string method;
+    ObjType* type = nullptr;
+  };
+  std::map<std::string, CallAnswer> localsFromCalls_;
 };
 
 // Counts one level of nesting while it lives; Refused() when the text is

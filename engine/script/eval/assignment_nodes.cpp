@@ -2,12 +2,35 @@
 
 #include <cstring>
 
+#include "engine/script/eval/context_names.h"
+#include "engine/script/eval/eval_context.h"
 #include "engine/script/eval/eval_nodes.h"
 #include "engine/script/eval/obj_expr_name.h"
 #include "engine/script/eval/operator_nodes.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_name.h"
 #include "engine/script/types/obj_type.h"
+
+namespace {
+
+// The name the assignment's target is written with: a local's, an
+// object's, a member's.
+const char* AssignedName(NamedObject* target) {
+  switch (CategoryOf(target)) {
+    case kCategoryExprName:
+      target = static_cast<ObjExprName*>(target)->declaration;
+      break;
+    case kCategoryDynamicName:
+      return static_cast<ObjExprDynamicName*>(target)->referencedName;
+    case kCategoryMemberExpr:
+      return AssignedName(static_cast<ObjExprMember*>(target)->member);
+    default:
+      break;
+  }
+  return target && !target->IsAnonymous() ? target->Name() : nullptr;
+}
+
+}  // namespace
 
 ObjExprAssign::ObjExprAssign(const char* name, NamedNode* parentNode, const char* text, NamedObject* targetExpr,
                              NamedObject* valueExpr)
@@ -186,5 +209,6 @@ unsigned long ObjExprAssign::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
     stored = StoreIntoHolder(holder, out);
   else
     stored = StoreAtAddress(reference, holder, out, true);
+  if (!stored && !out.tag) NoteValueWithoutType(AssignedName(target));
   return stored ? 0 : EvalFailed;
 }

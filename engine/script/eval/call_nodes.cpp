@@ -1,6 +1,9 @@
 #include "engine/script/eval/call_nodes.h"
 
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -9,6 +12,7 @@
 #include "engine/script/eval/eval_context.h"
 #include "engine/script/eval/eval_nodes.h"
 #include "engine/script/eval/obj_environment.h"
+#include "engine/script/eval/operator_nodes.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_binding.h"
@@ -16,6 +20,7 @@
 #include "engine/script/types/obj_expr_tuple.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/obj_melted_class.h"
+#include "engine/script/types/object_literal.h"
 #include "engine/script/types/object_value.h"
 #include "engine/script/types/stream_methods.h"
 #include "engine/script/types/type_io.h"
@@ -23,6 +28,10 @@
 namespace {
 
 char* CopyText(const char* text) { return text ? NewString(text) : nullptr; }
+
+// The call running on this thread, innermost first.
+thread_local const ObjExprCreate* runningCall = nullptr;
+thread_local ObjEnvironment* runningEnvironment = nullptr;
 
 // The stream methods whose answer is the changed stream.
 bool CallAnswersChangedStream(const char* method) {
@@ -43,6 +52,28 @@ ObjType* NamedType(ObjectValue* constant) {
 }
 
 }  // namespace
+
+CallPlace CallPlace::In(const char* path, int line, int column) {
+  // Kept for the run: call nodes of every compiled script point into it.
+  static std::mutex guard;
+  static std::set<std::string, std::less<>> paths;
+  CallPlace place;
+  place.line = line;
+  place.column = column;
+  if (path && *path) {
+    std::lock_guard<std::mutex> lock(guard);
+    place.file = paths.emplace(path).first->c_str();
+  }
+  return place;
+}
+
+std::string CallPlace::Text() const {
+  if (line < 0) return {};
+  std::string text = "line " + std::to_string(line);
+  if (column >= 0) text += ", column " + std::to_string(column);
+  if (file) text += std::string(" of \"") + file + "\"";
+  return text;
+}
 
 ObjExprCreate::ObjExprCreate(const char* name, NamedNode* parentNode) : ObjExpr(name, parentNode) {}
 
@@ -213,6 +244,59 @@ unsigned long ObjExprCreate::CallSettled(ObjEnvironment* env, TaggedValue& out) 
 }
 
 unsigned long ObjExprCreate::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
+  const ObjExprCreate* outerCall = std::exchange(runningCall, this);
+  ObjEnvironment* outerEnvironment = std::exchange(runningEnvironment, env);
+  const unsigned long result = EvaluateCall(env, out);
+  runningCall = outerCall;
+  runningEnvironment = outerEnvironment;
+  if (result & EvalFailed) NoteFailedCall(env);
+  return result;
+}
+
+void ObjExprCreate::NoteFailedCall(ObjEnvironment* env) {
+  if (g_scriptContext && !g_scriptContext->FailedCallNoted() && !ScriptStepBudgetExhausted())
+    g_scriptContext->NoteFailedCall(Text(env));
+}
+
+namespace {
+
+// The name a target written as a name gives its object: "box", the member
+// "body" of "world.body", the object a reference holds.
+const char* WrittenName(NamedObject* target) {
+  switch (CategoryOf(target)) {
+    case kCategoryDynamicName:
+      return static_cast<ObjExprDynamicName*>(target)->referencedName;
+    case kCategoryMemberExpr:
+      return WrittenName(static_cast<ObjExprMember*>(target)->member);
+    case kCategoryRefLiteral:
+      target = static_cast<RefLiteral*>(target)->object;
+      break;
+    default:
+      break;
+  }
+  return target && !target->IsAnonymous() && *target->Name() ? target->Name() : nullptr;
+}
+
+}  // namespace
+
+const char* ObjExprCreate::ReceiverName(ObjEnvironment* env) const {
+  if (target) return WrittenName(target);
+  NamedObject* owner = env ? env->OwnerObject() : nullptr;
+  return owner && !owner->IsAnonymous() && *owner->Name() ? owner->Name() : nullptr;
+}
+
+std::string ObjExprCreate::Text(ObjEnvironment* env) const {
+  const char* receiver = ReceiverName(env);
+  std::string text = std::string("the call of ") + (methodName ? methodName : "a method");
+  if (receiver) text += std::string(" on \"") + receiver + "\"";
+  const std::string where = place.Text();
+  if (!where.empty()) text += " at " + where;
+  return text;
+}
+
+std::string RunningCallText() { return runningCall ? runningCall->Text(runningEnvironment) : std::string(); }
+
+unsigned long ObjExprCreate::EvaluateCall(ObjEnvironment* env, TaggedValue& out) {
   if (!TakeScriptStep()) return EvalFailed;
   if (SettledHolds(env)) return CallSettled(env, out);
   TaggedValue held;

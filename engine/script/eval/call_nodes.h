@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/script/eval/eval_result.h"
 #include "engine/script/types/argument_binding.h"
@@ -16,6 +17,19 @@ class ObjExprDynamicName;
 class ObjMeltedClass;
 class ObjExprTuple;
 class TypeIO;
+
+// Where a call stands in its source: the file (a path kept for the whole
+// run, null when the script came from no file) and the line and column of
+// the call's opening parenthesis (-1: unknown).
+struct CallPlace {
+  const char* file = nullptr;
+  int line = -1;
+  int column = -1;
+  // The place of a call in `path` (copied once and kept for the run).
+  static CallPlace In(const char* path, int line, int column);
+  // "line 13, column 9 of "/path/app.yobj"", empty when the line is unknown.
+  std::string Text() const;
+};
 
 class ObjExprCreate : public ObjExpr {
  public:
@@ -40,6 +54,11 @@ class ObjExprCreate : public ObjExpr {
   using ObjExpr::Evaluate;
   unsigned long Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char deep) override;
 
+  // "the call of MoveTo on "box" at line 13, column 9 of "/path/app.yobj"",
+  // as far as the call knows it (in `env`, which names the running code's
+  // owner).
+  std::string Text(ObjEnvironment* env) const;
+
   // Replaces the method name (an owned copy; null: none).
   void SetMethodName(const char* text);
   // The folder of the source file that held the call (an owned copy).
@@ -57,6 +76,7 @@ class ObjExprCreate : public ObjExpr {
   // The argument tuple is freed with the node.
   unsigned char ownsTuple = 0;
   char* sourceFolder = nullptr;
+  CallPlace place;
 
  private:
   struct Resolution;
@@ -64,6 +84,12 @@ class ObjExprCreate : public ObjExpr {
   // `designated` tells whether the object is the running code's owner or
   // what the dynamic name target designated, as it stands.
   NamedObject* Receiver(ObjEnvironment* env, TaggedValue& held, bool& designated);
+  unsigned long EvaluateCall(ObjEnvironment* env, TaggedValue& out);
+  // Tells the next report of the failure that this call failed, and where.
+  void NoteFailedCall(ObjEnvironment* env);
+  // The name of the object the call works on, as the script wrote it; null
+  // when it has none.
+  const char* ReceiverName(ObjEnvironment* env) const;
   bool Resolve(ObjEnvironment* env, NamedObject* receiver, Resolution& chosen);
   // Tells the next report of the failure why no overload took the named
   // arguments.
@@ -111,3 +137,7 @@ class ObjExprCreate : public ObjExpr {
   std::unique_ptr<NativeCallSite> nativeSite_;
   unsigned long StoreStreamBack(ObjEnvironment* env, TaggedValue& out);
 };
+
+// The text (ObjExprCreate::Text) of the innermost call running on this
+// thread, empty outside every call: the call in whose code a failure lies.
+std::string RunningCallText();

@@ -46,6 +46,13 @@ void ReportScriptFailure(NamedObject* owner) {
   if (g_scriptContext && !ScriptStepBudgetExhausted()) g_scriptContext->ReportException(owner);
 }
 
+void NoteValueWithoutType(const char* target) {
+  if (!g_scriptContext) return;
+  std::string fault = "a value without a type is assigned";
+  if (target && *target) fault += std::string(" to \"") + target + "\"";
+  g_scriptContext->NoteRunTimeFault(std::move(fault));
+}
+
 bool ApplicationQuitting() { return g_scriptContext && (g_scriptContext->StateFlags & kStateQuit); }
 
 ObjType* ClassNamed(const char* name) {

@@ -12,6 +12,9 @@ class SearchResult;
 
 // Reports a failed script statement run for `owner`.
 void ReportScriptFailure(NamedObject* owner);
+// Tells the next report of the failure that a value without a type was
+// assigned to `target` (its name; null when it has none).
+void NoteValueWithoutType(const char* target);
 // The application is quitting: statements stop instead of going on.
 bool ApplicationQuitting();
 // The class of that name; null when no class bears it.

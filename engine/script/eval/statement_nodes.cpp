@@ -143,9 +143,13 @@ unsigned long ObjExprLocalName::Evaluate(ObjEnvironment* env, TaggedValue& out, 
   initialExpression->Evaluate(env, out, 1);
   if (StoresDirectly(local, out)) return result;
   TaggedValue stored;
+  const bool typed = out.tag != nullptr;
   const bool converted = declaredType ? ConvertTakingOver(out, stored) : OwnedCopy(out, stored);
   out.Clearance();
-  if (!converted) return EvalFailed;
+  if (!converted) {
+    if (!typed) NoteValueWithoutType(Name());
+    return EvalFailed;
+  }
   local->SetValue(stored);
   return result;
 }
