@@ -4,6 +4,7 @@
 #include <set>
 #include <string_view>
 
+#include "engine/script/eval/context_names.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/class_origin.h"
 #include "engine/script/types/dynamic_string.h"
@@ -11,9 +12,11 @@
 #include "engine/script/types/obj_name.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/object_value.h"
+#include "engine/script/types/type_array.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/script/types/type_io.h"
 #include "engine/script/types/type_set.h"
+#include "engine/script/types/type_super.h"
 #include "engine/script/types/value_kind.h"
 
 namespace {
@@ -24,6 +27,22 @@ std::string PageOfOrigin(std::string_view origin) { return origin == "drawing" ?
 std::string TypeName(ObjType* type) {
   if (!type) return "";
   const char* name = type->Name();
+  // A type made for one declaration has only a number of the name table
+  // ("#760"), which moves with every registration: it is named after what
+  // it holds.
+  if (name && *name == '#') {
+    if (type->ElementType())
+      return TypeName(type->ElementType()) + (dynamic_cast<TypeArray*>(type) ? "[]" : " stream");
+    // A type taken from an argument's value when the call is made.
+    if (dynamic_cast<ObjExprTypeOf*>(type)) return "the argument's type";
+    // One of several types: each member is named after its type.
+    if (auto* super = dynamic_cast<TypeSuper*>(type); super && super->FirstMember()) {
+      std::string members;
+      for (ObjDeclaredName* member = super->FirstMember(); member; member = super->NextMember(member))
+        members += (members.empty() ? "" : " | ") + std::string(member->Name() ? member->Name() : "?");
+      return members;
+    }
+  }
   return name && *name ? name : "?";
 }
 
