@@ -237,6 +237,9 @@ class X11Window final : public BackendWindow {
   // The server reported the window's rectangle (parent or screen pixels).
   void Configured(const IRect& rect);
   void StateChanged(WindowState state);
+  // A window manager put the window into its frame (or back on the root).
+  void Reparented(bool framed) { framed_ = framed; }
+  bool Framed() const { return framed_; }
   void Unmapped() { mapped_ = false; }
   void Mapped() { mapped_ = true; }
   // Takes the input grab that GrabInput asked for, once the window shows.
@@ -262,6 +265,7 @@ class X11Window final : public BackendWindow {
   int min_width_ = 0;
   int min_height_ = 0;
   bool mapped_ = false;
+  bool framed_ = false;
   bool input_grab_taken_ = false;
 };
 

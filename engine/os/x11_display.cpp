@@ -635,6 +635,9 @@ void X11Display::Handle(XEvent& event) {
       }
       break;
     case UnmapNotify: w->Unmapped(); break;
+    case ReparentNotify:
+      if (event.xreparent.window == w->Xid()) w->Reparented(event.xreparent.parent != root_);
+      break;
     case PropertyNotify: HandleProperty(event, w); break;
     case ClientMessage: HandleClientMessage(event, w); break;
     default: break;
@@ -774,8 +777,11 @@ void X11Display::HandleFocus(XEvent& event, X11Window* w) {
 void X11Display::HandleConfigure(XEvent& event, X11Window* w) {
   const XConfigureEvent& c = event.xconfigure;
   IRect r{c.x, c.y, c.x + c.width, c.y + c.height};
-  if (w->Kind() == WindowKind::kTopLevel && !c.send_event) {
-    // A window manager's frame is the parent; the screen position counts.
+  // On the root the event's place is the screen position itself. Asking the
+  // server instead would read where the window lies now, and a manager may
+  // have put it into a frame since that it has not yet moved to the place.
+  if (w->Kind() == WindowKind::kTopLevel && !c.send_event && w->Framed()) {
+    // In a window manager's frame the event gives the place in the frame.
     ::Window child = 0;
     int sx = 0, sy = 0;
     if (XTranslateCoordinates(x_, w->Xid(), root_, 0, 0, &sx, &sy, &child)) r = IRect{sx, sy, sx + c.width, sy + c.height};

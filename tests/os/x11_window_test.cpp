@@ -273,6 +273,84 @@ TEST_F(X11Test, GeometryAndCloseRequest) {
   EXPECT_TRUE(PumpUntil([&] { return Seen(EventKind::kClose); }));
 }
 
+// The tester manages the screen as a window manager that builds its frame
+// first does: it places the window where the window asks while the window
+// lies on the root, puts it into a frame at the screen's corner when it is
+// shown and moves the frame to the window's place only after the window has
+// read its events. Nothing tells the window of that move, as its place on
+// the screen stays the one it asked for.
+TEST_F(X11Test, AWindowPutIntoAManagersFrameKeepsItsScreenPlace) {
+  static bool refused = false;
+  const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) {
+    refused = true;
+    return 0;
+  });
+  const ::Window root = DefaultRootWindow(tester);
+  XSelectInput(tester, root, SubstructureRedirectMask);
+  XSync(tester, False);
+  XSetErrorHandler(previous);
+  if (refused) GTEST_SKIP() << "another window manager runs";
+
+  WindowParams params;
+  params.rect = {10, 10, 110, 110};
+  params.title = "wym test";
+  auto window = display->CreateWindow(params);
+  ASSERT_NE(window, nullptr);
+  window->SetHandler([this](const Event& e) { events.push_back(e); });
+  window->SetGeometry({40, 40, 440, 340});
+  window->Show(true);
+  const ::Window client = window->NativeHandles().window;
+  ::Window frame = 0;
+  const uint32_t start = TickMs();
+  while (!frame && int32_t(TickMs() - start) < 10000) {
+    if (XPending(tester) == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      continue;
+    }
+    XEvent e;
+    XNextEvent(tester, &e);
+    if (e.type == ConfigureRequest && e.xconfigurerequest.window == client) {
+      const XConfigureRequestEvent& r = e.xconfigurerequest;
+      XWindowChanges changes{r.x, r.y, r.width, r.height, r.border_width, r.above, r.detail};
+      XConfigureWindow(tester, client, unsigned(r.value_mask), &changes);
+    } else if (e.type == MapRequest && e.xmaprequest.window == client) {
+      frame = XCreateSimpleWindow(tester, root, 0, 0, 400, 300, 0, 0, 0);
+      XReparentWindow(tester, client, frame, 0, 0);
+      XMapWindow(tester, client);
+      XMapWindow(tester, frame);
+    }
+  }
+  XSync(tester, False);
+  ASSERT_NE(frame, 0u) << "the window was never shown";
+  ASSERT_TRUE(PumpUntil([&] { return Seen(EventKind::kPaint); }));
+  XMoveWindow(tester, frame, 40, 40);
+  XSync(tester, False);
+  const auto onScreen = [&] {
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(tester, client, root, 0, 0, &x, &y, &child);
+    return IPoint{x, y};
+  };
+  ASSERT_EQ(onScreen(), (IPoint{40, 40}));
+  EXPECT_EQ(window->ScreenOrigin(), (IPoint{40, 40}));
+
+  // Placed within the frame below the manager's title bar, the window is
+  // told its place in the frame and finds its place on the screen.
+  XMoveResizeWindow(tester, client, 0, 20, 300, 200);
+  XSync(tester, False);
+  EXPECT_TRUE(PumpUntil([&] {
+    const Event* size = Last(EventKind::kSize);
+    return size && size->width == 300;
+  }));
+  ASSERT_EQ(onScreen(), (IPoint{40, 60}));
+  EXPECT_EQ(window->ScreenOrigin(), (IPoint{40, 60}));
+
+  window.reset();
+  XDestroyWindow(tester, frame);
+  XSelectInput(tester, root, NoEventMask);
+  XSync(tester, False);
+}
+
 TEST_F(X11Test, ScrollCopiesOnScreenPixels) {
   Window& window = MakeWindow({300, 300, 340, 340});
   ASSERT_TRUE(PumpUntil([&] { return Seen(EventKind::kPaint); }));
