@@ -93,6 +93,13 @@ shot_colours() {
   done
 }
 
+# check_point <x> <y> <r g b> <what>: the point of the window picture
+# $shot shows exactly that colour.
+check_point() {
+  local got; got=$(shot_colours "$shot" "$1" "$2")
+  [ "$got" = "$3" ] || fail "$4 at ($1, $2) shows $got, expected $3"
+}
+
 # hue_count <ppm> <x0> <x1> <y0> <y1> <blue|green|dark>: how many points of
 # that box of a headless window's picture lean to the hue.
 hue_count() {

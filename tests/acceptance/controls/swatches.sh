@@ -8,10 +8,6 @@ expect_written "$out/swatches.txt" 'shape:String="Rect";'
 expect_written "$out/swatches.txt" 'border:String="Emboss";'
 expect_written "$out/swatches.txt" 'colour:String="(0, 0, 0, 255)";'
 shot="$WYM_HEADLESS_SHOTS/Swatches.ppm"
-check_point() { # check_point <x> <y> <r g b> <what>
-  local got; got=$(shot_colours "$shot" "$1" "$2")
-  [ "$got" = "$3" ] || fail "$4 at ($1, $2) shows $got, expected $3"
-}
 check_point 30 25 "255 0 0" "the red swatch's middle"
 check_point 80 25 "0 0 0" "the middle of the swatch left at its first colour"
 check_point 130 25 "0 255 0" "the round green swatch's middle"

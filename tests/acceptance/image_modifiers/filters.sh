@@ -20,10 +20,6 @@ expect_written "$out/filters.txt" "tolerance:Int=10;"
 expect_written "$out/filters.txt" "hue:Int=50;"
 expect_written "$out/filters.txt" 'offsets:String="0,0";'
 shot="$WYM_HEADLESS_SHOTS/Filters.ppm"
-check_point() { # check_point <x> <y> <r g b> <what>
-  local got; got=$(shot_colours "$shot" "$1" "$2")
-  [ "$got" = "$3" ] || fail "$4 at ($1, $2) shows $got, expected $3"
-}
 check_point 20 20 "55 205 245" "the inverted picture"
 check_point 50 20 "10 50 200" "red and blue swapped"
 check_point 80 20 "245 205 55" "inverted, then red and blue swapped"

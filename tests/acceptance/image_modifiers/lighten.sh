@@ -10,10 +10,6 @@ run 0 "$app"
 expect_written "$out/lighten.txt" "amount:Int=10;"
 expect_written "$out/lighten.txt" 'kind:String="Darken";'
 shot="$WYM_HEADLESS_SHOTS/Lightness.ppm"
-check_point() { # check_point <x> <y> <r g b> <what>
-  local got; got=$(shot_colours "$shot" "$1" "$2")
-  [ "$got" = "$3" ] || fail "$4 at ($1, $2) shows $got, expected $3"
-}
 check_point 20 20 "225 75 35" "Lighten at its first amount (10 %: 25)"
 check_point 50 20 "175 25 0" "Darken at its first amount, clamped at 0"
 check_point 80 20 "255 255 255" "Lighten by 100 %"

@@ -13,10 +13,6 @@ convert -size 10x20 xc:'rgb(245,255,255)' -size 10x20 xc:'rgb(245,245,245)' -siz
 export WYM_HEADLESS_SHOTS="$out/shots"; mkdir -p "$WYM_HEADLESS_SHOTS"
 run 0 "$app"
 shot="$WYM_HEADLESS_SHOTS/Replace.ppm"
-check_point() { # check_point <x> <y> <r g b> <what>
-  local got; got=$(shot_colours "$shot" "$1" "$2")
-  [ "$got" = "$3" ] || fail "$4 at ($1, $2) shows $got, expected $3"
-}
 check_point 15 20 "0 0 100" "the colour at squared distance 100"
 check_point 25 20 "0 0 90" "the colour at squared distance 300"
 check_point 35 20 "244 243 249" "the colour at squared distance 301"

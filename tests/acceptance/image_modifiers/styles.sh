@@ -14,10 +14,6 @@ convert -size 20x20 xc:'rgb(0,255,0)' -define png:exclude-chunk=bKGD "$out/green
 export WYM_HEADLESS_SHOTS="$out/shots"; mkdir -p "$WYM_HEADLESS_SHOTS"
 run 0 "$app"
 shot="$WYM_HEADLESS_SHOTS/Styles.ppm"
-check_point() { # check_point <x> <y> <r g b> <what>
-  local got; got=$(shot_colours "$shot" "$1" "$2")
-  [ "$got" = "$3" ] || fail "$4 at ($1, $2) shows $got, expected $3"
-}
 check_point 20 20 "55 50 10" "InvertRed"
 check_point 50 20 "200 205 10" "InvertGreen"
 check_point 80 20 "200 50 245" "InvertBlue"

@@ -12,10 +12,6 @@ expect_written "$out/tinted.txt" 'kind:String="ColorFading";'
 grep -Eq 'attenuation:Float=1(\.0*)?;' "$out/tinted.txt" || fail "the fading's attenuation is not 1 by default: $(cat "$out/tinted.txt")"
 grep -Eq 'cut_off:Float=0(\.0*)?;' "$out/tinted.txt" || fail "the fading's cut_off is not 0 by default: $(cat "$out/tinted.txt")"
 shot="$WYM_HEADLESS_SHOTS/Tinted.ppm"
-check_point() { # check_point <x> <y> <r g b> <what>
-  local got; got=$(shot_colours "$shot" "$1" "$2")
-  [ "$got" = "$3" ] || fail "$4 at ($1, $2) shows $got, expected $3"
-}
 check_point 70 70 "200 0 0" "a red filled rectangle under a fading of weight 1"
 check_point 190 70 "200 0 0" "a red filled rectangle under a fading of weight 0.5"
 check_point 280 40 "200 0 0" "a red filled rectangle under a reversed fading"

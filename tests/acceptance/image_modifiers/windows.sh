@@ -10,10 +10,6 @@ convert -size 21x21 xc:black -fill white -draw 'point 10,10' -define png:exclude
 export WYM_HEADLESS_SHOTS="$out/shots"; mkdir -p "$WYM_HEADLESS_SHOTS"
 run 0 "$app"
 shot="$WYM_HEADLESS_SHOTS/Windows.ppm"
-check_point() { # check_point <x> <y> <r g b> <what>
-  local got; got=$(shot_colours "$shot" "$1" "$2")
-  [ "$got" = "$3" ] || fail "$4 at ($1, $2) shows $got, expected $3"
-}
 # The white pixel lies at (10, 10) of each picture.
 check_point 20 20 "255 255 255" "the grown pixel's middle"
 check_point 17 17 "255 255 255" "the 7 x 7 square's top left"

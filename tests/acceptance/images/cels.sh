@@ -13,10 +13,6 @@ run 0 "$app"
 expect_written "$out/cels.txt" "sprites ImageCel ImageCel ImageCel ImageCel "
 grep -qx "empty " "$out/cels.txt" || fail "the animation without rows made cels: $(cat "$out/cels.txt")"
 shot="$WYM_HEADLESS_SHOTS/Sheet.ppm"
-check_point() { # check_point <x> <y> <r g b> <what>
-  local got; got=$(shot_colours "$shot" "$1" "$2")
-  [ "$got" = "$3" ] || fail "$4 at ($1, $2) shows $got, expected $3"
-}
 check_point 15 15 "250 0 0" "the first cel"
 check_point 29 19 "250 0 0" "the first cel's last pixel"
 check_point 35 15 "0 0 0" "right of the first cel (the sheet's green cell)"
