@@ -154,7 +154,10 @@ TEST_F(GraphThreadTest, PauseSeekAndStopJoinTheWorker) {
   player_.Pause(kMediaGraphOnly);
   player_.Seek(15'000'000, false);
   EXPECT_EQ(player_.graphPosition, 1.0);
-  EXPECT_NEAR(player_.graph->Position(), 1.0, 1e-6);
+  // The graph runs on from 1 s at once: the worker may have moved it a
+  // little by now, never back to the 1.5 s asked for.
+  EXPECT_GE(player_.graph->Position(), 1.0);
+  EXPECT_LT(player_.graph->Position(), 1.25);
   player_.Stop(kMediaGraphOnly);
   EXPECT_FALSE(player_.HasGraph());
   EXPECT_EQ(player_.graphPosition, 0.0);
