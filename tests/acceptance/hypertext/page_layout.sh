@@ -39,6 +39,7 @@ od -An -tu1 -v -j "$header" "$shot" | tr -s ' ' '\n' | grep -v '^$' | awk -v w="
     best = -1; for (y in rc) if (rc[y] > best) { best = rc[y]; by = y }
     print "red", reds + 0, best, rl[by], rr[by], rtop, rbot
     print "green", greens + 0, gl, gr, gt, gb }' >"$out/found.txt"
+# 100000 for the second column's left: no text at all right of x 100.
 cat "$out/found.txt"
 bands=$(grep -c '^band' "$out/found.txt")
 [ "$bands" -eq 4 ] || fail "expected four lines of blue text (centred, indented, two table rows), found $bands: $(cat "$out/found.txt")"

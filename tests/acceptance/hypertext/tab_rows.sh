@@ -21,6 +21,7 @@ od -An -tu1 -v -j "$header" "$shot" | tr -s ' ' '\n' | grep -v '^$' | awk -v w="
       if ((y in blue) && !open) { open = 1; top = y; l = bl[y]; s = 100000 }
       if (y in blue) { if (bl[y] < l) l = bl[y]; if ((y in b2) && b2[y] < s) s = b2[y] }
       if (!(y in blue) && open) { open = 0; print "band", top, y - 1, l, s } } }' >"$out/found.txt"
+# 100000 for the second column's left: no text at all right of x 100.
 cat "$out/found.txt"
 [ "$(grep -c '^band' "$out/found.txt")" -eq 2 ] || fail "expected two rows of text: $(cat "$out/found.txt")"
 read -r _ _ _ l1 s1 < <(sed -n 1p "$out/found.txt")
