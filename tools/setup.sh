@@ -116,7 +116,11 @@ case "$mode" in
     cat build/sample/hello.txt
     ;;
   test)
-    configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DWYM_SANITIZE=ON -DWYM_TESTS=ON
+    # Line tables are enough for the sanitizers' reports (file and line of
+    # each frame); full debug information made the sanitized builds slower
+    # to compile and link and several times larger.
+    line_tables=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
+    configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DWYM_SANITIZE=ON -DWYM_TESTS=ON "${line_tables[@]}"
     built=$(date +%s)
     # intercept_tls_get_addr=0: the leak scan does not walk the records it
     # keeps of dynamic thread-local blocks, which go stale once Mesa's driver
@@ -146,18 +150,21 @@ case "$mode" in
     done_at=$(date +%s)
     echo "setup: build $((built - start)) s, tests $((done_at - built)) s"
     # Only the test programs with threads are built under ThreadSanitizer.
-    configure_and_build build/tsan --target threaded_tests -DCMAKE_BUILD_TYPE=Debug -DWYM_TSAN=ON -DWYM_TESTS=ON
+    configure_and_build build/tsan --target threaded_tests -DCMAKE_BUILD_TYPE=Debug -DWYM_TSAN=ON -DWYM_TESTS=ON \
+      "${line_tables[@]}"
     tsan_built=$(date +%s)
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
       ctest --test-dir build/tsan -L threads --output-on-failure -j"$(nproc)" || status=$?
     tsan_done_at=$(date +%s)
     echo "setup: thread sanitizer build $((tsan_built - done_at)) s, tests $((tsan_done_at - tsan_built)) s"
-    # The shipped build (optimised, link-time optimisation) can fail where
-    # the sanitized one does not: a fault that moves with the memory layout
-    # or the optimiser. Only the player and the script driver are built.
-    # Its libraries compile in batches, as the sanitized ones do.
+    # The optimised build can fail where the sanitized one does not: a fault
+    # that moves with the memory layout or the optimiser. Only the player
+    # and the script driver are built, their libraries in batches as the
+    # sanitized ones are, and without link-time optimisation, whose link
+    # alone cost several minutes of every run.
     configure_and_build build/optimised --target player_tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWYM_TESTS=ON \
-      -DWYM_UNITY=ON
+      -DWYM_UNITY=ON -DWYM_IPO=OFF -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
     ctest --test-dir build/optimised -L "player|acceptance|script_fixtures" --output-on-failure -j"$(nproc)" --repeat until-pass:2 ||
       status=$?
     echo "setup: optimised player stage $(($(date +%s) - tsan_done_at)) s"
