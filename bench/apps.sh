@@ -12,7 +12,8 @@
 # 5 frames a second at most). The saver's are the steps of its camera (20
 # a second at most), read from the angle its eye has turned, which a copy
 # of the saver writes down. Beside the game and the album plain Cairo
-# programs draw the same frames on the same server:
+# programs draw the same frames on the same server; the album's also plays
+# its tune in a loop through OpenAL, as the album does:
 #   coinrun frame CPU: engine / cairo ratio = <x>
 #   coinrun memory: engine / cairo ratio = <x>
 #   album frame CPU: engine / cairo ratio = <x>
@@ -88,8 +89,9 @@ echo "coinrun frame CPU: engine / cairo ratio = $(ratio "$(awk -v c="$game_cpu" 
   "$(awk -v c="$cairo_cpu" -v f="$cairo_frames" 'BEGIN { print (c > 0.01 ? c : 0.01) / f }')")"
 echo "coinrun memory: engine / cairo ratio = $(ratio "$game_kb" "$cairo_kb")"
 
-cc -O2 -o "$work/album_cairo" "$here/apps/album_cairo.c" $(pkg-config --cflags --libs cairo x11)
-read -r acairo_cpu acairo_kb acairo_wall < <(measure album_cairo "$work/album_cairo" "$here/../examples/album/pictures" 10)
+cc -O2 -o "$work/album_cairo" "$here/apps/album_cairo.c" $(pkg-config --cflags --libs cairo x11 openal)
+read -r acairo_cpu acairo_kb acairo_wall < <(measure album_cairo "$work/album_cairo" "$here/../examples/album/pictures" \
+  "$here/../examples/album/music.wav" 10)
 acairo_frames=$(cat "$work/album_cairo.out")
 report "album (cairo)" "$acairo_frames" "$acairo_cpu" "$acairo_kb" "$acairo_wall"
 echo "album frame CPU: engine / cairo ratio = $(ratio "$(awk -v c="$album_cpu" -v f="$album_frames" 'BEGIN { print (f > 0 ? c / f : 0) }')" \

@@ -1,11 +1,16 @@
 /* The drawing of the picture album as a plain Cairo program on an X window:
  * the strip of the four pictures' thumbnails, then every two seconds the
  * next picture wiped in from the left in ten steps 40 ms apart under its
- * caption, for the given seconds. Prints the wipe steps it drew.
- *   album_cairo <pictures folder> <seconds> */
+ * caption, for the given seconds, with the album's tune playing in a loop
+ * through OpenAL as the album plays it. Prints the wipe steps it drew.
+ *   album_cairo <pictures folder> <tune.wav> <seconds> */
+#include <AL/al.h>
+#include <AL/alc.h>
 #include <cairo-xlib.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <time.h>
 #include <X11/Xlib.h>
 
@@ -41,9 +46,52 @@ static void caption(cairo_t* cr, int n) {
   cairo_show_text(cr, text);
 }
 
+static ALCdevice* g_device;
+static ALCcontext* g_context;
+
+static uint32_t le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
+
+// The samples of a PCM WAV file, mono or stereo, 8 or 16 bits, in a
+// looping OpenAL source that plays until the program ends.
+static int play_tune(const char* path) {
+  FILE* file = fopen(path, "rb");
+  if (!file) return 0;
+  static unsigned char wav[1 << 22];
+  const size_t size = fread(wav, 1, sizeof wav, file);
+  fclose(file);
+  if (size < 12 || memcmp(wav, "RIFF", 4) != 0 || memcmp(wav + 8, "WAVE", 4) != 0) return 0;
+  int channels = 0, bits = 0, rate = 0;
+  for (size_t at = 12; at + 8 <= size;) {
+    const uint32_t length = le32(wav + at + 4);
+    if (length > size - at - 8) return 0;
+    const unsigned char* body = wav + at + 8;
+    if (memcmp(wav + at, "fmt ", 4) == 0 && length >= 16) {
+      channels = body[2] | body[3] << 8;
+      rate = (int)le32(body + 4);
+      bits = body[14] | body[15] << 8;
+    } else if (memcmp(wav + at, "data", 4) == 0 && channels) {
+      const ALenum format = channels == 1 ? (bits == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16)
+                                          : (bits == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16);
+      g_device = alcOpenDevice(NULL);
+      g_context = g_device ? alcCreateContext(g_device, NULL) : NULL;
+      if (!g_context || !alcMakeContextCurrent(g_context)) return 0;
+      ALuint buffer = 0, source = 0;
+      alGenBuffers(1, &buffer);
+      alBufferData(buffer, format, body, (ALsizei)length, rate);
+      alGenSources(1, &source);
+      alSourcei(source, AL_BUFFER, (ALint)buffer);
+      alSourcei(source, AL_LOOPING, AL_TRUE);
+      alSourcePlay(source);
+      return alGetError() == AL_NO_ERROR;
+    }
+    at += 8 + length + (length & 1);
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
-  if (argc < 3) return 2;
-  const double seconds = atof(argv[2]);
+  if (argc < 4) return 2;
+  const double seconds = atof(argv[3]);
   cairo_surface_t* pictures[4];
   for (int i = 0; i < 4; ++i) {
     char path[4096];
@@ -51,6 +99,7 @@ int main(int argc, char** argv) {
     pictures[i] = cairo_image_surface_create_from_png(path);
     if (cairo_surface_status(pictures[i]) != CAIRO_STATUS_SUCCESS) return 1;
   }
+  if (!play_tune(argv[2])) return 1;
   Display* display = XOpenDisplay(NULL);
   if (!display) return 1;
   const int screen = DefaultScreen(display);
@@ -94,5 +143,8 @@ int main(int argc, char** argv) {
   cairo_surface_destroy(surface);
   for (int i = 0; i < 4; ++i) cairo_surface_destroy(pictures[i]);
   XCloseDisplay(display);
+  alcMakeContextCurrent(NULL);
+  alcDestroyContext(g_context);
+  alcCloseDevice(g_device);
   return 0;
 }

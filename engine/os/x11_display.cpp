@@ -13,6 +13,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -437,17 +438,60 @@ void X11Display::WarpPointer(IPoint screen) {
 
 namespace {
 
-// One pixel of a ZPixmap image of the screen's visual, as a colour.
-Color32 ImagePixel(XImage* image, int x, int y) {
-  auto channel = [](unsigned long pixel, unsigned long mask) -> uint8_t {
-    if (!mask) return 0;
-    int shift = 0;
+// How a channel sits in the pixels of a ZPixmap image: its mask, where it
+// starts and its largest value.
+struct ChannelPlace {
+  unsigned long mask = 0;
+  int shift = 0;
+  unsigned long max = 0;
+
+  explicit ChannelPlace(unsigned long channelMask) : mask(channelMask) {
+    if (!mask) return;
     while (!(mask >> shift & 1)) ++shift;
-    const unsigned long max = mask >> shift;
-    return uint8_t(((pixel & mask) >> shift) * 255 / max);
-  };
-  const unsigned long p = XGetPixel(image, x, y);
-  return Color32::FromRGB(channel(p, image->red_mask), channel(p, image->green_mask), channel(p, image->blue_mask));
+    max = mask >> shift;
+  }
+  uint8_t Of(unsigned long pixel) const { return max ? uint8_t(((pixel & mask) >> shift) * 255 / max) : 0; }
+};
+
+// The three channels of an image of the screen's visual.
+struct PixelLayout {
+  ChannelPlace red, green, blue;
+
+  explicit PixelLayout(const XImage* image)
+      : red(image->red_mask), green(image->green_mask), blue(image->blue_mask) {}
+  Color32 Of(unsigned long pixel) const { return Color32::FromRGB(red.Of(pixel), green.Of(pixel), blue.Of(pixel)); }
+};
+
+// One pixel of a ZPixmap image of the screen's visual, as a colour.
+Color32 ImagePixel(XImage* image, int x, int y) { return PixelLayout(image).Of(XGetPixel(image, x, y)); }
+
+// A 32-bit image in this machine's byte order with 8-bit red, green and
+// blue where the engine's pixels keep them (the usual 24-bit visual): its
+// rows need only their alpha set.
+bool HasEnginePixels(const XImage* image) {
+  const int hostOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+  return image->format == ZPixmap && image->bits_per_pixel == 32 && image->byte_order == hostOrder &&
+         image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 && image->blue_mask == 0xFF &&
+         image->bytes_per_line >= image->width * 4;
+}
+
+void CopyImageRows(XImage* image, Surface& out) {
+  const int width = std::min(image->width, out.Width());
+  const int height = std::min(image->height, out.Height());
+  if (HasEnginePixels(image)) {
+    for (int y = 0; y < height; ++y) {
+      const char* source = image->data + ptrdiff_t(y) * image->bytes_per_line;
+      uint32_t* row = out.Row(y);
+      std::memcpy(row, source, size_t(width) * 4);
+      for (int x = 0; x < width; ++x) row[x] |= 0xFF000000u;
+    }
+    return;
+  }
+  const PixelLayout layout(image);
+  for (int y = 0; y < height; ++y) {
+    uint32_t* row = out.Row(y);
+    for (int x = 0; x < width; ++x) row[x] = layout.Of(XGetPixel(image, x, y)).Packed();
+  }
 }
 
 }  // namespace
@@ -459,12 +503,7 @@ std::unique_ptr<Surface> X11Display::CaptureScreen(const IRect& rect) {
                             AllPlanes, ZPixmap);
   if (!image) return nullptr;
   auto out = Surface::Create(area.Width(), area.Height());
-  if (out) {
-    for (int y = 0; y < area.Height(); ++y) {
-      uint32_t* row = out->Row(y);
-      for (int x = 0; x < area.Width(); ++x) row[x] = ImagePixel(image, x, y).Packed();
-    }
-  }
+  if (out) CopyImageRows(image, *out);
   XDestroyImage(image);
   return out;
 }

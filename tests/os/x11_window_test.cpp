@@ -132,6 +132,30 @@ TEST_F(X11Test, WindowPaintedRedReadsBackRed) {
   for (IPoint p : {IPoint{0, 0}, IPoint{40, 30}, IPoint{79, 59}}) EXPECT_EQ(shot->GetPixel(p.x, p.y), kRed);
 }
 
+// Every pixel its own red, green and blue: a capture that mixed up the
+// channels, the rows or the alpha shows here, and one that started at the
+// screen's corner instead of the window's too.
+TEST_F(X11Test, CaptureReadsEachPixelsChannelsWhereTheyWere) {
+  Window& window = MakeWindow({70, 40, 170, 100});
+  ASSERT_TRUE(PumpUntil([&] { return Seen(EventKind::kPaint); }));
+  auto colourAt = [](int x, int y) { return Color32::FromRGB(uint8_t(x * 2), uint8_t(y * 4), uint8_t(255 - x - y)); };
+  auto picture = Surface::Create(100, 60);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 100; ++x) picture->SetPixel(x, y, colourAt(x, y));
+  window.Present(*picture, nullptr);
+  display->Flush();
+  XSync(tester, False);
+  const IPoint origin = window.ScreenOrigin();
+  auto shot = display->CaptureScreen({origin.x + 10, origin.y + 5, origin.x + 100, origin.y + 60});
+  ASSERT_NE(shot, nullptr);
+  ASSERT_EQ(shot->Width(), 90);
+  ASSERT_EQ(shot->Height(), 55);
+  int wrong = 0;
+  for (int y = 0; y < 55; ++y)
+    for (int x = 0; x < 90; ++x) wrong += shot->GetPixel(x, y) != colourAt(x + 10, y + 5);
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(X11Test, PresentsGoThroughSharedMemoryAndCopyOnlyTheRegion) {
   Window& window = MakeWindow({50, 60, 150, 140});
   ASSERT_TRUE(PumpUntil([&] { return Seen(EventKind::kPaint); }));

@@ -64,13 +64,17 @@ unsigned long ObjBlock::Evaluate(NamedObject* owner, TaggedValue& out, unsigned 
   return result;
 }
 
+// A frame of the thread's pool, as a call takes: an environment entered in
+// the name table would count as a change of the tables at every run and
+// make every search kept from the running object's code be made again.
 ObjEnvironment* ObjBlock::NewEvaluationEnvironment(NamedObject* owner) {
-  ObjEnvironment* env = CreateNewEnv(nullptr, nullptr, this);
+  ObjEnvironment* env = EnterFrame(nullptr);
+  DeclareLocals(env, this);
   env->owner = owner;
   return env;
 }
 
-void ObjBlock::FreeEvaluationEnvironment(ObjEnvironment* env) { DeleteEnv(env); }
+void ObjBlock::FreeEvaluationEnvironment(ObjEnvironment* env) { LeaveFrame(env); }
 
 ObjBlock* NamedObject::CreateBlock(const char* name) {
   auto* block = new ObjBlock(name, this);

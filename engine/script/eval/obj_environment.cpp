@@ -39,15 +39,6 @@ ObjEnvironment* AsEnvironment(TreeNode* node) {
 // The first match of a search (the first synonym item when several).
 NamedObject* FirstHit(SearchResult& found) { return NamedObjectOf(found.FirstFound()); }
 
-void DeclareLocals(ObjEnvironment* env, ObjExpr* node) {
-  ForEachChild(node, [&](TreeNode* child) {
-    NamedObject* declaration = NamedObjectOf(child);
-    if (CategoryOf(declaration) != kCategoryLocalName) return;
-    auto* holder = new RefLiteral(UnlistedNode{});
-    holder->objectClass = static_cast<ObjExpr*>(declaration)->GetFaceType();
-    env->BindLocal(declaration, holder);
-  });
-}
 
 bool HasLocalDeclaration(ObjExpr* node) {
   bool found = false;
@@ -169,6 +160,16 @@ NamedObject* ResolveExpression(ObjEnvironment* env, ObjExpr* designator, TaggedV
 }
 
 }  // namespace
+
+void DeclareLocals(ObjEnvironment* env, ObjExpr* node) {
+  ForEachChild(node, [&](TreeNode* child) {
+    NamedObject* declaration = NamedObjectOf(child);
+    if (CategoryOf(declaration) != kCategoryLocalName) return;
+    auto* holder = new RefLiteral(UnlistedNode{});
+    holder->objectClass = static_cast<ObjExpr*>(declaration)->GetFaceType();
+    env->BindLocal(declaration, holder);
+  });
+}
 
 VariableName* MemberVariable(NamedObject* name, NamedObject* holder) {
   if (!holder || !name) return nullptr;

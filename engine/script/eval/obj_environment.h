@@ -201,6 +201,9 @@ class ObjEnvironment : public NamedObject {
 // without one); every local declaration among the direct children of
 // `node` gets its value holder in it.
 ObjEnvironment* CreateNewEnv(const char* name, ObjEnvironment* parent, ObjExpr* node);
+// A value holder in `env` for every local declaration among the direct
+// children of `node`, as CreateNewEnv gives them.
+void DeclareLocals(ObjEnvironment* env, ObjExpr* node);
 // As CreateNewEnv, but made (unnamed, under `env`) only when `node` has a
 // local declaration; otherwise `env` itself is answered.
 ObjEnvironment* CreateNewEnvOnlyNeed(ObjEnvironment* env, ObjExpr* node);

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/core/work_counts.h"
 #include "engine/script/obj_script.h"
 #include "tests/script/eval/node_builder.h"
 
@@ -100,6 +101,22 @@ TEST_F(BlockTest, ExitBlocksRunInAnEnvironmentOfTheirOwner) {
   owner->flags |= kObjHasExit;
   owner->ExecuteExitFunc();
   EXPECT_EQ(count->stored.value.i, 5);
+}
+
+// A handler block (a schedule's step, an event's code) runs in an
+// evaluation frame that enters nothing in the name tables: the searches
+// its statements kept from the last run hold for the next, and its locals
+// start again from their initial values each run.
+TEST_F(BlockTest, RunningAHandlerBlockLeavesTheNameTablesAsTheyWere) {
+  ObjExprLocalName* step = Local("step", intType, Int(2));
+  S(Assign(Name(step), Int(1), "+="));
+  S(Assign(Name(count), Name(step), "+="));
+  ASSERT_EQ(Run(), 0u);
+  const uint64_t before = NameTableChanges();
+  ASSERT_EQ(Run(), 0u);
+  ASSERT_EQ(Run(), 0u);
+  EXPECT_EQ(NameTableChanges(), before);
+  EXPECT_EQ(count->stored.value.i, 9);
 }
 
 }  // namespace
