@@ -299,6 +299,9 @@ class AppContext : public PlatformContext {
   // files are; nothing is fetched from the internet (`url` stays empty).
   bool SearchLinkFile(const char* link, NamedObject* object, const char* baseFolder, std::string& found,
                       std::string& url) override;
+  // A file of the kind ("cursor", ...) searched by the application object
+  // as its other files are, with the kind as the sub-folder.
+  std::string SearchFile(const char* name, NamedObject* object, const char* kind) override;
   void HintInfoPending(NamedDrawingObject* object) override;
   void HideHintInfo(NamedDrawingObject* object) override;
   bool HintShownFor(NamedDrawingObject* object) override;

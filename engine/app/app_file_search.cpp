@@ -86,6 +86,17 @@ bool AppContext::SearchLinkFile(const char* link, NamedObject* object, const cha
   return true;
 }
 
+std::string AppContext::SearchFile(const char* name, NamedObject* object, const char* kind) {
+  auto* application = dynamic_cast<AppModel*>(appModel);
+  std::string found;
+  FILE* file = application && name
+                   ? application->SearchFile(name, found, object, kind, nullptr, nullptr, nullptr, nullptr)
+                   : nullptr;
+  if (!file) return {};
+  std::fclose(file);
+  return found;
+}
+
 FILE* AppModel::OpenAppFile(const char* name, const char* folder, const char* mode) {
   if (!name || !g_scriptContext) return nullptr;
   const char* working = g_scriptContext->WorkingPath(nullptr);

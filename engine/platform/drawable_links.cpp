@@ -215,15 +215,14 @@ NamedDrawingObject* NamedDrawingObject::LoadHyperLink(const char* linkText, Name
   std::string found;
   std::string url;
   if (!context->SearchLinkFile(file.c_str(), this, base, found, url)) return nullptr;
-  // A file from the internet may bring data, but objects with scripts only
-  // from a host the application trusts.
+  // A file from the internet may bring data, never objects with scripts.
   std::string host;
   std::string urlFolder;
   if (!url.empty()) {
     SplitUrl(url, host, urlFolder);
     uint16_t category = 0;
     const uint16_t type = CheckFileType(found.c_str(), category);
-    if (!IsDataKind(type, category) && !context->IsTrustedHost(host.c_str())) return nullptr;
+    if (!IsDataKind(type, category)) return nullptr;
   }
   path = found;
   if (source && source != this && source->parent) {

@@ -607,9 +607,7 @@ class NamedDrawingObject : public NamedObject {
   virtual WH SizeWhenDrag(unsigned long /*reason*/) { return Size(); }
   virtual WH GetSize() { return MySize(); }
   virtual void SetSize(float /*w*/, float /*h*/) {}
-  virtual WH OriginalSize() { return RawSize(); }
   virtual WH ThisItemSize() { return Size(); }
-  virtual float PixelScale() { return 1.0f; }
 
   // The stored position resolved, in the parent's client coordinates.
   virtual XY PositionBeforeTransform();

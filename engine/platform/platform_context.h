@@ -108,8 +108,6 @@ class PlatformContext : public ScriptContext {
                               std::string& /*found*/, std::string& /*url*/) {
     return false;
   }
-  // Whether object files fetched from the host may run their scripts here.
-  virtual bool IsTrustedHost(const char* /*host*/) { return false; }
   // The wait cursor for the object while a content loads.
   virtual void ShowWaitingCursor(bool /*show*/, NamedDrawingObject* /*object*/) {}
   // Makes the uninitialised child of `container` that shows a data file:

@@ -13,7 +13,6 @@
 
 class NamedDrawingObject;
 class WinEventStruct;
-struct JoystickMessage;
 
 // Engine event codes a sensor hears.
 enum SensorEventCode : int {
@@ -46,9 +45,6 @@ class Sensor : public NamedObject {
   // The engine event `code` on `target`: the sounds, then the sensors of
   // the group. 0 while the sensor is not active, else 1.
   virtual int WhenEvent(NamedDrawingObject* target, int code, WinEventStruct* event);
-  virtual int WhenJoystickEvent(NamedDrawingObject* /*target*/, unsigned long /*code*/, JoystickMessage* /*message*/) {
-    return 0;
-  }
   // Ends a motion under way.
   virtual void StopSensor() {}
 

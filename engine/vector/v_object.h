@@ -80,6 +80,8 @@ class VObject : public NamedDrawingObject {
   // union.
   virtual XYWH BoundRect(int mode);
   using NamedDrawingObject::BoundRect;
+  // The drawable's box relative to its size is that of the cached bounds.
+  XYWH RelativeBoundRect() override { return BoundRect(0); }
   void EmptyBox() { boundBox = XYWH{0, 0, 0, 0}; }
   virtual void AddStrokeRect(XYWH& /*box*/) {}
   virtual void TransformOutline(const Matrix3& m);

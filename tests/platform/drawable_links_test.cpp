@@ -33,7 +33,6 @@ class LinkContext : public RecordingContext {
     calls.push_back(std::string("index ") + folder + " " + site + " " + webFolder);
     return 0;
   }
-  bool IsTrustedHost(const char* host) override { return trusted == host; }
   NamedDrawingObject* MakeContentObject(NamedObject* container, const char* path, uint16_t type,
                                         uint16_t category) override {
     calls.push_back(std::string("make ") + path + " " + std::to_string(type) + " " + std::to_string(category));
@@ -44,7 +43,6 @@ class LinkContext : public RecordingContext {
   }
   void ShowWaitingCursor(bool show, NamedDrawingObject*) override { calls.push_back(show ? "wait" : "done"); }
   ObjClass* contentClass = nullptr;
-  std::string trusted;
 };
 
 class DrawableLinksTest : public ::testing::Test {
@@ -100,7 +98,7 @@ TEST_F(DrawableLinksTest, AMissingLinkKeepsTheContent) {
   TreeNode::Free(frame);
 }
 
-TEST_F(DrawableLinksTest, FetchedObjectFilesLoadOnlyFromTrustedHosts) {
+TEST_F(DrawableLinksTest, FetchedFilesLoadOnlyAsData) {
   RecordingDrawable* frame = Make("frame", nullptr);
   RecordingDrawable* old = Make("old", frame);
   std::string path;

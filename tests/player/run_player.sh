@@ -467,6 +467,15 @@ REPORTS
     expect_written names.txt 'dotted:Int=1;'
     expect_written names.txt 'below:Int=1;'
     ;;
+  cursor_file)
+    # "ChangeCursorRes" finds the cursor file beside the application and in
+    # its "cursor" folder; one path makes one cursor, whoever asks for it.
+    cp "$fixtures/cursor_file.yobj" "$fixtures/cursor_file/hand.cur" "$out/"
+    mkdir -p "$out/cursor"
+    cp "$fixtures/cursor_file/hand.cur" "$out/cursor/arrow.cur"
+    run 0 "$out/cursor_file.yobj"
+    for seen in missing beside shared in_folder; do expect_written cursors.txt "$seen:Int=1;"; done
+    ;;
   flow_spacing)
     # A flow's spacing in pixels is a length of that many pixels: three
     # letters five pixels apart all show, in order, as with the spacing in

@@ -217,6 +217,18 @@ TEST_F(VShapeGeometry, PickingGoesThroughTheGraphsBox) {
   EXPECT_NE(code, 0u);
 }
 
+TEST_F(VShapeGeometry, TheDisplayBoxIsTheShapesOwnPartOfItsGraph) {
+  VShape* shape = Square(Graph(100, 100), 0.2f, 0.2f, 0.4f);
+  const WH bound = shape->OutlineBoundSize(nullptr);
+  XY position{};
+  WH size{};
+  GetObjectDisplayBox(shape, position, size, 0);
+  EXPECT_FLOAT_EQ(position.x, bound.w * 0.2f);
+  EXPECT_FLOAT_EQ(position.y, bound.h * 0.2f);
+  EXPECT_FLOAT_EQ(size.w, bound.w * 0.4f);
+  EXPECT_FLOAT_EQ(size.h, bound.h * 0.4f);
+}
+
 // A graphics context at 96 pixels per inch on a bitmap of its own.
 class BitmapContext : public DrawGC {
  public:

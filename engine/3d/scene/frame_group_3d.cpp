@@ -186,7 +186,7 @@ bool AnimateFrame3D::ShowsFrame(int position) {
   return position < 0 || size_t(position) >= map.size() || map[size_t(position)] < int32_t(frames.size());
 }
 
-void AnimateFrame3D::Show(int position, bool shown) {
+void AnimateFrame3D::ShowFrameAt(int position, bool shown) {
   if (!ShowsFrame(position)) return;
   Object3D* frame = FrameObject(position);
   if (!frame) return;
@@ -202,11 +202,11 @@ void AnimateFrame3D::SetFrame(int position, bool wrap) {
   if (n > 0 && position >= n) position = wrap ? position % n : n - 1;
   if (position < 0) position = 0;
   if (position != current) {
-    Show(current, false);
+    ShowFrameAt(current, false);
     current = position;
     state |= kDrawStateChanged;
   }
-  Show(current, true);
+  ShowFrameAt(current, true);
 }
 
 void AnimateFrame3D::SetFrameMap(std::vector<int> map) {

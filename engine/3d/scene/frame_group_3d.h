@@ -105,8 +105,7 @@ class AnimateFrame3D : public Group3D {
   int SequenceLength();
   // Whether the map entry at the position names a frame inside the list.
   bool ShowsFrame(int position);
-  using NamedDrawingObject::Show;
-  void Show(int position, bool shown);
+  void ShowFrameAt(int position, bool shown);
   void StopPlaying();
   void ArmStep();
   // Starts playing unless it plays already or the map is empty.

@@ -92,8 +92,8 @@ bool AnimateFrame::ConfigureChildren(void* data) {
     frame->ConfigureChildren(data);
   }
   if (first && !frames.empty()) {
-    for (NamedDrawingObject* frame : frames) Show(frame, false);
-    Show(FrameObject(currentFrame), true);
+    for (NamedDrawingObject* frame : frames) ShowFrame(frame, false);
+    ShowFrame(FrameObject(currentFrame), true);
   }
   flags &= ~kObjConfiguring;
   flags |= kObjConfigured;
@@ -344,7 +344,7 @@ NamedDrawingObject* AnimateFrame::FrameObject(int position) {
 
 int AnimateFrame::FrameNumber() { return Positions(int(Frames().size())); }
 
-void AnimateFrame::Show(NamedDrawingObject* frame, bool shown) {
+void AnimateFrame::ShowFrame(NamedDrawingObject* frame, bool shown) {
   if (!frame) return;
   if (shown)
     frame->draw_style &= ~kDrawStyleHidden;
@@ -368,11 +368,11 @@ void AnimateFrame::SetFrame(int frame, bool wrap) {
   NamedDrawingObject* now = shownAt(frame);
   if (frame != currentFrame) {
     NamedDrawingObject* before = shownAt(currentFrame);
-    if (before != now) Show(before, false);
+    if (before != now) ShowFrame(before, false);
     currentFrame = frame;
     state |= kDrawStateChanged;
   }
-  Show(now, true);
+  ShowFrame(now, true);
 }
 
 void AnimateFrame::SetFrameMap(std::vector<int> map) {

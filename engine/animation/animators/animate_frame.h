@@ -144,8 +144,7 @@ class AnimateFrame : public ObjectGroup {
   // The index into the frames at a position, -1 when the map's entry names
   // no frame.
   int FrameIndexAt(int position, int frameCount) const;
-  using NamedDrawingObject::Show;
-  void Show(NamedDrawingObject* frame, bool shown);
+  void ShowFrame(NamedDrawingObject* frame, bool shown);
   void ArmStep();
   void StopRun();
   // The map's entries; none without a map.

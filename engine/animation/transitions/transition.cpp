@@ -412,8 +412,9 @@ int Transition::ExecuteAnimation(unsigned short command, int frame) {
 
 // ---- "Transfer" -------------------------------------------------------------------------------
 
-NamedObject* Transition::Transfer(const char* oldName, const char* newName, ObjType* newType, NamedObject* where,
-                                  NamedObject* scope, NamedObject* scopeOwner, ObjEnvironment* env) {
+NamedObject* Transition::ReplaceByNewObject(const char* oldName, const char* newName, ObjType* newType,
+                                            NamedObject* where, NamedObject* scope, NamedObject* scopeOwner,
+                                            ObjEnvironment* env) {
   if (!newType || !g_scriptContext) return nullptr;
   if (!where) where = ParentObject();
   if (!where) return nullptr;

@@ -77,13 +77,12 @@ class Transition : public NamedDrawingObject, public TransitionInterface {
   // The script method "SetStep": a positive step count becomes the steps
   // of the transition and of its animation's first section.
   void SetStep(int32_t step);
-  using Object::Transfer;
   // The script method "Transfer": builds an object of `newType` named
   // `newName` under `parent` (the transition's own parent when null) and
   // brings it in, replacing the parent's dynamic child `oldName`. The
   // new object, or null.
-  NamedObject* Transfer(const char* oldName, const char* newName, ObjType* newType, NamedObject* parent,
-                        NamedObject* scope, NamedObject* scopeOwner, ObjEnvironment* env);
+  NamedObject* ReplaceByNewObject(const char* oldName, const char* newName, ObjType* newType, NamedObject* parent,
+                                  NamedObject* scope, NamedObject* scopeOwner, ObjEnvironment* env);
   const ImageStruct* FirstImage() const { return firstImage.get(); }
   const ImageStruct* SecondImage() const { return secondImage.get(); }
 

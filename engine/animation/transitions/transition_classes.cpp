@@ -37,10 +37,10 @@ unsigned long TransferNative(NamedObject* self, NativeArguments* args, TaggedVal
   auto* transition = dynamic_cast<Transition*>(self);
   NamedObject* made = nullptr;
   if (transition)
-    made = transition->Transfer(natives::TextArg(args, "old_name"), natives::TextArg(args, "new_name"),
-                                natives::TypeArg(args, "new_type"), natives::ObjectArg(args, "parent"),
-                                natives::ObjectArg(args, "%static_scope%"), natives::ObjectArg(args, "%static_owner%"),
-                                env);
+    made = transition->ReplaceByNewObject(natives::TextArg(args, "old_name"), natives::TextArg(args, "new_name"),
+                                          natives::TypeArg(args, "new_type"), natives::ObjectArg(args, "parent"),
+                                          natives::ObjectArg(args, "%static_scope%"),
+                                          natives::ObjectArg(args, "%static_owner%"), env);
   natives::SetObject(result, made);
   return 0;
 }

@@ -82,7 +82,7 @@ int SoundDevice::TakeSlot(SoundObject* sound) {
 }
 
 bool SoundDevice::PlayWave(SoundObject* sound, Slot& slot) {
-  if (sound->resolvedPath_.empty() && !sound->Search()) return false;
+  if (sound->resolvedPath_.empty() && !sound->SearchSource()) return false;
   std::vector<uint8_t> image;
   WaveFormat format;
   std::span<const uint8_t> samples;
@@ -97,7 +97,7 @@ bool SoundDevice::PlayWave(SoundObject* sound, Slot& slot) {
 
 bool SoundDevice::PlayMusic(SoundObject* sound, Slot& slot) {
   if (music_ && music_ != sound) Stop(music_);
-  if (sound->resolvedPath_.empty() && !sound->Search()) return false;
+  if (sound->resolvedPath_.empty() && !sound->SearchSource()) return false;
   std::vector<uint8_t> image;
   if (!ReadSoundFile(sound->resolvedPath_, image)) return false;
   slot.music = os::MidiSynth::Create(*context_, MidiFileBytes(image));

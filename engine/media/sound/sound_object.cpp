@@ -162,7 +162,7 @@ void SoundObject::SetSource(const char* path) {
   searched_ = false;
 }
 
-bool SoundObject::Search() {
+bool SoundObject::SearchSource() {
   searched_ = true;
   resolvedPath_.clear();
   if (!source || !*source) return false;
@@ -177,19 +177,19 @@ bool SoundObject::Search() {
 }
 
 bool SoundObject::PreLoad() {
-  if (!Search()) return false;
+  if (!SearchSource()) return false;
   return kind_ != kSoundKindWave || LoadWave();
 }
 
 bool SoundObject::CreateSound(const char* path) {
   if (path && *path) SetSource(path);
   if (kind_ != kSoundKindWave) return false;
-  return Search() && LoadWave();
+  return SearchSource() && LoadWave();
 }
 
 bool SoundObject::LoadWave() {
   ReleaseWave();
-  if (resolvedPath_.empty() && !Search()) return false;
+  if (resolvedPath_.empty() && !SearchSource()) return false;
   std::vector<uint8_t> image;
   WaveFormat format;
   std::span<const uint8_t> samples;
@@ -287,7 +287,7 @@ void SoundObject::ApplyPlaySettings() {
 }
 
 bool SoundObject::PlayMedia() {
-  if (!Search()) return false;
+  if (!SearchSource()) return false;
   if (!player_) {
     player_ = std::make_unique<MovieControlStruct>();
     if (g_appContext) player_->notifyId = g_appContext->GetDirectShowValue(this);

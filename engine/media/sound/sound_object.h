@@ -136,9 +136,8 @@ class SoundObject : public NamedObject {
     int sampleRate = 0;
   };
   Hearing HeardThrough() const;
-  using NamedNode::Search;
   // Finds the source file; false when it is not found.
-  bool Search();
+  bool SearchSource();
   bool LoadWave();
   void ReleaseWave();
   void ApplyPlaySettings();

@@ -155,7 +155,6 @@ class DrawDeviceInterface {
   virtual void EndDraw2D() {}
   virtual void BeginDraw3D() {}
   virtual void EndDraw3D() {}
-  virtual void BeginDraw() {}
   virtual void EndDraw() {}
   virtual void ProbeGLCapabilities() {}
   virtual void SwapBuffers() {}
@@ -277,7 +276,6 @@ class DrawDeviceInterface {
   virtual void FillRegion(const os::Region& region) = 0;
   virtual void FillRegion(const os::Region& region, const StrokeAndFillStyle* style) = 0;
   virtual void FillRegion(const os::Region& region, uint32_t colour) = 0;
-  virtual void SetClipper(void* /*clipper*/) {}
   virtual void* GetClipper() { return nullptr; }
   virtual void SetClipRegion(const os::Region* region) = 0;
   virtual int SelectClipRegion(const os::Region* /*region*/) { return 0; }

@@ -136,7 +136,6 @@ class NamedObject : public NamedNode, public Object {
   virtual bool SetText(const char*, unsigned char) { return false; }
   virtual const char* GetText();
   virtual bool DisableGeometryConversion() { return false; }
-  virtual void LockeeDeleted(NamedObject*) {}
   virtual bool EnvironmentChanged(unsigned short) { return false; }
   virtual bool IsDefaultAttrValue(void*, void*, unsigned char&) { return false; }
   virtual bool SupportTransform() { return false; }
@@ -175,7 +174,6 @@ class NamedObject : public NamedNode, public Object {
   virtual bool SubRefObject(NamedObject* r);
   virtual void* RefObjectDeleted(NamedObject* o);
   virtual void RefObjectChanged(NamedObject* old, NamedObject* now);
-  virtual bool IsConnectableWith(NamedObject*) { return true; }
   virtual void SetAnimateStartFrame(int, float) {}
   virtual float AnimateStartFrame(float) { return 0; }
   // Fires a route of this object's route specification (a route node,

@@ -25,7 +25,6 @@ class Object {
   // A value node's class is the type of the value it holds now; every
   // other object's is the identifier it was given.
   unsigned long ClassID() { return (headerBits_ & kHeaderClassOfValue) ? ClassOfHeldValue() : classID; }
-  virtual unsigned long ObjectID() { return 0; }
   virtual void SetClassID(unsigned long id) { classID = id; }
   virtual ObjType* GetFaceType() { return MyClass(); }
   virtual unsigned long ObjTag() { return 0; }
@@ -36,15 +35,9 @@ class Object {
   virtual const char* VendorName() { return nullptr; }
   virtual bool IsDynamic() { return false; }
   virtual bool IsVisible() { return false; }
-  virtual bool UseDynamic() { return false; }
-  virtual bool IsModified() { return false; }
   virtual bool NoSave() { return false; }
   virtual bool NoTransfer() { return false; }
   virtual void SetDynamic() {}
-  virtual void SetVisible() {}
-  virtual void SetUseDynamic() {}
-  virtual void SetModified() {}
-  virtual void SetNoSave() {}
   virtual bool InDestroy() { return false; }
   virtual void MarkDestroy() {}
   virtual void Initialize() {}

@@ -18,7 +18,6 @@ class ObjPluginClass : public ObjClass {
 
   bool IsPluginClass() override { return true; }
   const char* VendorName() override { return nullptr; }
-  virtual float Version() { return 1.0f; }
 
   // Whether the plug-in's objects stay loaded; the file-filter map keeps it
   // with each extension's choice.

@@ -105,7 +105,6 @@ class ObjType : public ObjName, public TypeTag {
   virtual bool MemberDisabled(ObjType* from, ObjName* member, const char* rename, NamedObject*);
   virtual void SearchMember(const char* name, SearchResult& result);
   virtual ObjName* SearchMember(const char* name);
-  virtual unsigned InstanceCount() { return 0; }
   virtual long InstanceConvertTo(ObjType* to, TaggedValue& out, TaggedValue& in, NamedObject*);
   virtual long InstanceConvertFrom(TaggedValue& out, TaggedValue& in, NamedObject*);
   virtual void ValueName(DynamicString& out, void* address, NamedObject* context);

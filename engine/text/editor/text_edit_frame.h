@@ -162,9 +162,8 @@ class TextEditFrame : public Frame {
   bool DeleteSelection(EditGroupUndo* group);
   // Tab and Shift+Tab over a selection: its lines gain or lose one level.
   void IndentSelection(bool unindent);
-  using Object::Copy;
   // Ctrl+C, Ctrl+X.
-  void Copy();
+  void CopySelection();
   void Cut();
 
   // ---- Caret and keys (text_edit_frame_input.cpp)

@@ -208,7 +208,7 @@ bool TextEditFrame::WhenAcceleratorKey(unsigned key, const char*) {
       return true;
     case 'C':
     case 'c':
-      Copy();
+      CopySelection();
       return true;
     case 'D':
     case 'd':
@@ -688,7 +688,7 @@ bool TextEditFrame::GoToMatchingBracket() {
 
 // ---- Clipboard -----------------------------------------------------------------
 
-void TextEditFrame::Copy() {
+void TextEditFrame::CopySelection() {
   std::string copied = SelectedText();
   if (copied.empty()) return;
   PutTextToSystemClipboard(copied.c_str());
@@ -699,7 +699,7 @@ void TextEditFrame::Cut() {
   if (!HasSelection()) return;
   auto* group = new EditGroupUndo(this);
   Register(group, nullptr);
-  Copy();
+  CopySelection();
   DeleteSelection(group);
   Refresh(1);
 }

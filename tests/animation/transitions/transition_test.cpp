@@ -153,7 +153,7 @@ TEST_F(TransitionRunTest, SetStepTakesOnlyPositiveCounts) {
 TEST_F(TransitionRunTest, TransferLeavesAStaticChildAloneAndBringsTheNewObjectIn) {
   Transition* t = MakeTransition("steps = 2;");
   ASSERT_NE(t, nullptr);
-  NamedObject* made = t->Transfer("old", "fresh", RegisteredType("Blank"), stage_, nullptr, nullptr, nullptr);
+  NamedObject* made = t->ReplaceByNewObject("old", "fresh", RegisteredType("Blank"), stage_, nullptr, nullptr, nullptr);
   ASSERT_NE(made, nullptr);
   NamedDrawingObject* fresh = DrawableOf(made);
   ASSERT_NE(fresh, nullptr);
@@ -174,7 +174,7 @@ TEST_F(TransitionRunTest, TransferReplacesADynamicChildThroughTheTransition) {
   old_->flags |= kObjContent;
   Transition* t = MakeTransition("steps = 2;");
   ASSERT_NE(t, nullptr);
-  NamedObject* made = t->Transfer("old", "fresh", RegisteredType("Blank"), stage_, nullptr, nullptr, nullptr);
+  NamedObject* made = t->ReplaceByNewObject("old", "fresh", RegisteredType("Blank"), stage_, nullptr, nullptr, nullptr);
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(t->objOut, old_);
   RunOut(t);
@@ -187,7 +187,8 @@ TEST_F(TransitionRunTest, TransferOverAnOldObjectThatIsNotDrawnShowsTheNewOneAtO
   note->flags |= kObjContent;
   Transition* t = MakeTransition("steps = 2;");
   ASSERT_NE(t, nullptr);
-  NamedObject* made = t->Transfer("note", "fresh", RegisteredType("Blank"), stage_, nullptr, nullptr, nullptr);
+  NamedObject* made =
+      t->ReplaceByNewObject("note", "fresh", RegisteredType("Blank"), stage_, nullptr, nullptr, nullptr);
   ASSERT_NE(DrawableOf(made), nullptr);
   // No transition runs, so the object hidden for one is shown.
   EXPECT_FALSE(Hidden(DrawableOf(made)));
@@ -216,10 +217,11 @@ TEST_F(TransitionRunTest, ALeavingObjectThatHoldsTheTransitionGoesAfterTheRun) {
 TEST_F(TransitionRunTest, TransferWithoutATypeOrAPlaceDoesNothing) {
   Transition* t = MakeTransition("");
   ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->Transfer("old", "fresh", nullptr, stage_, nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(t->ReplaceByNewObject("old", "fresh", nullptr, stage_, nullptr, nullptr, nullptr), nullptr);
   auto* loose = AsTransitionObject(RegisteredType("Transition")->NewObject("loose", nullptr));
   ASSERT_NE(loose, nullptr);
-  EXPECT_EQ(loose->Transfer("old", "fresh", RegisteredType("Blank"), nullptr, nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(loose->ReplaceByNewObject("old", "fresh", RegisteredType("Blank"), nullptr, nullptr, nullptr, nullptr),
+            nullptr);
   TreeNode::Free(loose);
   EXPECT_EQ(stage_->MyChild("fresh"), nullptr);
 }

@@ -126,7 +126,7 @@ void Scene3D::WhenTimerEvent(unsigned int code, void* data) {
 
 void Scene3D::Flying() {
   if (!Realized() || (state & kScenePaused)) return;
-  SetPosition();
+  StepMovement();
   if (g_appContext) g_appContext->RequestUpdate(this, std::nullopt);
 }
 

@@ -141,9 +141,8 @@ class Scene3D : public Perspective {
   void SetContentPath(const char* text);
   // One movement step and a redraw, while initialised and not paused.
   void Flying();
-  using Model3D::SetPosition;
   // One movement step.
-  void SetPosition();
+  void StepMovement();
   // The change of the eye's height that keeps it at the home eye height
   // (plus foot_offset) above the current room's floor; 0 without a room.
   float GetFloorHeight();

@@ -408,7 +408,7 @@ void WalkStep::CheckRoomWalls() {
 
 }  // namespace
 
-void Scene3D::SetPosition() {
+void Scene3D::StepMovement() {
   if (state & kSceneFirstSceneryPending) {
     SetScenery();
     if (init_scenery && *init_scenery) current_scenery = LoadScenery(init_scenery, 0, nullptr);

@@ -596,8 +596,7 @@ class Frame : public NamedDrawingObject {
   // Selection steps.
   void MarkSelectionChanged() { modeFlags |= kModeSelectionChanged; }
   void RaiseSelectChanged();
-  using NamedDrawingObject::Append;
-  void Append(NamedDrawingObject* child);
+  void AddToSelection(NamedDrawingObject* child);
   void SelectAlone(NamedDrawingObject* child, unsigned char mode, bool notify, bool update);
   void SelectAdded(NamedDrawingObject* child, unsigned char mode, bool notify, bool update);
   void SelectAll(unsigned char mode, bool notify, bool update);

@@ -32,7 +32,7 @@ void Frame::RaiseSelectChanged() {
   result.Clearance();
 }
 
-void Frame::Append(NamedDrawingObject* child) {
+void Frame::AddToSelection(NamedDrawingObject* child) {
   selection_list.Append(child);
   child->Selected(1);
 }
@@ -101,7 +101,7 @@ bool Frame::DeleteAllChildren(unsigned char update, unsigned char now, unsigned 
 
 void Frame::SelectThisAndChildren(NamedDrawingObject* child) {
   if (!child) return;
-  Append(child);
+  AddToSelection(child);
   if (!(show_style & kShowTreeView)) return;
   EachDrawableChild(child, [&](NamedDrawingObject* d) {
     SelectThisAndChildren(d);
@@ -118,7 +118,7 @@ void Frame::SelectRange(NamedDrawingObject* first, NamedDrawingObject* last, Tre
 }
 
 void Frame::SelectFirstNode(NamedDrawingObject* node, NamedDrawingObject* last) {
-  if (!IsNonClient(node)) Append(node);
+  if (!IsNonClient(node)) AddToSelection(node);
   if (!(show_style & kShowTreeView)) return;
   EachDrawableChild(node, [&](NamedDrawingObject* c) {
     if (Contains(c, last)) {
@@ -126,7 +126,7 @@ void Frame::SelectFirstNode(NamedDrawingObject* node, NamedDrawingObject* last) 
       return true;
     }
     if (c == last) {
-      Append(c);
+      AddToSelection(c);
       return true;
     }
     SelectThisAndChildren(c);
@@ -141,7 +141,7 @@ bool Frame::SelectMidNode(NamedDrawingObject* node, NamedDrawingObject* last) {
     NamedDrawingObject* sibling = DrawableOf(n);
     if (!sibling) continue;
     if (sibling == last) {
-      if (!IsNonClient(last)) Append(last);
+      if (!IsNonClient(last)) AddToSelection(last);
       return true;
     }
     if (Contains(sibling, last)) {
@@ -154,11 +154,11 @@ bool Frame::SelectMidNode(NamedDrawingObject* node, NamedDrawingObject* last) {
 }
 
 void Frame::SelectLastNode(NamedDrawingObject* node, NamedDrawingObject* last) {
-  if (!IsNonClient(node)) Append(node);
+  if (!IsNonClient(node)) AddToSelection(node);
   if (!(show_style & kShowTreeView)) return;
   if (last->parent == node) {
     EachDrawableChild(node, [&](NamedDrawingObject* c) {
-      Append(c);
+      AddToSelection(c);
       return c == last;
     });
     return;

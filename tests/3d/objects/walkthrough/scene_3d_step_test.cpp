@@ -55,9 +55,9 @@ TEST_P(SceneBarrier, TheHandlersAnswerDecidesWhatTheWalkerDoes) {
   scene->centre = XYZ{0, 0, -5};
   scene->direction = XYZ{0, 0, -0.25f};
   scene->speed = 4;
-  scene->SetPosition();
+  scene->StepMovement();
   EXPECT_FLOAT_EQ(scene->eye.z, -4) << "the first step stays clear of the ball";
-  scene->SetPosition();
+  scene->StepMovement();
   EXPECT_FLOAT_EQ(scene->eye.z, c.eyeZ);
   EXPECT_FLOAT_EQ(scene->centre.z, c.eyeZ - 5);
   EXPECT_FLOAT_EQ(scene->speed, c.speed);
@@ -92,19 +92,19 @@ TEST_F(SceneStep, OnStepGoesAlongTheChainToTheFirstReceiverWithAHandler) {
     };
   )yobj");
   ASSERT_NE(scene, nullptr);
-  scene->SetPosition();
-  scene->SetPosition();
+  scene->StepMovement();
+  scene->StepMovement();
   EXPECT_EQ(LogInt("role"), 2);
   EXPECT_EQ(LogInt("scene"), 0);
   // Without a first role the scene hears it.
   scene->first_role->SubRefObject(scene);
   scene->first_role = nullptr;
-  scene->SetPosition();
+  scene->StepMovement();
   EXPECT_EQ(LogInt("role"), 2);
   EXPECT_EQ(LogInt("scene"), 1);
   // Without StepCallback nobody does.
   scene->role_style = 0;
-  scene->SetPosition();
+  scene->StepMovement();
   EXPECT_EQ(LogInt("scene"), 1);
 }
 
@@ -123,7 +123,7 @@ TEST_F(SceneStep, TheHeightLimitsHoldTheEyeAndMoveTheCentreAlong) {
     scene->low_limit = c.low;
     scene->eye = XYZ{0, c.eyeY, 10};
     scene->centre = XYZ{0, 0, 0};
-    scene->SetPosition();
+    scene->StepMovement();
     EXPECT_FLOAT_EQ(scene->eye.y, c.wantEye) << c.eyeY;
     EXPECT_FLOAT_EQ(scene->centre.y, c.wantCentre) << c.eyeY;
   }
@@ -148,16 +148,16 @@ TEST_F(SceneStep, TheCameraTrackCarriesTheViewToItsEnd) {
   scene->centre = XYZ{0, 0, -5};
   scene->direction = XYZ{0, -1, 0};
   scene->speed = 1;
-  scene->SetPosition();
+  scene->StepMovement();
   EXPECT_EQ(camera->stepIndex, 1);
   EXPECT_FLOAT_EQ(scene->eye.z, -10);
   EXPECT_FLOAT_EQ(scene->centre.z, -15);
   EXPECT_FLOAT_EQ(camera->workingEye.z, -10);
-  scene->SetPosition();
+  scene->StepMovement();
   EXPECT_FLOAT_EQ(scene->eye.z, -20);
   EXPECT_EQ(LogInt("ends"), 0);
   // Past the last point nothing moves and the scene hears of the end.
-  scene->SetPosition();
+  scene->StepMovement();
   EXPECT_FLOAT_EQ(scene->eye.z, -20);
   EXPECT_EQ(LogInt("ends"), 1);
 }
@@ -196,7 +196,7 @@ class SceneRegions : public WalkFixture, public testing::WithParamInterface<int>
 };
 
 TEST_P(SceneRegions, AnOffendedRegionSendsTheWalkerBack) {
-  scene_->SetPosition();
+  scene_->StepMovement();
   EXPECT_EQ(Hits(), 1);
   EXPECT_FLOAT_EQ(scene_->eye.z, 8);
   EXPECT_FLOAT_EQ(scene_->centre.z, 3);
@@ -255,7 +255,7 @@ TEST_P(SceneRoomWalls, AWallCrossedJustBeforeAPassedDoorwayBelongsToTheDoorway) 
   scene->centre = XYZ{0, 10, 5};
   scene->direction = XYZ{0, 0, 0.25f};
   scene->speed = 4;
-  scene->SetPosition();
+  scene->StepMovement();
   EXPECT_FLOAT_EQ(scene->eye.z, c.blocked ? -3 : 1) << c.before;
   EXPECT_FLOAT_EQ(scene->speed, c.blocked ? 0 : 4) << c.before;
   EXPECT_TRUE(door->status & kDoorOpen) << "the doorway the step reached opened";

@@ -371,12 +371,12 @@ TEST_F(Scene3DTest, AKeyTappedBetweenTwoStepsStillDrivesOrTurnsOneStep) {
   KeyUp(kKeyUp);
   KeyUp(kKeyUp);
   EXPECT_EQ(scene_->thrust, 0);
-  scene_->SetPosition();
+  scene_->StepMovement();
   EXPECT_FLOAT_EQ(scene_->speed, 0.4f);
   ExpectPoint(scene_->eye, 0, 10, 99.6f);
   EXPECT_EQ(scene_->thrust, 0);
   // Without resistance the walker keeps its speed; the tap is not applied again.
-  scene_->SetPosition();
+  scene_->StepMovement();
   EXPECT_FLOAT_EQ(scene_->speed, 0.4f);
   ExpectPoint(scene_->eye, 0, 10, 99.2f);
 
@@ -385,7 +385,7 @@ TEST_F(Scene3DTest, AKeyTappedBetweenTwoStepsStillDrivesOrTurnsOneStep) {
   Key(kKeyLeft);
   KeyUp(kKeyLeft);
   EXPECT_EQ(scene_->direction.x, 0);
-  scene_->SetPosition();
+  scene_->StepMovement();
   EXPECT_NEAR(scene_->centre.x - scene_->eye.x, 100 * std::sin(std::acos(-1.0) + 0.02), 1e-3);
   EXPECT_EQ(scene_->direction.x, 0);
 
@@ -395,7 +395,7 @@ TEST_F(Scene3DTest, AKeyTappedBetweenTwoStepsStillDrivesOrTurnsOneStep) {
   Key(kKeyUp);
   KeyUp(kKeyUp);
   Drag(XY{5, 5}, XY{5, 5});
-  scene_->SetPosition();
+  scene_->StepMovement();
   EXPECT_EQ(scene_->speed, 0);
   ExpectPoint(scene_->eye, 0, 10, 100);
 }
@@ -502,7 +502,7 @@ TEST_F(Scene3DTest, StraightSlidesAlongTheAxesKeepingTheView) {
   LookAlongMinusZ();
   scene_->nav_style = kNavStraight;
   Key(kKeyRight);
-  scene_->SetPosition();
+  scene_->StepMovement();
   // Thrust 0.1 makes speed 0.1: the eye slides 0.2 x 0.1 x 4 along x.
   ExpectPoint(scene_->eye, 0.08f, 10, 100);
   ExpectPoint(scene_->centre, 0.08f, 0, 0);
@@ -512,7 +512,7 @@ TEST_F(Scene3DTest, SteeringDrivesAlongTheViewAndTurnsByTheInput) {
   Start();
   LookAlongMinusZ();
   scene_->speed = 1;
-  scene_->SetPosition();
+  scene_->StepMovement();
   ExpectPoint(scene_->eye, 0, 10, 99);
   ExpectPoint(scene_->centre, 0, 0, -1);
   // Turning right: without a first role the eye drives, with one the
@@ -523,7 +523,7 @@ TEST_F(Scene3DTest, SteeringDrivesAlongTheViewAndTurnsByTheInput) {
     scene_->direction = XYZ{1, 0, 0};
     auto* role = withRole ? dynamic_cast<Object3D*>(New("Group3D", "walker", scene_)) : nullptr;
     scene_->first_role = role;
-    scene_->SetPosition();
+    scene_->StepMovement();
     const float s = float(std::sin(theta)), c = float(std::cos(theta));
     const XYZ moved = withRole ? scene_->centre : scene_->eye;
     const XYZ start = withRole ? XYZ{0, 0, 0} : XYZ{0, 10, 100};
@@ -540,7 +540,7 @@ TEST_F(Scene3DTest, ShiftMakesSteeringSlideAtLeastFasterThanTheResistance) {
   scene_->direction = XYZ{1, 0, 0};
   scene_->resistance = 0.4f;
   context_.modifierState = kKeyStatusShift;
-  scene_->SetPosition();
+  scene_->StepMovement();
   context_.modifierState = 0;
   // Raised to 0.5, slowed to 0.1 by the step: slides 0.4 along x.
   EXPECT_FLOAT_EQ(scene_->speed, 0.1f);
@@ -552,11 +552,11 @@ TEST_F(Scene3DTest, AbsoluteWithoutInputTurnsTheViewTowardPlusX) {
   Start();
   LookAlongMinusZ();
   scene_->nav_style = kNavAbsolute;
-  scene_->SetPosition();
+  scene_->StepMovement();
   const double first = 0.9 * 3 * std::acos(-1.0) / 2;
   EXPECT_NEAR(scene_->centre.x, 100 * std::cos(first), 1e-2);
   EXPECT_NEAR(scene_->centre.z, 100 + 100 * std::sin(first), 1e-2);
-  for (int k = 0; k < 200; ++k) scene_->SetPosition();
+  for (int k = 0; k < 200; ++k) scene_->StepMovement();
   EXPECT_NEAR(scene_->centre.x - scene_->eye.x, 100, 1e-2);
   EXPECT_NEAR(scene_->centre.z - scene_->eye.z, 0, 1e-2);
   ExpectPoint(scene_->eye, 0, 10, 100);
@@ -568,7 +568,7 @@ TEST_F(Scene3DTest, FlightBanksAndKeepsItsHeightsWithinTheLimits) {
   scene_->nav_style = kNavFlight;
   // With both limits at 0 the centre stays at 0 and the eye alternates.
   for (float expected : {-10.0f, 10.0f, -10.0f}) {
-    scene_->SetPosition();
+    scene_->StepMovement();
     EXPECT_EQ(scene_->centre.y, 0);
     EXPECT_EQ(scene_->eye.y, expected);
   }
@@ -576,7 +576,7 @@ TEST_F(Scene3DTest, FlightBanksAndKeepsItsHeightsWithinTheLimits) {
   scene_->high_limit = 100;
   scene_->speed = 2;
   scene_->direction = XYZ{0.5f, 0.2f, 0};
-  scene_->SetPosition();
+  scene_->StepMovement();
   // A right turn banks the up vector; a climb lifts the centre and puts the
   // eye 10 above it.
   EXPECT_LT(scene_->up.x, 0);
@@ -593,7 +593,7 @@ TEST_F(Scene3DTest, FreeFlightYawsAndPitchesAndRaisesTheUpVectorFromTheView) {
   scene_->direction = XYZ{0, 1, 0};
   scene_->omega = 0.1f;
   scene_->speed = 1;
-  scene_->SetPosition();
+  scene_->StepMovement();
   // Yaw: along +z by 1; pitch: turned by 0.1 from +z toward -y, moving 1.
   const double pitch = std::acos(-1.0) / 2 + 0.1;
   ExpectPoint(scene_->eye, 0, float(std::cos(pitch)), 1 + float(std::sin(pitch)));
@@ -610,16 +610,16 @@ TEST_F(Scene3DTest, TheElevationKeepsThePitchOfTheView) {
   scene_->centre = XYZ{0, 10, 0};
   scene_->nav_style = kNavStraight;
   scene_->elevation = 0.5;
-  scene_->SetPosition();
+  scene_->StepMovement();
   EXPECT_NEAR(ViewPitch(), 0.5f, 1e-4);
   ExpectPoint(scene_->centre, 0, 10 + 100 * float(std::sin(0.5)), 100 - 100 * float(std::cos(0.5)));
   scene_->elevation = -0.3;
-  scene_->SetPosition();
+  scene_->StepMovement();
   EXPECT_NEAR(ViewPitch(), -0.3f, 1e-4);
   // From a bird's eye the pitch stays free.
   scene_->role_style = kRoleBirdsEye;
   scene_->elevation = 0.2;
-  scene_->SetPosition();
+  scene_->StepMovement();
   EXPECT_NEAR(ViewPitch(), -0.3f, 1e-4);
 }
 
@@ -640,7 +640,7 @@ TEST_F(Scene3DTest, AWalkerInARoomKeepsItsEyeHeightAboveTheFloor) {
   new FlatFloor(RegisteredType("Object3D")->ClassID(), room, 5);
   EXPECT_FLOAT_EQ(FloorHeightUnder(room, scene_->eye), 5);
   EXPECT_FLOAT_EQ(scene_->GetFloorHeight(), 7);
-  scene_->SetPosition();
+  scene_->StepMovement();
   EXPECT_FLOAT_EQ(scene_->eye.y, 17);
   EXPECT_FLOAT_EQ(scene_->centre.y, 7);
   EXPECT_FLOAT_EQ(scene_->GetFloorHeight(), 0);
