@@ -38,7 +38,7 @@ ScreenDpi ScreenResolution() {
   return ScreenDpi{metrics.pixelsPerInchX, metrics.pixelsPerInchY};
 }
 
-// The object drawn upright at screen resolution over white into a device
+// The object drawn at screen resolution over white into a device
 // of its own, so that an object outside any window prints too.
 class ScreenPicture {
  public:
