@@ -48,10 +48,9 @@ void WarnMissingPackageStart() {
   ShowMessageBox("Cannot Find Default Execution File.", "Warning", MessageIcon::Warning, "Okay");
 }
 
-// Printing sends the pages to the default printer once the user agreed;
-// without the dialogue (`show` false) the default printer is taken at once.
-std::unique_ptr<PrintJob> AskPrint(bool show) {
-  if (show && ShowMessageBox("Print on the default printer?", "Print", MessageIcon::Question, "Print,Cancel", 1) != 0)
+// Printing sends the pages to the default printer once the user agreed.
+std::unique_ptr<PrintJob> AskPrint() {
+  if (ShowMessageBox("Print on the default printer?", "Print", MessageIcon::Question, "Print,Cancel", 1) != 0)
     return nullptr;
   std::string error;
   return DefaultPrinterJob(error);

@@ -3,10 +3,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "engine/os/surface.h"
 #include "engine/os/system_places.h"
 #include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/drawing_composite.h"
+#include "engine/platform/message_dialogue.h"
+#include "engine/platform/platform_context.h"
 
 namespace {
 
@@ -15,6 +19,24 @@ constexpr size_t kLineLimit = 4095;
 constexpr int kTabSpaces = 4;
 
 PrintDialogue g_printDialogue = nullptr;
+// The user's answer to printing without the dialogue, once given.
+std::optional<bool> g_printingAllowed;
+
+constexpr int kAllowPrinting = 0;
+constexpr int kRefusePrinting = 1;
+
+// Pages sent to a printer leave the application's hands: the user is asked
+// the first time, and the answer holds for the rest of the run.
+bool PrintingWithoutDialogueAllowed() {
+  if (!g_printingAllowed) {
+    auto* owner = g_platformContext ? dynamic_cast<DrawingComposite*>(g_platformContext->appModel) : nullptr;
+    g_printingAllowed = StartMessageDialogue("The application wants to print on the default printer.\nAllow?",
+                                             "Confirmation", "Allow,Refuse", owner, kAllowPrinting,
+                                             kRefusePrinting) == kAllowPrinting;
+  }
+  if (!*g_printingAllowed && g_scriptContext) g_scriptContext->LogRefusal("printing on the default printer");
+  return *g_printingAllowed;
+}
 
 // Cuts one line of text into the lines that fit `width` pixels; see
 // PrintTextLines.
@@ -191,13 +213,22 @@ std::unique_ptr<PrintJob> DefaultPrinterJob(std::string& error) {
   return job;
 }
 
-void SetPrintDialogue(PrintDialogue dialogue) { g_printDialogue = dialogue; }
+void SetPrintDialogue(PrintDialogue dialogue) {
+  g_printDialogue = dialogue;
+  g_printingAllowed.reset();
+}
 
 std::unique_ptr<PrintJob> StartPrintJob(bool show, std::string& error) {
-  if (!g_printDialogue) return DefaultPrinterJob(error);
-  std::unique_ptr<PrintJob> job = g_printDialogue(show);
-  if (!job) error = "Printing was cancelled";
-  return job;
+  if (show && g_printDialogue) {
+    std::unique_ptr<PrintJob> job = g_printDialogue();
+    if (!job) error = "Printing was cancelled";
+    return job;
+  }
+  if (!PrintingWithoutDialogueAllowed()) {
+    error = "Printing was refused";
+    return nullptr;
+  }
+  return DefaultPrinterJob(error);
 }
 
 // ---- Text --------------------------------------------------------------------------------------

@@ -77,16 +77,19 @@ class PrintJob {
   std::vector<PrintedItem> layout_;
 };
 
-// The print dialogue: the job of the printer the user chose (shown when
-// `show`, else the default printer's), or null when cancelled. The dialogue
-// subsystem installs it; without one, the default CUPS printer is taken.
-using PrintDialogue = std::unique_ptr<PrintJob> (*)(bool show);
+// The print dialogue: the job of the printer the user chose, or null when
+// cancelled. The dialogue subsystem installs it; installing one forgets the
+// answer to printing without the dialogue.
+using PrintDialogue = std::unique_ptr<PrintJob> (*)();
 void SetPrintDialogue(PrintDialogue dialogue);
 // The job of the default CUPS printer; null with the reason in `error`
 // when there is none. With WYM_PRINT_FILE set (a hook for tests) the pages
 // become that PDF file instead.
 std::unique_ptr<PrintJob> DefaultPrinterJob(std::string& error);
-// The dialogue's job; null with the reason in `error` when there is none.
+// The job a script's printing goes to: the dialogue's when `show` and one
+// is installed, else the default printer's once the user allowed printing
+// without the dialogue (asked the first time in the run; nobody to answer
+// refuses). Null with the reason in `error` when there is none.
 std::unique_ptr<PrintJob> StartPrintJob(bool show, std::string& error);
 
 // The lines with the job's font, each wrapped at the printable width, a tab

@@ -11,6 +11,7 @@
 #include "engine/app/package.h"
 #include "engine/app/program_launcher.h"
 #include "engine/platform/printing.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ TEST_F(EngineDialogues, NobodyToAnswerRefusesEveryQuestion) {
   std::string error;
   EXPECT_EQ(StartPrintJob(true, error), nullptr);
   EXPECT_EQ(error, "Printing was cancelled");
+  EXPECT_EQ(StartPrintJob(false, error), nullptr) << "printing without the dialogue is asked about too";
+  EXPECT_EQ(error, "Printing was refused");
 }
 
 TEST_F(EngineDialogues, TheTestHookAnswersThem) {
@@ -55,6 +58,22 @@ TEST_F(EngineDialogues, TheTestHookAnswersThem) {
   EXPECT_TRUE(ConfirmProgramStart("/bin/true"));
   EXPECT_TRUE(GetPackageDialogues().confirmStart("/tmp/start.yobj"));
   EXPECT_EQ(GetPackageDialogues().askDestination("/tmp/proposal", nullptr), "/tmp/proposal");
+}
+
+TEST_F(EngineDialogues, PrintingWithoutTheDialogueIsAskedOnceInTheRun) {
+  TempFolder folder;
+  setenv("WYM_PRINT_FILE", (folder / "pages.pdf").c_str(), 1);
+  std::string error;
+  EXPECT_EQ(StartPrintJob(false, error), nullptr);
+  setenv("WYM_DIALOG_ANSWER", "0", 1);
+  EXPECT_EQ(StartPrintJob(false, error), nullptr) << "the refusal holds for the run";
+  InstallEngineDialogues();
+  EXPECT_NE(StartPrintJob(false, error), nullptr);
+  EXPECT_NE(StartPrintJob(true, error), nullptr) << "the print dialogue answered \"Print\"";
+  unsetenv("WYM_DIALOG_ANSWER");
+  EXPECT_NE(StartPrintJob(false, error), nullptr) << "the permission holds for the run";
+  EXPECT_EQ(StartPrintJob(true, error), nullptr) << "the print dialogue asks every time";
+  unsetenv("WYM_PRINT_FILE");
 }
 
 }  // namespace

@@ -122,9 +122,8 @@ TEST_F(PrintingTest, PixelToPixelAndActualSizeKeepTheTopLeftCornerAndCutOrContin
 
 TEST_F(PrintingTest, AJobThatCannotBeWrittenFailsAndWithoutAPrinterThereIsNone) {
   EXPECT_EQ(PrintJob::ToPdfFile(folder_ / "missing/out.pdf"), nullptr);
-  SetPrintDialogue(nullptr);
   std::string error;
-  std::unique_ptr<PrintJob> job = StartPrintJob(false, error);
+  std::unique_ptr<PrintJob> job = DefaultPrinterJob(error);
   if (!job) {
     EXPECT_EQ(error, "No printer is installed");
   }

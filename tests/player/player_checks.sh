@@ -160,3 +160,35 @@ looks_like() {
   said=$("$PICTURE_CHECK" compare "$2" "$1" 48 2 "$1.difference.png" 2>&1) ||
     fail "$1 does not look like $2: $said (see $1.difference.png)"
 }
+
+# The PDF files the printing cases write, read by pdf_check.py (poppler's
+# tools when installed, else the file's own objects).
+# expect_pdf_pages <pdf> <count>: the file is a PDF of that many pages.
+expect_pdf_pages() {
+  [ -f "$1" ] || fail "nothing was printed to $1"
+  local pages; pages=$(python3 "$(dirname "${BASH_SOURCE[0]}")/pdf_check.py" pages "$1" 2>&1) || fail "$pages"
+  [ "$pages" = "$2" ] || fail "$1 has $pages pages, not $2"
+}
+# pdf_ink <pdf> <r g b>: how many points of the first page show that colour,
+# each channel within 48 of it.
+pdf_ink() {
+  local ink; ink=$(python3 "$(dirname "${BASH_SOURCE[0]}")/pdf_check.py" ink "$1" 1 2>&1) || fail "$ink"
+  awk -v want="$2" 'BEGIN { split(want, c, " ") }
+    { d = 0; for (i = 2; i <= 4; ++i) { e = $i - c[i - 1]; if (e < 0) e = -e; if (e > d) d = e }
+      if (d <= 48) n += $1 }
+    END { print n + 0 }' <<<"$ink"
+}
+# expect_pdf_box <pdf> <left top right bottom>: what the first page shows
+# that is not white lies in that box (fractions of the page's width and
+# height, each within 0.01). Without pdftoppm the page is not rendered and
+# the box is not checked.
+expect_pdf_box() {
+  local box status
+  box=$(python3 "$(dirname "${BASH_SOURCE[0]}")/pdf_check.py" box "$1" 1 2>&1)
+  status=$?
+  [ "$status" -eq 77 ] && { echo "$box"; return 0; }
+  [ "$status" -eq 0 ] || fail "$box"
+  awk -v got="$box" -v want="$2" 'BEGIN { split(got, g, " "); split(want, w, " ")
+      for (i = 1; i <= 4; ++i) { d = g[i] - w[i]; if (d < 0) d = -d; if (d > 0.01) exit 1 } }' ||
+    fail "$1 shows its ink within $box, not $2"
+}

@@ -1667,6 +1667,55 @@ ROWS
     fi
     expect_written "$out/shown.txt" "24x24 24x24"
     ;;
+  print_drawables)
+    # Each job prints one drawable on one A4 page (8.27 x 11.69 inches)
+    # through the test hook's file, the user having agreed; the printable
+    # area starts a quarter inch in. Pictures are stretched over it: the
+    # square picture "FitToPaper" fills its width and stands in the middle
+    # of its height, and PrintFile of the picture file "ActualSize" keeps
+    # its quarter inch (24 pixels at 96 a inch). Other drawables are put
+    # inside the margins (left 0.075, top 0.0625 of the printable width):
+    # the label "ActualSize" at its size on the screen, the frame
+    # "FitToPaper" by the whole factor of printer pixels a screen pixel
+    # that fits the page, 10 (200 x 90 pixels: 6.67 x 3 inches), and
+    # "PixelToPixel" one printer pixel (1/300 inch) a pixel, at the corner
+    # of the printable area.
+    cp "$fixtures"/../../data/image_objects/halves.png "$fixtures/print_drawables.yobj" "$out/"
+    pdf="$out/printed.pdf"
+    while read -r job box colours; do
+      rm -f "$out"/*.job "$pdf"
+      for part in ${job//+/ }; do touch "$out/$part.job"; done
+      WYM_PRINT_FILE="$pdf" WYM_DIALOG_ANSWER=0 run 0 "$out/print_drawables.yobj"
+      expect_pdf_pages "$pdf" 1
+      expect_pdf_box "$pdf" "${box//,/ }"
+      for colour in ${colours//;/ }; do
+        shown=$(pdf_ink "$pdf" "${colour//,/ }")
+        [ "$shown" -ge 20 ] || fail "$job: the page shows $shown points of ($colour)"
+      done
+    done <<'JOBS'
+picture 0.030,0.168,0.970,0.832 0,128,255;255,255,0
+file 0.030,0.021,0.060,0.043 0,128,255;255,255,0
+words 0.101,0.063,0.213,0.094 200,0,0
+sheet 0.101,0.063,0.907,0.320 128,128,128;0,128,255;255,255,0;200,0,0
+sheet+dialogue 0.101,0.063,0.907,0.320 128,128,128;200,0,0
+pixels 0.030,0.021,0.111,0.047 128,128,128
+JOBS
+    ;;
+  print_refused)
+    # With nobody to answer, the print dialogue and the question whether
+    # the application may print without it both refuse: nothing is
+    # printed, and the refusal is logged.
+    cp "$fixtures"/../../data/image_objects/halves.png "$fixtures/print_drawables.yobj" "$out/"
+    touch "$out/picture.job" "$out/file.job"
+    WYM_PRINT_FILE="$out/printed.pdf" run 0 "$out/print_drawables.yobj"
+    expect_text "wants to print on the default printer."
+    [ -f "$out/printed.pdf" ] && fail "a refused job was printed"
+    expect_written "$out/work/work/error.log" "printing on the default printer"
+    touch "$out/dialogue.job"
+    WYM_PRINT_FILE="$out/printed.pdf" run 0 "$out/print_drawables.yobj"
+    expect_text "Print on the default printer?"
+    [ -f "$out/printed.pdf" ] && fail "a cancelled job was printed"
+    ;;
   image_modified)
     # The modified image shows its source's halves darkened by 50 where it
     # stands; the hidden source shows nowhere.

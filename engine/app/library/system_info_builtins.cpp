@@ -12,10 +12,13 @@
 #include "engine/os/machine_info.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/image_size_adjustment.h"
+#include "engine/platform/image/objects/image_object.h"
+#include "engine/platform/image/objects/image_object_factories.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/printing.h"
 #include "engine/script/module_registry.h"
 #include "engine/script/objects/object_natives.h"
+#include "engine/script/system/file_type.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_name.h"
 #include "engine/script/types/type_tuple.h"
@@ -297,12 +300,29 @@ LIBRARY_NATIVE(SetSpeakerVolume) {
   return 0;
 }
 
+namespace {
+
+constexpr const char* kPrintedObjectName = "$temp_print";
+
+// The object a file describes, made for the print under the application
+// object: the tree of an object file, or an image object showing a picture
+// file (which loads no tree of its own). Null when the file gives neither.
+NamedObject* LoadForPrint(NamedObject* app, const char* file) {
+  if (NamedObject* object = app->LoadContent(file, nullptr, nullptr, nullptr, nullptr)) return object;
+  uint16_t category = 0;
+  CheckFileType(file, category);
+  if (category != kFileCategoryImage) return nullptr;
+  return CreateImageObjectFromFile(kPrintedObjectName, DrawableOf(app), file, kQualityLow);
+}
+
+}  // namespace
+
 // The file is loaded for the print only: drawable or not, it is freed.
 LIBRARY_NATIVE(PrintFile) {
   const char* file = TextArg(args, "file");
   NamedObject* app = g_appContext ? g_appContext->appModel : nullptr;
   if (!file || !app) return 0;
-  NamedObject* object = app->LoadContent(file, nullptr, nullptr, nullptr, nullptr);
+  NamedObject* object = LoadForPrint(app, file);
   if (!object) return 0;
   if (auto* drawable = dynamic_cast<NamedDrawingObject*>(object))
     drawable->Print(static_cast<unsigned short>(object_natives::IntArg(args, "option", kPrintActualSize)),
