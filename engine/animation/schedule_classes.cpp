@@ -11,6 +11,7 @@
 #include "engine/script/compiler/symbol_codes.h"
 #include "engine/script/eval/block.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/obj_type.h"
@@ -211,6 +212,9 @@ unsigned long StopNative(NamedObject* self, NativeArguments*, TaggedValue&, ObjE
 
 void RegisterSchedule(ObjType* object) {
   auto* cls = new ScheduleClass("Schedule", object);
+  DeclareEvents(cls, {
+      {"OnLastEvent", {}},
+  });
   const Layout<Schedule> layout;
   cls->AddField("style", "ScheduleStyle", layout.Place(&Schedule::style), ZeroValue(), 1);
   cls->AddField("start_time", KernelType(kKernelTime), layout.Place(&Schedule::startTime), IntValue(0), 1);

@@ -8,6 +8,7 @@
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -63,6 +64,13 @@ void InitializeFileBrowserClass() {
   ObjType* browserStyle = RegisteredType("BrowserStyle");
   if (!g_scriptContext || !frame || !browserStyle || RegisteredType("FileBrowser")) return;
   auto* cls = new MakingClass<FileBrowser>("FileBrowser", frame);
+  DeclareEvents(cls, {
+      {"OnSampleLoad", {{"path", "String"}}},
+      {"OnSampleReset", {{"path", "String"}}},
+      {"OnIconViewReset", {}},
+      {"OnPathChanged", {{"path", "String"}}},
+      {"OnFileSelected", {{"path", "String"}}},
+  });
   SampleFields<FileBrowser> f(cls);
   ObjType* drawable = KernelType(kKernelDrawable);
   const struct {

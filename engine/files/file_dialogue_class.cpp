@@ -5,6 +5,7 @@
 #include "engine/files/file_dialogue.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -35,6 +36,10 @@ unsigned long DialogueSelectedFiles(NamedObject* self, NativeArguments* args, Ta
 
 void RegisterFrame(ObjType* frame, ObjType* dialogType) {
   auto* cls = new MakingClass<FileDialogFrame>("FileDialogFrame", frame);
+  DeclareEvents(cls, {
+      {"OnFileSelected", {{"name", "FileName"}}},
+      {"OnCancel", {}},
+  });
   SampleFields<FileDialogFrame> f(cls);
   f.Add("path", KernelType(kKernelFolderName), &FileDialogFrame::path);
   f.Add("filename", KernelType(kKernelFileName), &FileDialogFrame::filename);

@@ -14,6 +14,7 @@
 #include "engine/script/module_registry.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -134,6 +135,10 @@ ObjType* RegisterStyleSet(const char* name, std::initializer_list<std::pair<cons
 
 ObjClass* RegisterFileEnumerator(ObjType* styles) {
   auto* cls = new MakingClass<FileEnumerator>("FileEnumerator", KernelType(kKernelObject));
+  DeclareEvents(cls, {
+      {"OnLastFile", {}},
+      {"OnAllFilesListed", {}},
+  });
   SampleFields<FileEnumerator> f(cls);
   f.Add("style", styles, &FileEnumerator::style);
   f.Add("path", KernelType(kKernelFolderName), &FileEnumerator::path);

@@ -5,6 +5,7 @@
 #include "engine/files/file_view.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -48,6 +49,11 @@ void InitializeFileViewClasses() {
   ObjType* style = RegisterFileViewStyle();
   RegisterFileDialogType();
   auto* cls = new MakingClass<FileView>("FileView", frame);
+  DeclareEvents(cls, {
+      {"OnFileSelected", {{"file", "Strings"}}},
+      {"OnFileActivated", {{"file", "Strings"}}},
+      {"OnFileSelectChanged", {}},
+  });
   SampleFields<FileView> f(cls);
   f.Add("style", style, &FileView::style);
   f.Add("path", KernelType(kKernelFileName), &FileView::path);

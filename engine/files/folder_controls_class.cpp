@@ -9,6 +9,7 @@
 #include "engine/files/file_input.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -48,6 +49,10 @@ unsigned long PopEdit(NamedObject* self, NativeArguments* args, TaggedValue&, Ob
 
 void RegisterFileInput(ObjType* sizable) {
   auto* cls = new MakingClass<FileInput>("FileInput", sizable);
+  DeclareEvents(cls, {
+      {"OnStartPick", {}},
+      {"OnSelect", {}},
+  });
   SampleFields<FileInput> f(cls);
   ObjType* text = KernelType(kKernelString);
   ObjType* flag = KernelType(kKernelBool);

@@ -15,6 +15,7 @@
 #include "engine/platform/drawable_natives.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -226,6 +227,14 @@ void InitializeIconViewClass() {
       {"PressToAct", 0}, {"DirShortcut", 1}, {"Translate", 2}, {"HideExtension", 3}, {"ActionFolderOnly", 4}};
   for (const auto& [name, bit] : names) browserStyle->AddName(name, bit);
   auto* cls = new MakingClass<IconView>("IconView", frame);
+  DeclareEvents(cls, {
+      {"OnItemSelectRelease", {{"item", "Drawable"}}},
+      {"OnItemDClicked", {{"item", "Drawable"}}},
+      {"OnItemHighlight", {{"item", "Drawable"}}},
+      {"OnItemDehighlight", {{"item", "Drawable"}}},
+      {"OnIconMenu", {{"icon", "Icon"}}},
+      {"OnDropTest", {{"receiver", "Icon"}, {"dropped", "Drawable"}}},
+  });
   SampleFields<IconView> f(cls);
   ObjType* drawable = KernelType(kKernelDrawable);
   for (const IconViewTemplate& field : kIconViewTemplates)

@@ -5,6 +5,7 @@
 #include "engine/platform/drawable_natives.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -61,6 +62,12 @@ void InitializeThumbFrameClass() {
   ObjType* base = RegisteredType("Frame");
   if (!g_scriptContext || !base || RegisteredType("ThumbFrame")) return;
   auto* cls = new MakingClass<ThumbFrame>("ThumbFrame", base);
+  DeclareEvents(cls, {
+      {"OnThumbFinish", {}},
+      {"OnFileDrop", {{"source", "String"}, {"dest", "String"}}},
+      {"OnCategoryChange", {{"cat", "String"}}},
+      {"OnFileInfo", {{"thumb", "ImageThumb"}}},
+  });
   SampleFields<ThumbFrame> f(cls);
   ObjType* borderImage = RegisteredTypeOrObject("BorderImage");
   f.Add("path", KernelType(kKernelString), &ThumbFrame::path);

@@ -10,6 +10,7 @@
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/objects/object_writer.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -81,6 +82,11 @@ void InitializeThumbViewerClasses() {
   if (!g_scriptContext || !frame || !style || RegisteredType("ThumbViewer")) return;
   RegisterSettings();
   auto* cls = new MakingClass<ThumbViewer>("ThumbViewer", frame);
+  DeclareEvents(cls, {
+      {"OnDirChanged", {}},
+      {"OnFileActivated", {{"file", "Strings"}}},
+      {"OnItemSelectRelease", {{"item", "Drawable"}}},
+  });
   SampleFields<ThumbViewer> f(cls);
   ObjType* text = KernelType(kKernelString);
   f.Add("style", style, &ThumbViewer::style);

@@ -8,6 +8,7 @@
 #include "engine/media/play_station.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -173,6 +174,13 @@ void RegisterPlayer() {
 
 void RegisterPlayStation(ObjType* guid, ObjType* protocol) {
   auto* cls = new MakingClass<PlayStation>("PlayStation", KernelType(kKernelObject));
+  DeclareEvents(cls, {
+      {"OnPlayerJoin", {{"player", "Player"}}},
+      {"OnPlayerLeave", {{"player", "Player"}}},
+      {"OnLostServer", {}},
+      {"OnBecomingServer", {}},
+      {"OnPlayerMessage", {{"message", "String"}, {"from", "Player"}}},
+  });
   SampleFields<PlayStation> f(cls);
   f.Add("game_name", KernelType(kKernelString), &PlayStation::game_name);
   f.Add("station_name", KernelType(kKernelString), &PlayStation::station_name);

@@ -8,6 +8,7 @@
 #include "engine/platform/dialogue_class.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -134,6 +135,17 @@ void InitializeCompositeClasses() {
   MakeSet("ObjectMapStyle", {{"XLoop", 0}, {"YLoop", 1}, {"Cache", 2}});
   auto* composite = PutKernelType(
       kKernelComposite, new MakingClass<DrawingComposite, MakeForm::kByName>("Composite", KernelType(kKernelDrawable)));
+  DeclareEvents(composite, {
+      {"OnWindowExpose", {}},
+      {"OnWindowDestroy", {}},
+      {"OnWindowMinimized", {}},
+      {"OnWindowEnter", {}},
+      {"OnWindowLeave", {}},
+      {"OnWindowActivate", {}},
+      {"OnWindowDeactivate", {}},
+      {"OnDeviceChanged", {{"driver", "String"}}},
+      {"OnEscape", {}},
+  });
   AddCompositeFields(composite);
   AddCompositeMethods(composite);
   InitializeObjectMapSpecClass();

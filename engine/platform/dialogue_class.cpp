@@ -6,6 +6,7 @@
 #include "engine/platform/user_actions.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -95,6 +96,9 @@ void InitializeDialogueClasses() {
   ObjType* composite = RegisteredType("Composite");
   if (composite && !RegisteredType("Dialogue")) {
     auto* dialogue = new MakingClass<AppDialogue>("Dialogue", composite);
+    DeclareEvents(dialogue, {
+        {"OnRequestInfo", {}},
+    });
     auto* sample = new AppDialogue(dialogue->ClassID(), nullptr, nullptr);
     ObjType* string = KernelType(kKernelString);
     ObjType* animation = RegisteredTypeOrObject("KPAnimation");

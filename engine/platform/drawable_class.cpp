@@ -13,6 +13,7 @@
 #include "engine/platform/sensor.h"
 #include "engine/platform/wym_cursor.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_frozen_class.h"
@@ -262,6 +263,57 @@ void AddDrawableFields(ObjType* drawable) {
 
 void InitializeDrawableClass() {
   auto* drawable = new MakingClass<NamedDrawingObject>("Drawable", KernelType(kKernelObject));
+  DeclareEvents(drawable, {
+      {"OnCreation", {}},
+      {"OnDisplay", {}},
+      {"OnLButtonPress", {{"pos", "XY"}, {"key_status", "Int"}}},
+      {"OnRButtonPress", {{"pos", "XY"}, {"key_status", "Int"}}},
+      {"OnMButtonPress", {{"pos", "XY"}, {"key_status", "Int"}}},
+      {"OnLButtonRelease", {{"pos", "XY"}, {"key_status", "Int"}}},
+      {"OnRButtonRelease", {{"pos", "XY"}, {"key_status", "Int"}}},
+      {"OnMButtonRelease", {{"pos", "XY"}, {"key_status", "Int"}}},
+      {"OnCursorEnter", {{"pos", "XY"}}},
+      {"OnCursorLeave", {{"pos", "XY"}}},
+      {"OnCursorMove", {{"pos", "XY"}}},
+      {"OnDrag", {{"pos", "XY"}}},
+      {"OnActivate", {}},
+      {"OnDeactivate", {}},
+      {"OnKey", {{"key", "KeySym"}}},
+      {"OnDropFiles", {{"files", "Strings"}}},
+      {"OnFocus", {}},
+      {"OnLoseFocus", {}},
+      {"OnGrab", {}},
+      {"OnLoseGrab", {}},
+      {"OnMoveWindow", {{"pos", "WH"}}},
+      {"OnChangePos", {{"pos", "XY"}}},
+      {"OnChangeSize", {{"size", "WH"}}},
+      {"OnMoved", {}},
+      {"OnShow", {}},
+      {"OnHide", {}},
+      {"OnChildAdded", {{"child", "Drawable"}}},
+      {"OnChildRemoved", {{"child", "Drawable"}}},
+      {"OnChildMoved", {{"child", "Drawable"}}},
+      {"OnChildResized", {{"child", "Drawable"}}},
+      {"OnChildReparented", {{"child", "Drawable"}}},
+      {"OnChildRemoving", {{"child", "Drawable"}}},
+      {"OnReparent", {}},
+      {"OnItemDropped", {{"pos", "XY"}, {"item", "Drawable"}}},
+      {"OnLoadInstanceMenu", {}},
+      {"OnAnimationStart", {{"animation", "Object"}}},
+      {"OnAnimationStop", {{"animation", "Object"}}},
+      {"OnKPAnimationStart", {{"kpa", "KPAnimation"}}},
+      {"OnKPAnimationStop", {{"kpa", "KPAnimation"}}},
+      {"OnHTTPFinish", {{"string", "String"}, {"leng", "Int"}}},
+      {"OnDownloadStart", {{"website", "String"}, {"path", "String"}, {"file", "String"}}},
+      {"OnDownloading", {{"file_size", "Int"}, {"loaded_size", "Int"}}},
+      {"OnDownloadFinish", {{"success", "Bool"}}},
+      {"OnDisplayUnmatch", {}},
+      {"OnKPAnimationStep", {{"kpa", "KPAnimation"}, {"step", "Int"}}},
+      {"OnKPSectionEnd", {{"kpsec", "KPSection"}}},
+      {"OnAnimationEnd", {{"animation", "Animation"}}},
+      {"OnFileActivate", {{"file", "String"}, {"hint", "String"}}},
+      {"OnFileSelected", {{"path", "FileName"}}},
+  });
   AddDrawableFields(drawable);
   AddStateAndGeometryMethods(drawable);
   AddPointerAndLinkMethods(drawable);
@@ -274,6 +326,9 @@ void InitializeDrawableClass() {
 // "Eraser".
 void InitializeSizableClasses() {
   auto* sizable = new MakingClass<Sizable>("Sizable", KernelType(kKernelDrawable));
+  DeclareEvents(sizable, {
+      {"OnSizeChanged", {}},
+  });
   PutKernelType(kKernelSizable, sizable);
   auto* blank = new MakingClass<Blank>("Blank", sizable);
   auto* sample = new Blank(blank->ClassID(), nullptr, nullptr);
@@ -381,7 +436,15 @@ void InitializeSensorClasses() {
                                                "DimensionX", "DimensionY", "DimensionZ"});
   AddSensorRotateFields(new MakingClass<SensorRotate>("SensorRotate", sensor), rotationLimit, motionStyle);
   AddSensorMoveFields(new MakingClass<SensorMove>("SensorMove", sensor), moveLimit, motionStyle);
-  AddSensorTouchFields(new MakingClass<SensorTouch>("SensorTouch", sensor));
+  auto* touch = new MakingClass<SensorTouch>("SensorTouch", sensor);
+  AddSensorTouchFields(touch);
+  DeclareEvents(touch, {
+      {"OnPress", {}},
+      {"OnRelease", {}},
+      {"OnEnter", {}},
+      {"OnLeave", {}},
+      {"OnDrag", {}},
+  });
 }
 
 void InitializeDrawableClasses() {

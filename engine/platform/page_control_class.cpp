@@ -4,6 +4,7 @@
 
 #include "engine/platform/page_control.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -43,6 +44,9 @@ void InitializePageControlClass() {
   for (const auto& [name, bit] : kStyleMembers) styleSet->AddName(name, bit);
 
   auto* cls = new MakingClass<PageControl>("PageControl", KernelType(kKernelObject));
+  DeclareEvents(cls, {
+      {"OnKey", {{"key", "KeySym"}}},
+  });
   auto* sample = new PageControl(cls->ClassID(), nullptr, nullptr);
   auto offset = [&](const auto* field) { return FieldAt(sample, field); };
   ObjType* drawable = KernelType(kKernelDrawable);

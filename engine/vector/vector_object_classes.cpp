@@ -1,17 +1,18 @@
 #include "engine/vector/vector_object_classes.h"
 
+#include "engine/script/objects/object_writer.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/script/types/type_set.h"
-#include "engine/script/objects/object_writer.h"
 #include "engine/vector/fill_and_stroke_classes.h"
+#include "engine/vector/fills/v_fill_texture.h"
 #include "engine/vector/hotspots.h"
 #include "engine/vector/v_fill.h"
 #include "engine/vector/v_graph.h"
-#include "engine/vector/fills/v_fill_texture.h"
 #include "engine/vector/v_group.h"
 #include "engine/vector/v_object_modified.h"
 #include "engine/vector/v_shape.h"
@@ -74,6 +75,9 @@ void RegisterPenSets() {
 
 void RegisterGraph(ObjType* drawable) {
   auto* cls = new MakingClass<VGraph>("VGraph", drawable);
+  DeclareEvents(cls, {
+      {"OnSizeChanged", {}},
+  });
   SampleFields<VGraph> fields(cls);
   fields.Add("width", KernelType(kKernelGeoDimension), &VGraph::width, FloatValue(2));
   fields.Add("height", KernelType(kKernelGeoDimension), &VGraph::height, FloatValue(2));

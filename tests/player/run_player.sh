@@ -163,6 +163,28 @@ case "$case" in
     expect_text "NameNotDefined"
     ! grep -qF "hint:" "$out/stderr.txt" || fail "a hint that does not fit: $(grep -F "hint:" "$out/stderr.txt")"
     ;;
+  withdrawn_members)
+    # A member a class withdraws from its objects (a light's "center", a
+    # camera's "axis") is no member of theirs: setting one is the compile
+    # error an unknown name is, first in the log, and the run fails. The
+    # light placed by its "location" runs; a cel animation, a group, still
+    # takes the "x" and "y" that groups keep out of their text
+    # (cel_animation).
+    log="$out/work/work/error.log"
+    while read -r file at; do
+      rm -f "$log"
+      run 1 "$fixtures/$file"
+      expect_text "NameNotDefined"
+      # The entries that the value left without a member follow it.
+      head -n 1 "$log" | grep -qF "In File \"$fixtures/$file\": " || fail "the error log names no $file"
+      sed -n 2p "$log" | diff -u - <(printf '\terror at %s: NameNotDefined\n' "$at") ||
+        fail "the error log of $file differs"
+    done <<'CASES'
+withdrawn_light_center.yobj (8,39)
+withdrawn_camera_axis.yobj (8,35)
+CASES
+    run 0 "$fixtures/light_location.yobj"
+    ;;
   keyword_hints)
     # Each keyword that reads like a name, taken for a member's, a local's or
     # an object's name: the hint on standard error says it is a keyword.

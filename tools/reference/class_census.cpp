@@ -5,9 +5,12 @@
 #include <string_view>
 
 #include "engine/script/eval/context_names.h"
+#include "engine/script/objects/named_object.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/class_origin.h"
 #include "engine/script/types/dynamic_string.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/obj_name.h"
 #include "engine/script/types/obj_type.h"
@@ -67,6 +70,21 @@ std::string ValueText(TaggedValue value) {
 
 bool IsNamedValues(ObjType* type) { return type && (type->IsEnumType() || type->IsSetType()); }
 
+NamedValuesRecord ReadNamedValues(ObjType* type) {
+  NamedValuesRecord record;
+  record.isSet = type->IsSetType();
+  if (record.isSet) {
+    auto* set = static_cast<TypeSet*>(type);
+    for (NameSetValue* member = set->FirstMember(); member; member = set->NextMember(member))
+      record.names.push_back(member->Name() ? member->Name() : "?");
+  } else {
+    auto* enumeration = static_cast<TypeEnum*>(type);
+    for (NameEnumValue* name = enumeration->FirstEnumerator(); name; name = enumeration->NextEnumerator(name))
+      record.names.push_back(name->Name() ? name->Name() : "?");
+  }
+  return record;
+}
+
 class ClassReader {
  public:
   explicit ClassReader(ClassCensus& census) : census_(census) {}
@@ -83,6 +101,7 @@ class ClassReader {
       else if (auto* method = dynamic_cast<ObjFrozenClass*>(node))
         record.methods.push_back(ReadMethod(method, record));
     });
+    for (const ScriptEvent& event : ClassEvents(type)) record.events.push_back(ReadEvent(event, record));
     if (record.module.empty()) census_.withoutModule.push_back(record.name);
     census_.classes.push_back(std::move(record));
   }
@@ -110,21 +129,6 @@ class ClassReader {
     return TypeName(type);
   }
 
-  static NamedValuesRecord ReadNamedValues(ObjType* type) {
-    NamedValuesRecord record;
-    record.isSet = type->IsSetType();
-    if (record.isSet) {
-      auto* set = static_cast<TypeSet*>(type);
-      for (NameSetValue* member = set->FirstMember(); member; member = set->NextMember(member))
-        record.names.push_back(member->Name() ? member->Name() : "?");
-    } else {
-      auto* enumeration = static_cast<TypeEnum*>(type);
-      for (NameEnumValue* name = enumeration->FirstEnumerator(); name; name = enumeration->NextEnumerator(name))
-        record.names.push_back(name->Name() ? name->Name() : "?");
-    }
-    return record;
-  }
-
   AttributeRecord ReadAttribute(ObjFrozenName* field, ClassRecord& record) {
     AttributeRecord attribute;
     attribute.name = field->Name() ? field->Name() : "?";
@@ -143,6 +147,20 @@ class ClassReader {
       bare.hasList = false;
       bare.result = NoteType(method->SuperClass(), record);
       entry.overloads.push_back(bare);
+    }
+    return entry;
+  }
+
+  EventRecord ReadEvent(const ScriptEvent& event, ClassRecord& record) {
+    EventRecord entry;
+    entry.name = event.name;
+    for (const EventParameter& declared : event.parameters) {
+      ParameterRecord parameter;
+      parameter.name = declared.name;
+      ObjType* type = RegisteredType(declared.type);
+      if (!type) census_.unknownTypes.push_back(record.name + "." + entry.name + ": " + declared.type);
+      parameter.type = type ? NoteType(type, record) : declared.type;
+      entry.parameters.push_back(parameter);
     }
     return entry;
   }
@@ -181,5 +199,15 @@ ClassCensus TakeClassCensus() {
   };
   for (ObjType* type : g_scriptContext->KernelTypes) visit(type);
   for (unsigned long id = 0; id < g_scriptContext->ClassTableSize(); ++id) visit(g_scriptContext->ClassTableEntry(id));
+  // Enumerations and sets stand in the class library, not all in the class
+  // table.
+  if (NamedNode* library = g_scriptContext->GetClassLibrary(); library && library->firstChild) {
+    TreeNode* node = library->firstChild;
+    do {
+      if (auto* type = dynamic_cast<ObjType*>(NamedObjectOf(node)); IsNamedValues(type))
+        for (const std::string& name : ReadNamedValues(type).names) census.valueNames.insert(name);
+      node = node->Next();
+    } while (node != library->firstChild);
+  }
   return census;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,13 @@ struct AttributeRecord {
   std::string byDefault;
 };
 
+// A script event the class sends: the handler's name and the "$input"
+// values it is given.
+struct EventRecord {
+  std::string name;
+  std::vector<ParameterRecord> parameters;
+};
+
 // An enumeration or a flag set and the names of its values.
 struct NamedValuesRecord {
   bool isSet = false;
@@ -46,6 +54,7 @@ struct ClassRecord {
   std::string module;
   std::vector<AttributeRecord> attributes;
   std::vector<MethodRecord> methods;
+  std::vector<EventRecord> events;
   // The enumerations and sets its attributes, parameters and results take,
   // in the order they first appear.
   std::vector<std::string> namedValueTypes;
@@ -55,8 +64,13 @@ struct ClassCensus {
   // In the order of the class table.
   std::vector<ClassRecord> classes;
   std::map<std::string, NamedValuesRecord> namedValues;
+  // The names of every enumerator and set member registered.
+  std::set<std::string> valueNames;
   // Classes made outside every class origin, which no page can hold.
   std::vector<std::string> withoutModule;
+  // Event parameters whose type names no registered type ("Class.OnEvent:
+  // type").
+  std::vector<std::string> unknownTypes;
 };
 
 // Reads every class of the running context's class table.

@@ -1,6 +1,6 @@
 // The one-line meanings of the reference's entries, kept in text files of
 // lines "Class: meaning" (the class) and "Class.entry: meaning" (an
-// attribute or a method); blank lines and lines starting with '#' say
+// attribute, a method or an event); blank lines and lines starting with '#' say
 // nothing.
 #pragma once
 

@@ -4,16 +4,22 @@
 //     writes README.md and a page per module into the output folder;
 //   wym_reference --missing <meanings folder>
 //     lists the entries without a meaning and the meanings of no entry,
-//     and fails when there is one.
+//     and fails when there is one;
+//   wym_reference --handlers <source folder>
+//     fails when the sources call a handler ("On...") that no class
+//     declares as an event, or a class declares an event they never name.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/app/app_context.h"
 #include "engine/modules/engine_modules.h"
+#include "tools/reference/called_handlers.h"
 #include "tools/reference/class_census.h"
 #include "tools/reference/meaning_table.h"
 #include "tools/reference/reference_pages.h"
@@ -23,8 +29,15 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: wym_reference <meanings folder> <output folder>\n"
-               "       wym_reference --missing <meanings folder>\n");
+               "       wym_reference --missing <meanings folder>\n"
+               "       wym_reference --handlers <source folder>\n");
   return 2;
+}
+
+ClassCensus EngineCensus() {
+  RegisterEngineModules();
+  AppContext context;
+  return TakeClassCensus();
 }
 
 // The pages of the engine made now; false with the faults told when the
@@ -33,13 +46,9 @@ bool MakePages(const std::filesystem::path& meaningsFolder, ReferencePages& page
   std::vector<std::string> faults;
   MeaningTable meanings;
   meanings.ReadFolder(meaningsFolder, faults);
-  RegisterEngineModules();
-  ClassCensus census;
-  {
-    AppContext context;
-    census = TakeClassCensus();
-  }
+  const ClassCensus census = EngineCensus();
   for (const std::string& name : census.withoutModule) faults.push_back(name + ": registered outside every module");
+  for (const std::string& entry : census.unknownTypes) faults.push_back(entry + ": no such type");
   pages = WriteReferencePages(census, meanings);
   for (const std::string& unasked : meanings.Unasked()) faults.push_back(unasked + ": no such class or member");
   for (const std::string& fault : faults) std::fprintf(stderr, "wym_reference: %s\n", fault.c_str());
@@ -74,9 +83,36 @@ int WriteReference(const std::filesystem::path& meaningsFolder, const std::files
   ReferencePages pages;
   const bool sound = MakePages(meaningsFolder, pages);
   if (!WriteFiles(output, pages)) return 1;
-  std::printf("%zu classes, %zu attributes, %zu methods; %zu entries without a meaning\n", pages.counts.classes,
-              pages.counts.attributes, pages.counts.methods, pages.withoutMeaning.size());
+  std::printf("%zu classes, %zu attributes, %zu methods, %zu events; %zu entries without a meaning\n",
+              pages.counts.classes, pages.counts.attributes, pages.counts.methods, pages.counts.events,
+              pages.withoutMeaning.size());
   return sound ? 0 : 1;
+}
+
+int CheckHandlers(const std::filesystem::path& sources) {
+  const ClassCensus census = EngineCensus();
+  const std::map<std::string, std::string> called = HandlerNamesInSources(sources);
+  std::set<std::string> declared;
+  int faults = 0;
+  for (const ClassRecord& record : census.classes)
+    for (const EventRecord& event : record.events) {
+      declared.insert(event.name);
+      if (!called.count(event.name)) {
+        std::fprintf(stderr, "wym_reference: %s.%s: declared, but the engine never calls it\n", record.name.c_str(),
+                     event.name.c_str());
+        ++faults;
+      }
+    }
+  for (const auto& [name, where] : called)
+    if (!declared.count(name) && !census.valueNames.count(name)) {
+      std::fprintf(stderr,
+                   "wym_reference: %s: the handler \"%s\" is called, but no class declares it: add it to the "
+                   "events of the class that sends it\n",
+                   where.c_str(), name.c_str());
+      ++faults;
+    }
+  std::printf("%zu handlers called, %zu events declared; %d faults\n", called.size(), declared.size(), faults);
+  return faults ? 1 : 0;
 }
 
 }  // namespace
@@ -84,5 +120,6 @@ int WriteReference(const std::filesystem::path& meaningsFolder, const std::files
 int main(int argc, char** argv) {
   if (argc != 3) return Usage();
   if (std::string_view(argv[1]) == "--missing") return ListMissing(argv[2]);
+  if (std::string_view(argv[1]) == "--handlers") return CheckHandlers(argv[2]);
   return WriteReference(argv[1], argv[2]);
 }

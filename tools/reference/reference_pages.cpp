@@ -68,6 +68,15 @@ std::string Signature(const MethodRecord& method, const OverloadRecord& overload
   return text;
 }
 
+std::string EventSignature(const EventRecord& event) {
+  std::string text = event.name + "(";
+  for (size_t i = 0; i < event.parameters.size(); ++i) {
+    if (i) text += ", ";
+    text += event.parameters[i].name + " : " + event.parameters[i].type;
+  }
+  return text + ")";
+}
+
 class PageWriter {
  public:
   PageWriter(const ClassCensus& census, MeaningTable& meanings, ReferencePages& pages)
@@ -83,6 +92,7 @@ class PageWriter {
     if (!meaning.empty()) page += "\n" + meaning + "\n";
     WriteAttributes(record, page);
     WriteMethods(record, page);
+    WriteEvents(record, page);
     WriteNamedValues(record, page);
   }
 
@@ -124,6 +134,15 @@ class PageWriter {
     }
   }
 
+  void WriteEvents(const ClassRecord& record, std::string& page) {
+    if (record.events.empty()) return;
+    page += "\n| Event | Meaning |\n|---|---|\n";
+    for (const EventRecord& e : record.events) {
+      ++pages_.counts.events;
+      page += "| " + Code(EventSignature(e)) + " | " + Cell(Meaning(record.name + "." + e.name)) + " |\n";
+    }
+  }
+
   void WriteNamedValues(const ClassRecord& record, std::string& page) const {
     if (record.namedValueTypes.empty()) return;
     page += "\nEnumerations and sets:\n\n";
@@ -159,13 +178,16 @@ std::string IndexPage(const std::vector<std::string>& modules, const ClassCensus
       "Every script class the engine registers, one page per module or layer that\n"
       "registers it, in the order of the class table. A class's section gives its\n"
       "base class, its attributes (name, type, default), its methods (parameters\n"
-      "with their types and defaults, in order, and the result) and the names of\n"
-      "the enumerations and sets they take. The program `wym_reference`\n"
+      "with their types and defaults, in order, and the result), the events it\n"
+      "sends (the handler a script writes for it and the values of its\n"
+      "\"$input\", in order) and the names of the enumerations and sets they\n"
+      "take. The program `wym_reference`\n"
       "(`tools/reference/`) writes these pages from the running engine; the\n"
       "meanings come from `tools/reference/meanings/`.\n\n"
       "The reference holds " +
-      std::to_string(counts.classes) + " classes with " + std::to_string(counts.attributes) + " attributes and " +
-      std::to_string(counts.methods) + " methods.\n\n| Page | Classes |\n|---|---|\n";
+      std::to_string(counts.classes) + " classes with " + std::to_string(counts.attributes) + " attributes, " +
+      std::to_string(counts.methods) + " methods and " + std::to_string(counts.events) +
+      " events.\n\n| Page | Classes |\n|---|---|\n";
   for (const std::string& module : modules) {
     const size_t classes = size_t(std::count_if(census.classes.begin(), census.classes.end(),
                                                 [&](const ClassRecord& r) { return r.module == module; }));

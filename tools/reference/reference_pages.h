@@ -13,6 +13,7 @@ struct ReferenceCounts {
   size_t classes = 0;
   size_t attributes = 0;
   size_t methods = 0;
+  size_t events = 0;
 };
 
 struct ReferencePages {

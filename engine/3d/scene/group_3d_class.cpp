@@ -2,6 +2,7 @@
 #include "engine/3d/scene/group_3d.h"
 #include "engine/3d/scene/scene_classes.h"
 #include "engine/platform/drawable_natives.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -53,6 +54,9 @@ void RegisterGroup3DClass() {
   ObjType* base = RegisteredType("Geometry");
   if (!base || RegisteredType("Group3D")) return;
   auto* cls = new MakingClass<Group3D>("Group3D", base);
+  DeclareEvents(cls, {
+      {"OnItemSelected", {{"item", "Object3D"}}},
+  });
   cls->DisableMember("motion");
   AddGroupFields(cls);
   AddGroupMethods(cls);

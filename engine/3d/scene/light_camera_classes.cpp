@@ -8,6 +8,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/withdrawn_members.h"
 
 namespace {
 
@@ -48,9 +49,10 @@ Value AngleDefault(double radians) {
   return v;
 }
 
-// The placement members a light or camera does without.
+// The placement members a light or camera does without (a camera declares
+// its own "center" again).
 void HidePlacement(ObjClass* cls) {
-  for (const char* name : {"center", "scale", "angle", "axis"}) cls->DisableMember(name);
+  for (const char* name : {"center", "scale", "angle", "axis"}) WithdrawMember(cls, name);
 }
 
 ObjClass* RegisterLightClass(ObjType* node) {

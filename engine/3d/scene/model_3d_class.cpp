@@ -11,6 +11,7 @@
 #include "engine/geometry/path_measure.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/drawable_natives.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/name_enum_value.h"
 #include "engine/script/types/native_methods.h"
@@ -314,6 +315,9 @@ void RegisterView3DStyle() {
 
 void RegisterWorld3DClasses() {
   auto* world = new World3DClass("World3D", KernelType(kKernelDrawable));
+  DeclareEvents(world, {
+      {"OnSizeChanged", {}},
+  });
   AddWorldFields(world);
   AddWorldMethods(world);
   SetGetWorldResult(world);

@@ -8,6 +8,7 @@
 #include "engine/3d/scene/scene_classes.h"
 #include "engine/core/memory.h"
 #include "engine/platform/drawable_natives.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -147,6 +148,9 @@ void RegisterObject3DClass() {
   style->AddName("NoRefract", 2);
   style->AddName("Luminous", 3);
   auto* cls = new MakingClass<Object3D>("Object3D", KernelType(kKernelDrawable));
+  DeclareEvents(cls, {
+      {"OnVisibleChange", {{"visible", "Bool"}}},
+  });
   cls->DisableMember("x");
   cls->DisableMember("y");
   AddObject3DFields(cls);

@@ -8,6 +8,7 @@
 #include "engine/animation/animators/transform_modifier_classes.h"
 #include "engine/core/memory.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
@@ -71,6 +72,10 @@ void RegisterFlashingTypes() {
 ObjClass* RegisterAnimateObject(ObjType* object) {
   // The class makes no objects itself.
   auto* cls = new ObjClass("AnimateObject", object);
+  DeclareEvents(cls, {
+      {"OnStart", {}},
+      {"OnStop", {}},
+  });
   SampleFields<AnimateObject> fields(cls);
   fields.Add("ani_style", RegisteredTypeOr("AnimateStyle", kKernelInt), &AnimateObject::aniStyle);
   fields.Add("interval", KernelType(kKernelTime), &AnimateObject::interval, IntValue(50));

@@ -4,16 +4,17 @@
 #include <utility>
 
 #include "engine/animation/keyframe/interpolator.h"
+#include "engine/animation/keyframe/kp_animation.h"
 #include "engine/animation/keyframe/kp_appearance_kinds.h"
 #include "engine/animation/keyframe/kp_drawable_kinds.h"
-#include "engine/animation/keyframe/kp_animation.h"
 #include "engine/animation/keyframe/kp_section.h"
 #include "engine/animation/keyframe/kp_value_kinds.h"
 #include "engine/animation/keyframe/sensor_kp_animate.h"
 #include "engine/core/memory.h"
-#include "engine/platform/outline.h"
 #include "engine/platform/drawable_class.h"
+#include "engine/platform/outline.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_frozen_class.h"
@@ -257,6 +258,9 @@ void RegisterSection() {
 
 ObjClass* RegisterAnimation() {
   auto* cls = new MakingClass<KPAnimation>("KPAnimation", KernelType(kKernelObject));
+  DeclareEvents(cls, {
+      {"OnAnimationSuspend", {}},
+  });
   SampleFields<KPAnimation> fields(cls);
   fields.Add("style", Named("InterpolationStyle"), &KPAnimation::style);
   fields.Add("repeat", KernelType(kKernelInt), &KPAnimation::repeat, IntValue(1));

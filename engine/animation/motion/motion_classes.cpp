@@ -8,6 +8,7 @@
 #include "engine/animation/motion/animation.h"
 #include "engine/core/memory.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_set.h"
@@ -41,6 +42,9 @@ void InitializeAnimationClasses() {
   InitializeCelClasses();
   RegisterAnimationStyle();
   auto* cls = new MakingClass<Animation>("Animation", KernelType(kKernelObject));
+  DeclareEvents(cls, {
+      {"OnEvolveStep", {{"age", "Int"}}},
+  });
   SampleFields<Animation> fields(cls);
   ObjType* drawable = KernelType(kKernelDrawable);
   ObjType* point = KernelType(kKernelXYZScale);

@@ -8,6 +8,7 @@
 #include "engine/animation/transitions/transition_2d.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -73,6 +74,11 @@ unsigned long TransitionStopNative(NamedObject* self, NativeArguments*, TaggedVa
 
 ObjClass* RegisterTransition() {
   auto* cls = new MakingClass<Transition>("Transition", KernelType(kKernelDrawable));
+  DeclareEvents(cls, {
+      {"OnTransitionStart", {}},
+      {"OnTransitionStep", {}},
+      {"OnTransitionStop", {}},
+  });
   SampleFields<Transition> fields(cls);
   ObjType* drawable = KernelType(kKernelDrawable);
   fields.Add("holder", drawable, &Transition::holder);

@@ -7,6 +7,7 @@
 #include "engine/media/movie/movie.h"
 #include "engine/platform/drawable_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -107,6 +108,11 @@ void InitializeMovieClasses() {
   if (!g_scriptContext || RegisteredType("Movie") || !KernelType(kKernelDrawable)) return;
   ObjType* movieStyle = MakeMovieStyle();
   auto* cls = new MakingClass<Movie>("Movie", KernelType(kKernelDrawable));
+  DeclareEvents(cls, {
+      {"OnMovieComplete", {}},
+      {"OnMovieStop", {}},
+      {"OnKeyStep", {{"time", "Int"}}},
+  });
   {
     SampleFields<Movie> fields(cls);
     ObjType* float01 = KernelType(kKernelFloat01);

@@ -11,6 +11,7 @@
 #include "engine/platform/drawable_natives.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -223,6 +224,10 @@ void InitializeSoundClasses() {
   if (!g_scriptContext || RegisteredType("Sound")) return;
   RegisterSoundStyle();
   auto* cls = new MakingClass<SoundObject>("Sound", KernelType(kKernelObject));
+  DeclareEvents(cls, {
+      {"OnSoundStop", {}},
+      {"OnSoundComplete", {}},
+  });
   AddSoundFields(cls);
   AddSoundMethods(cls);
 }

@@ -12,6 +12,7 @@
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/withdrawn_members.h"
 
 namespace {
 
@@ -28,6 +29,13 @@ void SearchGlobalNames(const char* name, SearchResult& r) {
 }
 
 NamedObject* FirstObject(SearchResult& r) { return NamedObjectOf(r.FirstFound()); }
+
+// The member of `cls` that `name` finds, none when the class withdraws it
+// from the scripts of its objects (a light's "center").
+ObjName* VisibleMember(ObjType* cls, const char* name) {
+  ObjName* found = cls ? cls->SearchMember(name) : nullptr;
+  return found && MemberWithdrawn(cls, found) ? nullptr : found;
+}
 
 uint16_t ReadLength(FILE* file, bool& ok) {
   unsigned char bytes[2];
@@ -330,7 +338,7 @@ NamedObject* SYCompiler::ResolveQualifiedMembers(NamedObject* object, const std:
   settled = false;
   ObjType* cls = object ? object->MyClass() : nullptr;
   if (!cls || first >= names.size()) return nullptr;
-  ObjName* found = cls->SearchMember(names[first].c_str());
+  ObjName* found = VisibleMember(cls, names[first].c_str());
   if (!found) return nullptr;
   settled = true;
   if (found->ExprCategory() != kCategoryFrozenName) {
@@ -364,7 +372,7 @@ NamedObject* SYCompiler::ResolveQualifiedMembers(NamedObject* object, const std:
     } else {
       nextClass = type;
     }
-    ObjName* element = nextClass ? nextClass->SearchMember(name) : nullptr;
+    ObjName* element = VisibleMember(nextClass, name);
     if (!element) {
       if (NamedObject* child = current ? NamedObjectOf(current->MyChild(name)) : nullptr) {
         current = child;
@@ -413,7 +421,7 @@ NamedObject* SYCompiler::WalkQualident(NamedObject* scope, const std::vector<std
     stoppedAt = names[i];
     ObjType* cls = object->MyClass();
     if (!cls) cls = Kernel(kKernelAnyObject);
-    ObjName* found = cls ? cls->SearchMember(name) : nullptr;
+    ObjName* found = VisibleMember(cls, name);
     NamedObject* child = NamedObjectOf(object->MyChild(name));
     if (found) {
       member = found;

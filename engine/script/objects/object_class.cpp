@@ -12,6 +12,7 @@
 #include "engine/script/objects/map_dictionary.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_frozen_class.h"
@@ -174,6 +175,25 @@ void AddObjectMethods(ObjType* object) {
 void InitializeObjectClass() {
   MakeLoadStatusRecord();
   auto* object = new MakingClass<NamedObject>("Object", KernelType(kKernelAnyObject));
+  DeclareEvents(object,
+                {
+                    {"OnAction", {{"action", "String"}, {"link", "String"}}},
+                    {"OnHyperLink", {{"action", "String"}, {"link", "String"}}},
+                    {"OnPreload", {{"name", "String"}}},
+                    {"OnPreloadMask", {{"name", "String"}}},
+                    {"OnSignalWake", {{"signal", "Signal"}}},
+                    {"OnGrabJoystick", {{"id", "Int"}}},
+                    {"OnLoseJoystick", {}},
+                    {"OnJoystickInput",
+                     {{"xyz", "XYZScale"}, {"pov", "Angle"}, {"buttons", "JoystickButton"}, {"ruv", "XYZScale"}}},
+                    {"OnJoyButtonPress", {{"button", "Int"}}},
+                    {"OnJoyButtonRelease", {{"button", "Int"}}},
+                    {"OnJoyPOV", {{"pov", "Angle"}}},
+                    {"OnJoyXYZ", {{"xyz", "XYZScale"}}},
+                    {"OnJoyRUV", {{"ruv", "XYZScale"}}},
+                    {"OnFileOp", {{"percent", "Float"}, {"fn1", "String"}, {"fn2", "String"}}},
+                    {"OnExtractingFile", {{"percent", "Float"}}},
+                });
   g_scriptContext->KernelTypes[kKernelObject] = object;
   // The routes of the object ("route_spec"), a reference to a route node.
   object->AddField("route_spec", object, RouteSpecPlace(), ZeroValue(), 4);

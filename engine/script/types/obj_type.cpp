@@ -8,6 +8,7 @@
 #include "engine/core/memory.h"
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/class_origin.h"
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/float_text.h"
@@ -187,6 +188,7 @@ void ObjType::SetClassID(unsigned long id) {
 void ObjType::Register(unsigned long code, ObjType* super) {
   MoveClassEpoch();
   NoteClassOrigin(this);
+  ForgetClassEvents(this);
   superClass = super;
   classFlags = super && (super->classFlags & kClassHidesMembers) ? static_cast<unsigned long>(kClassHidesMembers) : 0ul;
   SetClassID(code);

@@ -8,6 +8,7 @@
 #include "engine/core/memory.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -164,6 +165,9 @@ unsigned long GetTextinputNative(NamedObject* self, NativeArguments* args, Tagge
 
 void RegisterTextEditFrame(ObjType* frame) {
   auto* editor = new MakingClass<TextEditFrame>("TextEditFrame", frame);
+  DeclareEvents(editor, {
+      {"OnLineDClicked", {}},
+  });
   AddFrameFields(editor);
   AddNativeMethods(editor,
                    {

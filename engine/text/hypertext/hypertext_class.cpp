@@ -10,6 +10,7 @@
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/objects/object_writer.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_frozen_class.h"
@@ -218,6 +219,9 @@ ObjType* Kernel(int code) { return KernelType(code); }
 
 void RegisterTextStyle() {
   auto* cls = new MakingClass<HTTextStyle>("HTTextStyle", Kernel(kKernelObject));
+  DeclareEvents(cls, {
+      {"OnLButtonRelease", {{"pos", "XY"}, {"key_status", "Int"}}},
+  });
   SampleFields<HTTextStyle> f(cls);
   f.Add("align", AlignmentSet(), &HTTextStyle::align);
   f.Add("spacing", Kernel(kKernelGeoScalar), &HTTextStyle::spacing);

@@ -4,6 +4,7 @@
 
 #include "engine/3d/objects/charts/graph_3d.h"
 #include "engine/3d/scene/scene_classes.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
@@ -34,6 +35,11 @@ void RegisterGraph3DClasses() {
   for (const auto& [name, bit] : kGraphStyles) styles->AddName(name, bit);
 
   auto* cls = new MakingClass<Graph3D>("Graph3D", base);
+  DeclareEvents(cls, {
+      {"OnItemFocus", {{"item", "Geometry"}, {"line", "Int"}, {"col", "Int"}}},
+      {"OnItemLoseFocus", {{"item", "Geometry"}, {"line", "Int"}, {"col", "Int"}}},
+      {"OnItemShow", {{"item", "Geometry"}, {"line", "Int"}, {"col", "Int"}}},
+  });
   SampleFields<Graph3D> f(cls);
   ObjType* triple = KernelType(kKernelXYZScale);
   ObjType* number = KernelType(kKernelFloat);

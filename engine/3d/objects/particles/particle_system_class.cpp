@@ -8,10 +8,11 @@
 #include "engine/3d/scene/scene_classes.h"
 #include "engine/platform/drawable_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/name_enum_value.h"
-#include "engine/script/types/obj_name.h"
 #include "engine/script/types/native_methods.h"
+#include "engine/script/types/obj_name.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_set.h"
 #include "engine/script/types/value.h"
@@ -315,6 +316,16 @@ void RegisterParticleSystemClass() {
   ObjType* group = RegisteredType("Group3D");
   if (!group || RegisteredType("ParticleSystem")) return;
   auto* cls = new MakingClass<ParticleSystem>("ParticleSystem", group);
+  DeclareEvents(cls, {
+      {"OnKeyStep", {{"step", "Int"}}},
+      {"OnEvolveStep", {{"step", "Int"}}},
+      {"OnParticleSleep", {{"times", "Int"}}},
+      {"OnShieldCollision", {{"par", "Particle"}}},
+      {"OnObjectCollision", {{"par", "Particle"}, {"obj", "Object3D"}}},
+      {"OnParticleCollision", {{"particle1", "Particle"}, {"particle2", "Particle"}}},
+      {"OnParticleDraw", {{"obj", "Drawable"}, {"par", "Particle"}}},
+      {"OnSplit", {{"par", "Particle"}}},
+  });
   AddSystemFields<ParticleSystem>(cls);
   AddSystemMethods(cls);
 }
@@ -323,6 +334,11 @@ void RegisterParticleEmitterClass() {
   ObjType* system = RegisteredType("ParticleSystem");
   if (!system || RegisteredType("ParticleEmitter")) return;
   auto* cls = new MakingClass<ParticleEmitter>("ParticleEmitter", system);
+  DeclareEvents(cls, {
+      {"OnEmit", {}},
+      {"OnLastEmit", {}},
+      {"OnEmitEnd", {}},
+  });
   SampleFields<ParticleEmitter> f(cls);
   ObjType* drawable = RegisteredTypeOrObject("Drawable");
   ObjType* outline = RegisteredTypeOrObject("Outline");
@@ -372,6 +388,10 @@ void RegisterParticleExplosionClass() {
   ObjType* system = RegisteredType("ParticleSystem");
   if (!system || RegisteredType("ParticleExplosion")) return;
   auto* cls = new ParticleExplosionClass("ParticleExplosion", system);
+  DeclareEvents(cls, {
+      {"OnExplode", {}},
+      {"OnExplodeEnd", {}},
+  });
   SampleFields<ParticleExplosion> f(cls);
   ParticleExplosion* s = f.Sample();
   f.Add("ex_style", RegisteredTypeOr("ExParticleStyle", kKernelInt), &ParticleExplosion::ex_style);

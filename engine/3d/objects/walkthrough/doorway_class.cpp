@@ -1,6 +1,7 @@
 // The sets "DoorwayStyle" and "DoorwayStatus" and the script class
 // "Doorway" (on "Outline3D").
 #include "engine/3d/objects/walkthrough/doorway.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_arguments.h"
 #include "engine/script/types/native_methods.h"
@@ -56,6 +57,11 @@ void RegisterDoorwayClass() {
   ObjType* base = RegisteredType("Outline3D");
   if (!base || RegisteredType("Doorway")) return;
   auto* door = new MakingClass<Doorway>("Doorway", base);
+  DeclareEvents(door, {
+      {"OnLeaveDoor", {{"room", "String"}, {"status", "DoorwayStatus"}}},
+      {"OnEnterDoor", {{"room", "String"}, {"status", "DoorwayStatus"}}},
+      {"OnRoomLoaded", {}},
+  });
   SampleFields<Doorway> f(door);
   f.Add("doorway_style", RegisteredTypeOr("DoorwayStyle", kKernelInt), &Doorway::doorway_style);
   f.Add("entry", KernelType(kKernelString), &Doorway::entry);

@@ -1,5 +1,6 @@
 // The script classes "Region3D" and "Region3DList" (on "Object").
 #include "engine/3d/objects/walkthrough/region_3d.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
@@ -12,6 +13,11 @@ void RegisterRegion3DClasses() {
   style->AddName("Prohibit", kRegionProhibit);
   style->AddName("Constrain", kRegionConstrain);
   auto* region = new MakingClass<Region3D>("Region3D", base);
+  DeclareEvents(region, {
+      {"OnOffense", {{"pos", "XYZScale"}, {"dir", "XYZScale"}}},
+      {"OnExit", {}},
+      {"OnEnter", {}},
+  });
   SampleFields<Region3D> f(region);
   f.Add("style", style, &Region3D::style);
   f.Add("outline", RegisteredTypeOrObject("Outline"), &Region3D::outline);

@@ -17,6 +17,7 @@
 #include "engine/app/library/library_values.h"
 #include "engine/platform/drawable_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -162,6 +163,20 @@ void RegisterScene3DClass() {
   ObjType* base = RegisteredType("Perspective");
   if (!base) return;
   auto* scene = new MakingClass<Scene3D>("Scene3D", base);
+  DeclareEvents(scene, {
+      {"OnCameraEnd", {}},
+      {"OnRegionChange", {{"old", "Region3D"}, {"new", "Region3D"}}},
+      {"OnBarrier", {{"obj", "Object3D"}}},
+      {"OnPathEnd", {}},
+      {"OnStep", {}},
+      {"OnLoadZone", {{"x", "Int"}, {"y", "Int"}, {"z", "Int"}}},
+      {"OnEnterZone", {{"x", "Int"}, {"y", "Int"}, {"z", "Int"}}},
+      {"OnEnterRoom", {{"oldroom", "String"}, {"newroom", "String"}, {"door", "String"}}},
+      {"OnFootChange", {{"altitude", "Float"}}},
+      {"OnIntoWater", {}},
+      {"OnIntoAir", {}},
+      {"OnTouchGround", {}},
+  });
   AddSceneFields(scene);
   AddSceneMethods(scene);
 }

@@ -7,6 +7,7 @@
 #include "engine/platform/image/objects/image_object.h"
 #include "engine/platform/image/objects/image_object_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_frozen_class.h"
@@ -90,6 +91,9 @@ void AddImageMethods(ObjClass* cls) {
 // frames.
 void AddAnimateImageClass(ObjClass* image) {
   auto* animated = new MakingClass<AnimateImage>("AnimateImage", image);
+  DeclareEvents(animated, {
+      {"OnSectionEnd", {}},
+  });
   auto* sample = new AnimateImage(animated->ClassID(), nullptr, nullptr);
   Value fallback = ZeroValue();
   fallback.i = 50;
@@ -106,6 +110,9 @@ void InitializeImageObjectClasses() {
                               "Darken", "Lighten", "ColorDodge", "ColorBurn", "SoftLight", "HardLight", "Hue",
                               "Saturation", "Color", "Luminosity", "Dissolve"});
   auto* image = new MakingClass<ImageObject>("Image", KernelType(kKernelDrawable));
+  DeclareEvents(image, {
+      {"OnLoadFail", {}},
+  });
   AddImageFields(image);
   AddImageMethods(image);
   AddAnimateImageClass(image);

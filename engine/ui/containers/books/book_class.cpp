@@ -4,11 +4,12 @@
 
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
-#include "engine/script/types/value.h"
 #include "engine/script/types/type_set.h"
+#include "engine/script/types/value.h"
 #include "engine/ui/containers/books/book.h"
 #include "engine/ui/containers/books/chapter.h"
 
@@ -55,6 +56,9 @@ void RegisterChapter() {
 
 void RegisterBook(ObjType* frame, ObjType* style) {
   auto* cls = new MakingClass<Book>("Book", frame);
+  DeclareEvents(cls, {
+      {"OnNewPage", {{"page", "Int"}}},
+  });
   SampleFields<Book> f(cls);
   f.Add("style", style, &Book::style);
   f.Add("path", KernelType(kKernelString), &Book::path);

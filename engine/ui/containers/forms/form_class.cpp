@@ -6,6 +6,7 @@
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -13,7 +14,6 @@
 #include "engine/script/types/type_stream.h"
 #include "engine/ui/alignment_set.h"
 #include "engine/ui/containers/forms/form.h"
-#include "engine/ui/alignment_set.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
 
 namespace {
@@ -133,14 +133,19 @@ ObjType* MakeFormSet(const char* name, std::initializer_list<std::pair<const cha
 }
 
 template <class Part>
-void RegisterPart(const char* name, ObjType* drawable) {
-  SampleFields<Part> f(new MakingClass<Part>(name, drawable));
+ObjType* RegisterPart(const char* name, ObjType* drawable) {
+  auto* cls = new MakingClass<Part>(name, drawable);
+  SampleFields<Part> f(cls);
   MarkField(f.Add("head", drawable, &Part::head), kFormReferenceField);
   f.Add("index", KernelType(kKernelInt), &Part::index);
+  return cls;
 }
 
 void RegisterForm(ObjType* frame, ObjType* drawable, ObjType* style) {
   auto* cls = new MakingClass<Form, MakeForm::kByName>("Form", frame);
+  DeclareEvents(cls, {
+      {"OnCellCreate", {{"slot", "FSlot"}, {"cell", "FCell"}, {"index", "FCell"}}},
+  });
   SampleFields<Form> f(cls);
   ObjType* scalar = KernelType(kKernelGeoScalar);
   f.Add("style", style, &Form::style);
@@ -186,6 +191,7 @@ void InitializeFormClasses() {
   ObjType* style =
       MakeFormSet("FormStyle", {{"VGrid", 0}, {"HGrid", 1}, {"CellCenter", 2}, {"CellFit", 3}, {"CellAlignEnd", 4}});
   RegisterPart<FCell>("FCell", drawable);
-  RegisterPart<FSlot>("FSlot", drawable);
+  // A slot's script hears that a child left it, without naming the child.
+  DeclareEvents(RegisterPart<FSlot>("FSlot", drawable), {{"OnChildRemoved", {}}});
   RegisterForm(frame, drawable, style);
 }

@@ -3,6 +3,7 @@
 #include "engine/geometry/geo_scalar.h"
 #include "engine/platform/drawable_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_frozen_class.h"
@@ -341,6 +342,12 @@ void InitializeFrameClasses() {
   if (!g_scriptContext || RegisteredType("Frame")) return;
   RegisterBackgroundStyle();
   auto* frame = new MakingClass<Frame>("Frame", KernelType(kKernelDrawable));
+  DeclareEvents(frame, {
+      {"OnSelectChanged", {}},
+      {"OnMenuActivate", {{"menu", "String"}, {"item", "Drawable"}}},
+      {"OnChildAction", {{"action", "Int"}, {"child", "Object"}}},
+      {"OnItemSelected", {{"item", "Drawable"}}},
+  });
   AddFrameFields(frame);
   AddFrameMethods(frame);
   InitializeBorderImageClass();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/obj_type.h"
@@ -29,6 +30,10 @@ ObjType* MakeSet(const char* name, std::initializer_list<std::pair<const char*, 
 void RegisterAnimateGroup(ObjType* group) {
   ObjType* style = MakeSet("AniGroupStyle", {{"AutoStart", 1}});
   auto* cls = new MakingClass<AnimateGroup>("AnimateGroup", group);
+  DeclareEvents(cls, {
+      {"OnKPAnimationStart", {}},
+      {"OnKPAnimationStop", {}},
+  });
   SampleFields<AnimateGroup> fields(cls);
   fields.Add("style", style, &AnimateGroup::style);
   fields.Add("interval", KernelType(kKernelTime), &AnimateGroup::interval, IntValue(50));

@@ -4,6 +4,7 @@
 
 #include "engine/platform/drawable_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -103,6 +104,9 @@ void RegisterArray(ObjType* style) {
   ObjType* base = RegisteredType("Sizable");
   if (!base) return;
   auto* cls = new MakingClass<UpDownInputArray>("UpDownInputArray", base);
+  DeclareEvents(cls, {
+      {"OnValueChanged", {}},
+  });
   SampleFields<UpDownInputArray> f(cls);
   f.Add("lockable", KernelType(kKernelBool), &UpDownInputArray::lockable);
   f.Add("lock", RegisteredTypeOrObject("AbstractButton"), &UpDownInputArray::lock);
@@ -129,6 +133,11 @@ void RegisterArray(ObjType* style) {
 
 void RegisterUpDownInput(ObjType* base, ObjType* style) {
   auto* cls = new MakingClass<UpDownInput>("UpDownInput", base);
+  DeclareEvents(cls, {
+      {"OnValueChanged", {}},
+      {"OnValueChanging", {}},
+      {"OnEnterPressed", {}},
+  });
   SampleFields<UpDownInput> f(cls);
   f.Add("back", RegisteredTypeOrObject("AbstractButton"), &UpDownInput::back);
   f.Add("forward", RegisteredTypeOrObject("AbstractButton"), &UpDownInput::forward);

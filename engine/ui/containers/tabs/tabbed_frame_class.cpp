@@ -6,6 +6,7 @@
 #include "engine/platform/drawable_natives.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -69,6 +70,10 @@ void InitializeTabbedFrameClasses() {
   if (!g_scriptContext || !base || RegisteredType("TabbedFrame")) return;
   ObjType* style = RegisterTabListStyle();
   auto* cls = new MakingClass<TabbedFrame>("TabbedFrame", base);
+  DeclareEvents(cls, {
+      {"OnTabDeactive", {{"tab", "Drawable"}}},
+      {"OnTabActive", {{"activetab", "Drawable"}}},
+  });
   SampleFields<TabbedFrame> f(cls);
   f.Add("style", style, &TabbedFrame::style);
   ObjType* button = RegisteredTypeOrObject("AbstractButton");

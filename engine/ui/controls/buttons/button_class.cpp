@@ -2,6 +2,7 @@
 
 #include "engine/platform/drawable_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_name.h"
@@ -73,6 +74,11 @@ void RegisterButtonStyle() {
 
 ObjClass* RegisterAbstractButton() {
   auto* cls = new AbstractButtonClass("AbstractButton", KernelType(kKernelSizable));
+  DeclareEvents(cls, {
+      {"OnButtonPress", {}},
+      {"OnButtonRelease", {}},
+      {"OnButtonActivate", {}},
+  });
   auto* s = new ButtonAnimate(cls->ClassID(), nullptr, nullptr);
   cls->AddField("state", KernelType(kKernelFloat01), FieldAt(s, &s->level), ZeroValue(), 1);
   cls->AddField("style", RegisteredTypeOr("ButtonStyle", kKernelInt), FieldAt(s, &s->style), ZeroValue(), 1);

@@ -12,6 +12,7 @@
 #include "engine/platform/platform_context.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -445,6 +446,9 @@ void InitializeColorDropListClass() {
   if (!g_scriptContext || !base || !RegisteredType("ColorBox") || !RegisteredType("ColorPad") ||
       RegisteredType("ColorDropList")) return;
   auto* cls = new MakingClass<ColorDropList>("ColorDropList", base);
+  DeclareEvents(cls, {
+      {"OnColorSelected", {{"color", "RGBA"}}},
+  });
   SampleFields<ColorDropList> f(cls);
   f.Add("color", KernelType(kKernelRGBA), &ColorDropList::color, ListColourValue(RGBA{0, 0, 0, 255}));
   f.Add("show_alpha", KernelType(kKernelBool), &ColorDropList::show_alpha);

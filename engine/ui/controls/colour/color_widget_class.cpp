@@ -4,6 +4,7 @@
 
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/evolvement.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
@@ -57,6 +58,9 @@ unsigned long GetColorEvolve(NamedObject* self, NativeArguments*, TaggedValue& r
 
 void RegisterColorSlider(ObjType* multiThumb) {
   auto* cls = new MakingClass<ColorSlider>("ColorSlider", multiThumb);
+  DeclareEvents(cls, {
+      {"OnValueChanged", {}},
+  });
   AddNativeMethods(
       cls,
       {
@@ -80,7 +84,12 @@ void RegisterGradient(ObjType* sizable) {
   f.Add("transparency", KernelType(kKernelFloat), &Gradient::transparency);
 }
 
-void RegisterColorPickBox(ObjType* sizable) { new MakingClass<ColorPickBox>("ColorPickBox", sizable); }
+void RegisterColorPickBox(ObjType* sizable) {
+  auto* cls = new MakingClass<ColorPickBox>("ColorPickBox", sizable);
+  DeclareEvents(cls, {
+      {"OnColorChanged", {}},
+  });
+}
 
 void RegisterColorScale(ObjType* scale) {
   SampleFields<ColorScale> f(new MakingClass<ColorScale>("ColorScale", scale));

@@ -18,6 +18,7 @@
 #include "engine/script/objects/language_spec.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/name_enum_value.h"
@@ -520,6 +521,9 @@ void InitializeObjValueDropListClass() {
   ObjType* base = RegisteredType("DropList");
   if (!g_scriptContext || !base || RegisteredType("ObjValueDropList")) return;
   auto* cls = new MakingClass<ObjValueDropList>("ObjValueDropList", base);
+  DeclareEvents(cls, {
+      {"OnSelect", {}},
+  });
   auto* s = new ObjValueDropList(cls->ClassID(), nullptr, nullptr);
   cls->AddField("val", KernelType(kKernelSuper), FieldAt(s, &s->val), ZeroValue(), 1);
   TreeNode::Free(s);

@@ -2,6 +2,7 @@
 
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -32,6 +33,9 @@ unsigned long GetValue(NamedObject* self, NativeArguments*, TaggedValue& result,
 
 void RegisterSetValueInput(ObjType* frame, ObjType* entries) {
   auto* cls = new MakingClass<SetValueInput>("SetValueInput", frame);
+  DeclareEvents(cls, {
+      {"OnValueChanged", {}},
+  });
   SampleFields<SetValueInput> f(cls);
   f.Add("set_type", KernelType(kKernelType), &SetValueInput::set_type);
   f.Add("input", entries, &SetValueInput::input);
@@ -52,12 +56,18 @@ void RegisterValueDisplay(ObjType* frame) {
 
 void RegisterMultiThumbSlider(ObjType* sizable) {
   auto* cls = new MakingClass<MultiThumbSlider>("MultiThumbSlider", sizable);
+  DeclareEvents(cls, {
+      {"OnValueChanged", {}},
+  });
   SampleFields<MultiThumbSlider> f(cls);
   f.Add("thumb_path", RegisteredTypeOr("Outline", kKernelObject), &MultiThumbSlider::thumb_path);
 }
 
 void RegisterColorBox(ObjType* sizable) {
   auto* cls = new MakingClass<ColorBox>("ColorBox", sizable);
+  DeclareEvents(cls, {
+      {"OnColorChanged", {}},
+  });
   SampleFields<ColorBox> f(cls);
   f.Add("color", KernelType(kKernelRGBA), &ColorBox::color);
   f.Add("shape", RegisteredTypeOr("Shape", kKernelInt), &ColorBox::shape);

@@ -6,6 +6,7 @@
 #include "engine/platform/drop_list_natives.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_binding.h"
 #include "engine/script/types/native_methods.h"
@@ -136,6 +137,10 @@ void InitializeDropListClass() {
   ObjType* base = RegisteredType("DropItem");
   if (!g_scriptContext || !base || RegisteredType("DropList")) return;
   auto* cls = new MakingClass<DropList>("DropList", base);
+  DeclareEvents(cls, {
+      {"OnSelect", {{"item", "Drawable"}}},
+      {"OnSelecting", {}},
+  });
   AddDropListFields(cls);
   AddNativeMethods(cls,
                    {

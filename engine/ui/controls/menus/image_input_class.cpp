@@ -2,6 +2,7 @@
 #include "engine/platform/image/objects/image_object.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -46,6 +47,13 @@ void RegisterImageInputClass() {
   ObjType* sizable = RegisteredType("Sizable");
   if (!g_scriptContext || !sizable || RegisteredType("ImageInput")) return;
   auto* cls = new MakingClass<ImageInput>("ImageInput", sizable);
+  DeclareEvents(cls, {
+      {"OnSelect", {}},
+      {"OnAskOpenPath", {}},
+      {"OnOpenBrowser", {}},
+      {"OnSelectAsk", {{"file", "String"}}},
+      {"OnMenuActivate", {{"menu", "String"}}},
+  });
   {
     SampleFields<ImageInput> f(cls);
     f.Add("path", KernelType(kKernelFileName), &ImageInput::path);

@@ -2,6 +2,7 @@
 
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_name.h"
@@ -136,6 +137,11 @@ void RegisterDropSheet(ObjType* composite) {
 
 ObjClass* RegisterDropItem() {
   auto* cls = new MakingClass<DropItem>("DropItem", KernelType(kKernelSizable));
+  DeclareEvents(cls, {
+      {"OnSelected", {}},
+      {"OnOpen", {}},
+      {"OnClose", {}},
+  });
   FieldTable<DropItem> f(cls);
   f.Add("style", RegisteredTypeOr("DropItemStyle", kKernelInt), &f->style);
   f.Add("drop_sheet", RegisteredTypeOr("DropSheet", kKernelObject), &f->drop_sheet);

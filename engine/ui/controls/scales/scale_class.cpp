@@ -1,5 +1,6 @@
 // The script class "Scale" (on "Frame") with its flag set "ScaleStyle".
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_set.h"
@@ -70,6 +71,14 @@ void InitializeScaleClasses() {
   if (!g_scriptContext || RegisteredType("Scale") || !RegisteredType("Frame")) return;
   RegisterScaleStyle();
   auto* scale = new MakingClass<Scale>("Scale", RegisteredType("Frame"));
+  DeclareEvents(scale, {
+      {"OnValueChange", {}},
+      {"OnValueChanged", {}},
+      {"OnPageBack", {}},
+      {"OnPageForward", {}},
+      {"OnUnitBack", {}},
+      {"OnUnitForward", {}},
+  });
   AddScaleFields(scale);
   RegisterScaleDispersal(scale);
 }

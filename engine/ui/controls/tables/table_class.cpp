@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_set.h"
@@ -19,7 +20,11 @@ namespace {
 constexpr unsigned long kFollowedReference = 0x400;
 
 void RegisterCell(ObjType* drawable, ObjType* style) {
-  SampleFields<TCell> f(new MakingClass<TCell>("TCell", drawable));
+  auto* cell = new MakingClass<TCell>("TCell", drawable);
+  DeclareEvents(cell, {
+      {"OnSizeChanged", {}},
+  });
+  SampleFields<TCell> f(cell);
   ObjType* dimension = KernelType(kKernelGeoDimension);
   f.Add("width", dimension, &TCell::width);
   f.Add("height", dimension, &TCell::height);

@@ -4,6 +4,7 @@
 #include "engine/platform/platform_context.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/class_events.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -85,6 +86,10 @@ void InitializeTextInputClasses() {
   g_cookieEditDialogue = StartCookieEditDialogue;
   RegisterTextLineStyle();
   auto* input = new TextInputClass("TextInput", KernelType(kKernelDrawable));
+  DeclareEvents(input, {
+      {"OnEnterPressed", {}},
+      {"OnTextChanged", {}},
+  });
   AddTextInputFields(input);
   AddNativeMethods(input,
                    {
