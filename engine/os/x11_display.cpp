@@ -13,6 +13,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -450,6 +451,28 @@ Color32 ImagePixel(XImage* image, int x, int y) {
   return Color32::FromRGB(channel(p, image->red_mask), channel(p, image->green_mask), channel(p, image->blue_mask));
 }
 
+// Whether an image of `out`'s size holds 32-bit words with 8-bit red,
+// green and blue at bits 16, 8 and 0: the layout of 24- and 32-bit
+// TrueColor screens, and of a Surface but for its alpha.
+bool HoldsRgbWords(const XImage* image, const Surface& out) {
+  return image->width == out.Width() && image->height == out.Height() && image->bits_per_pixel == 32 &&
+         image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 && image->blue_mask == 0xFF &&
+         image->bytes_per_line >= image->width * 4;
+}
+
+// The rows of such an image copied as they lie, made opaque.
+void CopyRgbWords(const XImage* image, Surface& out) {
+  const bool swapped = (image->byte_order == LSBFirst) != (std::endian::native == std::endian::little);
+  for (int y = 0; y < image->height; ++y) {
+    uint32_t* row = out.Row(y);
+    std::memcpy(row, image->data + size_t(y) * size_t(image->bytes_per_line), size_t(image->width) * 4);
+    for (int x = 0; x < image->width; ++x) {
+      const uint32_t p = swapped ? __builtin_bswap32(row[x]) : row[x];
+      row[x] = (p & 0xFFFFFF) | 0xFF000000;
+    }
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<Surface> X11Display::CaptureScreen(const IRect& rect) {
@@ -459,7 +482,10 @@ std::unique_ptr<Surface> X11Display::CaptureScreen(const IRect& rect) {
                             AllPlanes, ZPixmap);
   if (!image) return nullptr;
   auto out = Surface::Create(area.Width(), area.Height());
-  if (out) {
+  if (out && HoldsRgbWords(image, *out)) {
+    CopyRgbWords(image, *out);
+  } else if (out) {
+    // Other visuals, pixel by pixel through their masks.
     for (int y = 0; y < area.Height(); ++y) {
       uint32_t* row = out->Row(y);
       for (int x = 0; x < area.Width(); ++x) row[x] = ImagePixel(image, x, y).Packed();

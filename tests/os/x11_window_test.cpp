@@ -132,6 +132,29 @@ TEST_F(X11Test, WindowPaintedRedReadsBackRed) {
   for (IPoint p : {IPoint{0, 0}, IPoint{40, 30}, IPoint{79, 59}}) EXPECT_EQ(shot->GetPixel(p.x, p.y), kRed);
 }
 
+TEST_F(X11Test, ACapturedAreaHoldsEveryPixelOfTheWindow) {
+  constexpr int kWidth = 64, kHeight = 48;
+  Window& window = MakeWindow({50, 60, 50 + kWidth, 60 + kHeight});
+  ASSERT_TRUE(PumpUntil([&] { return Seen(EventKind::kPaint); }));
+  // Every channel changes along a row or down a column, each its own way.
+  const auto colour = [](int x, int y) {
+    return Color32::FromRGB(uint8_t(x * 4), uint8_t(y * 5), uint8_t(255 - x - y));
+  };
+  auto picture = Surface::Create(kWidth, kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) picture->SetPixel(x, y, colour(x, y));
+  window.Present(*picture, nullptr);
+  display->Flush();
+  XSync(tester, False);
+  const IPoint origin = window.ScreenOrigin();
+  auto shot = display->CaptureScreen({origin.x, origin.y, origin.x + kWidth, origin.y + kHeight});
+  ASSERT_NE(shot, nullptr);
+  ASSERT_EQ(shot->Width(), kWidth);
+  ASSERT_EQ(shot->Height(), kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) ASSERT_EQ(shot->GetPixel(x, y), colour(x, y)) << x << ", " << y;
+}
+
 TEST_F(X11Test, PresentsGoThroughSharedMemoryAndCopyOnlyTheRegion) {
   Window& window = MakeWindow({50, 60, 150, 140});
   ASSERT_TRUE(PumpUntil([&] { return Seen(EventKind::kPaint); }));
