@@ -4,6 +4,16 @@
 // PIXMAN_FILTER_GOOD scaling of the same pictures (in x8r8g8b8, pixman's
 // fastest form, and in r8g8b8, the same 24-bit bytes), and the fitting of a
 // 1920 x 1080 picture to its power-of-two texture size beside gluScaleImage.
+// PIXMAN_FILTER_GOOD is pixman's bilinear filter: two by two source pixels
+// a target pixel, so that shrinking by 4 it reads only two of every four
+// rows and columns, where the engine's resampler averages all sixteen
+// (and grows by the four by four Catmull-Rom cubic). The same filters in
+// pixman, its separable convolutions with edges padded as the engine pads
+// them (box reconstruction and box sampling at the scale, which is area
+// averaging; its cubic kernel with point sampling, a cubic of other
+// weights than Catmull-Rom's), are the like for like anchors of the
+// 32-bit lines; before the runs one line per anchor prints its largest
+// channel difference from the engine's pixels.
 // Both sides write into buffers made before the runs. After the runs one
 // line per comparison prints "<work>: engine / <anchor> ratio = <x>" (below
 // 1: the engine is faster), from CPU times; with repetitions the medians.
@@ -12,7 +22,9 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -52,25 +64,88 @@ void EngineResample(benchmark::State& state, int from, int to, int n) {
   }
 }
 
-void PixmanGood(benchmark::State& state, int from, int to, pixman_format_code_t format) {
-  const int n = format == PIXMAN_r8g8b8 ? 3 : 4;
-  std::vector<uint8_t> source = Picture(from, from, n);
-  std::vector<uint8_t> out((size_t(to) * n + 3) / 4 * 4 * size_t(to));
-  pixman_image_t* src = pixman_image_create_bits(format, from, from, reinterpret_cast<uint32_t*>(source.data()),
-                                                 int((size_t(from) * n + 3) / 4 * 4));
-  pixman_image_t* dst = pixman_image_create_bits(format, to, to, reinterpret_cast<uint32_t*>(out.data()),
-                                                 int((size_t(to) * n + 3) / 4 * 4));
-  pixman_transform_t transform;
-  pixman_transform_init_scale(&transform, pixman_double_to_fixed(double(from) / to),
-                              pixman_double_to_fixed(double(from) / to));
-  pixman_image_set_transform(src, &transform);
-  pixman_image_set_filter(src, PIXMAN_FILTER_GOOD, nullptr, 0);
-  for (auto _ : state) {
-    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, to, to);
-    benchmark::DoNotOptimize(out.data());
+// How pixman filters a picture: GOOD, or a separable convolution of a
+// reconstruction and a sampling kernel with edges padded.
+struct PixmanFilter {
+  bool convolution = false;
+  pixman_kernel_t reconstruct = PIXMAN_KERNEL_BOX;
+  pixman_kernel_t sample = PIXMAN_KERNEL_BOX;
+};
+constexpr PixmanFilter kPixmanGood{};
+constexpr PixmanFilter kPixmanArea{true, PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX};
+constexpr PixmanFilter kPixmanCubic{true, PIXMAN_KERNEL_CUBIC, PIXMAN_KERNEL_IMPULSE};
+
+// A source picture and a target buffer wrapped as pixman images, the
+// source scaled and filtered to the target's size.
+class PixmanScaling {
+ public:
+  PixmanScaling(int from, int to, pixman_format_code_t format, const PixmanFilter& filter)
+      : to_(to), source_(Picture(from, from, Bytes(format))), out_(Stride(to, format) * size_t(to)) {
+    src_ = pixman_image_create_bits(format, from, from, reinterpret_cast<uint32_t*>(source_.data()),
+                                    int(Stride(from, format)));
+    dst_ = pixman_image_create_bits(format, to, to, reinterpret_cast<uint32_t*>(out_.data()), int(Stride(to, format)));
+    const pixman_fixed_t scale = pixman_double_to_fixed(double(from) / to);
+    pixman_transform_t transform;
+    pixman_transform_init_scale(&transform, scale, scale);
+    pixman_image_set_transform(src_, &transform);
+    if (!filter.convolution) {
+      pixman_image_set_filter(src_, PIXMAN_FILTER_GOOD, nullptr, 0);
+      return;
+    }
+    int count = 0;
+    pixman_fixed_t* params = pixman_filter_create_separable_convolution(
+        &count, scale, scale, filter.reconstruct, filter.reconstruct, filter.sample, filter.sample, 4, 4);
+    pixman_image_set_filter(src_, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, count);
+    free(params);
+    pixman_image_set_repeat(src_, PIXMAN_REPEAT_PAD);
   }
-  pixman_image_unref(src);
-  pixman_image_unref(dst);
+  ~PixmanScaling() {
+    pixman_image_unref(src_);
+    pixman_image_unref(dst_);
+  }
+  PixmanScaling(const PixmanScaling&) = delete;
+  PixmanScaling& operator=(const PixmanScaling&) = delete;
+
+  void Run() { pixman_image_composite32(PIXMAN_OP_SRC, src_, nullptr, dst_, 0, 0, 0, 0, 0, 0, to_, to_); }
+  const std::vector<uint8_t>& Out() const { return out_; }
+
+ private:
+  static int Bytes(pixman_format_code_t format) { return format == PIXMAN_r8g8b8 ? 3 : 4; }
+  static size_t Stride(int width, pixman_format_code_t format) {
+    return (size_t(width) * Bytes(format) + 3) / 4 * 4;
+  }
+
+  int to_;
+  std::vector<uint8_t> source_;
+  std::vector<uint8_t> out_;
+  pixman_image_t* src_ = nullptr;
+  pixman_image_t* dst_ = nullptr;
+};
+
+void Pixman(benchmark::State& state, int from, int to, pixman_format_code_t format, PixmanFilter filter) {
+  PixmanScaling scaling(from, to, format, filter);
+  for (auto _ : state) {
+    scaling.Run();
+    benchmark::DoNotOptimize(scaling.Out().data());
+  }
+}
+
+void PixmanGood(benchmark::State& state, int from, int to, pixman_format_code_t format) {
+  Pixman(state, from, to, format, kPixmanGood);
+}
+
+// The largest difference of the colour channels (the first three bytes of
+// each pixel) between the engine's 32-bit pixels and pixman's.
+void PrintAgreement(const char* work, int from, int to, const char* anchor, const PixmanFilter& filter) {
+  const std::vector<uint8_t> source = Picture(from, from, 4);
+  std::vector<uint8_t> engine(size_t(to) * to * 4);
+  ResizePixelsInto(source, PixelLayout{from, from, 4, true}, to, to, ResizeFilter::kResample, engine);
+  PixmanScaling scaling(from, to, PIXMAN_x8r8g8b8, filter);
+  scaling.Run();
+  int largest = 0;
+  for (size_t k = 0; k < engine.size(); ++k)
+    if (k % 4 != 3) largest = std::max(largest, std::abs(int(engine[k]) - int(scaling.Out()[k])));
+  std::printf("%s: largest channel difference from %s %d\n", work, anchor, largest);
 }
 
 constexpr int kPhotoWidth = 1920;
@@ -112,8 +187,12 @@ std::vector<bench::Comparison> Comparisons() {
     {"resize 4096x4096 to 1024x1024", "Shrink/engine", "Shrink/pixman_r8g8b8", "pixman GOOD r8g8b8"},
     {"resize 4096x4096 to 1024x1024 (32-bit)", "Shrink/engine_32", "Shrink/pixman_x8r8g8b8",
      "pixman GOOD x8r8g8b8"},
+    {"resize 4096x4096 to 1024x1024 (32-bit)", "Shrink/engine_32", "Shrink/pixman_area_x8r8g8b8",
+     "pixman area averaging x8r8g8b8"},
     {"resize 512x512 to 2048x2048", "Grow/engine", "Grow/pixman_x8r8g8b8", "pixman GOOD x8r8g8b8"},
     {"resize 512x512 to 2048x2048", "Grow/engine", "Grow/pixman_r8g8b8", "pixman GOOD r8g8b8"},
+    {"resize 512x512 to 2048x2048 (32-bit)", "Grow/engine_32", "Grow/pixman_cubic_x8r8g8b8",
+     "pixman cubic x8r8g8b8"},
     {"adjust 1920x1080 to 2048x1024 (nearest)", "Adjust/engine_nearest", "Adjust/gluScaleImage", "gluScaleImage"},
     {"adjust 1920x1080 to 2048x1024 (span average)", "Adjust/engine_span", "Adjust/gluScaleImage",
      "gluScaleImage"},
@@ -123,13 +202,20 @@ std::vector<bench::Comparison> Comparisons() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  PrintAgreement("resize 4096x4096 to 1024x1024 (32-bit)", 4096, 1024, "pixman GOOD", kPixmanGood);
+  PrintAgreement("resize 4096x4096 to 1024x1024 (32-bit)", 4096, 1024, "pixman area averaging", kPixmanArea);
+  PrintAgreement("resize 512x512 to 2048x2048 (32-bit)", 512, 2048, "pixman GOOD", kPixmanGood);
+  PrintAgreement("resize 512x512 to 2048x2048 (32-bit)", 512, 2048, "pixman cubic", kPixmanCubic);
   benchmark::RegisterBenchmark("Shrink/engine", EngineResample, 4096, 1024, 3);
   benchmark::RegisterBenchmark("Shrink/engine_32", EngineResample, 4096, 1024, 4);
   benchmark::RegisterBenchmark("Shrink/pixman_x8r8g8b8", PixmanGood, 4096, 1024, PIXMAN_x8r8g8b8);
   benchmark::RegisterBenchmark("Shrink/pixman_r8g8b8", PixmanGood, 4096, 1024, PIXMAN_r8g8b8);
+  benchmark::RegisterBenchmark("Shrink/pixman_area_x8r8g8b8", Pixman, 4096, 1024, PIXMAN_x8r8g8b8, kPixmanArea);
   benchmark::RegisterBenchmark("Grow/engine", EngineResample, 512, 2048, 3);
+  benchmark::RegisterBenchmark("Grow/engine_32", EngineResample, 512, 2048, 4);
   benchmark::RegisterBenchmark("Grow/pixman_x8r8g8b8", PixmanGood, 512, 2048, PIXMAN_x8r8g8b8);
   benchmark::RegisterBenchmark("Grow/pixman_r8g8b8", PixmanGood, 512, 2048, PIXMAN_r8g8b8);
+  benchmark::RegisterBenchmark("Grow/pixman_cubic_x8r8g8b8", Pixman, 512, 2048, PIXMAN_x8r8g8b8, kPixmanCubic);
   benchmark::RegisterBenchmark("Adjust/engine_nearest", EngineAdjust, 0);
   benchmark::RegisterBenchmark("Adjust/engine_span", EngineAdjust, 1);
   benchmark::RegisterBenchmark("Adjust/gluScaleImage", GluScale);

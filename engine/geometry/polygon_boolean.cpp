@@ -141,21 +141,32 @@ class SegmentStrips {
   // Calls visit(i, j), i < j, for the pairs whose parts in some strip
   // overlap in x and of which at least one is `chosen`; false when
   // that takes too many tests.
+  // The pairs are counted as they are visited, so that a call refused
+  // costs no more than the limit.
   template <typename Visit>
   bool EachPair(const std::vector<char>& chosen, Visit&& visit) const {
     uint64_t tests = 0;
-    if (!Sweep([&](const Entry&, std::span<const Entry* const> active) {
-          tests += active.size() + 1;
-          return tests <= kMaxPairTests;
-        }))
-      return false;
-    Sweep([&](const Entry& entry, std::span<const Entry* const> active) {
-      const bool chosenHere = chosen[entry.segment];
-      for (const Entry* other : active)
-        if ((chosenHere || chosen[other->segment]) && !entry.below.Overlaps(other->below))
-          visit(std::min(entry.segment, other->segment), std::max(entry.segment, other->segment));
-      return true;
-    });
+    std::vector<const Entry*> active;
+    for (size_t strip = 0; strip + 1 < starts_.size(); ++strip) {
+      active.clear();
+      for (uint32_t e = starts_[strip]; e < starts_[strip + 1]; ++e) {
+        const Entry& entry = entries_[e];
+        const bool chosenHere = chosen[entry.segment];
+        // The entries whose intervals end before this one begins leave;
+        // the others meet it.
+        size_t kept = 0;
+        for (const Entry* other : active) {
+          if (other->here.right < entry.here.left) continue;
+          active[kept++] = other;
+          if ((chosenHere || chosen[other->segment]) && !entry.below.Overlaps(other->below))
+            visit(std::min(entry.segment, other->segment), std::max(entry.segment, other->segment));
+        }
+        active.resize(kept);
+        tests += kept + 1;
+        if (tests > kMaxPairTests) return false;
+        active.push_back(&entry);
+      }
+    }
     return true;
   }
 
@@ -170,24 +181,6 @@ class SegmentStrips {
     Interval below;  // the segment's interval in the strip below (empty when it has none)
     uint32_t segment;
   };
-
-  // Calls at(entry, active) for each entry of each strip from left to
-  // right, with the entries before it whose intervals reach it, until it
-  // returns false; false then.
-  template <typename At>
-  bool Sweep(At&& at) const {
-    std::vector<const Entry*> active;
-    for (size_t strip = 0; strip + 1 < starts_.size(); ++strip) {
-      active.clear();
-      for (uint32_t e = starts_[strip]; e < starts_[strip + 1]; ++e) {
-        const Entry& entry = entries_[e];
-        std::erase_if(active, [&](const Entry* other) { return other->here.right < entry.here.left; });
-        if (!at(entry, active)) return false;
-        active.push_back(&entry);
-      }
-    }
-    return true;
-  }
 
   int StripOf(double y, int count) const {
     // Truncating the clamped offset rounds down as floor would.
@@ -294,6 +287,14 @@ std::vector<SweepSegment> Pieces(const std::vector<Segment>& segments, std::vect
   return pieces;
 }
 
+// Sweeps the pieces, setting their sides, unless two neighbours there meet
+// other than at common ends; whether none did.
+bool SweptWithoutMeeting(std::vector<SweepSegment>& pieces) {
+  SegmentSweep sweep(pieces);
+  sweep.stopAtCrossing = true;
+  return sweep.Run();
+}
+
 bool InsideResult(uint32_t regions, PolygonOperation operation) {
   const bool first = regions & kFirstRegion;
   const bool second = regions & kSecondRegion;
@@ -352,9 +353,22 @@ std::vector<std::vector<XY>> Trace(const std::vector<SweepPoint>& from, const st
       ring.push_back(from[edge]);
       if (to[edge] == from[start]) break;
       const auto [first, last] = leaving(to[edge]);
+      uint32_t next = UINT32_MAX;
+      size_t unused = 0;
+      for (auto it = first; it != last; ++it)
+        if (!used[*it]) {
+          next = *it;
+          ++unused;
+        }
+      if (unused == 0) break;
+      // Most vertices have one way on; only a choice needs the angles.
+      if (unused == 1) {
+        edge = next;
+        continue;
+      }
       const double back = std::atan2(from[edge].y - to[edge].y, from[edge].x - to[edge].x);
       double best = 10;
-      uint32_t next = UINT32_MAX;
+      next = UINT32_MAX;
       for (auto it = first; it != last; ++it) {
         if (used[*it]) continue;
         double turn = std::fmod(back - std::atan2(to[*it].y - from[*it].y, to[*it].x - from[*it].x),
@@ -377,9 +391,10 @@ std::vector<std::vector<XY>> Trace(const std::vector<SweepPoint>& from, const st
 }  // namespace
 
 bool CutIntoPieces(std::span<const std::vector<XY>> first, std::span<const std::vector<XY>> second,
-                   std::vector<SweepSegment>& pieces, bool& boundariesMeet, std::string& fault) {
+                   std::vector<SweepSegment>& pieces, bool& boundariesMeet, std::string& fault, bool& swept) {
   pieces.clear();
   boundariesMeet = false;
+  swept = false;
   std::vector<Segment> segments;
   SegmentsOf(first, kFirstRegion, segments);
   SegmentsOf(second, kSecondRegion, segments);
@@ -421,6 +436,12 @@ bool CutIntoPieces(std::span<const std::vector<XY>> first, std::span<const std::
     crossings.erase(std::unique(crossings.begin(), crossings.end()), crossings.end());
     pieces = Pieces(segments, cuts);
     if (crossings.empty()) break;
+    // Seldom does rounding make pieces cross: a sweep that finds no
+    // neighbours meeting shows that none do, for less than another pass.
+    if (pass + 1 < kCutPasses && SweptWithoutMeeting(pieces)) {
+      swept = true;
+      break;
+    }
     segments.clear();
     for (const SweepSegment& piece : pieces) segments.push_back({piece.left, piece.right, piece.regions});
   }
@@ -431,9 +452,9 @@ PolygonBooleanResult CombinePolygons(std::span<const std::vector<XY>> first,
                                      std::span<const std::vector<XY>> second, PolygonOperation operation) {
   PolygonBooleanResult result;
   std::vector<SweepSegment> pieces;
-  if (!CutIntoPieces(first, second, pieces, result.boundariesMeet, result.fault)) return result;
-  SegmentSweep sweep(pieces);
-  sweep.Run();
+  bool swept = false;
+  if (!CutIntoPieces(first, second, pieces, result.boundariesMeet, result.fault, swept)) return result;
+  if (!swept) SegmentSweep(pieces).Run();
   std::vector<SweepPoint> from;
   std::vector<SweepPoint> to;
   for (const SweepSegment& piece : pieces) {

@@ -33,9 +33,11 @@ struct SweepSegment;
 // two meet only at their ends, with the regions whose boundary each is (1
 // the first area, 2 the second; pieces on each other merged). False, with
 // `fault` set, when the work is too large. `boundariesMeet` tells whether
-// the two areas' boundaries cross or touch.
+// the two areas' boundaries cross or touch. `swept` tells whether the
+// pieces' sides (below, above) are set too, by the sweep that showed that
+// no more cuts were needed.
 bool CutIntoPieces(std::span<const std::vector<XY>> first, std::span<const std::vector<XY>> second,
-                   std::vector<SweepSegment>& pieces, bool& boundariesMeet, std::string& fault);
+                   std::vector<SweepSegment>& pieces, bool& boundariesMeet, std::string& fault, bool& swept);
 
 // Whether a point lies inside contours by the even-odd rule.
 bool InsideEvenOdd(std::span<const std::vector<XY>> contours, XY point);

@@ -546,7 +546,8 @@ TessellationResult TessellateEvenOdd(std::span<const std::vector<XY>> contours) 
   // Crossing or touching contours: their edges cut wherever they meet.
   result.strips.clear();
   bool touching = false;
-  if (!CutIntoPieces(contours, {}, segments, touching, result.fault)) return result;
+  bool swept = false;
+  if (!CutIntoPieces(contours, {}, segments, touching, result.fault, swept)) return result;
   SweepBands(segments, false, result.strips);
   return result;
 }

@@ -43,7 +43,7 @@ bool SegmentSweep::Below::operator()(int a, int b) const {
 }
 
 SegmentSweep::SegmentSweep(std::vector<SweepSegment>& segments)
-    : segments_(segments), status_(Below{&segments}), where_(segments.size(), status_.end()) {}
+    : segments_(segments), status_(Below{&segments}, &pool_), where_(segments.size(), status_.end()) {}
 
 int SegmentSweep::Above(int segment) const {
   auto it = where_[size_t(segment)];
@@ -56,17 +56,30 @@ bool SegmentSweep::Neighbours(Status::iterator a, Status::iterator b) const {
   return !SegmentsMeetInside(segments_[size_t(*a)], segments_[size_t(*b)]);
 }
 
-bool SegmentSweep::Run() {
-  std::vector<Event> events;
-  events.reserve(segments_.size() * 2);
-  for (size_t i = 0; i < segments_.size(); ++i) {
-    events.push_back({segments_[i].left, int(i), true});
-    events.push_back({segments_[i].right, int(i), false});
-  }
-  std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+// The ends in sweep order, ends before starts at one point. Segments
+// often come sorted by their left ends: their starts then need no sort.
+std::vector<SegmentSweep::Event> SegmentSweep::SortedEvents() const {
+  const auto before = [](const Event& a, const Event& b) {
     if (a.at != b.at) return SweepBefore(a.at, b.at);
     return a.starts < b.starts;
-  });
+  };
+  const size_t n = segments_.size();
+  std::vector<Event> starts, ends;
+  starts.reserve(n);
+  ends.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    starts.push_back({segments_[i].left, int(i), true});
+    ends.push_back({segments_[i].right, int(i), false});
+  }
+  if (!std::is_sorted(starts.begin(), starts.end(), before)) std::sort(starts.begin(), starts.end(), before);
+  std::sort(ends.begin(), ends.end(), before);
+  std::vector<Event> events(2 * n);
+  std::merge(ends.begin(), ends.end(), starts.begin(), starts.end(), events.begin(), before);
+  return events;
+}
+
+bool SegmentSweep::Run() {
+  const std::vector<Event> events = SortedEvents();
   std::vector<int> ending;
   std::vector<int> starting;
   for (size_t first = 0; first < events.size();) {
@@ -80,6 +93,8 @@ bool SegmentSweep::Run() {
     // The ending segments lie next to each other; order them bottom up.
     std::sort(ending.begin(), ending.end(), Below{&segments_});
     int lower = -1;
+    // Where the starting segments go: right above `lower`.
+    Status::iterator place = status_.end();
     if (!ending.empty()) {
       auto it = where_[size_t(ending.front())];
       if (it != status_.begin()) lower = *std::prev(it);
@@ -95,6 +110,7 @@ bool SegmentSweep::Run() {
       auto it = status_.lower_bound(probeIndex);
       segments_.pop_back();
       if (it != status_.begin()) lower = *std::prev(it);
+      place = it;
     }
     if (beforeChange) beforeChange(at, lower, ending);
     for (int s : ending) {
@@ -104,13 +120,16 @@ bool SegmentSweep::Run() {
       auto prev = hasPrev ? std::prev(it) : status_.end();
       status_.erase(it);
       where_[size_t(s)] = status_.end();
+      place = next;
       if (hasPrev && next != status_.end() && !Neighbours(prev, next)) return false;
     }
     std::sort(starting.begin(), starting.end(), Below{&segments_});
     uint32_t state = lower >= 0 ? segments_[size_t(lower)].above : 0;
     for (int s : starting) {
       SweepSegment& segment = segments_[size_t(s)];
-      auto it = status_.insert(s).first;
+      // The place found above spares the search (the set checks it).
+      auto it = status_.insert(place, s);
+      place = std::next(it);
       where_[size_t(s)] = it;
       if (it != status_.begin()) state = segments_[size_t(*std::prev(it))].above;
       segment.below = state;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory_resource>
 #include <set>
 #include <span>
 #include <vector>
@@ -60,16 +61,20 @@ class SegmentSweep {
     const std::vector<SweepSegment>* segments;
     bool operator()(int a, int b) const;
   };
-  using Status = std::set<int, Below>;
+  // Its nodes come from the sweep's own pool: a sweep inserts each segment
+  // once, and freeing them one by one cost as much as the comparisons.
+  using Status = std::pmr::set<int, Below>;
   struct Event {
     SweepPoint at;
     int segment;
     bool starts;
   };
 
+  std::vector<Event> SortedEvents() const;
   bool Neighbours(Status::iterator a, Status::iterator b) const;
 
   std::vector<SweepSegment>& segments_;
+  std::pmr::monotonic_buffer_resource pool_;
   Status status_;
   std::vector<Status::iterator> where_;
 };

@@ -1,5 +1,7 @@
 #include "engine/pixels/image_resize.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -415,10 +417,91 @@ __attribute__((flatten, target("avx2"))) void BoxShrinkAvx2(const uint8_t* sourc
   BoxShrinkAnyWidth(source, from, out, outStride, newWidth, newHeight);
 }
 
+// 32-bit pictures shrunk by 2 or 4 across in blocks of a power-of-two size,
+// in one pass over the source rows: within each 16-byte lane the bytes are
+// regrouped so that neighbouring pixels' bytes of one channel sit side by
+// side, one multiply-add by ones sums them in pairs, and the pairs are
+// summed down the block's rows in 16 bits (see Fits32BitBlocks). The
+// general loops above sum every row into a buffer first and then across
+// it pixel by pixel, which costs several times as much for four channels.
+template <int KX>
+__attribute__((target("avx2"))) void BoxShrink32Avx2(const uint8_t* source, int64_t stride, int ky, int newWidth,
+                                                     int newHeight, uint8_t* out, int64_t outStride) {
+  constexpr int kOutPixels = 8;  // written per step
+  constexpr int kChunks = KX;    // 32-byte loads per source row and step
+  const int shift = std::countr_zero(unsigned(KX * ky));
+  const uint32_t half = (1u << shift) >> 1;
+  // KX 4: channel c of pixels 0..3 of a lane to bytes 4c..4c + 3; KX 2:
+  // channel c of pixels 0, 1 to bytes 2c, 2c + 1 and of pixels 2, 3 to
+  // bytes 8 + 2c, 9 + 2c.
+  const __m256i regroup =
+      KX == 4 ? _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1, 5, 9, 13, 2, 6,
+                                 10, 14, 3, 7, 11, 15)
+              : _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9,
+                                 13, 10, 14, 11, 15);
+  // Packing works within 16-byte lanes; this puts the pixels back in order.
+  const __m256i order = KX == 4 ? _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7) : _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+  const __m256i ones = _mm256_set1_epi8(1);
+  const __m256i rounding = _mm256_set1_epi16(int16_t(half));
+  const __m128i count = _mm_cvtsi32_si128(shift);
+  const int vectorPixels = newWidth / kOutPixels * kOutPixels;
+  for (int j = 0; j < newHeight; ++j) {
+    const uint8_t* rows = source + stride * int64_t(j) * ky;
+    uint8_t* target = out + outStride * j;
+    for (int i = 0; i < vectorPixels; i += kOutPixels) {
+      const uint8_t* at = rows + size_t(i) * KX * 4;
+      __m256i sums[kChunks];
+      for (int k = 0; k < kChunks; ++k) sums[k] = _mm256_setzero_si256();
+      for (int t = 0; t < ky; ++t, at += stride) {
+        for (int k = 0; k < kChunks; ++k) {
+          const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32 * k));
+          sums[k] = _mm256_add_epi16(sums[k], _mm256_maddubs_epi16(_mm256_shuffle_epi8(bytes, regroup), ones));
+        }
+      }
+      __m256i low, high;
+      if constexpr (KX == 4) {
+        low = _mm256_hadd_epi16(sums[0], sums[1]);
+        high = _mm256_hadd_epi16(sums[2], sums[3]);
+      } else {
+        low = sums[0];
+        high = sums[1];
+      }
+      low = _mm256_srl_epi16(_mm256_add_epi16(low, rounding), count);
+      high = _mm256_srl_epi16(_mm256_add_epi16(high, rounding), count);
+      const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(low, high), order);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + size_t(i) * 4), packed);
+    }
+    for (int i = vectorPixels; i < newWidth; ++i) {
+      for (int c = 0; c < 4; ++c) {
+        uint32_t sum = 0;
+        for (int t = 0; t < ky; ++t)
+          for (int x = 0; x < KX; ++x) sum += rows[stride * t + (int64_t(i) * KX + x) * 4 + c];
+        target[size_t(i) * 4 + size_t(c)] = uint8_t((sum + half) >> shift);
+      }
+    }
+  }
+}
+
+// Whether BoxShrink32Avx2 takes a shrink: 32-bit pixels, 2 or 4 across, a
+// block of a power-of-two size and every block's sum of two neighbours'
+// channel within 16 bits.
+bool Fits32BitBlocks(const PixelLayout& from, int newWidth, int newHeight) {
+  const int kx = from.width / newWidth;
+  const int ky = from.height / newHeight;
+  return from.bytesPerPixel == 4 && (kx == 2 || kx == 4) && std::has_single_bit(unsigned(ky)) &&
+         kx * ky * 255 <= 0xFFFF;
+}
+
 // Picked as Weighted picks its form.
 void BoxShrinkPicked(const uint8_t* source, const PixelLayout& from, uint8_t* out, int64_t outStride, int newWidth,
                      int newHeight) {
   static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2 && Fits32BitBlocks(from, newWidth, newHeight)) {
+    const int ky = from.height / newHeight;
+    const auto shrink = from.width / newWidth == 4 ? BoxShrink32Avx2<4> : BoxShrink32Avx2<2>;
+    shrink(source, from.Stride(), ky, newWidth, newHeight, out, outStride);
+    return;
+  }
   (avx2 ? BoxShrinkAvx2 : BoxShrinkPlain)(source, from, out, outStride, newWidth, newHeight);
 }
 

@@ -1,11 +1,15 @@
 // Intersections, unions and differences of even-odd areas: overlapping,
 // nested, disjoint and touching squares, shared and collinear edges,
-// crossing contours and the limits on the work of one call.
+// crossing contours, pieces cut again where rounded crossings make them
+// meet, and the limits on the work of one call.
 #include "engine/geometry/polygon_boolean.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+
+#include "engine/geometry/segment_sweep.h"
 
 namespace {
 
@@ -99,6 +103,40 @@ TEST(PolygonBoolean, DegenerateInputGivesNothing) {
     EXPECT_TRUE(r.contours.empty() || TotalArea(r.contours) >= 0);
   }
   EXPECT_TRUE(CombinePolygons(flat, {}, PolygonOperation::kOr).contours.empty());
+}
+
+TEST(PolygonBoolean, PiecesThatRoundedCrossingsMakeMeetAreCutAgain) {
+  // Two zigzags of long edges through nearly one centre each: their
+  // crossings lie so close together that, rounded, some pieces ending at
+  // them cross others.
+  const Contours first{{{-10.9252777f, 28.0086403f},
+                        {60.0560074f, -25.7019577f},
+                        {25.2663765f, 45.6539192f},
+                        {23.8643532f, -43.3472366f},
+                        {-19.7111416f, 5.66818142f},
+                        {68.8418732f, -3.36149931f},
+                        {-14.7760725f, 21.9630527f},
+                        {63.9068031f, -19.6563702f},
+                        {25.2330971f, 45.6544304f},
+                        {23.8976326f, -43.3477478f}}};
+  const Contours second{{{67.6753922f, 12.2131157f},
+                         {-18.5446587f, -9.90643311f},
+                         {31.2738438f, 45.1509438f},
+                         {17.856884f, -42.8442612f},
+                         {-8.91409206f, 30.4777126f},
+                         {58.0448227f, -28.17103f},
+                         {-13.9797277f, 23.4034786f},
+                         {63.1104584f, -21.096796f},
+                         {68.4348984f, 8.65378189f},
+                         {-19.3041706f, -6.34709978f}}};
+  std::vector<SweepSegment> pieces;
+  bool meet = false, swept = false;
+  std::string fault;
+  ASSERT_TRUE(CutIntoPieces(first, second, pieces, meet, fault, swept));
+  EXPECT_TRUE(meet);
+  for (size_t i = 0; i < pieces.size(); ++i)
+    for (size_t j = i + 1; j < pieces.size(); ++j)
+      ASSERT_FALSE(SegmentsMeetInside(pieces[i], pieces[j])) << "pieces " << i << " and " << j;
 }
 
 TEST(PolygonBoolean, EdgesAllThroughOnePointAreRefusedWithAFault) {

@@ -111,32 +111,41 @@ TEST(ImageResizeTest, WholeFactorShrinksGiveTheRoundedBlockMean) {
     int width, height, newWidth, newHeight;
   };
   // Square and uneven factors, one axis kept, and a block too tall for
-  // 16-bit column sums.
-  const Case cases[] = {{12, 12, 6, 6}, {12, 12, 3, 3}, {12, 6, 4, 6}, {6, 12, 6, 4}, {12, 8, 2, 2}, {2, 600, 1, 2}};
-  for (const int n : {1, 3, 4}) {
-    for (const Case& c : cases) {
-      const PixelLayout layout{c.width, c.height, n, true};
-      std::vector<uint8_t> image(size_t(layout.Bytes()));
-      uint32_t noise = 7;
-      for (uint8_t& b : image) b = uint8_t((noise = noise * 1103515245u + 12345u) >> 24);
-      const int kx = c.width / c.newWidth, ky = c.height / c.newHeight;
-      const int64_t outStride = PixelLayout{c.newWidth, c.newHeight, n, true}.Stride();
-      for (const ResizeFilter filter : {ResizeFilter::kResample, ResizeFilter::kArea}) {
-        const PixelBlock out = ResizePixels(image, layout, c.newWidth, c.newHeight, filter);
-        ASSERT_TRUE(out);
-        for (int y = 0; y < c.newHeight; ++y)
-          for (int x = 0; x < c.newWidth; ++x)
-            for (int ch = 0; ch < n; ++ch) {
-              int sum = 0;
-              for (int by = 0; by < ky; ++by)
-                for (int bx = 0; bx < kx; ++bx)
-                  sum += image[size_t(layout.Stride() * (y * ky + by) + (x * kx + bx) * n + ch)];
-              ASSERT_EQ(out[size_t(outStride * y + x * n + ch)], (sum + kx * ky / 2) / (kx * ky))
-                  << c.width << "x" << c.height << " to " << c.newWidth << "x" << c.newHeight << " n " << n;
-            }
+  // 16-bit column sums; rows wide enough for the runs of eight pixels that
+  // 32-bit pictures take at once (with some left over), and blocks at and
+  // past the height their 16-bit sums allow.
+  const Case cases[] = {{12, 12, 6, 6},  {12, 12, 3, 3},   {12, 6, 4, 6},    {6, 12, 6, 4},  {12, 8, 2, 2},
+                        {2, 600, 1, 2},  {148, 8, 37, 2},  {38, 4, 19, 2},   {84, 9, 42, 3}, {36, 128, 9, 2},
+                        {36, 128, 9, 1}, {34, 256, 17, 2}, {34, 256, 17, 1}, {64, 16, 16, 4}};
+  for (const int n : {1, 3, 4})
+    for (const bool bright : {false, true})
+      for (const Case& c : cases) {
+        const PixelLayout layout{c.width, c.height, n, true};
+        std::vector<uint8_t> image(size_t(layout.Bytes()));
+        uint32_t noise = 7;
+        // Bright pictures bring the block sums near their largest.
+        for (uint8_t& b : image) {
+          noise = noise * 1103515245u + 12345u;
+          b = bright ? uint8_t(255 - (noise >> 30)) : uint8_t(noise >> 24);
+        }
+        const int kx = c.width / c.newWidth, ky = c.height / c.newHeight;
+        const int64_t outStride = PixelLayout{c.newWidth, c.newHeight, n, true}.Stride();
+        for (const ResizeFilter filter : {ResizeFilter::kResample, ResizeFilter::kArea}) {
+          const PixelBlock out = ResizePixels(image, layout, c.newWidth, c.newHeight, filter);
+          ASSERT_TRUE(out);
+          for (int y = 0; y < c.newHeight; ++y)
+            for (int x = 0; x < c.newWidth; ++x)
+              for (int ch = 0; ch < n; ++ch) {
+                int sum = 0;
+                for (int by = 0; by < ky; ++by)
+                  for (int bx = 0; bx < kx; ++bx)
+                    sum += image[size_t(layout.Stride() * (y * ky + by) + (x * kx + bx) * n + ch)];
+                ASSERT_EQ(out[size_t(outStride * y + x * n + ch)], (sum + kx * ky / 2) / (kx * ky))
+                    << c.width << "x" << c.height << " to " << c.newWidth << "x" << c.newHeight << " n " << n
+                    << (bright ? " bright" : "");
+              }
+        }
       }
-    }
-  }
 }
 
 TEST(ImageResizeTest, EveryModeGivesTheRequestedSizeWithZeroPadding) {
