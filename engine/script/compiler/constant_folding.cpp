@@ -745,13 +745,17 @@ int SYCompiler::ExpressionValue(ObjType* wanted, TaggedValue& out, NamedObject*&
     default:
       if (wanted != Kernel(kKernelAny) && wanted->ClassID() <= kValueTypeDefined && InstanceValueAlone(wanted, out))
         return 0;
-      if (Sym() == kSymNull && NullType() && lexer.PeerSym() != kSymOperator) {
+      // "null" alone is the value; one an operator follows ("null &&", as
+      // in "o == null && n > 0") is an operand the expression compiler reads.
+      if (Sym() == kSymNull && NullType()) {
+        const bool alone = lexer.PeerSym() != kSymOperator;
         lexer.RestoreSym();
-        NextSym();
-        out = TaggedValue(NullType(), ZeroValue());
-        return 0;
+        if (alone) {
+          NextSym();
+          out = TaggedValue(NullType(), ZeroValue());
+          return 0;
+        }
       }
-      if (Sym() == kSymNull) lexer.RestoreSym();
       break;
   }
   return GetExpressionValue(wanted, out, node, level, nameWanted);

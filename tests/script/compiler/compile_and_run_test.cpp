@@ -40,6 +40,10 @@ const RunCase kRunCases[] = {
      "func run(): Int { a: Int = 1; b: Int = 0; c: Int = a || (b = 5); return b; }", 0},
     {"&& with a false left operand does not evaluate the right one",
      "func run(): Int { a: Int = 0; b: Int = 0; c: Int = a && (b = 5); return b; }", 0},
+    {"a comparison with null joins && and || as any other",
+     "o: Object = null; b: Int = 1; func run(): Int { r: Int = 0; if (o == null && b != 2) r = 1; "
+     "if (o != null || b == 1) r = r + 10; if (self == null || b == 1 && o == null) r = r + 100; return r; }",
+     111},
     {"x++ yields the old value and stores the new one",
      "func run(): Int { x: Int = 5; y: Int = x++; return y * 100 + x; }", 506},
     {"a prefix ++ yields the new value", "func run(): Int { x: Int = 5; y: Int = ++x; return y * 100 + x; }", 606},
