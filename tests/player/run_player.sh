@@ -200,8 +200,8 @@ case "$case" in
   failing_calls)
     # Each failing call's report names the object and why, then on the next
     # line the call (its method, the object it is called on, its line and
-    # column in its file); a failure in a method's code names the call that
-    # runs it.
+    # column in its file); a failure in a method's code names the statement
+    # that failed and the call that runs it.
     app="$fixtures/failing_calls.yobj"
     run 1 "$app"
     while IFS='|' read -r reason call; do
@@ -209,13 +209,42 @@ case "$case" in
         grep -A1 -F -- "(in \"Failing\"): $reason" "$where" | grep -qxF -- "in $call of \"$app\"" ||
           fail "$where lacks the report: $reason / in $call"
       done
-    done <<'REPORTS'
+    done <<REPORTS
 SetMaterial: parameter "attr" has no default and is not named, called on "body"|the call of SetMaterial on "body" at line 21, column 27
 WalkTo: parameter "update" has no default and is not named, called on "world"|the call of WalkTo on "world" at line 23, column 17
-the index 5 lies outside the 3 elements of "cells"|the call of Cell on "Failing" at line 25, column 13
-a value without a type is assigned to "v"|the call of Fetch on "Failing" at line 26, column 10
+the index 5 lies outside the 3 elements of "cells"|the statement at line 16, column 33 of "$app", run by the call of Cell on "Failing" at line 25, column 13
+a value without a type is assigned to "v"|the statement at line 17, column 36 of "$app", run by the call of Fetch on "Failing" at line 26, column 10
 calls nested more than 1000 deep|the call of Dive on "Failing" at line 15, column 21
 REPORTS
+    ;;
+  failing_statements)
+    # A statement that fails by itself names its line and column, also
+    # straight in enter, where no call runs; one in a method's code names
+    # the call that runs it after.
+    app="$fixtures/failing_statements.yobj"
+    run 1 "$app"
+    while IFS='|' read -r reason place; do
+      for where in "$out/stderr.txt" "$out/work/work/error.log"; do
+        grep -A1 -F -- "(in \"Statements\"): $reason" "$where" | grep -qxF -- "in the statement at $place" ||
+          fail "$where lacks the report: $reason / in the statement at $place"
+      done
+    done <<REPORTS
+the index 7 lies outside the 3 elements of "cells"|line 14, column 5 of "$app"
+a value without a type is assigned to "v"|line 16, column 7 of "$app"
+the index 4 lies outside the 3 elements of "cells"|line 10, column 33 of "$app", run by the call of Cell on "Statements" at line 18, column 13 of "$app"
+REPORTS
+    for where in "$out/stderr.txt" "$out/work/work/error.log"; do
+      grep -qF -- "(in \"Statements\"): the statement at line 17, column 5 of \"$app\" failed" "$where" ||
+        fail "$where lacks the report of the division by zero at line 17"
+    done
+    ;;
+  group_members)
+    # The members of a group that their "group" attribute put there,
+    # counted on AllObjsInGroup's answer itself and through a local.
+    run 0 "$(own group_members.yobj)"
+    for line in 'direct:Int=3;' 'held:Int=3;' 'after:Int=4;' 'first:String="a";'; do
+      expect_written members.txt "$line"
+    done
     ;;
   what_is_this)
     # The application's WhatIsThis is a native with its parameter "obj".

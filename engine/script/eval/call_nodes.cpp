@@ -1,9 +1,6 @@
 #include "engine/script/eval/call_nodes.h"
 
 #include <cstring>
-#include <functional>
-#include <mutex>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -52,28 +49,6 @@ ObjType* NamedType(ObjectValue* constant) {
 }
 
 }  // namespace
-
-CallPlace CallPlace::In(const char* path, int line, int column) {
-  // Kept for the run: call nodes of every compiled script point into it.
-  static std::mutex guard;
-  static std::set<std::string, std::less<>> paths;
-  CallPlace place;
-  place.line = line;
-  place.column = column;
-  if (path && *path) {
-    std::lock_guard<std::mutex> lock(guard);
-    place.file = paths.emplace(path).first->c_str();
-  }
-  return place;
-}
-
-std::string CallPlace::Text() const {
-  if (line < 0) return {};
-  std::string text = "line " + std::to_string(line);
-  if (column >= 0) text += ", column " + std::to_string(column);
-  if (file) text += std::string(" of \"") + file + "\"";
-  return text;
-}
 
 ObjExprCreate::ObjExprCreate(const char* name, NamedNode* parentNode) : ObjExpr(name, parentNode) {}
 

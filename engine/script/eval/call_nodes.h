@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/script/eval/eval_result.h"
+#include "engine/script/eval/source_place.h"
 #include "engine/script/types/argument_binding.h"
 #include "engine/script/types/found_again.h"
 
@@ -17,19 +18,6 @@ class ObjExprDynamicName;
 class ObjMeltedClass;
 class ObjExprTuple;
 class TypeIO;
-
-// Where a call stands in its source: the file (a path kept for the whole
-// run, null when the script came from no file) and the line and column of
-// the call's opening parenthesis (-1: unknown).
-struct CallPlace {
-  const char* file = nullptr;
-  int line = -1;
-  int column = -1;
-  // The place of a call in `path` (copied once and kept for the run).
-  static CallPlace In(const char* path, int line, int column);
-  // "line 13, column 9 of "/path/app.yobj"", empty when the line is unknown.
-  std::string Text() const;
-};
 
 class ObjExprCreate : public ObjExpr {
  public:
@@ -76,7 +64,8 @@ class ObjExprCreate : public ObjExpr {
   // The argument tuple is freed with the node.
   unsigned char ownsTuple = 0;
   char* sourceFolder = nullptr;
-  CallPlace place;
+  // The place of the call's opening parenthesis.
+  SourcePlace place;
 
  private:
   struct Resolution;
