@@ -138,8 +138,17 @@ case "$case" in
       "$fixtures/compile_error.yobj") || fail "the error log differs"
     expect_text "Run-Time Script Error Report:"
     expect_text "error at (4,18): HexNumErr1"
-    # After the report, the message of a failed load.
-    expect_text "The specified file \"$fixtures/compile_error.yobj\" is not found or it is not a ScriptY file."
+    # The file was found and is a ScriptY file: the report alone says what failed.
+    ! grep -qF "is not found or it is not a ScriptY file" "$out/stderr.txt" ||
+      fail "a file that did not compile is said to be missing or no ScriptY file"
+    ;;
+  not_a_script)
+    # A file that holds no object or class is no ScriptY file, and the
+    # message says so after the report of what the compiler found.
+    printf 'just some words\n' > words.yobj
+    WYM_DIALOG_ANSWER=0 run 1 "$out/words.yobj"
+    expect_text "): ObjectExpected"
+    expect_text "The specified file \"$out/words.yobj\" is not found or it is not a ScriptY file."
     ;;
   log_entries)
     # Keys without a definition are logged as the key alone: no number text
