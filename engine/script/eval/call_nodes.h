@@ -74,6 +74,10 @@ class ObjExprCreate : public ObjExpr {
   // what the dynamic name target designated, as it stands.
   NamedObject* Receiver(ObjEnvironment* env, TaggedValue& held, bool& designated);
   unsigned long EvaluateCall(ObjEnvironment* env, TaggedValue& out);
+  // Calls the method on `receiver`, or without one on the object or the
+  // stream or array value `held` gives; `designated` as Receiver tells it.
+  unsigned long CallOn(ObjEnvironment* env, TaggedValue& held, bool designated, TaggedValue& out,
+                       NamedObject* receiver = nullptr);
   // Tells the next report of the failure that this call failed, and where.
   void NoteFailedCall(ObjEnvironment* env);
   // The name of the object the call works on, as the script wrote it; null
@@ -100,6 +104,10 @@ class ObjExprCreate : public ObjExpr {
   // (null when it is none).
   NamedObject* decidedTarget_ = nullptr;
   ObjExprDynamicName* namedTarget_ = nullptr;
+  // Whether that target is another call, whose answer the call works on.
+  bool callTarget_ = false;
+  // Notes what the target is, once for each target.
+  void DecideTarget();
   // What the call settled on: the receiver found from the running code's
   // owner (the owner itself, or what the dynamic name target designated),
   // the method chosen for it and, for a script method whose parameters take
