@@ -1364,6 +1364,18 @@ ROWS
     expect_written closed.txt 'keys_after_close:Int=1;'
     [ ! -f picked.txt ] || fail "the menu chose an item"
     ;;
+  key_text)
+    # Typed keys reach OnKey as KeySym values that StrValueOf turns into
+    # their text: the character of a printable key (shifted too), the literal
+    # of another (Shift, held for the capital, is a key of its own); the last
+    # key is written as a literal that reads back.
+    start_player key_text.yobj
+    wait_colour KeyText 100 50 "0 128 0" >/dev/null
+    for key in a Shift_L+b Left q; do input key KeyText "$key"; done
+    finish 0
+    expect_written keys.txt 'typed:String="[a][Key_Shift][B][Key_Left][q]";'
+    expect_written keys.txt "last:KeySym='q';"
+    ;;
   frame_keys)
     # The user drags a frame's bottom-right corner 40 pixels right and 30
     # down, then clicks its free part and types "b": the frame has grown
