@@ -1752,6 +1752,44 @@ ROWS
       [ "$seen" = "$expected" ] || fail "the window showed $seen"
     fi
     ;;
+  texture_merge)
+    # The square (80 pixels for the texture's 32) shows the picture's blue
+    # half on its left and the yellow half on its right. Merging the picture
+    # at (16, 16), y from the top, turns the lower right quarter blue; a
+    # Revert of that quarter's upper half brings the yellow back there, one
+    # of all below row 24 (sides of the largest Int, clipped) in the rest,
+    # and after a second merge a Revert of all everywhere. Points: the left
+    # half, then the right half's texture rows 8, 20 and 28.
+    [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
+    cp "$fixtures"/../../data/image_objects/halves.png "$out/"
+    start_player texture_merge.yobj
+    read -r wx wy _ < <(shown merge)
+    hues() {
+      probe screen $((wx + 110)) $((wy + 128)) $((wx + 150)) $((wy + 110)) $((wx + 150)) $((wy + 140)) \
+        $((wx + 150)) $((wy + 160)) | awk '{ printf "%s ", ($3 > $1) ? "blue" : "yellow" }'
+    }
+    wait_hues() {
+      for _ in $(seq 100); do
+        seen=$(hues)
+        [ "$seen" = "$1" ] && return 0
+        sleep 0.1
+      done
+      fail "the square showed $seen, not $1"
+    }
+    wait_hues "blue yellow yellow yellow "
+    input key merge m
+    wait_hues "blue yellow blue blue "
+    input key merge p
+    wait_hues "blue yellow yellow blue "
+    input key merge b
+    wait_hues "blue yellow yellow yellow "
+    input key merge m
+    wait_hues "blue yellow blue blue "
+    input key merge r
+    wait_hues "blue yellow yellow yellow "
+    input key merge q
+    finish 0
+    ;;
   world_drag_out)
     # A world in its own window at (200, 60), narrower than the window around
     # it: a drag to the right that ends beyond the world's right edge turns
