@@ -266,9 +266,12 @@ bool AppModel::LoadApplication(const char* path, unsigned short how) {
     loaded = LoadEnvironment(path, this, failed);
     if (failed) {
       state |= kDrawStateLoadFailed;
-      // After the error report of a file that was read, the message of
-      // every failed load follows.
-      ShowLoadFailure(path);
+      // A script with compile errors was found and read: their report,
+      // shown already, says what failed.
+      if (failed == kLoadFailedCompileErrors)
+        EndFailedLoad();
+      else
+        ShowLoadFailure(path);
     } else if (!(flags & kObjInternal) || (appStyle & kAppSaveRegistry)) {
       // The player's application object is never written, but it keeps
       // its settings when its style asks for it.

@@ -138,12 +138,19 @@ std::string ScriptContext::ExceptionReportText(NamedObject* object) {
   if (object && !object->IsAnonymous()) text += std::string(" (in \"") + object->Name() + "\")";
   const std::string fault = std::exchange(runTimeFault_, {});
   const std::string failed = std::exchange(failedCall_, {});
-  const std::string call = failed.empty() ? RunningCallText() : failed;
   if (!fault.empty()) text += ": " + fault;
-  if (!failed.empty() && fault.empty())
-    text += ": " + failed + " failed";
-  else if (!call.empty())
-    text += (fault.empty() ? ": in " : "\nin ") + call;
+  if (!failed.empty()) {
+    text += fault.empty() ? ": " + failed + " failed" : "\nin " + failed;
+    return text;
+  }
+  const std::string running = RunningCallText();
+  if (!failedStatement_.empty()) {
+    const std::string statement = "the statement at " + failedStatement_;
+    text += fault.empty() ? ": " + statement + " failed" : "\nin " + statement;
+    if (!running.empty()) text += ", run by " + running;
+  } else if (!running.empty()) {
+    text += (fault.empty() ? ": in " : "\nin ") + running;
+  }
   return text;
 }
 

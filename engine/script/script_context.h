@@ -119,9 +119,13 @@ class ScriptContext : public CoreContext {
     if (failedCall_.empty()) failedCall_ = std::move(call);
   }
   bool FailedCallNoted() const { return !failedCall_.empty(); }
+  // Where the failed statement that is being reported stands ("line 20,
+  // column 5 of ..."); empty when that is unknown or no statement is.
+  void NoteFailedStatement(std::string place) { failedStatement_ = std::move(place); }
   // The report of an unhandled failure in `object`: it names the object,
   // the fault noted last and, on a line of its own, the call that failed
-  // (then forgotten), else the call running, in whose code the failure lies.
+  // (then forgotten), else the failed statement's place and the call
+  // running, in whose code the failure lies.
   std::string ExceptionReportText(NamedObject* object);
   // What such a report text says beyond the fixed text: where and why,
   // empty when it says neither.
@@ -271,6 +275,7 @@ class ScriptContext : public CoreContext {
  private:
   std::string runTimeFault_;
   std::string failedCall_;
+  std::string failedStatement_;
   static constexpr int kRepeatedReportsMade = 10;
   static constexpr size_t kReportTextsCounted = 256;
   // How often each report text was made unattended, and the reports not made.

@@ -138,8 +138,17 @@ case "$case" in
       "$fixtures/compile_error.yobj") || fail "the error log differs"
     expect_text "Run-Time Script Error Report:"
     expect_text "error at (4,18): HexNumErr1"
-    # After the report, the message of a failed load.
-    expect_text "The specified file \"$fixtures/compile_error.yobj\" is not found or it is not a ScriptY file."
+    # The file was found and is a ScriptY file: the report alone says what failed.
+    ! grep -qF "is not found or it is not a ScriptY file" "$out/stderr.txt" ||
+      fail "a file that did not compile is said to be missing or no ScriptY file"
+    ;;
+  not_a_script)
+    # A file that holds no object or class is no ScriptY file, and the
+    # message says so after the report of what the compiler found.
+    printf 'just some words\n' > words.yobj
+    WYM_DIALOG_ANSWER=0 run 1 "$out/words.yobj"
+    expect_text "): ObjectExpected"
+    expect_text "The specified file \"$out/words.yobj\" is not found or it is not a ScriptY file."
     ;;
   log_entries)
     # Keys without a definition are logged as the key alone: no number text
@@ -222,8 +231,8 @@ CASES
   failing_calls)
     # Each failing call's report names the object and why, then on the next
     # line the call (its method, the object it is called on, its line and
-    # column in its file); a failure in a method's code names the call that
-    # runs it.
+    # column in its file); a failure in a method's code names the statement
+    # that failed and the call that runs it.
     app="$fixtures/failing_calls.yobj"
     run 1 "$app"
     while IFS='|' read -r reason call; do
@@ -231,13 +240,42 @@ CASES
         grep -A1 -F -- "(in \"Failing\"): $reason" "$where" | grep -qxF -- "in $call of \"$app\"" ||
           fail "$where lacks the report: $reason / in $call"
       done
-    done <<'REPORTS'
+    done <<REPORTS
 SetMaterial: parameter "attr" has no default and is not named, called on "body"|the call of SetMaterial on "body" at line 21, column 27
 WalkTo: parameter "update" has no default and is not named, called on "world"|the call of WalkTo on "world" at line 23, column 17
-the index 5 lies outside the 3 elements of "cells"|the call of Cell on "Failing" at line 25, column 13
-a value without a type is assigned to "v"|the call of Fetch on "Failing" at line 26, column 10
+the index 5 lies outside the 3 elements of "cells"|the statement at line 16, column 33 of "$app", run by the call of Cell on "Failing" at line 25, column 13
+a value without a type is assigned to "v"|the statement at line 17, column 36 of "$app", run by the call of Fetch on "Failing" at line 26, column 10
 calls nested more than 1000 deep|the call of Dive on "Failing" at line 15, column 21
 REPORTS
+    ;;
+  failing_statements)
+    # A statement that fails by itself names its line and column, also
+    # straight in enter, where no call runs; one in a method's code names
+    # the call that runs it after.
+    app="$fixtures/failing_statements.yobj"
+    run 1 "$app"
+    while IFS='|' read -r reason place; do
+      for where in "$out/stderr.txt" "$out/work/work/error.log"; do
+        grep -A1 -F -- "(in \"Statements\"): $reason" "$where" | grep -qxF -- "in the statement at $place" ||
+          fail "$where lacks the report: $reason / in the statement at $place"
+      done
+    done <<REPORTS
+the index 7 lies outside the 3 elements of "cells"|line 14, column 5 of "$app"
+a value without a type is assigned to "v"|line 16, column 7 of "$app"
+the index 4 lies outside the 3 elements of "cells"|line 10, column 33 of "$app", run by the call of Cell on "Statements" at line 18, column 13 of "$app"
+REPORTS
+    for where in "$out/stderr.txt" "$out/work/work/error.log"; do
+      grep -qF -- "(in \"Statements\"): the statement at line 17, column 5 of \"$app\" failed" "$where" ||
+        fail "$where lacks the report of the division by zero at line 17"
+    done
+    ;;
+  group_members)
+    # The members of a group that their "group" attribute put there,
+    # counted on AllObjsInGroup's answer itself and through a local.
+    run 0 "$(own group_members.yobj)"
+    for line in 'direct:Int=3;' 'held:Int=3;' 'after:Int=4;' 'first:String="a";'; do
+      expect_written members.txt "$line"
+    done
     ;;
   what_is_this)
     # The application's WhatIsThis is a native with its parameter "obj".
@@ -1357,6 +1395,18 @@ ROWS
     expect_written closed.txt 'keys_after_close:Int=1;'
     [ ! -f picked.txt ] || fail "the menu chose an item"
     ;;
+  key_text)
+    # Typed keys reach OnKey as KeySym values that StrValueOf turns into
+    # their text: the character of a printable key (shifted too), the literal
+    # of another (Shift, held for the capital, is a key of its own); the last
+    # key is written as a literal that reads back.
+    start_player key_text.yobj
+    wait_colour KeyText 100 50 "0 128 0" >/dev/null
+    for key in a Shift_L+b Left q; do input key KeyText "$key"; done
+    finish 0
+    expect_written keys.txt 'typed:String="[a][Key_Shift][B][Key_Left][q]";'
+    expect_written keys.txt "last:KeySym='q';"
+    ;;
   frame_keys)
     # The user drags a frame's bottom-right corner 40 pixels right and 30
     # down, then clicks its free part and types "b": the frame has grown
@@ -1781,6 +1831,44 @@ JOBS
       seen=$(shot_colours "$out/world.ppm" $points | tr '\n' ' ')
       [ "$seen" = "$expected" ] || fail "the window showed $seen"
     fi
+    ;;
+  texture_merge)
+    # The square (80 pixels for the texture's 32) shows the picture's blue
+    # half on its left and the yellow half on its right. Merging the picture
+    # at (16, 16), y from the top, turns the lower right quarter blue; a
+    # Revert of that quarter's upper half brings the yellow back there, one
+    # of all below row 24 (sides of the largest Int, clipped) in the rest,
+    # and after a second merge a Revert of all everywhere. Points: the left
+    # half, then the right half's texture rows 8, 20 and 28.
+    [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
+    cp "$fixtures"/../../data/image_objects/halves.png "$out/"
+    start_player texture_merge.yobj
+    read -r wx wy _ < <(shown merge)
+    hues() {
+      probe screen $((wx + 110)) $((wy + 128)) $((wx + 150)) $((wy + 110)) $((wx + 150)) $((wy + 140)) \
+        $((wx + 150)) $((wy + 160)) | awk '{ printf "%s ", ($3 > $1) ? "blue" : "yellow" }'
+    }
+    wait_hues() {
+      for _ in $(seq 100); do
+        seen=$(hues)
+        [ "$seen" = "$1" ] && return 0
+        sleep 0.1
+      done
+      fail "the square showed $seen, not $1"
+    }
+    wait_hues "blue yellow yellow yellow "
+    input key merge m
+    wait_hues "blue yellow blue blue "
+    input key merge p
+    wait_hues "blue yellow yellow blue "
+    input key merge b
+    wait_hues "blue yellow yellow yellow "
+    input key merge m
+    wait_hues "blue yellow blue blue "
+    input key merge r
+    wait_hues "blue yellow yellow yellow "
+    input key merge q
+    finish 0
     ;;
   world_drag_out)
     # A world in its own window at (200, 60), narrower than the window around

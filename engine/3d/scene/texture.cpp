@@ -11,10 +11,16 @@
 #include "engine/app/app_context.h"
 #include "engine/app/app_setting.h"
 #include "engine/geometry/screen_metrics.h"
+#include "engine/os/gl_context.h"
 #include "engine/pixels/image_resize.h"
+#include "engine/platform/draw/draw_device_interface.h"
+#include "engine/platform/draw/gl_context_record.h"
 #include "engine/platform/draw/image_size_adjustment.h"
 #include "engine/platform/draw/v3d_bump.h"
+#include "engine/platform/draw/v3d_context.h"
 #include "engine/platform/draw/v3d_primitives.h"
+#include "engine/platform/named_drawing_object.h"
+#include "engine/platform/win_object.h"
 #include "engine/script/script_context.h"
 
 namespace {
@@ -126,10 +132,11 @@ void SetLinearTextureFilters() {
 }
 
 void UploadTextureRect(std::span<const uint8_t> picture, int width, int height, int x, int y, int w, int h) {
+  // A script gives the rectangle: its far sides may lie beyond any int.
   const int left = std::max(x, 0);
   const int top = std::max(y, 0);
-  const int right = std::min(x + w, width);
-  const int bottom = std::min(y + h, height);
+  const int right = int(std::min<int64_t>(int64_t(x) + w, width));
+  const int bottom = int(std::min<int64_t>(int64_t(y) + h, height));
   if (right <= left || bottom <= top || int64_t(picture.size()) < int64_t(width) * height * 4) return;
   const int cw = right - left;
   const int ch = bottom - top;
@@ -143,6 +150,101 @@ void UploadTextureRect(std::span<const uint8_t> picture, int width, int height, 
     std::memcpy(&rows[size_t(r) * cw * 4], &picture[(size_t(firstRow + r) * width + left) * 4], size_t(cw) * 4);
   glTexSubImage2D(GL_TEXTURE_2D, 0, left, firstRow, cw, ch, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
 }
+
+void UploadPictureAt(std::span<const uint8_t> picture, int pw, int ph, int width, int height, int x, int y) {
+  if (pw <= 0 || ph <= 0 || int64_t(picture.size()) < int64_t(pw) * ph * 4) return;
+  // The part of the picture inside the texture: columns and rows counted
+  // from the picture's top-left corner.
+  const int64_t firstColumn = std::max<int64_t>(0, -int64_t(x));
+  const int64_t endColumn = std::min<int64_t>(pw, int64_t(width) - x);
+  const int64_t firstRow = std::max<int64_t>(0, -int64_t(y));
+  const int64_t endRow = std::min<int64_t>(ph, int64_t(height) - y);
+  if (endColumn <= firstColumn || endRow <= firstRow) return;
+  const int cw = int(endColumn - firstColumn);
+  const int ch = int(endRow - firstRow);
+  // Rows are stored bottom-up: the lowest row sent is the picture's row
+  // endRow - 1 from the top.
+  std::vector<uint8_t> rows(size_t(cw) * ch * 4);
+  const int64_t lowestStored = ph - endRow;
+  for (int r = 0; r < ch; ++r)
+    std::memcpy(&rows[size_t(r) * cw * 4], &picture[size_t(((lowestStored + r) * pw + firstColumn) * 4)],
+                size_t(cw) * 4);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, int(x + firstColumn), int(height - (y + endRow)), cw, ch, GL_RGBA,
+                  GL_UNSIGNED_BYTE, rows.data());
+}
+
+namespace {
+
+// The picture MergeImage pastes (RGBA, rows bottom-up).
+struct MergedPicture {
+  std::vector<uint8_t> pixels;
+  int width = 0;
+  int height = 0;
+};
+
+// Another texture's own pixels, or a drawable's: its cached picture, else
+// its drawing with the transparent colour.
+MergedPicture PictureOf(NamedObject* image) {
+  MergedPicture picture;
+  int w = 0;
+  int h = 0;
+  if (auto* texture = dynamic_cast<Texture*>(image)) {
+    const std::span<const uint8_t> pixels = texture->GetImagePixels();
+    w = texture->PixelWidth();
+    h = texture->PixelHeight();
+    if (texture->PixelFormat() != kV3dTextureRGBA || w <= 0 || h <= 0 || int64_t(pixels.size()) < int64_t(w) * h * 4)
+      return picture;
+    picture.pixels.assign(pixels.begin(), pixels.begin() + size_t(w) * h * 4);
+  } else if (auto* drawable = dynamic_cast<NamedDrawingObject*>(image)) {
+    if (const uint8_t* original = drawable->GetOriginalRGBAPixels(w, h, false); original && w > 0 && h > 0) {
+      picture.pixels.assign(original, original + size_t(w) * h * 4);
+    } else {
+      AntialiasData transparent;
+      picture.pixels = drawable->GetObjectRGBAPixels(w, h, transparent, false, false);
+      if (w <= 0 || h <= 0 || int64_t(picture.pixels.size()) < int64_t(w) * h * 4) return {};
+    }
+  } else {
+    return picture;
+  }
+  picture.width = w;
+  picture.height = h;
+  return picture;
+}
+
+NamedDrawingObject* EnclosingWorld(NamedObject* from) {
+  for (NamedObject* up = from ? from->ParentObject() : nullptr; up; up = up->ParentObject())
+    if (up->IsObjectOf("World3D")) return dynamic_cast<NamedDrawingObject*>(up);
+  return nullptr;
+}
+
+// Makes a texture's own rendering context current for the scope; the
+// context current before is current again afterwards.
+class TextureContextScope {
+ public:
+  explicit TextureContextScope(const V3DTexture& texture) : previous_(os::GLContext::Current()) {
+    GLContextRecord* record = texture.context;
+    if (!texture.name || !record || !CurrentTextureRegistry().Find(record) || !record->Context()) return;
+    switched_ = previous_ != record->Context();
+    current_ = !switched_ || record->MakeCurrent();
+  }
+  ~TextureContextScope() {
+    if (!switched_) return;
+    if (previous_)
+      previous_->MakeCurrent();
+    else
+      os::GLContext::ReleaseCurrent();
+  }
+  TextureContextScope(const TextureContextScope&) = delete;
+  TextureContextScope& operator=(const TextureContextScope&) = delete;
+  bool Current() const { return current_; }
+
+ private:
+  os::GLContext* previous_;
+  bool switched_ = false;
+  bool current_ = false;
+};
+
+}  // namespace
 
 // ---- Texture ------------------------------------------------------------------------------------
 
@@ -277,7 +379,7 @@ void Texture::EnableTexture(int type, Texture* other) {
   UploadPass(type, other, pixels);
   RunPendingBrushes();
   V3dFlush();
-  if (!HasBrush() && !KeepImageBits()) DropPixels();
+  if (!HasBrush() && !KeepImageBits() && !keepOwnPixels_) DropPixels();
 }
 
 void Texture::UploadPass(int type, Texture* other, std::span<const uint8_t> pixels) {
@@ -310,6 +412,45 @@ void Texture::UploadPass(int type, Texture* other, std::span<const uint8_t> pixe
       V3dTexture2D(width_, height_, pixels, main_, mipmaps, kV3dEnvModulate, format_);
       SetGenerationAndFilters(false);
   }
+}
+
+void Texture::MergeImage(NamedObject* image, int x, int y) {
+  const MergedPicture picture = PictureOf(image);
+  if (picture.pixels.empty() || !EnclosingWorld(this)) return;
+  keepOwnPixels_ = true;
+  InWorldContext([&] { UploadPictureAt(picture.pixels, picture.width, picture.height, width_, height_, x, y); });
+}
+
+void Texture::Revert(int x, int y, std::optional<int> w, std::optional<int> h) {
+  if (!EnclosingWorld(this)) return;
+  keepOwnPixels_ = true;
+  InWorldContext([&] {
+    if (format_ != kV3dTextureRGBA) return;
+    UploadTextureRect(pixels_, width_, height_, x, y, w.value_or(width_), h.value_or(height_));
+  });
+}
+
+void Texture::InWorldContext(const std::function<void()>& upload) {
+  NamedDrawingObject* world = EnclosingWorld(this);
+  if (!world) return;
+  if (WinObject* window = world->Window()) {
+    window->StartDraw();
+    DrawDeviceInterface* device = V3dCurrentDevice();
+    if (device && device->GLContext()) {
+      if (!HasPixels()) GetImagePixels();
+      EnableTexture(kTexturePassNormal, nullptr);
+      if (main_.name && HasPixels()) upload();
+      DisableTexture();
+    }
+    window->EndDraw();
+  } else if (TextureContextScope scope(main_); scope.Current() && HasPixels()) {
+    // A world drawn off screen: the texture lives in the context of the
+    // device that draws it.
+    glBindTexture(GL_TEXTURE_2D, main_.name);
+    upload();
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  EraseEnclosingWorld(this);
 }
 
 void Texture::SetGenerationAndFilters(bool alwaysPlanes) {

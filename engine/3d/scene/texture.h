@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -118,6 +120,15 @@ class Texture : public NamedObject, public SceneTexture {
   const V3DTexture& MainTexture() const { return main_; }
   // Frees the working copies of every brush child.
   void FreeBrushCopies();
+  // Pastes the picture of `image` (a drawable's pixels, or another
+  // texture's) into the uploaded texture with its top-left corner at
+  // (x, y), y counting from the top, through the rendering context of the
+  // enclosing "World3D". The texture's own pixels stay, so Revert undoes
+  // it. Nothing without a picture or without an enclosing world.
+  void MergeImage(NamedObject* image, int x, int y);
+  // Uploads the texture's own pixels again over the rectangle (x, y, w, h),
+  // y from the top; w and h default to the texture's size.
+  void Revert(int x, int y, std::optional<int> w, std::optional<int> h);
 
   // Script fields.
   uint32_t style = 0;
@@ -148,9 +159,17 @@ class Texture : public NamedObject, public SceneTexture {
   void UploadPass(int type, Texture* other, std::span<const uint8_t> pixels);
   bool HasBrush();
   void RunPendingBrushes();
+  // Runs `upload` with this texture bound in the enclosing world's
+  // rendering context: the world's window's when it has one (the own
+  // pixels are uploaded first when the texture has none there yet), else
+  // the context that made the texture. Then the world is drawn again.
+  void InWorldContext(const std::function<void()>& upload);
 
   uint16_t format_ = kV3dTextureRGBA;
   bool devicesValid_ = true;
+  // Set by MergeImage and Revert: the own pixels stay after upload, for
+  // Revert to read.
+  bool keepOwnPixels_ = false;
   V3DTexture main_;
   V3DTexture second_;
 };
@@ -180,5 +199,9 @@ class TextureClone : public Texture {
 // RGBA picture (rows bottom-up) to the bound 2D texture, clipped to the
 // picture; nothing when it comes out empty.
 void UploadTextureRect(std::span<const uint8_t> picture, int width, int height, int x, int y, int w, int h);
+// Sends a pw x ph RGBA picture (rows bottom-up) to the bound width x height
+// 2D texture with its top-left corner at (x, y) from the texture's
+// top-left, clipped to the texture; nothing when nothing of it lies inside.
+void UploadPictureAt(std::span<const uint8_t> picture, int pw, int ph, int width, int height, int x, int y);
 // Asks the nearest "World3D" above the object to draw its whole area again.
 void EraseEnclosingWorld(NamedObject* from);

@@ -1,6 +1,7 @@
 #include "engine/3d/scene/texture_classes.h"
 
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "engine/3d/scene/texture.h"
@@ -37,6 +38,27 @@ ObjType* Named(const char* name) { return RegisteredTypeOrAny(name); }
 TEXTURE_NATIVE(AspectNative) {
   auto* texture = dynamic_cast<Texture*>(self);
   drawable_natives::SetFloat(result, texture ? texture->Aspect() : 1.0f, kKernelFloat);
+  return 0;
+}
+
+TEXTURE_NATIVE(MergeImageNative) {
+  auto* texture = dynamic_cast<Texture*>(self);
+  if (!texture) return 0;
+  texture->MergeImage(script_values::ObjectArg(args, "image"), script_values::IntArg(args, "x", 0),
+                      script_values::IntArg(args, "y", 0));
+  return 0;
+}
+
+TEXTURE_NATIVE(RevertNative) {
+  auto* texture = dynamic_cast<Texture*>(self);
+  if (!texture) return 0;
+  // A side not given is the texture's own.
+  const auto side = [&](const char* name) -> std::optional<int> {
+    const TaggedValue* given = script_values::ValueArg(args, name);
+    if (!given || !given->tag) return std::nullopt;
+    return script_values::IntArg(args, name, 0);
+  };
+  texture->Revert(script_values::IntArg(args, "x", 0), script_values::IntArg(args, "y", 0), side("w"), side("h"));
   return 0;
 }
 
@@ -141,8 +163,11 @@ void AddTextureFields(ObjClass* cls) {
   f.Add("start_angle", KernelType(kKernelAngle), &Texture::start_angle, DoubleValue(1.5707963));
   f.Add("modifier", InitializeImageModifierClass(), &Texture::modifier);
   AddNativeMethods(cls,
-                   {{"Aspect", "Float", AspectNative, {}}, {"GetImageSpec", "ThumbSpec", GetImageSpecNative, {}}}, 1,
-                   Named);
+                   {{"Aspect", "Float", AspectNative, {}},
+                    {"MergeImage", nullptr, MergeImageNative, {{"image", "AnyObject"}, {"x", "Int"}, {"y", "Int"}}},
+                    {"Revert", nullptr, RevertNative, {{"x", "Int"}, {"y", "Int"}, {"w", "Int"}, {"h", "Int"}}},
+                    {"GetImageSpec", "ThumbSpec", GetImageSpecNative, {}}},
+                   1, Named);
 }
 
 void AddTextureImageFields(ObjClass* cls) {

@@ -34,6 +34,11 @@ bool IsCharKind(ValueType kind) {
   return kind == kValueChar || kind == kValueWideChar || kind == kValueByte || kind == kValueWord;
 }
 
+// A key code of the keys that type a character, space to '~'.
+bool IsPrintableKey(const TaggedValue& value) {
+  return value.Kind() == kValueKeySym && value.value.u >= ' ' && value.value.u <= '~';
+}
+
 // The natives read their arguments by their places in the interfaces of
 // the library table: these are the places the texts and numbers share.
 enum Place : size_t { kFirst, kSecond, kThird, kFourth, kFifth };
@@ -233,6 +238,9 @@ unsigned long StrValueOf(NamedObject*, NativeArguments* args, TaggedValue& resul
   if (x && x->tag) {
     if (IsCharKind(x->Kind())) {
       text = CharToText(x->value.w);
+    } else if (IsPrintableKey(*x)) {
+      // A printable key is its own character, as a Char.
+      text = CharToText(uint16_t(x->value.u));
     } else if (x->Kind() == kValueString) {
       text = x->value.s ? x->value.s : "";
     } else {

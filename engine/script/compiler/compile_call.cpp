@@ -406,7 +406,7 @@ NamedObject* SYCompiler::ClassCall(NamedObject* target, NamedObject* className, 
     return nullptr;
   }
   SetCallTarget(call, callTarget, cls, static_cast<TypeIO*>(cls->FirstIO()), holder, owner);
-  call->place = CallPlace::In(lexer.SourcePath(), line, column);
+  call->place = SourcePlace::In(lexer.SourcePath(), line, column);
   bool named = false;
   if (Sym() == kSymIdentifier) {
     lexer.PeerSym();

@@ -168,7 +168,8 @@ void SYCompiler::StatementInCompound(ObjExprCompound* compound) {
     RequireSemicolon("SemicolonCHMissing");
     return;
   }
-  if (NamedObject* statement = LabeledStatement(compound)) compound->AddExpr(statement);
+  const SourcePlace place = SourcePlace::In(lexer.SourcePath(), lexer.SourceLine(), lexer.SourceColumn());
+  if (NamedObject* statement = LabeledStatement(compound)) compound->AddExpr(statement, place);
 }
 
 void SYCompiler::RequireSemicolon(const char* key) {

@@ -1,9 +1,6 @@
 #include "engine/script/eval/call_nodes.h"
 
 #include <cstring>
-#include <functional>
-#include <mutex>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -52,28 +49,6 @@ ObjType* NamedType(ObjectValue* constant) {
 }
 
 }  // namespace
-
-CallPlace CallPlace::In(const char* path, int line, int column) {
-  // Kept for the run: call nodes of every compiled script point into it.
-  static std::mutex guard;
-  static std::set<std::string, std::less<>> paths;
-  CallPlace place;
-  place.line = line;
-  place.column = column;
-  if (path && *path) {
-    std::lock_guard<std::mutex> lock(guard);
-    place.file = paths.emplace(path).first->c_str();
-  }
-  return place;
-}
-
-std::string CallPlace::Text() const {
-  if (line < 0) return {};
-  std::string text = "line " + std::to_string(line);
-  if (column >= 0) text += ", column " + std::to_string(column);
-  if (file) text += std::string(" of \"") + file + "\"";
-  return text;
-}
 
 ObjExprCreate::ObjExprCreate(const char* name, NamedNode* parentNode) : ObjExpr(name, parentNode) {}
 
@@ -181,13 +156,18 @@ bool ObjExprCreate::Resolve(ObjEnvironment* env, NamedObject* receiver, Resoluti
 // one, "counter.add(1)" a named object) answers its object directly, which
 // it keeps while the searches that found it would find it again; only an
 // answer that holds a value is read as every other designator is.
+void ObjExprCreate::DecideTarget() {
+  if (target == decidedTarget_) return;
+  decidedTarget_ = target;
+  const unsigned long category = CategoryOf(target);
+  namedTarget_ = category == kCategoryDynamicName ? static_cast<ObjExprDynamicName*>(target) : nullptr;
+  callTarget_ = category == kCategoryCreate;
+}
+
 NamedObject* ObjExprCreate::Receiver(ObjEnvironment* env, TaggedValue& held, bool& designated) {
   designated = true;
   if (!target) return env ? env->OwnerObject() : nullptr;
-  if (target != decidedTarget_) {
-    decidedTarget_ = target;
-    namedTarget_ = CategoryOf(target) == kCategoryDynamicName ? static_cast<ObjExprDynamicName*>(target) : nullptr;
-  }
+  DecideTarget();
   if (namedTarget_) {
     NamedObject* object = namedTarget_->Designated(env);
     if (!object || CategoryOf(object) != kCategoryObjectValue) return object;
@@ -299,9 +279,24 @@ std::string RunningCallText() { return runningCall ? runningCall->Text(runningEn
 unsigned long ObjExprCreate::EvaluateCall(ObjEnvironment* env, TaggedValue& out) {
   if (!TakeScriptStep()) return EvalFailed;
   if (SettledHolds(env)) return CallSettled(env, out);
+  // A call written on what another call answers works on that answer,
+  // which is this call's own and freed after it.
+  DecideTarget();
+  if (callTarget_) {
+    TaggedValue answered;
+    unsigned long result = target->Evaluate(env, answered, 0);
+    if (!(result & EvalFailed)) result = CallOn(env, answered, false, out);
+    answered.Clearance();
+    return result;
+  }
   TaggedValue held;
   bool designated = false;
   NamedObject* receiver = Receiver(env, held, designated);
+  return CallOn(env, held, designated, out, receiver);
+}
+
+unsigned long ObjExprCreate::CallOn(ObjEnvironment* env, TaggedValue& held, bool designated, TaggedValue& out,
+                                    NamedObject* receiver) {
   // A stream or array value is called as a record of its own (the block
   // stays the target's).
   StreamCallTarget record;
@@ -329,10 +324,12 @@ unsigned long ObjExprCreate::EvaluateCall(ObjEnvironment* env, TaggedValue& out)
   unsigned long result = CallChosen(env, receiver, chosen, out);
   if (env) env->sourceFolder = savedFolder;
   // Only a stream the method answered is stored back: a call that changed
-  // nothing leaves the target as it is.
-  if (streamMember && streamTarget && CallAnswersChangedStream(methodName) && held.Kind() == kValueStream && out.tag)
-    result = StoreStreamBack(env, out);
-  return result;
+  // nothing leaves the target as it is. Another call's answer is kept by
+  // no one.
+  if (!streamMember || !streamTarget || !CallAnswersChangedStream(methodName) || held.Kind() != kValueStream ||
+      !out.tag || callTarget_)
+    return result;
+  return StoreStreamBack(env, out);
 }
 
 unsigned long ObjExprCreate::CallChosen(ObjEnvironment* env, NamedObject* receiver, const Resolution& chosen,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/script/eval/eval_result.h"
+#include "engine/script/eval/source_place.h"
 #include "engine/script/types/argument_binding.h"
 #include "engine/script/types/found_again.h"
 
@@ -17,19 +18,6 @@ class ObjExprDynamicName;
 class ObjMeltedClass;
 class ObjExprTuple;
 class TypeIO;
-
-// Where a call stands in its source: the file (a path kept for the whole
-// run, null when the script came from no file) and the line and column of
-// the call's opening parenthesis (-1: unknown).
-struct CallPlace {
-  const char* file = nullptr;
-  int line = -1;
-  int column = -1;
-  // The place of a call in `path` (copied once and kept for the run).
-  static CallPlace In(const char* path, int line, int column);
-  // "line 13, column 9 of "/path/app.yobj"", empty when the line is unknown.
-  std::string Text() const;
-};
 
 class ObjExprCreate : public ObjExpr {
  public:
@@ -76,7 +64,8 @@ class ObjExprCreate : public ObjExpr {
   // The argument tuple is freed with the node.
   unsigned char ownsTuple = 0;
   char* sourceFolder = nullptr;
-  CallPlace place;
+  // The place of the call's opening parenthesis.
+  SourcePlace place;
 
  private:
   struct Resolution;
@@ -85,6 +74,10 @@ class ObjExprCreate : public ObjExpr {
   // what the dynamic name target designated, as it stands.
   NamedObject* Receiver(ObjEnvironment* env, TaggedValue& held, bool& designated);
   unsigned long EvaluateCall(ObjEnvironment* env, TaggedValue& out);
+  // Calls the method on `receiver`, or without one on the object or the
+  // stream or array value `held` gives; `designated` as Receiver tells it.
+  unsigned long CallOn(ObjEnvironment* env, TaggedValue& held, bool designated, TaggedValue& out,
+                       NamedObject* receiver = nullptr);
   // Tells the next report of the failure that this call failed, and where.
   void NoteFailedCall(ObjEnvironment* env);
   // The name of the object the call works on, as the script wrote it; null
@@ -111,6 +104,10 @@ class ObjExprCreate : public ObjExpr {
   // (null when it is none).
   NamedObject* decidedTarget_ = nullptr;
   ObjExprDynamicName* namedTarget_ = nullptr;
+  // Whether that target is another call, whose answer the call works on.
+  bool callTarget_ = false;
+  // Notes what the target is, once for each target.
+  void DecideTarget();
   // What the call settled on: the receiver found from the running code's
   // owner (the owner itself, or what the dynamic name target designated),
   // the method chosen for it and, for a script method whose parameters take

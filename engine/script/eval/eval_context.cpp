@@ -41,9 +41,12 @@ void SetScriptStepBudget(uint64_t steps) {
 uint64_t ScriptStepsLeft() { return eval_detail::budgetOn ? stepsLeft : 0; }
 bool ScriptStepBudgetExhausted() { return eval_detail::budgetOn && exhausted; }
 
-void ReportScriptFailure(NamedObject* owner) {
+void ReportScriptFailure(NamedObject* owner, const SourcePlace& place) {
   // A stopped script fails everywhere at once: its one message is enough.
-  if (g_scriptContext && !ScriptStepBudgetExhausted()) g_scriptContext->ReportException(owner);
+  if (!g_scriptContext || ScriptStepBudgetExhausted()) return;
+  g_scriptContext->NoteFailedStatement(place.Text());
+  g_scriptContext->ReportException(owner);
+  g_scriptContext->NoteFailedStatement({});
 }
 
 void NoteValueWithoutType(const char* target) {

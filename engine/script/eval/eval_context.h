@@ -6,12 +6,14 @@
 
 #include <cstdint>
 
+#include "engine/script/eval/source_place.h"
+
 class NamedObject;
 class ObjType;
 class SearchResult;
 
-// Reports a failed script statement run for `owner`.
-void ReportScriptFailure(NamedObject* owner);
+// Reports a failed script statement run for `owner`, standing at `place`.
+void ReportScriptFailure(NamedObject* owner, const SourcePlace& place);
 // Tells the next report of the failure that a value without a type was
 // assigned to `target` (its name; null when it has none).
 void NoteValueWithoutType(const char* target);

@@ -198,13 +198,22 @@ ObjExprCompound::ObjExprCompound(const char* name, NamedNode* parentNode) : ObjE
 
 void ObjExprCompound::Clearance() {
   statements.Clearance();
+  places_.clear();
   ObjExpr::Clearance();
 }
 
-void ObjExprCompound::AddExpr(NamedObject* statement) {
+void ObjExprCompound::AddExpr(NamedObject* statement, SourcePlace place) {
   // Only expressions run: the list holds them alone, so a pass over it asks
   // no statement what it is.
-  if (statement && statement->IsExpr()) statements.Append(statement);
+  if (!statement || !statement->IsExpr()) return;
+  statements.Append(statement);
+  if (place.line >= 0) places_.emplace_back(statement, place);
+}
+
+SourcePlace ObjExprCompound::PlaceOf(const NamedObject* statement) const {
+  for (const auto& [listed, place] : places_)
+    if (listed == statement) return place;
+  return {};
 }
 
 unsigned long ObjExprCompound::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
@@ -219,7 +228,7 @@ unsigned long ObjExprCompound::Evaluate(ObjEnvironment* env, TaggedValue& out, u
     if (!statement) continue;
     result = statement->Evaluate(inner, out, 1);
     if (result & EvalFailed) {
-      ReportScriptFailure(inner ? inner->OwnerObject() : nullptr);
+      ReportScriptFailure(inner ? inner->OwnerObject() : nullptr, PlaceOf(statement));
       if (ApplicationQuitting()) break;
       result &= ~EvalFailed;
     }

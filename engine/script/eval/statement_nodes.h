@@ -4,9 +4,13 @@
 // its children are owned and freed with it.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/list.h"
 #include "engine/script/eval/eval_result.h"
 #include "engine/script/eval/operator_nodes.h"
+#include "engine/script/eval/source_place.h"
 
 class ObjMeltedClass;
 class ObjType;
@@ -66,13 +70,21 @@ class ObjExprCompound : public ObjExpr {
   void Clearance() override;
   unsigned long ExprCategory() override { return kCategoryCompound; }
   using ObjExpr::Evaluate;
-  // A failed statement is reported and the next one runs.
+  // A failed statement is reported, with its place, and the next one runs.
   unsigned long Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char deep) override;
-  // Lists `statement` when it is an expression: nothing else runs.
-  void AddExpr(NamedObject* statement);
+  // Lists `statement` when it is an expression: nothing else runs. `place`
+  // is where it stands in its source.
+  void AddExpr(NamedObject* statement, SourcePlace place = {});
 
   List<NamedObject*> statements;
   unsigned char ownEnvironment = 0;
+
+ private:
+  // Where a listed statement stands; unknown for one listed without a place.
+  SourcePlace PlaceOf(const NamedObject* statement) const;
+
+  // Looked up only when a statement fails.
+  std::vector<std::pair<const NamedObject*, SourcePlace>> places_;
 };
 
 // One case label of a switch, named after its value ("%u") or "default";

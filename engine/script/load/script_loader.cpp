@@ -376,7 +376,7 @@ NamedObject* SYCompiler::LoadEnvironment(const char* path, NamedObject* parent, 
   if (g_scriptContext) g_scriptContext->ClearErrorLog();
   std::string compiledText;
   if (!OpenLoadSource(*this, path, true, compiledText)) {
-    failed = 1;
+    failed = kLoadFailedNotScript;
     if (parent) parent->flags |= kObjLoadFailed;
     return nullptr;
   }
@@ -388,7 +388,8 @@ NamedObject* SYCompiler::LoadEnvironment(const char* path, NamedObject* parent, 
     persistent = true;
     NextSym();
   }
-  if (Sym() != kSymObject && Sym() != kSymClass) {
+  const bool declaresObject = Sym() == kSymObject || Sym() == kSymClass;
+  if (!declaresObject) {
     Error("ObjectExpected");
   } else {
     const bool classHeader = Sym() == kSymClass;
@@ -459,7 +460,7 @@ NamedObject* SYCompiler::LoadEnvironment(const char* path, NamedObject* parent, 
   classPath = savedClassPath;
   PopLexica();
   if (lexer.ClosedSourceErrors() != errorsBefore) {
-    failed = 1;
+    failed = declaresObject ? kLoadFailedCompileErrors : kLoadFailedNotScript;
     if (parent) parent->flags |= kObjLoadFailed;
     ShowErrorReport(parent);
     // A script that failed to compile never started: its half-built exit

@@ -82,10 +82,17 @@ NamedObject* LoadObjAsData(const char* path, NamedObject* parent, ObjType* wante
 // separated by ";") under `parent` and runs their start-up scripts.
 void LoadObjsFromSpec(const char* path, NamedObject* parent, long fileIndex, ObjType* wantedClass,
                       unsigned long options);
+// How a load of the application file failed.
+enum : unsigned char {
+  // The file is missing or holds no ScriptY object or class.
+  kLoadFailedNotScript = 1,
+  // Its script did not compile; the errors were reported.
+  kLoadFailedCompileErrors = 2,
+};
 // Loads the application file `path`: its object becomes the context's
-// application object or a new object under `parent`. When the load
-// registered errors `failed` is set, `parent` gets kObjLoadFailed and no
-// start-up script is handed over; the object made is answered all the same.
+// application object or a new object under `parent`. When the load failed
+// `failed` tells how, `parent` gets kObjLoadFailed and no start-up script
+// is handed over; the object made is answered all the same.
 NamedObject* LoadEnvironment(const char* path, NamedObject* parent, unsigned char& failed);
 
 // Objects that never ran their "enter" block (a load that failed) run no

@@ -1,12 +1,15 @@
 #include "engine/script/types/type_key_sym.h"
 
 #include <cstring>
+#include <string>
 
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/compiler/symbol_codes.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/key_code.h"
+#include "engine/script/types/value_blocks.h"
 
 namespace {
 
@@ -44,6 +47,21 @@ long TypeKeySym::ReadInstanceValue(SYCompiler* compiler, TaggedValue& out, Named
   v.u = key;
   out = TaggedValue(this, v);
   return 4;
+}
+
+void TypeKeySym::ValueName(DynamicString& out, void* address, NamedObject*) {
+  if (!address) return;
+  const unsigned key = LoadU32(address);
+  unsigned named = 0;
+  const std::string name = KeyName(key);
+  if (key > ' ' && key <= '~' && key != '\'' && key != '\\') {
+    const char quoted[4] = {'\'', char(key), '\'', 0};
+    out.PutString(quoted);
+  } else if (!name.empty() && KeySymCode(name.c_str(), named) && named == key) {
+    out.PutString((kKeyPrefix + name).c_str());
+  } else {
+    out.PutString(std::to_string(key).c_str());
+  }
 }
 
 void InitializeKeySymType() {

@@ -13,6 +13,11 @@ class TypeKeySym : public ObjType {
   // a special key's name: consumes the token and answers 4; any other token
   // answers 0 and stays.
   long ReadInstanceValue(SYCompiler* compiler, TaggedValue& out, NamedObject* owner) override;
+  // The literal that reads back as the key: 'a' for a printable key (the
+  // apostrophe, the backslash and the space as their numbers), Key_ and the
+  // name for a key a literal names, else the number.
+  void ValueName(DynamicString& out, void* address, NamedObject* context) override;
+  using ObjType::ValueName;
 };
 
 // Makes the type and keeps it in the kernel type table.

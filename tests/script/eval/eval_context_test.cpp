@@ -39,13 +39,26 @@ class ReportTest : public ::testing::Test {
 };
 
 TEST_F(ReportTest, AFailedStatementIsLoggedUntilTheApplicationQuits) {
-  ReportScriptFailure(object);
+  ReportScriptFailure(object, {});
   const std::string log = Log();
   EXPECT_NE(log.find("Run-time Script Exception Report"), std::string::npos);
   EXPECT_NE(log.find("\"button\""), std::string::npos);
   context.StateFlags |= kStateQuit;
-  ReportScriptFailure(object);
+  ReportScriptFailure(object, {});
   EXPECT_EQ(Log(), log) << "nothing more while quitting";
+}
+
+TEST_F(ReportTest, AFailedStatementsPlaceGoesWithItsReportOnly) {
+  ReportScriptFailure(object, SourcePlace::In("/apps/app.yobj", 12, 5));
+  const std::string placed = "(in \"button\"): the statement at line 12, column 5 of \"/apps/app.yobj\" failed\n";
+  EXPECT_NE(Log().find(placed), std::string::npos) << Log();
+  // A place not kept while nothing was reported is not told later either.
+  context.StateFlags |= kStateQuit;
+  ReportScriptFailure(object, SourcePlace::In("/apps/app.yobj", 30, 1));
+  context.StateFlags &= ~kStateQuit;
+  ReportScriptFailure(object, {});
+  EXPECT_EQ(Log().find("line 30"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("(in \"button\")\n"), std::string::npos) << "a report without a place: " << Log();
 }
 
 }  // namespace

@@ -195,10 +195,20 @@ TEST_F(ScriptLoader, AnApplicationFileWithErrorsFailsAndHandsOverNothing) {
   const std::string path = Write("app/main.yobj", "object Demo\n{\n  x : Int = 1;\n  enter { x = 2; }\n  ~~;\n};\n");
   unsigned char failed = 0;
   NamedObject* object = LoadEnvironment(path.c_str(), Root(), failed);
-  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(failed, kLoadFailedCompileErrors) << "a ScriptY file that did not compile";
   EXPECT_NE(object, nullptr) << "the object made is answered";
   EXPECT_TRUE(Root()->flags & kObjLoadFailed);
   EXPECT_TRUE(Context().RunningScripts.Empty());
+}
+
+TEST_F(ScriptLoader, AMissingFileOrOneWithoutAnObjectIsNoScriptYFile) {
+  const std::string words = Write("app/words.yobj", "just some words\n");
+  const std::string absent = folder_ / "app/absent.yobj";
+  for (const std::string& path : {words, absent}) {
+    unsigned char failed = 0;
+    EXPECT_EQ(LoadEnvironment(path.c_str(), Root(), failed), nullptr) << path;
+    EXPECT_EQ(failed, kLoadFailedNotScript) << path;
+  }
 }
 
 TEST_F(ScriptLoader, AnApplicationFileHandsItsStartScriptsOverOnce) {

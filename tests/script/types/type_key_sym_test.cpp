@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/key_code.h"
 #include "tests/script/types/literal_test_util.h"
 
 namespace {
@@ -33,6 +37,29 @@ TEST(KeySymTest, LiteralsAreCharactersIntegersAndKeyNames) {
     if (c.answer) {
       EXPECT_EQ(read.value.value.u, c.key) << c.text;
     }
+  }
+}
+
+TEST(KeySymTest, EveryKeyIsWrittenAsTheLiteralThatReadsItBack) {
+  testing_support::ScriptHost host;
+  ObjType* keySym = KernelType(kKernelKeySym);
+  ASSERT_NE(keySym, nullptr);
+  const struct {
+    unsigned key;
+    const char* text;
+  } cases[] = {
+      {'a', "'a'"},         {'B', "'B'"},           {'~', "'~'"},          {' ', "32"},
+      {'\'', "39"},         {'\\', "92"},           {kKeyLeft, "Key_Left"}, {kKeyF10, "Key_F10"},
+      {kKeyTabBack, "6"},   {kKeyTop, "17"},        {0, "0"},              {200, "200"},
+  };
+  for (const auto& c : cases) {
+    uint32_t stored = c.key;
+    const std::string text = literal_testing::TextOf(keySym, &stored);
+    EXPECT_EQ(text, c.text) << c.key;
+    Read read;
+    ReadLiteral(keySym, text.c_str(), read);
+    EXPECT_EQ(read.answer, 4) << text;
+    EXPECT_EQ(read.value.value.u, c.key) << text;
   }
 }
 
