@@ -17,7 +17,8 @@
 // by Lua's, and for the programs that hold much data a second line the
 // ratio of their peak heap use. The first run of each program, before the
 // timing, is measured: its peak heap use and the engine's work counts (the
-// name-table entries made, the global-lock entries and the heap
+// name-table entries made, the global-lock entries, nested ones included,
+// and the takings of the lock that were no nested entry, and the heap
 // allocations of one call) are printed at the end, and the engine's counts
 // of its second call, which finds its frames and look-ups made. Run with
 // --benchmark_repetitions=5 for steadier figures: the ratios then use
@@ -190,6 +191,7 @@ bool SameAnswer(int64_t script, int64_t lua) { return int32_t(uint32_t(script)) 
 struct CallCost {
   uint64_t nameEntries = 0;
   uint64_t lockEntries = 0;
+  uint64_t lockTakings = 0;
   bench::HeapUse heap;
 };
 
@@ -204,6 +206,7 @@ CallCost Measure(Call&& call) {
   CallCost cost;
   const uint64_t names = NameEntriesMade();
   const uint64_t locks = GlobalLockEntries();
+  const uint64_t takings = GlobalLockAcquisitions();
   {
     bench::HeapTally tally;
     call();
@@ -211,6 +214,7 @@ CallCost Measure(Call&& call) {
   }
   cost.nameEntries = NameEntriesMade() - names;
   cost.lockEntries = GlobalLockEntries() - locks;
+  cost.lockTakings = GlobalLockAcquisitions() - takings;
   return cost;
 }
 
@@ -336,16 +340,17 @@ class ScriptReporter : public bench::ComparisonReporter {
     }
     std::printf("\nOne call:\n");
     for (const auto& [name, cost] : g_costs)
-      std::printf("%-24s name-table inserts %8llu  global-lock entries %9llu  heap allocations %8llu  peak heap %8lld kB\n",
+      std::printf("%-24s name-table inserts %8llu  global-lock entries %9llu (taken %9llu)  heap allocations %8llu  "
+                  "peak heap %8lld kB\n",
                   name.c_str(), static_cast<unsigned long long>(cost.nameEntries),
-                  static_cast<unsigned long long>(cost.lockEntries),
+                  static_cast<unsigned long long>(cost.lockEntries), static_cast<unsigned long long>(cost.lockTakings),
                   static_cast<unsigned long long>(cost.heap.allocations),
                   static_cast<long long>(cost.heap.peakBytes / 1024));
     std::printf("\nA later call of the engine:\n");
     for (const auto& [name, cost] : g_laterCosts)
-      std::printf("%-24s name-table inserts %8llu  global-lock entries %9llu  heap allocations %8llu\n", name.c_str(),
-                  static_cast<unsigned long long>(cost.nameEntries),
-                  static_cast<unsigned long long>(cost.lockEntries),
+      std::printf("%-24s name-table inserts %8llu  global-lock entries %9llu (taken %9llu)  heap allocations %8llu\n",
+                  name.c_str(), static_cast<unsigned long long>(cost.nameEntries),
+                  static_cast<unsigned long long>(cost.lockEntries), static_cast<unsigned long long>(cost.lockTakings),
                   static_cast<unsigned long long>(cost.heap.allocations));
   }
 

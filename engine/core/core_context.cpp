@@ -16,15 +16,24 @@ std::mutex& GlobalMutex() {
 // takes the mutex, the nested ones count here alone.
 thread_local int t_globalLockDepth = 0;
 std::atomic<uint64_t> g_lockEntries{0};
+std::atomic<uint64_t> g_lockAcquisitions{0};
+
+// Only the holder of the lock writes the counts: no atomic add needed.
+void CountUnderLock(std::atomic<uint64_t>& count) {
+  count.store(count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
 }  // namespace
 
 void EnterGlobalCriticalSection() {
-  if (t_globalLockDepth++ == 0) GlobalMutex().lock();
-  // Only the holder of the lock writes the count: no atomic add needed.
-  g_lockEntries.store(g_lockEntries.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  if (t_globalLockDepth++ == 0) {
+    GlobalMutex().lock();
+    CountUnderLock(g_lockAcquisitions);
+  }
+  CountUnderLock(g_lockEntries);
 }
 
 uint64_t GlobalLockEntries() { return g_lockEntries.load(std::memory_order_relaxed); }
+uint64_t GlobalLockAcquisitions() { return g_lockAcquisitions.load(std::memory_order_relaxed); }
 
 std::atomic<uint64_t> work_counts::g_listItemsScanned{0};
 

@@ -12,6 +12,9 @@ uint64_t NameEntriesMade();
 // How often any thread has taken the global lock so far, nested entries
 // included.
 uint64_t GlobalLockEntries();
+// How often a thread has taken the global lock while it held it not yet:
+// the entries that wait for the lock, which nested entries never do.
+uint64_t GlobalLockAcquisitions();
 // How often the name tables have changed what a search may find (entries
 // made, given up or pointed at another node, synonyms joined or left, dummy
 // identifiers given out or taken back): a search's answer remembered with

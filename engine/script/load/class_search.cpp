@@ -440,29 +440,25 @@ bool SYCompiler::FillFromPrototype(NamedObject* object, ObjMeltedClass* melted) 
 NamedObject* CreateFromClassPrototypes(const char* className, NamedObject* parent, const char* objectName,
                                        unsigned long options) {
   if (!g_scriptContext || !parent || (objectName && objectName[0]) || !IsBareClassName(className)) return nullptr;
+  // The class's names, the object and its members take the lock once, not
+  // once for each name read or entered.
+  GlobalLock lock;
   ObjMeltedClass* melted = AsMeltedClass(g_scriptContext->GetObjectClass(className));
   if (!melted || !(melted->classFlags & kClassImported) || SYCompiler::HasParameterlessInterface(melted))
     return nullptr;
   if (!CopiesPrototypes(melted)) return nullptr;
-  if (options & kLoadReport) g_scriptContext->ClearErrorLog();
-  NamedObject* object = nullptr;
-  {
-    // The object and its members enter the name table under one entry of
-    // the lock, not one for each name.
-    GlobalLock lock;
-    object = ::CreateObject(melted, objectName, parent);
-    if (!object) return nullptr;
-    object->flags |= kObjContent | kObjSingleton;
-    // A compiled object's file index: none, for a text.
-    object->fileIndex = -1;
-    object->SetDynamic();
-    parent->ChildAdded(object);
-    // The chain's first class copies into an object that holds nothing
-    // yet; the members keep their names outside the name table.
-    const bool empty = !object->firstChild;
-    bool fresh = empty;
-    CopyPrototypeChain(melted, object, fresh, empty);
-  }
+  NamedObject* object = ::CreateObject(melted, objectName, parent);
+  if (!object) return nullptr;
+  object->flags |= kObjContent | kObjSingleton;
+  // A compiled object's file index: none, for a text.
+  object->fileIndex = -1;
+  object->SetDynamic();
+  parent->ChildAdded(object);
+  // The chain's first class copies into an object that holds nothing
+  // yet; the members keep their names outside the name table.
+  const bool empty = !object->firstChild;
+  bool fresh = empty;
+  CopyPrototypeChain(melted, object, fresh, empty);
   ObjExpr* enter = melted->KnownFacts().prototypeLayout.enterBlock;
   if (enter) object->flags |= kObjEnterRegistered;
   if (options & kLoadInitialize) {

@@ -111,7 +111,8 @@ NamedObject* CreateObjectFromDynamicSpec(const char* specification, NamedObject*
 // anything, as CreateObjectFromDynamicSpec would make it; null when the
 // class or the object needs the compiler (a name given, a constructor
 // without parameters, a class file that gives more than members or has
-// changed, a native class other than the plain object class).
+// changed, a native class other than the plain object class). A caller
+// that reports errors (kLoadReport) empties the error log first.
 NamedObject* CreateFromClassPrototypes(const char* className, NamedObject* parent, const char* objectName,
                                        unsigned long options);
 // Imports the class `className` from its class file (searched from `place`

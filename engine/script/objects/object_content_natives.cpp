@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/core_context.h"
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
 #include "engine/script/compiler/sy_compiler.h"
@@ -79,15 +80,25 @@ void CreateStringIcons(NamedObject* self, const std::vector<std::string>& texts,
   if (made) self->ChildAdded(nullptr);
 }
 
-// A child of the class `className` compiled from its name under `self`, its
+// A child of the class `type` compiled from its name under `self`, its
 // start-up scripts run; the running scripts are set aside meanwhile and
 // restored once. Null when the class cannot be made.
-NamedObject* CreateDynamicChild(NamedObject* self, const char* className, const char* name, bool reportErrors,
-                                bool notify, NativeArguments* args, ObjEnvironment* env) {
-  if (!g_scriptContext || !className) return nullptr;
+NamedObject* CreateDynamicChild(NamedObject* self, ObjType* type, const char* name, bool reportErrors, bool notify,
+                                NativeArguments* args, ObjEnvironment* env) {
+  if (!g_scriptContext || !type) return nullptr;
   g_scriptContext->PushScripts();
   const unsigned long options = kLoadInitialize | (reportErrors ? static_cast<unsigned long>(kLoadReport) : 0ul);
-  NamedObject* child = CreateFromClassPrototypes(className, self, name, options);
+  // Emptying the error log is file work, done before the lock is taken.
+  if (reportErrors) g_scriptContext->ClearErrorLog();
+  const char* className = nullptr;
+  NamedObject* child = nullptr;
+  {
+    // The class's name, its look-up and the new object with its members'
+    // names take the global lock once.
+    GlobalLock lock;
+    className = type->Name();
+    child = CreateFromClassPrototypes(className, self, name, options);
+  }
   if (!child) {
     SYCompiler compiler;
     child = compiler.CreateObjectFromDynamicSpec(className, self, name, options, ObjectArg(args, "%static_scope%"),
@@ -104,8 +115,7 @@ NamedObject* CreateDynamicChild(NamedObject* self, const char* className, const 
 
 // The template item of "item_type", made under `self`; null without one.
 NamedObject* ItemTemplate(NamedObject* self, NativeArguments* args, ObjEnvironment* env) {
-  ObjType* type = TypeArg(args, "item_type");
-  return type ? CreateDynamicChild(self, type->Name(), nullptr, false, true, args, env) : nullptr;
+  return CreateDynamicChild(self, TypeArg(args, "item_type"), nullptr, false, true, args, env);
 }
 
 void FreeTemplate(NamedObject* pattern) {
@@ -224,7 +234,7 @@ unsigned long Create(NamedObject* self, NativeArguments* args, TaggedValue& resu
   SetObject(result, nullptr);
   ObjType* type = TypeArg(args, "obj_type");
   if (!type) return 0;
-  NamedObject* child = CreateDynamicChild(self, type->Name(), TextArg(args, "name"), BoolArg(args, "reporterror"),
+  NamedObject* child = CreateDynamicChild(self, type, TextArg(args, "name"), BoolArg(args, "reporterror"),
                                           BoolArg(args, "notify"), args, env);
   if (!child) return 0;
   SetObject(result, child);

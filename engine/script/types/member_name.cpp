@@ -1,5 +1,6 @@
 #include "engine/script/types/member_name.h"
 
+#include "engine/core/core_context.h"
 #include "engine/script/eval/obj_environment.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/script_context.h"
@@ -63,6 +64,9 @@ NamedObject* MemberName::EvaluateName(ObjEnvironment* env, NamedObject*& name, T
 // (`name` is that variable); another match found first answers itself with
 // this node as `name`.
 NamedObject* MemberName::SearchOwners(NamedObject* first, NamedObject*& name) {
+  // The name and each owner's search read the name table: one entry of the
+  // lock for the whole walk.
+  GlobalLock lock;
   for (NamedObject* owner = first; owner; owner = owner->Encloser()) {
     NamedObject* holder = owner->GetControlNode(nullptr, nullptr);
     NamedObject* match = NamedObjectOf((holder ? holder : owner)->MyChild(Name()));

@@ -382,6 +382,25 @@ TEST_F(ScriptLoader, ObjectsOfAKnownClassCopyItsPrototypesWhileItsFilesStay) {
   EXPECT_EQ(IntOf(CreateObjectFromDynamicSpec("Ball", Root(), "read", 0), "sides"), 12);
 }
 
+// Another thread waits for the global lock once for each object made from
+// its class's prototypes and once for each deleted, however many names the
+// class and its members read and enter.
+TEST_F(ScriptLoader, ObjectsCopiedFromPrototypesTakeTheGlobalLockOnceEachWay) {
+  Write("app/Figure.ycls", "class Figure : Object { sides : Int = 1; };");
+  Write("app/Ball.ycls", "class Ball : Figure { radius : Int = 3; spin : Int = 0; };");
+  ASSERT_NE(CreateObjectFromDynamicSpec("Ball", Root(), "compiled", 0), nullptr) << Log();
+  ASSERT_NE(CreateFromClassPrototypes("Ball", Root(), nullptr, 0), nullptr);
+  uint64_t before = GlobalLockAcquisitions();
+  NamedObject* copied = CreateFromClassPrototypes("Ball", Root(), nullptr, kLoadInitialize);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(GlobalLockAcquisitions() - before, 1u);
+  EXPECT_EQ(IntOf(copied, "sides"), 1);
+  before = GlobalLockAcquisitions();
+  ASSERT_TRUE(Root()->DeleteChild(copied, 0, 0));
+  Context().DeleteObjectInQueue();
+  EXPECT_EQ(GlobalLockAcquisitions() - before, 1u);
+}
+
 TEST_F(ScriptLoader, Commands) {
   EXPECT_EQ(TranslateCommand(nullptr, Root()), nullptr);
   ObjBlock* block = TranslateCommand("x = 1;", Root());
