@@ -100,18 +100,27 @@ check_point() {
   [ "$got" = "$3" ] || fail "$4 at ($1, $2) shows $got, expected $3"
 }
 
+# shot_pixels <ppm>: every point of the picture a headless window left, a
+# line "x y r g b" each, row by row; the first line is "size <w> <h>".
+shot_pixels() {
+  local ppm=$1 width height header
+  [ -f "$ppm" ] || fail "no window picture $ppm"
+  read -r width height < <(head -n 2 "$ppm" | tail -n 1)
+  header=$(head -n 3 "$ppm" | wc -c)
+  echo "size $width $height"
+  od -An -tu1 -v -j "$header" "$ppm" | tr -s ' ' '\n' | grep -v '^$' |
+    awk -v w="$width" '{ v[n % 3] = $1; n++; if (n % 3) next; p = n / 3 - 1
+                         print p % w, int(p / w), v[0], v[1], v[2] }'
+}
+
 # hue_count <ppm> <x0> <x1> <y0> <y1> <blue|green|dark>: how many points of
 # that box of a headless window's picture lean to the hue.
 hue_count() {
-  local ppm=$1 width header
-  [ -f "$ppm" ] || fail "no window picture $ppm"
-  width=$(head -n 2 "$ppm" | tail -n 1 | cut -d' ' -f1)
-  header=$(head -n 3 "$ppm" | wc -c)
-  od -An -tu1 -v -j "$header" "$ppm" | tr -s ' ' '\n' | grep -v '^$' |
-    awk -v w="$width" -v x0="$2" -v x1="$3" -v y0="$4" -v y1="$5" -v hue="$6" '
-      { v[n % 3] = $1; n++; if (n % 3) next; p = n / 3 - 1; x = p % w; y = int(p / w)
+  shot_pixels "$1" |
+    awk -v x0="$2" -v x1="$3" -v y0="$4" -v y1="$5" -v hue="$6" '
+      $1 == "size" { next }
+      { x = $1; y = $2; r = $3; g = $4; b = $5
         if (x < x0 || x > x1 || y < y0 || y > y1) next
-        r = v[0]; g = v[1]; b = v[2]
         if (hue == "blue" && b > r + 80 && b > g + 80) c++
         if (hue == "green" && g > r + 60 && g > b + 60) c++
         if (hue == "red" && r > g + 60 && r > b + 60) c++

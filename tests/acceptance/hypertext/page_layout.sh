@@ -14,15 +14,12 @@ mkdir -p "$out/shots"
 cp "$fixtures/green_block.bmp" "$out/"
 WYM_HEADLESS_SHOTS="$out/shots" WYM_TIMEOUT_MS=30000 run 0 "$(own page_layout.yobj)"
 shot="$out/shots/Page.ppm"
-[ -f "$shot" ] || fail "no window picture $shot"
-width=$(head -n 2 "$shot" | tail -n 1 | cut -d' ' -f1)
-header=$(head -n 3 "$shot" | wc -c)
 # One line per finding: "band <top> <bottom> <left> <right> <second column's left>"
 # for each run of rows with blue text, "red <count> <widest row> <its
 # left> <its right> <top> <bottom>", "green <count> <left> <right> <top> <bottom>".
-od -An -tu1 -v -j "$header" "$shot" | tr -s ' ' '\n' | grep -v '^$' | awk -v w="$width" '
-  { v[n % 3] = $1; n++; if (n % 3) next; p = n / 3 - 1; x = p % w; y = int(p / w)
-    r = v[0]; g = v[1]; b = v[2]
+shot_pixels "$shot" | awk '
+  $1 == "size" { w = $2; h = $3; next }
+  { x = $1; y = $2; r = $3; g = $4; b = $5
     if (b > r + 50 && b > g + 50) { blue[y] = 1; if (!(y in bl) || x < bl[y]) bl[y] = x; if (x > br[y]) br[y] = x
                                     if (x >= 100 && (!(y in b2) || x < b2[y])) b2[y] = x; if (x < 100 && x > b1r[y]) b1r[y] = x }
     if (r > g + 60 && r > b + 60) { reds++; rc[y]++; if (!(y in rl) || x < rl[y]) rl[y] = x; if (x > rr[y]) rr[y] = x
@@ -30,7 +27,6 @@ od -An -tu1 -v -j "$header" "$shot" | tr -s ' ' '\n' | grep -v '^$' | awk -v w="
     if (g > r + 60 && g > b + 60) { greens++; if (!gs || x < gl) gl = x; if (x > gr) gr = x
                                     if (!gs || y < gt) gt = y; if (y > gb) gb = y; gs = 1 } }
   END {
-    h = n / 3 / w
     for (y = 0; y <= h; y++) {
       if ((y in blue) && !open) { open = 1; top = y; l = bl[y]; rt = br[y]; s = 100000 }
       if (y in blue) { if (bl[y] < l) l = bl[y]; if (br[y] > rt) rt = br[y]; if ((y in b2) && b2[y] < s) s = b2[y] }

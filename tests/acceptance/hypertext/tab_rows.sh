@@ -6,17 +6,14 @@
 mkdir -p "$out/shots"
 WYM_HEADLESS_SHOTS="$out/shots" WYM_TIMEOUT_MS=30000 run 0 "$(own tab_rows.yobj)"
 shot="$out/shots/Rows.ppm"
-[ -f "$shot" ] || fail "no window picture $shot"
-width=$(head -n 2 "$shot" | tail -n 1 | cut -d' ' -f1)
-header=$(head -n 3 "$shot" | wc -c)
 # "band <top> <bottom> <left> <left of the ink right of x 100>" for each
 # run of rows with blue text.
-od -An -tu1 -v -j "$header" "$shot" | tr -s ' ' '\n' | grep -v '^$' | awk -v w="$width" '
-  { v[n % 3] = $1; n++; if (n % 3) next; p = n / 3 - 1; x = p % w; y = int(p / w)
-    r = v[0]; g = v[1]; b = v[2]
+shot_pixels "$shot" | awk '
+  $1 == "size" { w = $2; h = $3; next }
+  { x = $1; y = $2; r = $3; g = $4; b = $5
     if (b > r + 50 && b > g + 50) { blue[y] = 1; if (!(y in bl) || x < bl[y]) bl[y] = x
                                     if (x >= 100 && (!(y in b2) || x < b2[y])) b2[y] = x } }
-  END { h = n / 3 / w
+  END {
     for (y = 0; y <= h; y++) {
       if ((y in blue) && !open) { open = 1; top = y; l = bl[y]; s = 100000 }
       if (y in blue) { if (bl[y] < l) l = bl[y]; if ((y in b2) && b2[y] < s) s = b2[y] }
