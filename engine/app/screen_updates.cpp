@@ -82,13 +82,18 @@ void AppContext::RedrawArea(NamedObject* object, const os::Region& region) {
     drawable->Erase(nullptr, true, &region, nullptr);
     return;
   }
-  for (TreeNode* child : ChildrenOf(drawable)) {
-    if (NamedDrawingObject* first = DrawableOf(child)) {
-      XYWH box{};
-      RegionBoxInUnits(region, box);
-      first->Erase(&box, true, nullptr, nullptr);
-      return;
-    }
+  // The box is erased through the topmost shown child: an erase leaves out
+  // what the siblings drawn above the erased child cover, and nothing lies
+  // above that one, so every child in the box is drawn again.
+  NamedDrawingObject* topmost = nullptr;
+  for (TreeNode* child : ChildrenOf(drawable))
+    if (NamedDrawingObject* shown = DrawableOf(child); shown && !(shown->draw_style & kDrawStyleHidden))
+      topmost = shown;
+  if (!topmost) {
+    drawable->UpdateSelf(0);
+    return;
   }
-  drawable->UpdateSelf(0);
+  XYWH box{};
+  RegionBoxInUnits(region, box);
+  topmost->Erase(&box, true, nullptr, nullptr);
 }

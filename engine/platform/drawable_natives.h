@@ -30,6 +30,8 @@ std::optional<XYZ> TripleArg(NativeArguments* args, const char* name);
 // of scale units (pixels) becomes logical units, any other code (unset
 // included) 0, a plain value stays.
 float ScriptLength(float v);
+// A point or size a script gives as two lengths, each read by ScriptLength.
+std::optional<XY> LengthPairArg(NativeArguments* args, const char* name);
 // "update": absent counts as true.
 bool UpdateArg(NativeArguments* args);
 // Where the object stands: an open window's place for a composite that has

@@ -85,6 +85,12 @@ std::optional<XY> PairArg(NativeArguments* args, const char* name) {
   return XY{v[0], v[1]};
 }
 
+std::optional<XY> LengthPairArg(NativeArguments* args, const char* name) {
+  const std::optional<XY> pair = PairArg(args, name);
+  if (!pair) return std::nullopt;
+  return XY{ScriptLength(pair->x), ScriptLength(pair->y)};
+}
+
 std::optional<XYZ> TripleArg(NativeArguments* args, const char* name) {
   float v[3];
   if (!TupleFloats(args, name, v, 3)) return std::nullopt;

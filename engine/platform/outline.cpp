@@ -23,6 +23,34 @@
 
 namespace {
 
+// The polygon test leaves out every point beyond the points' bounds, though
+// a point within the tolerance of an edge there is as near to it as one
+// inside: such a point is tested against the edges of the closed outline.
+uint32_t EdgeHitOutsideBounds(const GeoStream* points, int dimension, float x, float y, float tolerance) {
+  const int n = PointCount(points, dimension);
+  if (n == 0 || tolerance <= 0) return 0;
+  const float* f = points->Elements();
+  float left = f[0], right = f[0], top = f[1], bottom = f[1];
+  for (int i = 1; i < n; ++i) {
+    const float px = f[i * dimension], py = f[i * dimension + 1];
+    left = std::min(left, px);
+    right = std::max(right, px);
+    top = std::min(top, py);
+    bottom = std::max(bottom, py);
+  }
+  const bool inside = x >= left && x <= right && y >= top && y <= bottom;
+  const bool near = x >= left - tolerance && x <= right + tolerance && y >= top - tolerance && y <= bottom + tolerance;
+  if (inside || !near) return 0;
+  std::vector<XYZ> closed;
+  for (int i = 0; i < n; ++i) closed.push_back(PathPoint(points, dimension, i));
+  if (closed.front().x != closed.back().x || closed.front().y != closed.back().y) closed.push_back(closed.front());
+  uint32_t flags = 0;
+  int index = 0;
+  XY foot{};
+  EdgeHitTest(GeoStreamOfPoints(closed, 2).get(), x, y, tolerance, flags, index, foot);
+  return flags;
+}
+
 // A lace narrower or lower than this is no pattern; no bounds of a curve or
 // group are thinner.
 constexpr float kLeastLaceExtent = 0.0001f;
@@ -573,15 +601,18 @@ int Outline::IntersectionWithLine(XY from, XY to, std::vector<XY>& hits, bool al
 void Outline::HitTest(float x, float y, unsigned long& status, unsigned long mode) {
   const GeoStream* points = GetInterPoints();
   if (!points) return;
+  const int dimension = Is3D() ? 3 : 2;
+  const float tolerance = GetHitSettings().hitTolerance;
   uint32_t hit = 0;
   int index = 0;
-  if (Is3D()) {
+  if (dimension == 3) {
     std::vector<XYZ> flat;
     for (int i = 0; i < PointCount(points, 3); ++i) flat.push_back(PathPoint(points, 3, i));
-    CommonHitTest(GeoStreamOfPoints(flat, 2).get(), x, y, hit, mode, GetHitSettings().hitTolerance, index);
+    CommonHitTest(GeoStreamOfPoints(flat, 2).get(), x, y, hit, mode, tolerance, index);
   } else {
-    CommonHitTest(points, x, y, hit, mode, GetHitSettings().hitTolerance, index);
+    CommonHitTest(points, x, y, hit, mode, tolerance, index);
   }
+  if (!hit) hit = EdgeHitOutsideBounds(points, dimension, x, y, tolerance);
   status = hit;
 }
 

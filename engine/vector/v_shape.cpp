@@ -480,12 +480,13 @@ void VShape::ClearInternalPoints() {
   ClearParentModified();
 }
 
+float VShape::PenPickReach() { return std::max(GetHitSettings().hitTolerance, PenThickness() * 0.5f + VectorScaleUnit()); }
+
 float VShape::HitTest(float x, float y, unsigned long& code, Outline*& hit, WH& size) {
   hit = nullptr;
   if (!outline) return kHitMissDistance;
-  // The pick distance, in pixels, takes in half the pen and is turned into
-  // the outline's normalized units.
-  const float reach = std::max(GetHitSettings().hitTolerance, PenThickness() * 0.5f + VectorScaleUnit());
+  // The pick distance is turned into the outline's normalized units.
+  const float reach = PenPickReach();
   const float mean = (size.w + size.h) / 2;
   HitToleranceScope tolerance(mean > 0 ? reach / mean : reach);
   unsigned long status = 0;

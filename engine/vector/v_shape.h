@@ -39,6 +39,9 @@ class VShape : public VObject {
   // The pen width in pixels: scale units, a ten-thousandth of the mean
   // graph size for values from 600000, else pixels; never below 0.
   float PenThickness();
+  // How far from the outline a point still hits the pen, in pixels: half
+  // the pen and one scale unit, or the application's pick distance.
+  float PenPickReach();
   void DrawSelf(XY& origin, WH& size) override;
   using NamedDrawingObject::DrawSelf;
   // Pen and fill in one call, the fill alone, the pen alone; each leaves

@@ -314,8 +314,12 @@ float VShape::CheckHitState(float x, float y, unsigned long& code, NamedDrawingO
     p = XY{p.x - start.x, p.y - start.y};
   }
   p = XY{p.x / size.w, p.y / size.h};
+  // The box holds the pen's drawn band, which the pick reach passes: the
+  // reach widens it, and the pen's own test decides there.
   const XYWH box = BoundRect(0);
-  if (p.x < box.x || p.y < box.y || p.x > box.x + box.w || p.y > box.y + box.h) return kHitMissDistance;
+  const float reachX = PenPickReach() / size.w, reachY = PenPickReach() / size.h;
+  if (p.x < box.x - reachX || p.y < box.y - reachY || p.x > box.x + box.w + reachX || p.y > box.y + box.h + reachY)
+    return kHitMissDistance;
   Outline* found = nullptr;
   return HitTest(p.x, p.y, code, found, size);
 }

@@ -138,6 +138,13 @@ ObjClass* RegisterFills() {
   return base;
 }
 
+// A colour default as the RGBA type keeps it: red in the lowest byte.
+Value ColourValue(RGBA c) {
+  Value v = ZeroValue();
+  v.u = uint32_t(c.red) | uint32_t(c.green) << 8 | uint32_t(c.blue) << 16 | uint32_t(c.alpha) << 24;
+  return v;
+}
+
 unsigned long ResetNative(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   if (auto* object = dynamic_cast<VObject*>(self)) object->ResetImage();
   return 0;
@@ -161,9 +168,9 @@ ObjClass* RegisterShape(ObjClass* object) {
   SampleFields<VShape> fields(cls);
   VShape* sample = fields.Sample();
   fields.Add("outline", RegisteredTypeOrObject("Outline"), &VShape::outline);
-  fields.Add("rgba", KernelType(kKernelRGBA), &VShape::intensity);
-  fields.AddAt("line_color", KernelType(kKernelRGBA), &sample->pen.penColor);
-  fields.AddAt("thick", KernelType(kKernelGeoScalar), &sample->pen.penWidth);
+  fields.Add("rgba", KernelType(kKernelRGBA), &VShape::intensity, ColourValue(sample->intensity));
+  fields.AddAt("line_color", KernelType(kKernelRGBA), &sample->pen.penColor, ColourValue(sample->pen.penColor));
+  fields.AddAt("thick", KernelType(kKernelGeoScalar), &sample->pen.penWidth, FloatValue(sample->pen.penWidth));
   // The evolvement records themselves: a field adds its type's head offset,
   // which reaches the style word where the script record begins.
   fields.AddAt("thick_evolve", KernelType(kKernelFloatEvolve), &sample->thickEvolve);

@@ -86,11 +86,25 @@ TEST_F(ScreenUpdatesTest, RequestsOfOtherWindowsAreRedrawnAtOnce) {
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].object, "sheet");
   EXPECT_EQ(context.pendingUpdateRoot, nullptr) << "the batch is untouched";
-  // A top-level window redraws the region's box in its first drawable child.
+  // A top-level window redraws the region's box through its drawable child.
   context.RedrawArea(dialog, os::Region(IRect{4, 4, 8, 8}));
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[1].object, "sheet");
   EXPECT_TRUE(log[1].withRect);
+}
+
+TEST_F(ScreenUpdatesTest, ATopLevelWindowErasesTheBoxThroughItsTopmostShownChild) {
+  // Two worlds side by side that stepped in one pass: the box takes in both,
+  // and an erase of the first would leave out what the second covers.
+  auto* window = new Logged("window", model, log, kTagDrawable | kTagTopLevelWindow);
+  new Logged("first", window, log);
+  new Logged("second", window, log);
+  auto* hidden = new Logged("hidden", window, log);
+  hidden->draw_style |= kDrawStyleHidden;
+  context.RedrawArea(window, os::Region(IRect{0, 0, 200, 100}));
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].object, "second");
+  EXPECT_TRUE(log[0].withRect);
 }
 
 // A 3D world view whose model redraws its own area.

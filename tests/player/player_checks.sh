@@ -16,7 +16,11 @@ run() {
 # only in their application's folder, not in the current folder of the
 # player: an application that writes into the current folder lives there.
 own() {
-  cp "$fixtures"/*.yobj "$fixtures"/*.ycls "$out/"
+  local file
+  # A folder without class files (or scripts) leaves its pattern unmatched.
+  for file in "$fixtures"/*.yobj "$fixtures"/*.ycls; do
+    [ -e "$file" ] && cp "$file" "$out/"
+  done
   echo "$out/$1"
 }
 

@@ -19,6 +19,7 @@
 #include "engine/vector/modifiers/transform_modifier.h"
 #include "engine/vector/primitives/primitive_kinds.h"
 #include "engine/core/memory.h"
+#include "engine/geometry/geo_scalar.h"
 #include "engine/vector/fills/v_fill_mesh.h"
 #include "engine/vector/strokes/v_stroke_bend.h"
 #include "engine/vector/v_fill.h"
@@ -227,6 +228,39 @@ TEST_F(VShapeGeometry, TheDisplayBoxIsTheShapesOwnPartOfItsGraph) {
   EXPECT_FLOAT_EQ(position.y, bound.h * 0.2f);
   EXPECT_FLOAT_EQ(size.w, bound.w * 0.4f);
   EXPECT_FLOAT_EQ(size.h, bound.h * 0.4f);
+}
+
+TEST_F(VShapeGeometry, APensBandIsHitOnEveryEdgeAndOnePixelOutside) {
+  // A square from 10 to 40 units of a graph of 100, drawn with a pen of
+  // 2 pixels and no fill: the pick reaches half the pen and one pixel more.
+  VGraph* graph = Graph(100, 100);
+  VShape* shape = Square(graph, 0.1f, 0.1f, 0.3f);
+  shape->pen.penColor = RGBA{0, 0, 0, 255};
+  shape->pen.penWidth = PixelCode(2);
+  shape->EmptyBox();
+  const float pixel = VectorScaleUnit();
+  struct Case {
+    const char* where;
+    float x, y;
+    bool hit;
+  } cases[] = {{"left", 10, 25, true},
+               {"right", 40, 25, true},
+               {"top", 25, 10, true},
+               {"bottom", 25, 40, true},
+               {"left-1", 10 - pixel, 25, true},
+               {"right+1", 40 + pixel, 25, true},
+               {"top-1", 25, 10 - pixel, true},
+               {"bottom+1", 25, 40 + pixel, true},
+               {"inside", 25, 25, false},
+               {"left-4", 10 - 4 * pixel, 25, false},
+               {"bottom+4", 25, 40 + 4 * pixel, false}};
+  for (const Case& c : cases) {
+    unsigned long code = 0;
+    NamedDrawingObject* child = nullptr;
+    XY local{kUnsetValue, kUnsetValue};
+    const float result = shape->CheckHitState(c.x, c.y, code, child, &local, 1);
+    EXPECT_EQ(result == 0.0f && code != 0, c.hit) << c.where;
+  }
 }
 
 // A graphics context at 96 pixels per inch on a bitmap of its own.

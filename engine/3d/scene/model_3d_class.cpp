@@ -147,7 +147,7 @@ Object3D* NodeArg(NativeArguments* args) { return AsObject3D(natives::ObjectArg(
 
 WORLD_NATIVE(PickNode) {
   Model3D* world = AsWorld(self);
-  const std::optional<XY> position = natives::PairArg(args, kPosition);
+  const std::optional<XY> position = natives::LengthPairArg(args, kPosition);
   NamedDrawingObject* hit = world && position ? world->Pick(*position, natives::TextArg(args, "filter"), 0) : nullptr;
   natives::SetTypedObject(result, hit, "Object3D");
   return 0;
@@ -155,7 +155,7 @@ WORLD_NATIVE(PickNode) {
 
 WORLD_NATIVE(PickInGroup) {
   Model3D* world = AsWorld(self);
-  const std::optional<XY> position = natives::PairArg(args, kPosition);
+  const std::optional<XY> position = natives::LengthPairArg(args, kPosition);
   const char* group = natives::TextArg(args, "group");
   natives::SetTypedObject(result, world && position && group ? world->PickInGroup(*position, group) : nullptr,
                           "Object3D");
@@ -164,7 +164,7 @@ WORLD_NATIVE(PickInGroup) {
 
 WORLD_NATIVE(HitPosition) {
   Model3D* world = AsWorld(self);
-  const std::optional<XY> position = natives::PairArg(args, kPosition);
+  const std::optional<XY> position = natives::LengthPairArg(args, kPosition);
   SetVector(result, world && position ? world->GetHitPosition(*position, NodeArg(args)) : std::nullopt);
   return 0;
 }

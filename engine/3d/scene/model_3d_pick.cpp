@@ -74,7 +74,7 @@ NamedDrawingObject* Model3D::Pick(XY point, const char* filter, unsigned long ma
   NamedDrawingObject* result = nullptr;
   for (TreeNode* node : ChildrenOf(this)) {
     Object3D* child = AsObject3D(node);
-    if (!child || (child->flags & kObjInternal)) continue;
+    if (!child) continue;
     if (filtered ? !NameBeginsWith(child, filter) : !PickReaches(child)) continue;
     float depth = kNoPick;
     XYZ position{kNoPick, 0, 0};

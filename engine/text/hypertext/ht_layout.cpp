@@ -460,7 +460,6 @@ class HTLayoutPass {
     nextOffset_ = 0;
     split_ = 0;
     firstLine_ = true;
-    nextStop_ = 0;
     lastTextHeight_ = PixelLength(1) * kStartTextHeightPixels;
     defaultTab_ = kDefaultTabBlanks * (paragraphFont_ ? paragraphFont_->StringSize(" ", 1).w : PixelLength(4));
     do {
@@ -634,6 +633,8 @@ class HTLayoutPass {
   // again (at most twice) when it grew into a band of other limits.
   void Line() {
     DropFloatsAbove(y_);
+    // Every line searches the paragraph's tab stops from the first.
+    nextStop_ = 0;
     const LineState saved = Save();
     float asked = firstLine_ ? 0 : previousHeight_;
     Filled filled;

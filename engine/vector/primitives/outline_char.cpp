@@ -53,7 +53,8 @@ void RegisterOutlineCharClass(ObjClass* primitive) {
   SampleFields<OutlineChar> fields(cls);
   fields.Add("ch", KernelType(kKernelChar), &OutlineGlyph::ch);
   fields.Add("font_name", KernelType(kKernelString), &OutlineChar::fontName);
-  fields.Add("font_style", RegisteredTypeOr("FontStyle", kKernelInt), &OutlineChar::fontStyle);
+  fields.Add("font_style", RegisteredTypeOr("FontStyle", kKernelInt), &OutlineChar::fontStyle,
+             WordValue(fields.Sample()->fontStyle));
   fields.Add("font_weight", RegisteredTypeOr("FontWeight", kKernelInt), &OutlineChar::fontWeight);
   fields.Add("font_size", RegisteredTypeOr("FontSize", kKernelInt), &OutlineChar::fontSize);
   fields.Add("char_set", RegisteredTypeOr("CharSet", kKernelInt), &OutlineChar::charSet);

@@ -147,6 +147,15 @@ TEST_F(WorldPick, TheNearestNodeWinsAndTheFirstInChildOrderOnEqualDepth) {
   EXPECT_EQ(context_.pickInfo.point.x, PickStruct::kNone);
 }
 
+TEST_F(WorldPick, ANodeTheEngineBuiltIsPickedLikeAScriptsNode) {
+  // Loaded zones and their contents carry the built-in mark; a pick with a
+  // filter and one without still reach them.
+  Node("near")->flags |= kObjInternal;
+  const XY nearWall = Shown({5, 5, 10});
+  EXPECT_EQ(world_->Pick(nearWall, nullptr, 0), Node("near"));
+  EXPECT_EQ(world_->Pick(nearWall, "ne", 0), Node("near"));
+}
+
 TEST_F(WorldPick, AFilterIsACaseSensitivePrefixOfTheName) {
   const XY walls = Shown({-5, -5, 0});
   EXPECT_EQ(world_->Pick(walls, nullptr, 0), Node("Wall"));

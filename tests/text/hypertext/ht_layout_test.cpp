@@ -200,6 +200,23 @@ TEST_F(HyperTextLayout, ATabBeyondAllStopsAdvancesFiveBlanks) {
   EXPECT_FLOAT_EQ(after->x, Blank(text) * 40);
 }
 
+TEST_F(HyperTextLayout, EveryLineSearchesTheTabStopsFromTheFirst) {
+  // The second line's tab reaches the stop the first line's tab took, on a
+  // line after a break and on one the band wrapped.
+  for (const char* markup : {"<ht>ab<tab>cd<br>ef<tab>gh</ht>", "<ht>ab<tab>cd ef<tab>gh</ht>"}) {
+    HyperText* text = Text(markup);
+    HTPara* paragraph = GetFirstPara(text);
+    ParaStyleFields fields = paragraph->style->Fields();
+    fields.tabs = {TabStop{Blank(text) * 20, kTabAlignBegin}};
+    paragraph->style->SetFields(fields);
+    Lay(text, 24 * Blank(text));
+    ASSERT_EQ(text->Lines().size(), 2u) << markup;
+    auto* last = dynamic_cast<HTString*>(GetParaLastElement(paragraph, false));
+    ASSERT_NE(last, nullptr) << markup;
+    EXPECT_FLOAT_EQ(last->x, Blank(text) * 20) << markup;
+  }
+}
+
 TEST_F(HyperTextLayout, JustifiedLinesFillTheBandButTheTrailingBlankGetsNothing) {
   HyperText* text = Text("<ht>aa bb cc dd ee ff gg hh ii jj kk ll</ht>");
   GetFirstPara(text)->style->align = 128;  // Justify
