@@ -21,7 +21,7 @@ TEST_F(SystemBuiltIns, VersionsAndTheSystemAreThoseOfThisSystem) {
   EXPECT_EQ(Value("Float", "DirectXVersion()").value.f, 1.0f);
   EXPECT_EQ(Value("Float", "ULMVersion()").value.f, 0.0f);
   EXPECT_EQ(TextOf("OSPath()"), "(null)") << "there is no operating-system folder";
-  EXPECT_EQ(TextOf("AppName()"), "test_app_library") << "the running program, cut at its first dot";
+  EXPECT_EQ(TextOf("AppName()"), "test_app") << "the running program, cut at its first dot";
 }
 
 TEST_F(SystemBuiltIns, TheUserLanguageComesFromTheLocale) {
