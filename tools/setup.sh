@@ -23,7 +23,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git locales
   googletest libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev
   clang libclang-rt-14-dev lld
-  xvfb xauth x11-utils openbox poppler-utils libx11-dev libxext-dev libxtst-dev libxcursor-dev libxrandr-dev
+  xvfb xauth x11-utils openbox poppler-utils imagemagick libx11-dev libxext-dev libxtst-dev libxcursor-dev libxrandr-dev
   libcairo2-dev libpixman-1-dev libfreetype-dev libfontconfig-dev fonts-liberation2
   libegl-dev libgl-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libminizip-dev libexif-dev libcups2-dev
