@@ -31,6 +31,13 @@ WH ExtentOf(WH s) { return WH{s.w >= kGeoUnset ? 0.0f : s.w, s.h >= kGeoUnset ? 
 
 WH ResolvedSize(NamedDrawingObject* o) { return ExtentOf(o->SizeBeforeTransform()); }
 
+// Whether a distance from an edge lies within an extent, bounds included.
+// Positions, sizes and points arrive in inches from lengths in pixels, and
+// their float differences miss the far edge by a rounding step (70 − 60
+// pixels comes out above 10 pixels); a thousandth of a pixel absorbs it.
+constexpr float kEdgeSlack = 1e-5f;
+bool WithinExtent(float offset, float extent) { return offset >= -kEdgeSlack && offset <= extent + kEdgeSlack; }
+
 XYWH OwnRect(NamedDrawingObject* o) {
   const XY p = o->DrawPosition();
   const WH s = o->Size();
@@ -63,7 +70,7 @@ bool NamedDrawingObject::HitBox(float px, float py, XY* local, unsigned char box
   }
   const XY inside{point.x - position.x, point.y - position.y};
   if (local) *local = inside;
-  if (boxOnly) return inside.x >= 0 && inside.x <= size.w && inside.y >= 0 && inside.y <= size.h;
+  if (boxOnly) return WithinExtent(inside.x, size.w) && WithinExtent(inside.y, size.h);
   os::Region clip;
   if (!GetClipRegion(clip)) return false;
   const DrawGC& gc = CurrentDrawGC();

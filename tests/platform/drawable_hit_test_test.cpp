@@ -49,6 +49,21 @@ TEST_F(HitTest, TheBoxIncludesItsRightAndBottomEdges) {
   EXPECT_EQ(code, 0ul);
 }
 
+// Lengths in pixels come as inches whose float differences round above the
+// extent: 70 − 60 pixels is more than 10 pixels by a rounding step.
+TEST_F(HitTest, TheFarEdgesHoldForLengthsInPixels) {
+  const float pixel = 1.0f / 96.0f;
+  Box* square = MakeBoxAt("square", window, XY{60 * pixel, 20 * pixel}, WH{10 * pixel, 10 * pixel});
+  struct Case {
+    float x, y;
+    bool hit;
+  };
+  const Case cases[] = {{60, 20, true},  {70, 25, true},  {65, 30, true}, {70, 30, true},
+                        {59, 25, false}, {71, 25, false}, {65, 31, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(square->HitBox(c.x * pixel, c.y * pixel, nullptr, 1), c.hit) << c.x << ", " << c.y << " pixels";
+}
+
 TEST_F(HitTest, AZeroWidthIsNeverHitAndAnswersTheUnsetPoint) {
   button->size = WH{0, 20};
   XY local{};

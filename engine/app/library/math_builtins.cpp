@@ -227,16 +227,6 @@ void MatrixArg(NativeArguments* args, M& m) {
     InitialMatrix(m);
 }
 
-template <typename Stream>
-Stream* CopiedStream(const void* block) {
-  const auto* source = static_cast<const Stream*>(block);
-  const int count = ElementCount(source);
-  const size_t bytes = Stream::kHeaderSize + size_t(count) * sizeof(typename Stream::ElementType);
-  auto* copy = static_cast<Stream*>(NewBlock(bytes, source));
-  if (copy) copy->count = count;
-  return copy;
-}
-
 template <typename Grid, typename Point>
 Grid* CopiedGrid(const void* block) {
   const auto* source = static_cast<const Grid*>(block);
@@ -244,14 +234,26 @@ Grid* CopiedGrid(const void* block) {
   return static_cast<Grid*>(NewBlock(bytes, source));
 }
 
-// A list of floats as a GeoStream of the same count.
-GeoStream* GeoStreamOfFloats(const void* block) {
-  const auto* floats = static_cast<const FloatStream*>(block);
-  const int count = ElementCount(floats);
-  auto* copy = static_cast<GeoStream*>(NewBlock(GeoStream::kHeaderSize + size_t(count) * sizeof(float)));
+// A script list of points copied into a new stream block of `elementSlot`
+// elements, each point taken through m. Script streams keep their elements
+// after a padded header (value_blocks.h), not where a geometry stream has
+// them, so both blocks are read through the stream services. The elements
+// are read as `Point`s; a Floats list of an odd count keeps its last float.
+template <typename Point, typename M>
+void* TransformedList(ObjType* listType, void* block, int elementSlot, const M& m) {
+  const StreamView from = ViewStream(listType, block);
+  ObjType* element = KernelType(elementSlot);
+  void* copy = NewStreamBlock(element, false, from.count);
   if (!copy) return nullptr;
-  copy->count = count;
-  std::memcpy(copy->Elements(), floats->Elements(), size_t(count) * sizeof(float));
+  char* to = ViewStream(nullptr, copy).data;
+  const size_t bytes = size_t(from.count) * ElementSize(element);
+  if (bytes) std::memcpy(to, from.data, bytes);
+  for (size_t at = 0; at + sizeof(Point) <= bytes; at += sizeof(Point)) {
+    Point p;
+    std::memcpy(&p, to + at, sizeof p);
+    Transform(m, p);
+    std::memcpy(to + at, &p, sizeof p);
+  }
   return copy;
 }
 
@@ -568,7 +570,7 @@ LIBRARY_BUILTIN(Transpose2D) { return Transpose<Matrix3>(args, result, TM2DType(
 LIBRARY_BUILTIN(Transpose3D) { return Transpose<Matrix4>(args, result, TM3DType()); }
 
 LIBRARY_BUILTIN(Transform2D) {
-  const void* point = BlockArg(args, "point");
+  void* point = BlockArg(args, "point");
   if (!point) {
     result.Clearance();
     return 0;
@@ -586,19 +588,15 @@ LIBRARY_BUILTIN(Transform2D) {
     Transform(m, grid);
     SetBlock(result, kKernelXYMatrix, grid);
   } else if (IsKernel(kind, kKernelFloats)) {
-    GeoStream* stream = GeoStreamOfFloats(point);
-    Transform(m, stream);
-    SetBlock(result, kKernelGeoStream, stream);
+    SetBlock(result, kKernelGeoStream, TransformedList<XY>(kind, point, kKernelGeoScalar, m));
   } else {
-    XYStream* stream = CopiedStream<XYStream>(point);
-    Transform(m, stream);
-    SetBlock(result, kKernelXYStream, stream);
+    SetBlock(result, kKernelXYStream, TransformedList<XY>(kind, point, kKernelXY, m));
   }
   return 0;
 }
 
 LIBRARY_BUILTIN(Transform3D) {
-  const void* point = BlockArg(args, "point");
+  void* point = BlockArg(args, "point");
   if (!point) {
     result.Clearance();
     return 0;
@@ -616,9 +614,7 @@ LIBRARY_BUILTIN(Transform3D) {
     Transform(m, grid);
     SetBlock(result, kKernelXYZMatrix, grid);
   } else {
-    XYZStream* stream = CopiedStream<XYZStream>(point);
-    Transform(m, stream);
-    SetBlock(result, kKernelXYZStream, stream);
+    SetBlock(result, kKernelXYZStream, TransformedList<XYZ>(kind, point, kKernelXYZ, m));
   }
   return 0;
 }

@@ -34,6 +34,11 @@ bool IsCharKind(ValueType kind) {
   return kind == kValueChar || kind == kValueWideChar || kind == kValueByte || kind == kValueWord;
 }
 
+// The value kinds that StrValueOf writes as their character; a Byte and a
+// Word are numbers there and are written in decimal, as an object file
+// writes them.
+bool IsCharacterKind(ValueType kind) { return kind == kValueChar || kind == kValueWideChar; }
+
 // A key code of the keys that type a character, space to '~'.
 bool IsPrintableKey(const TaggedValue& value) {
   return value.Kind() == kValueKeySym && value.value.u >= ' ' && value.value.u <= '~';
@@ -236,7 +241,7 @@ unsigned long StrValueOf(NamedObject*, NativeArguments* args, TaggedValue& resul
   TaggedValue* x = object_natives::ValueArg(args, kFirst);
   std::optional<std::string> text;
   if (x && x->tag) {
-    if (IsCharKind(x->Kind())) {
+    if (IsCharacterKind(x->Kind())) {
       text = CharToText(x->value.w);
     } else if (IsPrintableKey(*x)) {
       // A printable key is its own character, as a Char.

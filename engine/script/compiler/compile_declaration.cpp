@@ -615,7 +615,7 @@ TypeIO* SYCompiler::JudgeInterfaceHasDecl(ObjMeltedClass* function, TypeIO* io, 
 }
 
 TypeIO* SYCompiler::InterfaceDeclaration(ObjMeltedClass* function, bool& existed) {
-  TypeIO* io = isInterfaceDeclStart(Sym()) ? GetTypeIO(nullptr, function) : new TypeIO(nullptr, function);
+  TypeIO* io = isInterfaceDeclStart(Sym()) ? GetTypeIO(nullptr, function) : new TypeIO(nullptr, function, nullptr);
   return JudgeInterfaceHasDecl(function, io, existed);
 }
 

@@ -20,6 +20,32 @@
 
 namespace {
 
+// A class that no call can take: it has no calling interface (the
+// modifier class "Transform3D", beside the built-in of that name).
+bool IsUncallableClass(NamedObject* node) {
+  if (!node || !node->IsExpr() || !static_cast<ObjExpr*>(node)->IsClass()) return false;
+  return !static_cast<ObjClass*>(static_cast<ObjType*>(node))->FirstIO();
+}
+
+// Whether "(" follows the current symbol; the lexer stays where it was.
+bool NextIsLParen(Lexica& lexer) {
+  const bool call = lexer.PeerSym() == kSymLParen;
+  lexer.RestoreSym();
+  return call;
+}
+
+// The built-in of that name, a member of the standard library object
+// (which becomes the prefix); null when there is none.
+NamedObject* BuiltInNamed(const char* name, NamedObject*& prefix) {
+  NamedObject* library = g_scriptContext ? g_scriptContext->standardLibrary : nullptr;
+  if (!library) return nullptr;
+  SearchResult found;
+  NamedObject* scope = library->SearchScope(name, nullptr, found, 0);
+  NamedObject* builtIn = NamedObjectOf(found.FirstFound());
+  if (builtIn) prefix = scope;
+  return builtIn;
+}
+
 bool IsSingleConstant(NamedObject* node) {
   const unsigned long tag = node ? node->ObjTag() : 0;
   return tag == kTagEnumValue || tag == kTagSetValue;
@@ -229,6 +255,7 @@ NamedObject* SYCompiler::RootName(NamedObject*& prefix) {
 NamedObject* SYCompiler::FindName(NamedObject*& prefix) {
   const std::string name = Text();
   const bool isSuper = Sym() == kSymSuper;
+  const bool plain = !prefix && !isSuper;
   SearchResult r;
   NamedObject* hit = nullptr;
   if (prefix) {
@@ -255,6 +282,8 @@ NamedObject* SYCompiler::FindName(NamedObject*& prefix) {
       prefix = g_scriptContext->standardLibrary->SearchScope(name.c_str(), nullptr, global, 0);
     hit = NamedObjectOf(global.FirstFound());
   }
+  if (plain && IsUncallableClass(hit) && NextIsLParen(lexer))
+    if (NamedObject* builtIn = BuiltInNamed(name.c_str(), prefix)) hit = builtIn;
   if (!hit) {
     const int before = ErrorEntries();
     ErrorWithQuotedName("NameNotDefined", name.c_str());

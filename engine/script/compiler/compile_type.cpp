@@ -343,7 +343,10 @@ ObjType* SYCompiler::GetArrayClass(const char* name, ObjType* element) {
 
 TypeIO* SYCompiler::GetTypeIO(const char* name, ObjClass* function) {
   if (!function) return nullptr;
-  auto* io = new TypeIO(name, function);
+  // An interface of the function, its child: the two-argument constructor
+  // would take a class for the result type and leave the interface without
+  // its class.
+  auto* io = new TypeIO(name, function, nullptr);
   const bool isOperator = function->IsOperatorType();
   PushOwner(io);
   if (Sym() == kSymPrefix) {

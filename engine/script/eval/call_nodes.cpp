@@ -257,6 +257,31 @@ const char* WrittenName(NamedObject* target) {
   return target && !target->IsAnonymous() && *target->Name() ? target->Name() : nullptr;
 }
 
+// The stream or array held in an attribute of a built-in class that a
+// member target names (box.points), read in place as a local's value is.
+// False when the target names no such attribute.
+bool ReadAttributeStream(ObjEnvironment* env, NamedObject* target, TaggedValue& held) {
+  ObjExpr* expr = AsExpr(target);
+  if (!expr || expr->ExprCategory() != kCategoryMemberExpr) return false;
+  NamedObject* name = nullptr;
+  TaggedValue reference;
+  NamedObject* holder = expr->EvaluateName(env, name, reference);
+  if (!holder) return false;
+  // A member of a built-in class named through its object comes as the
+  // name; its place in the object is the attribute.
+  if (name && CategoryOf(name) == kCategoryFrozenName)
+    static_cast<ObjName*>(name)->GetAddress(holder, reference);
+  else if (name)
+    return false;
+  ObjType* type = reference.Type();
+  if (!type || !reference.value.p) return false;
+  TaggedValue value;
+  type->GetInstanceValue(reference.value.p, value, 0);
+  if (value.Kind() != kValueStream && value.Kind() != kValueArray) return false;
+  held = value;
+  return true;
+}
+
 }  // namespace
 
 const char* ObjExprCreate::ReceiverName(ObjEnvironment* env) const {
@@ -304,8 +329,11 @@ unsigned long ObjExprCreate::CallOn(ObjEnvironment* env, TaggedValue& held, bool
   if (!receiver) receiver = HeldObject(held);
   // A stream method works on a stream value, never on an object: an
   // attribute of a built-in class designated through its object answers the
-  // object, which the method must not read as a stream.
-  if (streamMember && receiver) return EvalFailed;
+  // object, so the method takes the attribute's own value instead.
+  if (streamMember && receiver) {
+    if (!ReadAttributeStream(env, target, held)) return EvalFailed;
+    receiver = nullptr;
+  }
   if (!receiver) {
     const ValueType kind = held.Kind();
     if (kind != kValueStream && kind != kValueArray) return EvalFailed;

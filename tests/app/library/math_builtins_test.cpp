@@ -67,4 +67,22 @@ TEST_F(MathBuiltInsTest, MatricesComposeInvertAndTransformPoints) {
   for (const char* name : {"singular", "back", "moved", "none", "cross"}) EXPECT_EQ(RunInt(name), 1) << name;
 }
 
+TEST_F(MathBuiltInsTest, ListsOfPointsComeBackAsNewListsOfTransformedPoints) {
+  ASSERT_EQ(Compile("flat: XYScaleStream = ((0, 0), (1, 0), (2, 2));\n"
+                    "deep: XYZScaleStream = ((0, 0, 0), (1, 1, 1));\n"
+                    "floats: Floats = (0, 0, 1, 0, 5);\n"
+                    "func moved(): Int { m: XYStream = Transform2D(GetTM2D((1, 0)), flat); "
+                    "if (m.Length() == 3 && m[0].x == 1 && m[0].y == 0 && m[2].x == 3 && m[2].y == 2) return 1; "
+                    "return 0; }\n"
+                    "func moved3d(): Int { m: XYZScaleStream = Transform3D(GetTM3D((1, 2, 3)), deep); "
+                    "if (m.Length() == 2 && m[0].x == 1 && m[0].z == 3 && m[1].x == 2 && m[1].y == 3 && m[1].z == 4) "
+                    "return 1; return 0; }\n"
+                    // Pairs of floats; the odd last one stays as it was.
+                    "func pairs(): Int { g: Floats = Transform2D(GetTM2D((1, 0)), floats); "
+                    "if (g.Length() == 5 && g[0] == 1 && g[1] == 0 && g[2] == 2 && g[4] == 5) return 1; return 0; }"),
+            0);
+  for (const char* name : {"moved", "moved3d", "pairs"}) EXPECT_EQ(RunInt(name), 1) << name;
+  EXPECT_EQ(TextOf("StrValueOf(flat)"), "((0,0),(1,0),(2,2))") << "the argument stays as it was";
+}
+
 }  // namespace

@@ -147,6 +147,14 @@ TEST_F(StringBuiltIns, CuttingJoiningAndReplacing) {
     EXPECT_EQ(RunText(std::string("func run(): String { return ") + c.call + "; }"), c.expected) << c.call;
 }
 
+// A Byte and a Word are numbers: their text is the decimal one that an
+// object file holds, not the character of that code.
+TEST_F(StringBuiltIns, ValueOfAByteOrAWordIsItsNumber) {
+  EXPECT_EQ(RunText("func run(): String { b: Byte = 65; w: Word = 66; c: Char = 'C'; "
+                    "return StrValueOf(b) + \" \" + StrValueOf(w) + \" \" + StrValueOf(c); }"),
+            "65 66 C");
+}
+
 TEST_F(StringBuiltIns, CombineSubstitutesOnlyPercentSAndKeepsTheRest) {
   const std::vector<TextCase> cases = {
       {"StrCombine(\"100%\")", "100%"},

@@ -1,6 +1,6 @@
 # HitAt at a box's corners and edges: inside at the top left corner and the
 # last pixel, outside left of it, and the right edge answers as the bottom.
-app=$(own hit_edges_open.yobj)
+app=$(own hit_edges.yobj)
 "$wym" "$app" >"$out/stdout.txt" 2>"$out/stderr.txt"
 got=$?
 [ "$got" -eq 0 ] || fail "exit status $got, expected 0: $(cat "$out/stderr.txt")"

@@ -1,7 +1,7 @@
 # A call of the application's own method that leaves out a parameter
 # without a default does not compile: the player exits with status 1 and
 # the error log names MoreActualParaExpected at the call's line.
-app=$(own short_call_open.yobj)
+app=$(own short_call.yobj)
 "$wym" "$app" >"$out/stdout.txt" 2>"$out/stderr.txt"
 got=$?
 [ "$got" -eq 1 ] || fail "exit status $got, expected 1: the call leaves out b"

@@ -1,5 +1,5 @@
 # The built-in Transform3D: a point through a matrix of GetTM3D.
-app=$(own transform3d_open.yobj)
+app=$(own transform3d.yobj)
 "$wym" "$app" >"$out/stdout.txt" 2>"$out/stderr.txt"
 got=$?
 [ "$got" -eq 0 ] || fail "exit status $got, expected 0: $(cat "$out/stderr.txt")"

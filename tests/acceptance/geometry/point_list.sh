@@ -1,5 +1,5 @@
 # Transform2D of a list of points moves each point and leaves the argument.
-app=$(own point_list_open.yobj)
+app=$(own point_list.yobj)
 "$wym" "$app" >"$out/stdout.txt" 2>"$out/stderr.txt"
 got=$?
 [ "$got" -eq 0 ] || fail "exit status $got, expected 0: $(cat "$out/stderr.txt")"

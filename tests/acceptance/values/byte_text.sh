@@ -1,6 +1,6 @@
 # StrValueOf of a Byte is its decimal number, the same as the object file
 # writes for it.
-app=$(own byte_text_open.yobj)
+app=$(own byte_text.yobj)
 "$wym" "$app" >"$out/stdout.txt" 2>"$out/stderr.txt"
 got=$?
 [ "$got" -eq 0 ] || fail "exit status $got, expected 0: $(cat "$out/stderr.txt")"
