@@ -109,10 +109,15 @@ TEST(RegisteredDefaults, EveryAttributeOfANewObjectHoldsItsRegisteredDefault) {
       "SurfaceCubic", "PrimitiveFace",  "BranchNodeSpec",     "World3DFileFilter", "HyperTextFileFilter"};
   EXPECT_EQ(census.unmade, abstract);
   EXPECT_EQ(census.ownChildren, std::vector<std::string>{"ResourceManager.resource_dic"});
+  // A branch kind's own default test counts its contour and scale as at
+  // their start only with a style a new kind lacks, so its files always
+  // hold them; they register the values a new kind holds all the same.
+  const std::vector<std::string> alwaysWritten = {"BranchSpec.contour: holds ((),null,1,10,0), registered ((),null,1,10,0)",
+                                                  "BranchSpec.scale: holds ((),null,1,10,0), registered ((),null,1,10,0)"};
   std::string list;
   for (const std::string& name : census.differing) list += name + "\n";
-  EXPECT_TRUE(census.differing.empty()) << census.differing.size() << " attributes differ from their defaults:\n"
-                                        << list;
+  EXPECT_EQ(census.differing, alwaysWritten) << census.differing.size() << " attributes differ from their defaults:\n"
+                                             << list;
 }
 
 }  // namespace

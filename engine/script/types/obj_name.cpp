@@ -140,6 +140,11 @@ bool ObjFrozenName::IsDefaultValue(TaggedValue& value, NamedObject* object) {
   if (!value.Type() && type && type->GetValueType() == kValueSuper && !defaultValue.p) return true;
   if (value.Kind() == kValueTuple && type && !defaultValue.p)
     return object && type->IsDefaultValue(reinterpret_cast<char*>(object) + offset, object);
+  // An object's own test of its evolving and compound members comes first.
+  unsigned char answer = 0;
+  if (value.Kind() == kValueTuple && object &&
+      object->IsDefaultAttrValue(reinterpret_cast<char*>(object) + offset, type, answer))
+    return answer != 0;
   return DeepSameValue(type, defaultValue, value.Type(), value.value);
 }
 
