@@ -525,7 +525,7 @@ void InitializeObjValueDropListClass() {
       {"OnSelect", {}},
   });
   auto* s = new ObjValueDropList(cls->ClassID(), nullptr, nullptr);
-  DefaultAsMade(cls->AddField("val", KernelType(kKernelSuper), FieldAt(s, &s->val), ZeroValue(), 1), s);
+  cls->AddField("val", KernelType(kKernelSuper), FieldAt(s, &s->val), ZeroValue(), 1);
   TreeNode::Free(s);
   AddNativeMethods(cls,
                    {
