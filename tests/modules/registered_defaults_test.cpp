@@ -14,9 +14,9 @@
 #include "engine/modules/engine_modules.h"
 #include "engine/script/objects/named_object.h"
 #include "engine/script/objects/object_writer.h"
-#include "engine/script/types/dynamic_string.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/class_origin.h"
+#include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_name.h"
 #include "engine/script/types/obj_type.h"
@@ -103,17 +103,18 @@ TEST(RegisteredDefaults, EveryAttributeOfANewObjectHoldsItsRegisteredDefault) {
   context.DeleteObjectInQueue();
   EXPECT_GE(census.made, 460u) << "the registered classes were not made";
   const std::vector<std::string> abstract = {
-      "AnyObject",  "FileFilter",       "ImageModifier",      "BitmapSpec",    "AnimateObject",
-      "Modifier",   "AppModel",         "VLibrary",           "Outline",       "OutlinePrimitive",
-      "OutlinePrimitive3D", "VFill",    "VStroke",            "AbstractButton", "HTElement",
-      "SurfaceCubic", "PrimitiveFace",  "BranchNodeSpec",     "World3DFileFilter", "HyperTextFileFilter"};
+      "AnyObject",          "FileFilter",    "ImageModifier",  "BitmapSpec",        "AnimateObject",
+      "Modifier",           "AppModel",      "VLibrary",       "Outline",           "OutlinePrimitive",
+      "OutlinePrimitive3D", "VFill",         "VStroke",        "AbstractButton",    "HTElement",
+      "SurfaceCubic",       "PrimitiveFace", "BranchNodeSpec", "World3DFileFilter", "HyperTextFileFilter"};
   EXPECT_EQ(census.unmade, abstract);
   EXPECT_EQ(census.ownChildren, std::vector<std::string>{"ResourceManager.resource_dic"});
   // A branch kind's own default test counts its contour and scale as at
   // their start only with a style a new kind lacks, so its files always
   // hold them; they register the values a new kind holds all the same.
-  const std::vector<std::string> alwaysWritten = {"BranchSpec.contour: holds ((),null,1,10,0), registered ((),null,1,10,0)",
-                                                  "BranchSpec.scale: holds ((),null,1,10,0), registered ((),null,1,10,0)"};
+  const std::vector<std::string> alwaysWritten = {
+      "BranchSpec.contour: holds ((),null,1,10,0), registered ((),null,1,10,0)",
+      "BranchSpec.scale: holds ((),null,1,10,0), registered ((),null,1,10,0)"};
   std::string list;
   for (const std::string& name : census.differing) list += name + "\n";
   EXPECT_EQ(census.differing, alwaysWritten) << census.differing.size() << " attributes differ from their defaults:\n"

@@ -56,6 +56,7 @@ void RegisterColorCellClass() {
   type->DisableMember("route_spec");
   // The field's place inside a cell, measured on one made for the purpose.
   auto* sample = new ColorCell(nullptr, nullptr);
-  DefaultAsMade(type->AddField("rgba", KernelType(kKernelRGBA), FieldAt(sample, &sample->rgba), ZeroValue(), 1), sample);
+  DefaultAsMade(type->AddField("rgba", KernelType(kKernelRGBA), FieldAt(sample, &sample->rgba), ZeroValue(), 1),
+                sample);
   TreeNode::Free(sample);
 }

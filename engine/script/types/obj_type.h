@@ -313,7 +313,6 @@ inline void MarkField(ObjFrozenName* field, unsigned long options) {
   if (field) field->options |= options;
 }
 
-
 // A default of two floats (points, sizes, scales), which the field's
 // descriptor owns once given to AddField.
 Value FloatPairValue(float first, float second);
