@@ -166,7 +166,7 @@ void AddStyleFields(ObjType* type) {
   colorField("pbtn_text_color", s.pbtn_text_color, -1);
   colorField("inf_color", s.inf_color, 0);
   type->AddField("cap_arrange", RegisteredType("CapStyle"), at(&s.cap_arrange), ZeroValue(), 1);
-  colorField("handle_color", s.handle_color, 0);
+  DefaultAsMade(type->AddField("handle_color", color, at(&s.handle_color), ZeroValue(), 1), sample);
   colorField("text_back_color", s.text_back_color, 1);
   colorField("text_color", s.text_color, 0);
   colorField("gray_text_color", s.gray_text_color, 17);

@@ -185,7 +185,7 @@ void RegisterPlayStation(ObjType* guid, ObjType* protocol) {
   f.Add("game_name", KernelType(kKernelString), &PlayStation::game_name);
   f.Add("station_name", KernelType(kKernelString), &PlayStation::station_name);
   f.Add("max_players", KernelType(kKernelInt), &PlayStation::max_players, IntValue(16));
-  f.Add("guid", guid, &PlayStation::guid);
+  f.AddAsMade("guid", guid, &PlayStation::guid);
   f.Add("protocoltype", protocol, &PlayStation::protocoltype);
   f.Add("compoundaddress", KernelType(kKernelString), &PlayStation::compoundaddress);
   AddNativeMethods(

@@ -3,7 +3,7 @@
 // and the reader gives a member it does not find the new object's value,
 // so a default that differs loses the attribute on the way through a file
 // (and the class reference shows a value no object has). Checked here for
-// the classes of the vector module.
+// every class the engine and its modules register.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,56 +13,112 @@
 #include "engine/app/app_context.h"
 #include "engine/modules/engine_modules.h"
 #include "engine/script/objects/named_object.h"
+#include "engine/script/objects/object_writer.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/class_origin.h"
+#include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_name.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/value_kind.h"
 
 namespace {
 
-bool IsVectorClass(ObjType* type) {
+// A class a script can make, registered by the engine or one of its modules.
+bool IsRegisteredClass(ObjType* type) {
   if (!type || !type->IsClass() || type->IsFrozenClass() || type->IsIOType() || type->IsMeltedClass()) return false;
-  const char* origin = ClassOriginOf(type);
-  return origin && std::string_view(origin) == "vector";
+  return ClassOriginOf(type) != nullptr;
 }
 
-// "Class.attribute" for each attribute the class registers itself whose
-// value in `object` is not its registered default.
-void NoteDifferences(ObjType* cls, NamedObject* object, std::vector<std::string>& differing) {
+// A value as a script writes it; a tuple without a block of its own is
+// the tuple's zero, and an empty pointer "none".
+std::string ValueText(TaggedValue value) {
+  ObjType* type = value.Type();
+  if (!type) return "none";
+  DynamicString out;
+  if (value.Kind() == kValueTuple && !value.value.p) {
+    std::vector<char> zero(type->StaticSize() + sizeof(Value), 0);
+    type->ValueName(out, zero.data(), nullptr);
+    return out.Text();
+  }
+  if (KindFacts(value.Kind()).width == ValueWidth::kPointer && !value.value.p) return "none";
+  value.ValueName(out, nullptr);
+  return out.Text();
+}
+
+struct Census {
+  size_t made = 0;
+  std::vector<std::string> unmade;     // abstract classes: NewObject makes nothing
+  std::vector<std::string> differing;  // "Class.attribute: holds ..., registered ..."
+  // Members that hold an object the new one made for itself, its own
+  // child: no registered value can name it, so they are not compared.
+  std::vector<std::string> ownChildren;
+};
+
+// Each saved attribute `cls` declares itself whose value in `object` is not
+// its registered default. (An attribute a class inherits has its base's
+// default; a derived class whose objects start with another value is not
+// compared here.)
+void NoteDifferences(ObjType* cls, NamedObject* object, Census& census) {
   NamedNode* first = cls->FirstChild();
   for (NamedNode* child = first; child; child = child->NextSibling() == first ? nullptr : child->NextSibling()) {
     auto* field = dynamic_cast<ObjFrozenName*>(child);
-    if (!field || !field->type) continue;
+    if (!field || !field->type || (field->options & kFieldNotSaved)) continue;
     TaggedValue value;
     field->GetValue(object, value);
-    if (!field->IsDefaultValue(value, object)) differing.push_back(std::string(cls->Name()) + "." + field->Name());
-    value.Clearance();
+    const std::string name = std::string(cls->Name()) + "." + field->Name();
+    auto* held = IsObjectType(field->type) ? static_cast<NamedObject*>(value.value.p) : nullptr;
+    if (held && held != object && object->IsAncestorOf(held, nullptr))
+      census.ownChildren.push_back(name);
+    else if (!field->IsDefaultValue(value, object))
+      census.differing.push_back(name + ": holds " + ValueText(value) + ", registered " +
+                                 ValueText(TaggedValue(field->type, field->defaultValue)));
+    if (!IsObjectType(field->type)) value.Clearance();
   }
 }
 
-TEST(RegisteredDefaults, EveryVectorAttributeOfANewObjectHoldsItsRegisteredDefault) {
+// Every class is made under a plain object, as a script's child would be;
+// none needs a window to be made. The abstract bases make no object of
+// their own: their attributes are those of the classes that derive from
+// them, and each of these is made.
+TEST(RegisteredDefaults, EveryAttributeOfANewObjectHoldsItsRegisteredDefault) {
   RegisterEngineModules();
   AppContext context;
   auto* root = new NamedObject(KernelType(kKernelObject)->ClassID(), "Main", context.NameTable);
-  std::vector<std::string> differing;
-  size_t made = 0;
+  Census census;
   for (unsigned long id = 0; id < g_scriptContext->ClassTableSize(); ++id) {
     ObjType* cls = g_scriptContext->ClassTableEntry(id);
-    if (!IsVectorClass(cls)) continue;
+    if (!IsRegisteredClass(cls)) continue;
     NamedObject* object = cls->NewObject("probe", root);
-    if (!object) continue;
-    ++made;
-    NoteDifferences(cls, object, differing);
+    if (!object) {
+      census.unmade.push_back(cls->Name());
+      continue;
+    }
+    ++census.made;
+    NoteDifferences(cls, object, census);
     object->Detach();
     TreeNode::Free(object);
   }
   TreeNode::Free(root);
   context.DeleteObjectInQueue();
-  EXPECT_GE(made, 10u) << "the vector classes were not made";
+  EXPECT_GE(census.made, 460u) << "the registered classes were not made";
+  const std::vector<std::string> abstract = {
+      "AnyObject",          "FileFilter",    "ImageModifier",  "BitmapSpec",        "AnimateObject",
+      "Modifier",           "AppModel",      "VLibrary",       "Outline",           "OutlinePrimitive",
+      "OutlinePrimitive3D", "VFill",         "VStroke",        "AbstractButton",    "HTElement",
+      "SurfaceCubic",       "PrimitiveFace", "BranchNodeSpec", "World3DFileFilter", "HyperTextFileFilter"};
+  EXPECT_EQ(census.unmade, abstract);
+  EXPECT_EQ(census.ownChildren, std::vector<std::string>{"ResourceManager.resource_dic"});
+  // A branch kind's own default test counts its contour and scale as at
+  // their start only with a style a new kind lacks, so its files always
+  // hold them; they register the values a new kind holds all the same.
+  const std::vector<std::string> alwaysWritten = {
+      "BranchSpec.contour: holds ((),null,1,10,0), registered ((),null,1,10,0)",
+      "BranchSpec.scale: holds ((),null,1,10,0), registered ((),null,1,10,0)"};
   std::string list;
-  for (const std::string& name : differing) list += name + "\n";
-  EXPECT_TRUE(differing.empty()) << differing.size() << " attributes differ from their defaults:\n" << list;
+  for (const std::string& name : census.differing) list += name + "\n";
+  EXPECT_EQ(census.differing, alwaysWritten) << census.differing.size() << " attributes differ from their defaults:\n"
+                                             << list;
 }
 
 }  // namespace

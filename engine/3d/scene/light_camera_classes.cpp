@@ -61,7 +61,7 @@ ObjClass* RegisterLightClass(ObjType* node) {
   SampleFields<Light3D> f(cls);
   ObjType* boolean = KernelType(kKernelBool);
   f.Add("ambient", KernelType(kKernelFloats), &Light3D::ambient);
-  f.Add("color", KernelType(kKernelColor), &Light3D::color);
+  f.AddAsMade("color", KernelType(kKernelColor), &Light3D::color);
   f.Add("intensity", KernelType(kKernelFloat), &Light3D::intensity, FloatValue(1.0f));
   f.Add("local", boolean, &Light3D::local);
   f.Add("two_side", boolean, &Light3D::two_side, IntValue(1));
@@ -112,7 +112,7 @@ void RegisterCameraClass(ObjType* node) {
   f.Add("view_far", number, &Camera::view_far, FloatValue(1000.0f));
   f.Add("orthogonal", KernelType(kKernelBool), &Camera::orthogonal);
   f.Add("light", RegisteredTypeOrObject("Light"), &Camera::light);
-  f.Add("steps", KernelType(kKernelInt), &Camera::steps);
+  f.AddAsMade("steps", KernelType(kKernelInt), &Camera::steps);
   AddNativeMethods(cls,
                    {
                        {"SetPath", nullptr, SetPathNative, {{"path", "Outline"}, {"steps", "Int"}}},

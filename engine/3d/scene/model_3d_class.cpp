@@ -241,10 +241,10 @@ void AddWorldFields(ObjClass* cls) {
   f.Add("up_vector", triple, &Model3D::up, XYZDefault(0, 1, 0));
   f.Add("view_near", number, &Model3D::viewNear);
   f.Add("view_far", number, &Model3D::viewFar);
-  f.Add("view_right", number, &Model3D::viewRight, FloatValue(10));
-  f.Add("view_left", number, &Model3D::viewLeft, FloatValue(-10));
-  f.Add("view_top", number, &Model3D::viewTop, FloatValue(10));
-  f.Add("view_bottom", number, &Model3D::viewBottom, FloatValue(-10));
+  f.AddAsMade("view_right", number, &Model3D::viewRight);
+  f.AddAsMade("view_left", number, &Model3D::viewLeft);
+  f.AddAsMade("view_top", number, &Model3D::viewTop);
+  f.AddAsMade("view_bottom", number, &Model3D::viewBottom);
   f.Add("view_clip", RegisteredTypeOrObject("Outline"), &Model3D::viewClip);
   f.Add("bkg_color", KernelType(kKernelRGBA), &Model3D::bkgColor);
   f.Add("mask_color", KernelType(kKernelRGBA), &Model3D::maskColor);

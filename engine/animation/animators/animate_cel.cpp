@@ -258,9 +258,9 @@ void RegisterImageCelClass() {
   fields.Add("shear", KernelType(kKernelXYScale), &ImageCell::shear, FloatPairValue(0, 0));
   fields.Add("rect", KernelType(kKernelXYWH), &ImageCell::rect);
   fields.Add("transparency", float01, &ImageCell::transparency);
-  fields.Add("red_intense", float01, &ImageCell::redIntensity);
-  fields.Add("green_intense", float01, &ImageCell::greenIntensity);
-  fields.Add("blue_intense", float01, &ImageCell::blueIntensity);
+  fields.AddAsMade("red_intense", float01, &ImageCell::redIntensity);
+  fields.AddAsMade("green_intense", float01, &ImageCell::greenIntensity);
+  fields.AddAsMade("blue_intense", float01, &ImageCell::blueIntensity);
   fields.Add("threshold", KernelType(kKernelFloat), &ImageCell::threshold, FloatValue(1.0f));
   fields.Add("quality", RegisteredTypeOrAny("Quality"), &ImageCell::quality);
 }

@@ -94,7 +94,7 @@ void RegisterAnimateFlashing(ObjClass* animator) {
   fields.Add("intensity", floating, &AnimateFlashing::intensity, FloatValue(1.0f));
   fields.Add("sub_num_shift", floating, &AnimateFlashing::subNumShift);
   fields.Add("interval_shift", floating, &AnimateFlashing::intervalShift);
-  fields.Add("flash_interval", KernelType(kKernelTime), &AnimateFlashing::flashInterval);
+  fields.AddAsMade("flash_interval", KernelType(kKernelTime), &AnimateFlashing::flashInterval);
   fields.Add("flash_shift", floating, &AnimateFlashing::flashShift);
   fields.Add("max_flash_num", KernelType(kKernelInt), &AnimateFlashing::maxFlashNum);
 }

@@ -69,9 +69,9 @@ void RegisterTransformModifierClasses(ObjClass* modifier) {
   RegisterTransform(modifier);
   RegisterTransform3D(modifier);
   auto* planar = new MakingClass<MTransform>("MTransform", modifier);
-  SampleFields<MTransform>(planar).Add("matrix", RegisteredTypeOrAny("TM2D"), &MTransform::matrix);
+  SampleFields<MTransform>(planar).AddAsMade("matrix", RegisteredTypeOrAny("TM2D"), &MTransform::matrix);
   auto* spatial = new MakingClass<MTransform3D>("MTransform3D", modifier);
-  SampleFields<MTransform3D>(spatial).Add("matrix", RegisteredTypeOrAny("TM3D"), &MTransform3D::matrix);
+  SampleFields<MTransform3D>(spatial).AddAsMade("matrix", RegisteredTypeOrAny("TM3D"), &MTransform3D::matrix);
   RegisterMorphing(modifier);
   RegisterDeformation(modifier);
 }

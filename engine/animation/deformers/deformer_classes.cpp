@@ -44,7 +44,7 @@ void AddWaveShape(SampleFields<Kind>& fields, const WaveShape& start, bool frequ
   if (frequency) fields.AddAt("frequency", number, &sample->wave.frequency, FloatValue(start.frequency));
   fields.AddAt("initial_phase", number, &sample->wave.initialPhase, FloatValue(start.initialPhase));
   fields.AddAt("attenuation", number, &sample->wave.attenuation, FloatValue(start.attenuation));
-  fields.AddAt("speed", number, &sample->wave.speed, FloatValue(start.speed));
+  fields.AddAtAsMade("speed", number, &sample->wave.speed);
 }
 
 void RegisterWarp(ObjClass* modifier) {
@@ -122,7 +122,7 @@ void RegisterWind(ObjClass* modifier) {
   ObjType* xyz = KernelType(kKernelXYZScale);
   ObjType* number = KernelType(kKernelFloat);
   fields.Add("center", xyz, &Wind::center, DeformerFloats({0.0f, 0.0f, 0.0f}));
-  fields.Add("direction", xyz, &Wind::direction);
+  fields.AddAsMade("direction", xyz, &Wind::direction);
   fields.Add("dir_shift", xyz, &Wind::dirShift, DeformerFloats({0.0f, 0.0f, 0.0f}));
   fields.Add("max_force", number, &Wind::maxForce, FloatValue(10.0f));
   fields.Add("min_force", number, &Wind::minForce, FloatValue(0.0f));

@@ -251,7 +251,7 @@ void RegisterSection() {
   auto* cls = new MakingClass<KPSection>("KPSection", KernelType(kKernelObject));
   SampleFields<KPSection> fields(cls);
   fields.Add("style", Named("InterpolationStyle"), &KPSection::style);
-  fields.Add("steps", KernelType(kKernelInt), &KPSection::steps, IntValue(0));
+  fields.AddAsMade("steps", KernelType(kKernelInt), &KPSection::steps);
   fields.Add("repeat", KernelType(kKernelInt), &KPSection::repeat, IntValue(1));
   fields.Add("interval", KernelType(kKernelTime), &KPSection::interval, IntValue(50));
 }

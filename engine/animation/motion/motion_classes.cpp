@@ -59,7 +59,7 @@ void InitializeAnimationClasses() {
   fields.Add("life", KernelType(kKernelTime), &Animation::life, IntValue(0));
   fields.Add("initial_speed", KernelType(kKernelFloat), &Animation::initialSpeed, FloatValue(0.5f));
   fields.Add("direction", point, &Animation::direction, TripleDefault(1, 0, 0));
-  fields.Add("attraction", KernelType(kKernelFloat), &Animation::attraction, FloatValue(0));
+  fields.AddAsMade("attraction", KernelType(kKernelFloat), &Animation::attraction);
   fields.Add("attraction_dir", point, &Animation::attractionDir, TripleDefault(0, -1, 0));
   fields.Add("target", point, &Animation::target, TripleDefault(100000.0f, 100000.0f, 100000.0f));
   fields.Add("axis", point, &Animation::axis, TripleDefault(0, 1, 0));

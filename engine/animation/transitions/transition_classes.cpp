@@ -117,11 +117,11 @@ void RegisterTransition2D(ObjClass* transition) {
   fields.Add("clip", outline, &Transition2D::clip);
   fields.Add("clip_row", KernelType(kKernelInt), &Transition2D::clipRow, IntValue(5));
   fields.Add("clip_col", KernelType(kKernelInt), &Transition2D::clipCol, IntValue(5));
-  fields.Add("clip_xy", KernelType(kKernelXY), &Transition2D::clipXY);
+  fields.AddAsMade("clip_xy", KernelType(kKernelXY), &Transition2D::clipXY);
   fields.Add("center", pair, &Transition2D::center);
   fields.Add("angle", KernelType(kKernelAngle360), &Transition2D::angle);
   fields.Add("shear", pair, &Transition2D::shear);
-  fields.Add("scale", pair, &Transition2D::scale);
+  fields.AddAsMade("scale", pair, &Transition2D::scale);
   fields.Add("transparency", KernelType(kKernelFloat), &Transition2D::transparency);
   fields.Add("mask", KernelType(kKernelDrawable), &Transition2D::mask);
 }

@@ -56,7 +56,7 @@ void RegisterColorCellClass() {
   type->DisableMember("route_spec");
   // The field's place inside a cell, measured on one made for the purpose.
   auto* sample = new ColorCell(nullptr, nullptr);
-  const FieldPlace place = FieldAt(sample, &sample->rgba);
+  DefaultAsMade(type->AddField("rgba", KernelType(kKernelRGBA), FieldAt(sample, &sample->rgba), ZeroValue(), 1),
+                sample);
   TreeNode::Free(sample);
-  type->AddField("rgba", KernelType(kKernelRGBA), place, ZeroValue(), 1);
 }

@@ -169,11 +169,9 @@ ObjFrozenName* InitializeRouteClasses() {
   auto* route = new MakingClass<Route, MakeForm::kByName>("Route", KernelType(kKernelObject));
   route->DisableMember(kRouteSpecMember);
   auto* sample = new Route(nullptr, nullptr);
-  Value firstCode = ZeroValue();
-  firstCode.w = 1;
   route->AddField("dest", KernelType(kKernelObject), FieldAt(sample, &sample->dest), ZeroValue(), 1);
   route->AddField("dest_attr", KernelType(kKernelString), FieldAt(sample, &sample->dest_attr), ZeroValue(), 1);
-  route->AddField("route_func", function, FieldAt(sample, &sample->route_func), firstCode, 1);
+  DefaultAsMade(route->AddField("route_func", function, FieldAt(sample, &sample->route_func), ZeroValue(), 1), sample);
   route->AddField("c0", KernelType(kKernelFloat), FieldAt(sample, &sample->c0), FloatValue(0.0f), 1);
   route->AddField("c1", KernelType(kKernelFloat), FieldAt(sample, &sample->c1), FloatValue(1.0f), 1);
   route->AddField("c2", KernelType(kKernelFloat), FieldAt(sample, &sample->c2), FloatValue(1.0f), 1);

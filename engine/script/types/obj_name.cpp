@@ -135,9 +135,26 @@ unsigned long ObjFrozenName::SetValue(void* object, TaggedValue& value, NamedObj
 }
 
 bool ObjFrozenName::IsDefaultValue(TaggedValue& value, NamedObject* object) {
+  // A field that takes a value of any type and holds none is at its empty
+  // default.
+  if (!value.Type() && type && type->GetValueType() == kValueSuper && !defaultValue.p) return true;
   if (value.Kind() == kValueTuple && type && !defaultValue.p)
     return object && type->IsDefaultValue(reinterpret_cast<char*>(object) + offset, object);
+  // An object's own test of its evolving and compound members comes first.
+  unsigned char answer = 0;
+  if (value.Kind() == kValueTuple && object &&
+      object->IsDefaultAttrValue(reinterpret_cast<char*>(object) + offset, type, answer))
+    return answer != 0;
   return DeepSameValue(type, defaultValue, value.Type(), value.value);
+}
+
+void ObjFrozenName::TakeDefaultFrom(NamedObject* made) {
+  if (!made || !type) return;
+  TaggedValue held;
+  GetValue(made, held);
+  if (OwnsBlock(defaultKind) && defaultValue.p) ClearVal(type, defaultValue, false);
+  // The copy's block, if any, is the descriptor's now.
+  defaultValue = held.value;
 }
 
 // ---- VariableName -------------------------------------------------------------------------

@@ -92,6 +92,9 @@ class ObjFrozenName : public ObjName {
   using ObjName::SetValue;
   unsigned long SetValue(void* object, TaggedValue& value, NamedObject* owner) override;
   bool IsDefaultValue(TaggedValue& value, NamedObject* object);
+  // The default becomes the value `made`, an object its class has just
+  // made, holds: what the reader gives a member a file leaves out.
+  void TakeDefaultFrom(NamedObject* made);
 
   ObjType* type;
   unsigned offset;

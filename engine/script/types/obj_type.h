@@ -265,6 +265,13 @@ FieldPlace FieldAt(Sample* sample, const Field* field) {
   return {FieldOffset(sample, field), unsigned(sizeof(Field))};
 }
 
+// A native attribute whose default is the value a new object of its class
+// holds (`made`, the class's sample); a refused attribute is passed over.
+inline ObjFrozenName* DefaultAsMade(ObjFrozenName* field, NamedObject* made) {
+  if (field) field->TakeDefaultFrom(made);
+  return field;
+}
+
 // Declares a native class's fields at the offsets they have in a sample
 // object made for the purpose and freed with the declarer.
 template <class T>
@@ -283,6 +290,15 @@ class SampleFields {
   template <class Field>
   ObjFrozenName* AddAt(const char* name, ObjType* type, const Field* address, Value fallback = ZeroValue()) {
     return cls_->AddField(name, type, FieldAt(sample_, address), fallback, 1);
+  }
+  // A member whose default is the value the sample holds.
+  template <class Field, class Owner>
+  ObjFrozenName* AddAsMade(const char* name, ObjType* type, Field Owner::*member) {
+    return DefaultAsMade(Add(name, type, member), sample_);
+  }
+  template <class Field>
+  ObjFrozenName* AddAtAsMade(const char* name, ObjType* type, const Field* address) {
+    return DefaultAsMade(AddAt(name, type, address), sample_);
   }
   T* Sample() { return sample_; }
 

@@ -125,7 +125,7 @@ void RegisterInputHistory() {
   ObjType* dropList = RegisteredType("DropList");
   if (!dropList || RegisteredType("InputHistory")) return;
   auto* history = new MakingClass<InputHistory>("InputHistory", dropList);
-  SampleFields<InputHistory>(history).Add("max_items", KernelType(kKernelInt), &InputHistory::max_items);
+  SampleFields<InputHistory>(history).AddAsMade("max_items", KernelType(kKernelInt), &InputHistory::max_items);
   AddNativeMethods(history,
                    {
                        {"SetText", nullptr, SetTextNative, {{"text", "String"}}},

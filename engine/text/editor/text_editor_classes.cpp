@@ -32,24 +32,24 @@ void AddSettingFields(ObjClass* cls) {
   SampleFields<TESetting> fields(cls);
   ObjType* colour = KernelType(kKernelColor);
   fields.Add("option", RegisteredTypeOr("TEOption", kKernelInt), &TESetting::option);
-  fields.Add("tabspan", KernelType(kKernelInt), &TESetting::tabspan);
-  fields.Add("font_size", KernelType(kKernelFontSize), &TESetting::font_size);
-  fields.Add("undo_level", KernelType(kKernelInt), &TESetting::undo_level);
-  fields.Add("c_mark", colour, &TESetting::c_mark);
-  fields.Add("c_paper", colour, &TESetting::c_paper);
+  fields.AddAsMade("tabspan", KernelType(kKernelInt), &TESetting::tabspan);
+  fields.AddAsMade("font_size", KernelType(kKernelFontSize), &TESetting::font_size);
+  fields.AddAsMade("undo_level", KernelType(kKernelInt), &TESetting::undo_level);
+  fields.AddAsMade("c_mark", colour, &TESetting::c_mark);
+  fields.AddAsMade("c_paper", colour, &TESetting::c_paper);
   fields.Add("c_text", colour, &TESetting::c_text);
-  fields.Add("c_select", colour, &TESetting::c_select);
+  fields.AddAsMade("c_select", colour, &TESetting::c_select);
 }
 
 void AddCodeSettingFields(ObjClass* cls) {
   SampleFields<TECodeSetting> fields(cls);
   ObjType* colour = KernelType(kKernelColor);
-  fields.Add("c_keyword", colour, &TECodeSetting::c_keyword);
-  fields.Add("c_comment", colour, &TECodeSetting::c_comment);
-  fields.Add("c_string", colour, &TECodeSetting::c_string);
-  fields.Add("c_number", colour, &TECodeSetting::c_number);
-  fields.Add("c_operator", colour, &TECodeSetting::c_operator);
-  fields.Add("c_char", colour, &TECodeSetting::c_char);
+  fields.AddAsMade("c_keyword", colour, &TECodeSetting::c_keyword);
+  fields.AddAsMade("c_comment", colour, &TECodeSetting::c_comment);
+  fields.AddAsMade("c_string", colour, &TECodeSetting::c_string);
+  fields.AddAsMade("c_number", colour, &TECodeSetting::c_number);
+  fields.AddAsMade("c_operator", colour, &TECodeSetting::c_operator);
+  fields.AddAsMade("c_char", colour, &TECodeSetting::c_char);
 }
 
 void AddDocumentFields(ObjClass* cls) {
@@ -58,15 +58,15 @@ void AddDocumentFields(ObjClass* cls) {
   fields.Add("text", KernelType(kKernelString), &MultilineText::text);
   fields.Add("font_name", KernelType(kKernelString), &MultilineText::font_name);
   fields.Add("font_style", RegisteredTypeOr("FontStyle", kKernelAny), &MultilineText::font_style);
-  fields.Add("font_weight", KernelType(kKernelFontWeight), &MultilineText::font_weight);
-  fields.Add("font_size", KernelType(kKernelFontSize), &MultilineText::font_size);
+  fields.AddAsMade("font_weight", KernelType(kKernelFontWeight), &MultilineText::font_weight);
+  fields.AddAsMade("font_size", KernelType(kKernelFontSize), &MultilineText::font_size);
   fields.Add("char_set", RegisteredTypeOr("CharSet", kKernelAny), &MultilineText::char_set);
   fields.Add("language", KernelType(kKernelString), &MultilineText::language);
   fields.Add("spacing", KernelType(kKernelGeoScalar), &MultilineText::spacing);
   fields.Add("color", colour, &MultilineText::color);
   fields.Add("mark_color", colour, &MultilineText::mark_color);
   fields.Add("deco", RegisteredTypeOr("TextDeco", kKernelAny), &MultilineText::deco);
-  fields.Add("deco_color", colour, &MultilineText::deco_color);
+  fields.AddAsMade("deco_color", colour, &MultilineText::deco_color);
   fields.Add("tab_span", KernelType(kKernelInt), &MultilineText::tab_span);
 }
 

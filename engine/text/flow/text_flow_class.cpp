@@ -28,6 +28,14 @@ void AddField(ObjClass* cls, const char* name, ObjType* type, F T::*member) {
   TreeNode::Free(sample);
 }
 
+// A field whose default is the value a new object of the class holds.
+template <typename T, typename F>
+void AddFieldAsMade(ObjClass* cls, const char* name, ObjType* type, F T::*member) {
+  auto* sample = new T(cls->ClassID(), nullptr, nullptr);
+  DefaultAsMade(cls->AddField(name, type, FieldAt(sample, &(sample->*member)), ZeroValue(), 1), sample);
+  TreeNode::Free(sample);
+}
+
 }  // namespace
 
 void InitializeTextFlowClasses() {
@@ -53,7 +61,7 @@ void InitializeTextFlowClasses() {
   auto* element = new MakingClass<FlowElement>("FlowElement", group);
   AddField(element, "outline", RegisteredTypeOrAny("Outline"), &FlowOn::outline);
   AddField(element, "spacing", scalar, &FlowOn::spacing);
-  AddField(element, "flow_style", style, &FlowOn::flow_style);
+  AddFieldAsMade(element, "flow_style", style, &FlowOn::flow_style);
 
   auto* flow = new MakingClass<VTextFlow>("Flow", group);
   AddField(flow, "distance", KernelType(kKernelFloat), &VTextFlow::distance);

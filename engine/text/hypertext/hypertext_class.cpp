@@ -227,11 +227,11 @@ void RegisterTextStyle() {
   f.Add("spacing", Kernel(kKernelGeoScalar), &HTTextStyle::spacing);
   f.Add("position", Kernel(kKernelGeoScalar), &HTTextStyle::position, FloatValue(kUnsetTextPosition));
   f.Add("font_name", Kernel(kKernelString), &HTTextStyle::font_name);
-  f.Add("font_style", RegisteredTypeOrAny("FontStyle"), &HTTextStyle::font_style);
+  f.AddAsMade("font_style", RegisteredTypeOrAny("FontStyle"), &HTTextStyle::font_style);
   f.Add("font_weight", Kernel(kKernelFontWeight), &HTTextStyle::font_weight);
   f.Add("font_size", Kernel(kKernelFontSize), &HTTextStyle::font_size);
   f.Add("char_set", RegisteredTypeOrAny("CharSet"), &HTTextStyle::char_set);
-  f.Add("text_deco", RegisteredTypeOrAny("TextDeco"), &HTTextStyle::text_deco);
+  f.AddAsMade("text_deco", RegisteredTypeOrAny("TextDeco"), &HTTextStyle::text_deco);
   f.Add("color", Kernel(kKernelColor), &HTTextStyle::color);
   f.Add("deco_color", Kernel(kKernelColor), &HTTextStyle::deco_color);
   f.Add("language", Kernel(kKernelLanguage), &HTTextStyle::language);
@@ -287,7 +287,7 @@ void RegisterElements() {
   ElementClass<HTTab>("HTTab", element, {"x", "y", "link", "target"});
   {
     SampleFields<HTBreak> f(ElementClass<HTBreak>("HTBreak", element, {"link", "target", "x", "y"}));
-    f.Add("clear", RegisteredTypeOrAny("Direction"), &HTBreak::clear);
+    f.AddAsMade("clear", RegisteredTypeOrAny("Direction"), &HTBreak::clear);
   }
 }
 
@@ -373,9 +373,9 @@ void RegisterParagraphs() {
   {
     SampleFields<HTParaStyle> f(styleClass);
     f.Add("format", RegisteredTypeOrAny("HTParaFormat"), &HTParaStyle::format);
-    f.Add("align", AlignmentSet(), &HTParaStyle::align);
+    f.AddAsMade("align", AlignmentSet(), &HTParaStyle::align);
     f.Add("font_name", Kernel(kKernelString), &HTParaStyle::font_name);
-    f.Add("font_style", RegisteredTypeOrAny("FontStyle"), &HTParaStyle::font_style);
+    f.AddAsMade("font_style", RegisteredTypeOrAny("FontStyle"), &HTParaStyle::font_style);
     f.Add("font_weight", Kernel(kKernelFontWeight), &HTParaStyle::font_weight);
     f.Add("font_size", Kernel(kKernelFontSize), &HTParaStyle::font_size);
     f.Add("position", Kernel(kKernelGeoScalar), &HTParaStyle::position, FloatValue(kUnsetTextPosition));
@@ -389,7 +389,7 @@ void RegisterParagraphs() {
     f.Add("spacing_before", Kernel(kKernelGeoScalar), &HTParaStyle::spacing_before);
     f.Add("spacing_after", Kernel(kKernelGeoScalar), &HTParaStyle::spacing_after);
     f.Add("tabs", RegisteredTypeOrAny("TabSpecStream"), &HTParaStyle::tabs);
-    f.Add("text_deco", RegisteredTypeOrAny("TextDeco"), &HTParaStyle::text_deco);
+    f.AddAsMade("text_deco", RegisteredTypeOrAny("TextDeco"), &HTParaStyle::text_deco);
     f.Add("deco_color", Kernel(kKernelColor), &HTParaStyle::deco_color);
     f.Add("category", Kernel(kKernelString), &HTParaStyle::category);
     f.Add("base_style", Kernel(kKernelString), &HTParaStyle::base_style);

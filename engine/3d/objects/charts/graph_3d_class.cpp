@@ -55,7 +55,7 @@ void RegisterGraph3DClasses() {
   f.Add("focus_offset", triple, &Graph3D::focus_offset);
   f.Add("focus_scale", triple, &Graph3D::focus_scale, XYZDefault(1, 1, 1));
   f.Add("font_name", KernelType(kKernelString), &Graph3D::font_name);
-  f.Add("font_style", RegisteredTypeOr("FontStyle", kKernelAny), &Graph3D::font_style);
+  f.AddAsMade("font_style", RegisteredTypeOr("FontStyle", kKernelAny), &Graph3D::font_style);
   f.Add("font_weight", KernelType(kKernelFontWeight), &Graph3D::font_weight);
   f.Add("font_size", KernelType(kKernelFontSize), &Graph3D::font_size);
   f.Add("char_set", RegisteredTypeOr("CharSet", kKernelAny), &Graph3D::char_set);

@@ -39,7 +39,7 @@ void RegisterLensFlareClass() {
   f.Add("width_shift", number, &LensFlare::width_shift);
   f.Add("start_shift", number, &LensFlare::start_shift);
   f.Add("space_shift", number, &LensFlare::space_shift);
-  f.AddAt("length_evolve", KernelType(kKernelFloatEvolve), &f.Sample()->length_evolve);
+  f.AddAtAsMade("length_evolve", KernelType(kKernelFloatEvolve), &f.Sample()->length_evolve);
 }
 
 void RegisterLensFlareGroupClass() {

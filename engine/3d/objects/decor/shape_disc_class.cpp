@@ -18,13 +18,13 @@ void RegisterShapeDiscClass() {
   f.Add("size", number, &ShapeDisc::size, FloatValue(10.0f));
   f.Add("radial_num", whole, &ShapeDisc::radial_num, IntValue(36));
   f.Add("circular_num", whole, &ShapeDisc::circular_num, IntValue(72));
-  f.AddAt("ring_width", KernelType(kKernelIntegerEvolve), &f.Sample()->ring_width);
-  f.AddAt("ring_color", colours, &f.Sample()->ring_color);
+  f.AddAtAsMade("ring_width", KernelType(kKernelIntegerEvolve), &f.Sample()->ring_width);
+  f.AddAtAsMade("ring_color", colours, &f.Sample()->ring_color);
   f.Add("ring_start", whole, &ShapeDisc::ring_start);
   f.Add("ring_end", whole, &ShapeDisc::ring_end);
   f.Add("ring_distance", whole, &ShapeDisc::ring_distance, IntValue(1));
   f.Add("ring_shift", number, &ShapeDisc::ring_shift);
-  f.AddAt("ray_color", colours, &f.Sample()->ray_color);
+  f.AddAtAsMade("ray_color", colours, &f.Sample()->ray_color);
   f.Add("ray_width", whole, &ShapeDisc::ray_width);
   f.Add("ray_start", whole, &ShapeDisc::ray_start);
   f.Add("ray_end", whole, &ShapeDisc::ray_end);

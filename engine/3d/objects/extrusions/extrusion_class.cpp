@@ -37,6 +37,6 @@ void RegisterExtrusionClass() {
   f.Add("bottom_decal", decal, &Extrusion::bottom_decal);
   // The declared default is opaque white; a new extrusion starts with
   // white of alpha 0, which lets a material colour its caps.
-  f.Add("top_color", KernelType(kKernelRGBA), &Extrusion::top_color, WordValue(0xFFFFFFFFu));
-  f.Add("bottom_color", KernelType(kKernelRGBA), &Extrusion::bottom_color, WordValue(0xFFFFFFFFu));
+  f.AddAsMade("top_color", KernelType(kKernelRGBA), &Extrusion::top_color);
+  f.AddAsMade("bottom_color", KernelType(kKernelRGBA), &Extrusion::bottom_color);
 }

@@ -557,7 +557,7 @@ void RegisterOutline3DClass() {
   SampleFields<Outline3D> f(cls);
   f.Add("outline", RegisteredTypeOrObject("Outline"), &Outline3D::outline);
   f.Add("color", KernelType(kKernelRGBA), &Outline3D::color, WordValue(0xFF00FFFFu));
-  f.Add("thick", KernelType(kKernelGeoScalar), &Outline3D::thick);
+  f.AddAsMade("thick", KernelType(kKernelGeoScalar), &Outline3D::thick);
   f.AddAt("thick_evolve", KernelType(kKernelFloatEvolve), &f.Sample()->thick_evolve);
   f.AddAt("color_evolve", KernelType(kKernelColorEvolve), &f.Sample()->color_evolve);
   f.Add("draw_start", KernelType(kKernelFloat01), &Outline3D::draw_start);

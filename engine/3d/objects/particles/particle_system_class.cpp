@@ -148,7 +148,7 @@ void RegisterParticleClass() {
   f.AddAt("color", KernelType(kKernelRGBA), &p.color);
   f.AddAt("attraction", number, &p.attraction);
   f.AddAt("attraction_dir", triple, &p.attraction_dir);
-  f.AddAt("attraction_pos", triple, &p.attraction_pos);
+  f.AddAtAsMade("attraction_pos", triple, &p.attraction_pos);
 }
 
 template <class T>
@@ -400,7 +400,7 @@ void RegisterParticleExplosionClass() {
   f.Add("explode_sound", RegisteredTypeOrObject("Sound"), &ParticleExplosion::explode_sound);
   f.Add("explode_image", RegisteredTypeOrObject("Drawable"), &ParticleExplosion::explode_image);
   f.AddAt("image_size", KernelType(kKernelFloatEvolve), &s->image_size);
-  f.Add("image_frame", KernelType(kKernelInt), &ParticleExplosion::image_frame, IntValue(10));
+  f.AddAsMade("image_frame", KernelType(kKernelInt), &ParticleExplosion::image_frame);
   AddNativeMethods(cls, {{"Explode", nullptr, ExplosionExplode, {}}}, 1, RegisteredTypeOrObject);
   TypeExplodeParameter(cls);
 }

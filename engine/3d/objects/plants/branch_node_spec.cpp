@@ -265,6 +265,18 @@ BranchSpec::BranchSpec(unsigned long classId, const char* name, NamedObject* par
   SetEvolve(scale, 1, 10, 0);
 }
 
+// The contour and the scale count as at their start only with the
+// Percentage style, which a new kind does not carry: a kind's file always
+// holds them.
+bool BranchSpec::IsDefaultAttrValue(void* member, void* value, unsigned char& answer) {
+  for (FloatEvolvement* e : {&contour, &scale})
+    if (IsInsideRecord(member, *e)) {
+      answer = EvolveAt(*e, 1, 10, 0, kPercentage) ? 1 : 0;
+      return true;
+    }
+  return BranchNodeSpec::IsDefaultAttrValue(member, value, answer);
+}
+
 std::vector<NamedObject**> BranchSpec::ReferenceFields() {
   return {&spine, &material, &cross_section, &top_branch, &root_branch};
 }

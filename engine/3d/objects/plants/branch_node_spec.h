@@ -228,6 +228,7 @@ class BranchSpec : public BranchNodeSpec {
 
   void Clearance() override;
   void Initialize() override;
+  bool IsDefaultAttrValue(void* member, void* value, unsigned char& answer) override;
 
   // Every child of class "BranchNodeSpec" except the top and root kinds,
   // in child order; each learns its index among them.

@@ -112,8 +112,8 @@ void RegisterBranchSpecClass() {
   f.Add("top_branch", kind, &BranchSpec::top_branch);
   f.Add("root_branch", kind, &BranchSpec::root_branch);
   f.Add("root_num", whole, &BranchSpec::root_num);
-  f.AddAt("contour", evolve, &f.Sample()->contour);
-  f.AddAt("scale", evolve, &f.Sample()->scale);
+  f.AddAtAsMade("contour", evolve, &f.Sample()->contour);
+  f.AddAtAsMade("scale", evolve, &f.Sample()->scale);
   f.Add("turn_angle", KernelType(kKernelAngle360), &BranchSpec::turn_angle, AngleDefault(kPlantUnset));
   f.Add("turn_shift", KernelType(kKernelFloat), &BranchSpec::turn_shift);
   f.Add("turn_start", KernelType(kKernelAngle360), &BranchSpec::turn_start, AngleDefault(kPlantUnset));

@@ -16,6 +16,6 @@ void RegisterRoomClass() {
   SampleFields<Room> f(room);
   f.Add("room_style", style, &Room::room_style);
   // A new room is 108 high, but the height written is measured from 0.
-  f.Add("height", KernelType(kKernelFloat), &Room::height);
+  f.AddAsMade("height", KernelType(kKernelFloat), &Room::height);
   f.Add("footline", RegisteredTypeOrObject("Outline"), &Room::footline);
 }

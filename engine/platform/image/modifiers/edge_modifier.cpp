@@ -265,8 +265,7 @@ void InitializeEdgeClasses(ObjClass* modifierClass) {
         new ImageFilterClass<ImageStandardEdge>("ImageStandardEdge", modifierClass, "Stylize", "Standard Edge", true);
     SampleFields<ImageStandardEdge> fields(cls);
     fields.Add("style", styles, &EdgeModifier::style);
-    // The registered default is colour 0 of the colour table, black.
-    fields.Add("color", rgba, &EdgeModifier::color);
+    fields.AddAsMade("color", rgba, &EdgeModifier::color);
     fields.Add("edge_op", RegisteredTypeOrAny("EdgeOP"), &ImageStandardEdge::edgeOp);
     fields.Add("threshold", KernelType(kKernelInt), &ImageStandardEdge::threshold, IntValue(100));
     fields.Add("is_bin", KernelType(kKernelBool), &ImageStandardEdge::isBin);
@@ -276,6 +275,6 @@ void InitializeEdgeClasses(ObjClass* modifierClass) {
     SampleFields<ImageMorphEdge> fields(cls);
     fields.Add("mode", RegisteredTypeOrAny("EdgeMarkMode"), &EdgeModifier::mode);
     fields.Add("style", styles, &EdgeModifier::style);
-    fields.Add("color", rgba, &EdgeModifier::color);
+    fields.AddAsMade("color", rgba, &EdgeModifier::color);
   }
 }

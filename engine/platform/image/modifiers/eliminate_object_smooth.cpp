@@ -78,8 +78,8 @@ void InitializeEliminateObjectSmoothClass(ObjClass* modifierClass) {
                                                           "Eliminate Small Objects", true);
   SampleFields<EliminateObjectSmooth> fields(cls);
   // Two names of the window radius.
-  fields.Add("amount", KernelType(kKernelInt10), &EliminateObjectSmooth::radius, IntValue(7));
-  fields.Add("win_size", KernelType(kKernelInt), &EliminateObjectSmooth::radius, IntValue(7));
+  fields.AddAsMade("amount", KernelType(kKernelInt10), &EliminateObjectSmooth::radius);
+  fields.AddAsMade("win_size", KernelType(kKernelInt), &EliminateObjectSmooth::radius);
   fields.Add("bkg_color", KernelType(kKernelColor), &EliminateObjectSmooth::backgroundColor, WordValue(0xFFFFFF));
   fields.Add("tolerance", KernelType(kKernelInt), &EliminateObjectSmooth::tolerance, IntValue(10));
 }

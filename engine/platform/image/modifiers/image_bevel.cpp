@@ -414,8 +414,8 @@ void InitializeBevelClass(ObjClass* modifierClass) {
   fields.Add("smooth", KernelType(kKernelInt100), &ImageBevel::smooth, IntValue(4));
   fields.Add("hardness", KernelType(kKernelInt10), &ImageBevel::hardness, IntValue(8));
   fields.Add("ridge", KernelType(kKernelBool), &ImageBevel::ridge);
-  fields.Add("light_color", KernelType(kKernelRGBA), &ImageBevel::lightColor);
-  fields.Add("shadow_color", KernelType(kKernelRGBA), &ImageBevel::shadowColor);
+  fields.AddAsMade("light_color", KernelType(kKernelRGBA), &ImageBevel::lightColor);
+  fields.AddAsMade("shadow_color", KernelType(kKernelRGBA), &ImageBevel::shadowColor);
   fields.Add("light_blend", blend, &ImageBevel::lightBlend);
   fields.Add("shadow_blend", blend, &ImageBevel::shadowBlend);
 }

@@ -191,8 +191,8 @@ void InitializeColorRayClass() {
   ObjType* real = KernelType(kKernelFloat);
   ObjType* colors = KernelType(kKernelColorEvolve);
   fields.Add("style", styles, &ImageColorRay::style);
-  fields.AddAt("ring_color", colors, &sample->ringColor);
-  fields.AddAt("ray_color", colors, &sample->rayColor);
+  fields.AddAtAsMade("ring_color", colors, &sample->ringColor);
+  fields.AddAtAsMade("ray_color", colors, &sample->rayColor);
   fields.Add("ring_num", integer, &ImageColorRay::ringNum, IntValue(1));
   fields.Add("ring_start", real, &ImageColorRay::ringStart, FloatValue(0.3f));
   fields.Add("ring_width", real, &ImageColorRay::ringWidth, FloatValue(0.01f));

@@ -230,9 +230,9 @@ void InitializeColorZoneClass(ObjClass* modifierClass) {
       new ImageFilterClass<ImageColorZone>("ImageColorZone", modifierClass, "Color Effect", "Color Zone", false);
   SampleFields<ImageColorZone> fields(cls);
   ImageColorZone* sample = fields.Sample();
-  fields.Add("amount", KernelType(kKernelInt), &ImageColorZone::amount, IntValue(100));
+  fields.AddAsMade("amount", KernelType(kKernelInt), &ImageColorZone::amount);
   fields.Add("center", KernelType(kKernelXYScale), &ImageColorZone::center, FloatPairValue(0.5f, 0.5f));
-  fields.AddAt("fade", KernelType(kKernelFloatEvolve), &sample->fade);
+  fields.AddAtAsMade("fade", KernelType(kKernelFloatEvolve), &sample->fade);
   fields.Add("lock_alpha", KernelType(kKernelBool), &ImageColorZone::lockAlpha);
   fields.Add("blend_mode", RegisteredTypeOrAny("BlendMode"), &ImageColorZone::blendMode);
 }
@@ -244,10 +244,10 @@ void InitializeColorRingClass() {
   SampleFields<ImageColorRing> fields(cls);
   ImageColorRing* sample = fields.Sample();
   ObjType* integer = KernelType(kKernelInt);
-  fields.Add("bandwidth", integer, &ImageColorRing::bandwidth);
-  fields.AddAt("ring_color", KernelType(kKernelColorEvolve), &sample->ringColor);
+  fields.AddAsMade("bandwidth", integer, &ImageColorRing::bandwidth);
+  fields.AddAtAsMade("ring_color", KernelType(kKernelColorEvolve), &sample->ringColor);
   fields.Add("flatness", integer, &ImageColorRing::flatness);
   fields.Add("swirl", integer, &ImageColorRing::swirl);
-  fields.AddAt("warp", KernelType(kKernelFloatEvolve), &sample->warp);
+  fields.AddAtAsMade("warp", KernelType(kKernelFloatEvolve), &sample->warp);
   fields.Add("evolving", KernelType(kKernelBool), &ImageColorRing::evolving);
 }

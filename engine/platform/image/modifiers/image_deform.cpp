@@ -231,8 +231,8 @@ void InitializeWaveClass(ObjClass* modifierClass) {
   auto* cls = new ImageFilterClass<ImageWave>("ImageWave", modifierClass, "Distort", "Wave", true);
   SampleFields<ImageWave> fields(cls);
   ObjType* integer = KernelType(kKernelInt);
-  fields.Add("step", integer, &ImageWave::step);
-  fields.Add("height", integer, &ImageWave::waveHeight);
+  fields.AddAsMade("step", integer, &ImageWave::step);
+  fields.AddAsMade("height", integer, &ImageWave::waveHeight);
   fields.Add("direction", KernelType(kKernelAngle360), &ImageWave::direction);
   fields.Add("evolving", KernelType(kKernelBool), &ImageWave::evolving);
 }

@@ -285,6 +285,6 @@ void InitializeEdgeMarkClass(ObjClass* modifierClass) {
   fields.Add("thin_factor", integer, &ImageEdgeMark::thinFactor);
   fields.Add("border", integer, &ImageEdgeMark::border, IntValue(25));
   // Registered with the default 25, though the flag starts true.
-  fields.Add("hysteresis", KernelType(kKernelBool), &ImageEdgeMark::hysteresis, IntValue(25));
+  fields.AddAsMade("hysteresis", KernelType(kKernelBool), &ImageEdgeMark::hysteresis);
   fields.Add("edge_color", KernelType(kKernelRGBA), &ImageEdgeMark::edgeColor, WordValue(0xFF000000u));
 }

@@ -280,7 +280,7 @@ void InitializeFireClass(ObjClass* modifierClass) {
   fields.AddAt("color_evolve", KernelType(kKernelColorEvolve), &fields.Sample()->colorEvolve);
   fields.Add("flame_length", integer, &ImageFire::flameLength, IntValue(10));
   fields.Add("angle", KernelType(kKernelAngle360), &ImageFire::angle, turn);
-  fields.Add("flame_width", integer, &ImageFire::flameWidth, IntValue(60));
+  fields.AddAsMade("flame_width", integer, &ImageFire::flameWidth);
   fields.Add("wave", integer, &ImageFire::wave, IntValue(3));
   fields.Add("intensity", integer, &ImageFire::intensity, IntValue(100));
   fields.Add("fuzziness", integer, &ImageFire::fuzziness, IntValue(4));

@@ -104,6 +104,6 @@ void InitializeRadialWaveClass(ObjClass* modifierClass) {
   fields.Add("strength", integer, &ImageRadialWave::strength, IntValue(50));
   fields.Add("center", KernelType(kKernelXYScale), &ImageRadialWave::center, FloatPairValue(0.5f, 0.5f));
   fields.Add("flatness", integer, &ImageRadialWave::flatness);
-  fields.AddAt("fade", KernelType(kKernelFloatEvolve), &sample->fade);
-  fields.AddAt("warp", KernelType(kKernelFloatEvolve), &sample->warp);
+  fields.AddAtAsMade("fade", KernelType(kKernelFloatEvolve), &sample->fade);
+  fields.AddAtAsMade("warp", KernelType(kKernelFloatEvolve), &sample->warp);
 }

@@ -98,12 +98,12 @@ void InitializeRingClass(ObjClass* modifierClass) {
   ObjType* flag = KernelType(kKernelBool);
   ObjType* curve = KernelType(kKernelFloatEvolve);
   fields.Add("bandwidth", integer, &ImageRing::bandwidth, IntValue(20));
-  fields.Add("amount", integer, &ImageRing::amount, IntValue(50));
+  fields.AddAsMade("amount", integer, &ImageRing::amount);
   fields.Add("center", KernelType(kKernelXYScale), &ImageRing::center, FloatPairValue(0.5f, 0.5f));
   fields.Add("flatness", integer, &ImageRing::flatness);
-  fields.AddAt("fade", curve, &sample->fade);
+  fields.AddAtAsMade("fade", curve, &sample->fade);
   fields.Add("swirl", integer, &ImageRing::swirl);
-  fields.AddAt("warp", curve, &sample->warp);
+  fields.AddAtAsMade("warp", curve, &sample->warp);
   fields.Add("alpha_fade", flag, &ImageRing::alphaFade);
   fields.Add("evolving", flag, &ImageRing::evolving);
 }

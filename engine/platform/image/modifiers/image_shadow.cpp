@@ -376,13 +376,13 @@ void InitializeShadowClass(ObjClass* modifierClass) {
   auto* cls = new ImageFilterClass<ImageShadow>("ImageShadow", modifierClass, "Border", "Drop Shadow", false);
   SampleFields<ImageShadow> fields(cls);
   ObjType* integer = KernelType(kKernelInt);
-  fields.Add("shadow_style", RegisteredTypeOrAny("ShadowStyle"), &ImageShadow::style, IntValue(kShadowOutward));
+  fields.AddAsMade("shadow_style", RegisteredTypeOrAny("ShadowStyle"), &ImageShadow::style);
   fields.Add("feather", integer, &ImageShadow::feather, IntValue(10));
   fields.Add("direction", KernelType(kKernelAngle360), &ImageShadow::direction);
   fields.Add("offset", integer, &ImageShadow::offset, IntValue(0));
   fields.Add("threshold", integer, &ImageShadow::threshold, IntValue(20));
-  fields.Add("opacity", KernelType(kKernelFloat01), &ImageShadow::opacity, FloatValue(0));
+  fields.AddAsMade("opacity", KernelType(kKernelFloat01), &ImageShadow::opacity);
   fields.Add("shadow_color", KernelType(kKernelColor), &ImageShadow::shadowColor,
              WordValue(shadow_rings::kBlackColorWord));
-  fields.AddAt("fade", KernelType(kKernelFloatEvolve), &fields.Sample()->fade);
+  fields.AddAtAsMade("fade", KernelType(kKernelFloatEvolve), &fields.Sample()->fade);
 }

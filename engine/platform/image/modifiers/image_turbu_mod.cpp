@@ -150,7 +150,7 @@ void InitializeTurbuModClass(ObjClass* modifierClass) {
   ObjType* fraction = KernelType(kKernelFloat01);
   fields.Add("style", RegisteredTypeOrAny("TurbulenceStyle"), &ImageTurbuMod::style);
   fields.Add("intensity", number, &ImageTurbuMod::intensity, FloatValue(4.0f));
-  fields.Add("scatter", KernelType(kKernelInt), &ImageTurbuMod::scatter, IntValue(10));
+  fields.AddAsMade("scatter", KernelType(kKernelInt), &ImageTurbuMod::scatter);
   fields.Add("xfactor", fraction, &ImageTurbuMod::xfactor, FloatValue(1.0f));
   fields.Add("yfactor", fraction, &ImageTurbuMod::yfactor, FloatValue(1.0f));
 }

@@ -170,8 +170,8 @@ void InitializeWhirlClass(ObjClass* modifierClass) {
   fields.Add("amount", integer, &ImageWhirl::amount, IntValue(360));
   fields.Add("center", KernelType(kKernelXYScale), &ImageWhirl::center, FloatPairValue(0.5f, 0.5f));
   fields.Add("flatness", integer, &ImageWhirl::flatness);
-  fields.AddAt("fade", KernelType(kKernelFloatEvolve), &sample->fade);
-  fields.AddAt("warp", KernelType(kKernelFloatEvolve), &sample->warp);
+  fields.AddAtAsMade("fade", KernelType(kKernelFloatEvolve), &sample->fade);
+  fields.AddAtAsMade("warp", KernelType(kKernelFloatEvolve), &sample->warp);
 }
 
 void InitializeRippleClass() {
@@ -179,7 +179,7 @@ void InitializeRippleClass() {
   if (!whirl || RegisteredType("ImageRipple")) return;
   auto* cls = new ImageFilterClass<ImageRipple>("ImageRipple", whirl, "Distort", "Ripple", true);
   SampleFields<ImageRipple> fields(cls);
-  fields.Add("bandwidth", KernelType(kKernelInt), &ImageRipple::bandwidth);
+  fields.AddAsMade("bandwidth", KernelType(kKernelInt), &ImageRipple::bandwidth);
   fields.Add("evolving", KernelType(kKernelBool), &ImageRipple::evolving);
 }
 

@@ -156,8 +156,8 @@ void InitializeSpongeClass(ObjClass* modifierClass) {
   ObjType* integer = KernelType(kKernelInt);
   // The registered defaults are 10, although the objects start at 0 and
   // at the master band.
-  fields.Add("hue", integer, &Sponge::hue, IntValue(10));
-  fields.Add("saturation", integer, &Sponge::saturation, IntValue(10));
-  fields.Add("lightness", integer, &Sponge::lightness, IntValue(10));
-  fields.Add("edit", RegisteredTypeOrAny("Spectrum"), &Sponge::edit, IntValue(10));
+  fields.AddAsMade("hue", integer, &Sponge::hue);
+  fields.AddAsMade("saturation", integer, &Sponge::saturation);
+  fields.AddAsMade("lightness", integer, &Sponge::lightness);
+  fields.AddAsMade("edit", RegisteredTypeOrAny("Spectrum"), &Sponge::edit);
 }

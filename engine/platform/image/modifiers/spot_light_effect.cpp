@@ -165,5 +165,5 @@ void InitializeLightEffectClasses(ObjClass* modifierClass) {
   radial->DisableMember("cut_off");
   radial->DisableMember("focus");
   SampleFields<RadialLightEffect> fields(radial);
-  fields.AddAt("radial_curve", KernelType(kKernelFloatEvolve), &fields.Sample()->radialCurve);
+  fields.AddAtAsMade("radial_curve", KernelType(kKernelFloatEvolve), &fields.Sample()->radialCurve);
 }

@@ -173,7 +173,7 @@ void InitializeVignetteClass(ObjClass* modifierClass) {
   fields.Add("color", KernelType(kKernelColor), &Vignette::color);
   fields.Add("fade", integer, &Vignette::fade, IntValue(50));
   // The record itself: the field adds the type's head offset.
-  fields.AddAt("fade_curve", KernelType(kKernelFloatEvolve), &fields.Sample()->fade_curve);
+  fields.AddAtAsMade("fade_curve", KernelType(kKernelFloatEvolve), &fields.Sample()->fade_curve);
   fields.Add("x_offset", integer, &Vignette::x_offset);
   fields.Add("y_offset", integer, &Vignette::y_offset);
   fields.Add("alpha_fade", flag, &Vignette::alpha_fade);

@@ -52,7 +52,7 @@ void AddWrapperClass() {
   ObjType* scale = KernelType(kKernelXYScale);
   fields.Add("width", dimension, &ImageWrapper::width, FloatValue(100000.0f));
   fields.Add("height", dimension, &ImageWrapper::height, FloatValue(100000.0f));
-  fields.Add("bkg_color", KernelType(kKernelColor), &ImageWrapper::background);
+  fields.AddAsMade("bkg_color", KernelType(kKernelColor), &ImageWrapper::background);
   fields.Add("center", scale, &ImageWrapper::center, FloatPairValue(0.5f, 0.5f));
   fields.Add("angle", KernelType(kKernelAngle360), &ImageWrapper::angle);
   fields.Add("shear", scale, &ImageWrapper::shear, FloatPairValue(0, 0));
@@ -76,7 +76,7 @@ ObjType* AddDynamicClass(ObjType* image) {
   ObjType* time = KernelType(kKernelTime);
   ObjType* integer = KernelType(kKernelInt);
   fields.Add("interval", time, &ImageDynamic::interval, IntValue(50));
-  fields.Add("start_time", time, &ImageDynamic::startTime, IntValue(50));
+  fields.AddAsMade("start_time", time, &ImageDynamic::startTime);
   fields.Add("image_width", integer, &ImageDynamic::imageWidth);
   fields.Add("image_height", integer, &ImageDynamic::imageHeight);
   fields.Add("frames", integer, &ImageDynamic::frames, IntValue(100));
@@ -94,7 +94,7 @@ void AddTurbulenceClass(ObjType* dynamic) {
   ObjType* float01 = KernelType(kKernelFloat01);
   fields.Add("scatter", KernelType(kKernelInt), &ImageTurbu::scatter, IntValue(10));
   fields.Add("intensity", KernelType(kKernelFloat), &ImageTurbu::intensity, FloatValue(4.0f));
-  fields.Add("style", styles, &ImageTurbu::style, IntValue(kTurbuXWrap));
+  fields.AddAsMade("style", styles, &ImageTurbu::style);
   fields.Add("xfactor", float01, &ImageTurbu::xfactor, FloatValue(1.0f));
   fields.Add("yfactor", float01, &ImageTurbu::yfactor, FloatValue(1.0f));
 }

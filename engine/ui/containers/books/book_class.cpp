@@ -62,8 +62,8 @@ void RegisterBook(ObjType* frame, ObjType* style) {
   SampleFields<Book> f(cls);
   f.Add("style", style, &Book::style);
   f.Add("path", KernelType(kKernelString), &Book::path);
-  f.Add("current_page", KernelType(kKernelInt), &Book::current_page, IntValue(0));
-  f.Add("last_page", KernelType(kKernelInt), &Book::last_page, IntValue(0));
+  f.AddAsMade("current_page", KernelType(kKernelInt), &Book::current_page);
+  f.AddAsMade("last_page", KernelType(kKernelInt), &Book::last_page);
   f.Add("page_holder", KernelType(kKernelDrawable), &Book::page_holder);
   f.Add("tab_list", KernelType(kKernelDrawable), &Book::tab_list);
   // A drawable until the animation classes bring "Transition".

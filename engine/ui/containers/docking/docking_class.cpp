@@ -29,7 +29,7 @@ ObjClass* MakeClass(const char* name, ObjType* base, AddFields addFields) {
   auto* cls = new MakingClass<Native>(name, base);
   auto* sample = new Native(cls->ClassID(), nullptr, nullptr);
   auto add = [&](const char* field, ObjType* type, const auto* at) {
-    cls->AddField(field, type, FieldAt(sample, at), ZeroValue(), 1);
+    return cls->AddField(field, type, FieldAt(sample, at), ZeroValue(), 1);
   };
   addFields(*sample, add);
   TreeNode::Free(sample);
@@ -103,12 +103,12 @@ void InitializeDockingClasses() {
   ObjType* scalar = KernelType(kKernelGeoScalar);
   ObjClass* dock = MakeClass<DockFrame>("DockFrame", frame, [](DockFrame&, auto) {});
   MakeClass<Divider>("Divider", drawable, [&](Divider& s, auto add) {
-    add("width", dimension, &s.width);
-    add("bound_rect", KernelType(kKernelXYWH), &s.bound_rect);
+    DefaultAsMade(add("width", dimension, &s.width), &s);
+    DefaultAsMade(add("bound_rect", KernelType(kKernelXYWH), &s.bound_rect), &s);
   });
   MakeClass<DockSlot>("DockSlot", drawable, [&](DockSlot& s, auto add) {
-    add("width", dimension, &s.width);
-    add("height", dimension, &s.height);
+    DefaultAsMade(add("width", dimension, &s.width), &s);
+    DefaultAsMade(add("height", dimension, &s.height), &s);
   });
   ObjClass* space = MakeClass<VWorkspace>("WorkSpace", frame, [&](VWorkspace& s, auto add) {
     add("top_dock", dock, &s.top_dock);

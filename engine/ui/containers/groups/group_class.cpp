@@ -43,9 +43,9 @@ void RegisterAnimateGroup(ObjType* group) {
 void RegisterTransGroup(ObjType* group) {
   auto* cls = new MakingClass<TransGroup>("TransGroup", group);
   SampleFields<TransGroup> fields(cls);
-  fields.Add("center", KernelType(kKernelXYScale), &TransGroup::center);
+  fields.AddAsMade("center", KernelType(kKernelXYScale), &TransGroup::center);
   fields.Add("angle", KernelType(kKernelAngle360), &TransGroup::angle);
-  fields.Add("scale", KernelType(kKernelXYScale), &TransGroup::scale);
+  fields.AddAsMade("scale", KernelType(kKernelXYScale), &TransGroup::scale);
   fields.Add("shear", KernelType(kKernelXYScale), &TransGroup::shear);
 }
 
@@ -59,7 +59,7 @@ void RegisterFlowGroup(ObjType* group, ObjType* style) {
   fields.Add("style", style, &FlowGroup::style);
   fields.Add("spacing", number, &FlowGroup::spacing);
   fields.Add("start", number, &FlowGroup::start);
-  fields.Add("number", KernelType(kKernelInt), &FlowGroup::number, IntValue(0));
+  fields.AddAsMade("number", KernelType(kKernelInt), &FlowGroup::number);
   fields.Add("steps", KernelType(kKernelInt), &FlowGroup::steps, IntValue(100));
   fields.Add("interval", KernelType(kKernelTime), &FlowGroup::interval, IntValue(50));
   fields.Add("start_time", KernelType(kKernelTime), &FlowGroup::start_time, IntValue(0));
@@ -70,7 +70,7 @@ void RegisterFlowGroup(ObjType* group, ObjType* style) {
   fields.Add("track_angle_shift", number, &FlowGroup::track_angle_shift);
   fields.Add("track_shear_shift", pair, &FlowGroup::track_shear_shift);
   fields.Add("track_center_shift", pair, &FlowGroup::track_center_shift);
-  fields.Add("track_center", pair, &FlowGroup::track_center);
+  fields.AddAsMade("track_center", pair, &FlowGroup::track_center);
   // The records themselves: each field adds its type's head offset.
   auto evolving = [&](const std::string& stem, ObjType* type, const auto* record, const float* shift) {
     fields.AddAt((stem + "_evolve").c_str(), type, record);

@@ -544,21 +544,17 @@ void RegisterSettings(ObjType* base, ObjType* inputModes, ObjType* displayModes)
   SampleFields<ColorDialogSettings> f(new MakingClass<ColorDialogSettings>("ColorDialogSettings", base));
   f.Add("imode", inputModes, &ColorDialogSettings::imode);
   f.Add("dmode", displayModes, &ColorDialogSettings::dmode);
-  f.Add("oldcolor", KernelType(kKernelRGBA), &ColorDialogSettings::oldcolor);
-  f.Add("newcolor", KernelType(kKernelRGBA), &ColorDialogSettings::newcolor);
+  f.AddAsMade("oldcolor", KernelType(kKernelRGBA), &ColorDialogSettings::oldcolor);
+  f.AddAsMade("newcolor", KernelType(kKernelRGBA), &ColorDialogSettings::newcolor);
   const char* blends[] = {"blend1", "blend2", "blend3", "blend4"};
-  for (int k = 0; k < 4; ++k) f.AddAt(blends[k], KernelType(kKernelRGBA), &f.Sample()->blend[k]);
+  for (int k = 0; k < 4; ++k) f.AddAtAsMade(blends[k], KernelType(kKernelRGBA), &f.Sample()->blend[k]);
 }
 
 void RegisterDialog(ObjType* frame, ObjType* inputModes, ObjType* displayModes) {
   auto* cls = new MakingClass<ColorDialog>("ColorDialog", frame);
   SampleFields<ColorDialog> f(cls);
-  Value cmyk = ZeroValue();
-  cmyk.w = 3;
-  Value hsv = ZeroValue();
-  hsv.w = kInputHSV;
-  f.Add("display_mode", displayModes, &ColorDialog::display_mode, cmyk);
-  f.Add("input_mode", inputModes, &ColorDialog::input_mode, hsv);
+  f.AddAsMade("display_mode", displayModes, &ColorDialog::display_mode);
+  f.AddAsMade("input_mode", inputModes, &ColorDialog::input_mode);
   AddNativeMethods(cls, {{"SetMode", nullptr, SetMode, {{"mode", "ColorInputMode"}}}}, 1, RegisteredTypeOrObject);
 }
 

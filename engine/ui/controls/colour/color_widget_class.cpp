@@ -107,9 +107,7 @@ ObjType* RegisterColorInputMode() {
 
 void RegisterColorInput(ObjType* sizable, ObjType* modes) {
   SampleFields<ColorInput> f(new MakingClass<ColorInput>("ColorInput", sizable));
-  Value hsv = ZeroValue();
-  hsv.w = kInputHSV;
-  f.Add("mode", modes, &ColorInput::mode, hsv);
+  f.AddAsMade("mode", modes, &ColorInput::mode);
 }
 
 void RegisterColorPad(ObjType* frame, ObjType* swatch) {

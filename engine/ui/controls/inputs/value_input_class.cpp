@@ -69,9 +69,9 @@ void RegisterColorBox(ObjType* sizable) {
       {"OnColorChanged", {}},
   });
   SampleFields<ColorBox> f(cls);
-  f.Add("color", KernelType(kKernelRGBA), &ColorBox::color);
-  f.Add("shape", RegisteredTypeOr("Shape", kKernelInt), &ColorBox::shape);
-  f.Add("border_style", RegisteredTypeOr("BorderStyle", kKernelInt), &ColorBox::border_style);
+  f.AddAsMade("color", KernelType(kKernelRGBA), &ColorBox::color);
+  f.AddAsMade("shape", RegisteredTypeOr("Shape", kKernelInt), &ColorBox::shape);
+  f.AddAsMade("border_style", RegisteredTypeOr("BorderStyle", kKernelInt), &ColorBox::border_style);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 void AddLabelFields(ObjClass* cls) {
   auto* s = new Label(cls->ClassID(), nullptr, nullptr);
   auto field = [&](const char* name, ObjType* type, const auto* member) {
-    cls->AddField(name, type, FieldAt(s, member), ZeroValue(), 1);
+    return cls->AddField(name, type, FieldAt(s, member), ZeroValue(), 1);
   };
   field("style", RegisteredTypeOr("LabelStyle", kKernelAny), &s->style);
   field("shortcut", KernelType(kKernelChar), &s->shortcut);
@@ -20,8 +20,8 @@ void AddLabelFields(ObjClass* cls) {
   field("text", KernelType(kKernelString), &s->text.string);
   field("font_name", KernelType(kKernelString), &s->text.font_name);
   field("font_style", RegisteredTypeOr("FontStyle", kKernelAny), &s->text.font_style);
-  field("font_weight", KernelType(kKernelFontWeight), &s->text.font_weight);
-  field("font_size", KernelType(kKernelFontSize), &s->text.font_size);
+  DefaultAsMade(field("font_weight", KernelType(kKernelFontWeight), &s->text.font_weight), s);
+  DefaultAsMade(field("font_size", KernelType(kKernelFontSize), &s->text.font_size), s);
   field("char_set", RegisteredTypeOr("CharSet", kKernelAny), &s->text.char_set);
   field("language", KernelType(kKernelLanguage), &s->text.language);
   field("spacing", KernelType(kKernelGeoScalar), &s->spacing);

@@ -44,6 +44,11 @@ class FieldTable {
   ObjFrozenName* Add(const char* name, ObjType* type, const Field* field, bool saved = true) {
     return cls_->AddField(name, type, FieldAt(sample_, field), ZeroValue(), saved ? 1 : 0);
   }
+  // A member whose default is the value the sample holds.
+  template <class Field>
+  ObjFrozenName* AddAsMade(const char* name, ObjType* type, const Field* field) {
+    return DefaultAsMade(Add(name, type, field), sample_);
+  }
   Object* operator->() { return sample_; }
 
  private:
@@ -145,8 +150,8 @@ ObjClass* RegisterDropItem() {
   FieldTable<DropItem> f(cls);
   f.Add("style", RegisteredTypeOr("DropItemStyle", kKernelInt), &f->style);
   f.Add("drop_sheet", RegisteredTypeOr("DropSheet", kKernelObject), &f->drop_sheet);
-  f.Add("pop_x", KernelType(kKernelGeoScalar), &f->pop_x);
-  f.Add("pop_y", KernelType(kKernelGeoScalar), &f->pop_y);
+  f.AddAsMade("pop_x", KernelType(kKernelGeoScalar), &f->pop_x);
+  f.AddAsMade("pop_y", KernelType(kKernelGeoScalar), &f->pop_y);
   f.Add("item_type", KernelType(kKernelType), &f->item_type);
   f.Add("info", KernelType(kKernelString), &f->info);
   AddNativeMethods(cls,
@@ -166,8 +171,8 @@ ObjClass* RegisterMenuItem(ObjClass* base) {
   f.Add("color", KernelType(kKernelColor), &f->color);
   f.Add("font_name", KernelType(kKernelString), &f->text.font_name);
   f.Add("font_style", RegisteredTypeOr("FontStyle", kKernelInt), &f->text.font_style);
-  f.Add("font_weight", KernelType(kKernelFontWeight), &f->text.font_weight);
-  f.Add("font_size", KernelType(kKernelFontSize), &f->text.font_size);
+  f.AddAsMade("font_weight", KernelType(kKernelFontWeight), &f->text.font_weight);
+  f.AddAsMade("font_size", KernelType(kKernelFontSize), &f->text.font_size);
   f.Add("char_set", RegisteredTypeOr("CharSet", kKernelInt), &f->text.char_set);
   f.Add("acc", KernelType(kKernelString), &f->acc);
   f.Add("shortcut", KernelType(kKernelChar), &f->shortcut);

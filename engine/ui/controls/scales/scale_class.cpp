@@ -39,7 +39,7 @@ void AddScaleFields(ObjClass* cls) {
   field("thumb_spacing", KernelType(kKernelGeoScalar), FieldAt(s, &s->thumb_spacing));
   field("face_width", KernelType(kKernelGeoScalar), FieldAt(s, &s->face_width));
   field("thumb_path", RegisteredTypeOr("Outline", kKernelObject), FieldAt(s, &s->thumb_path));
-  field("thumb_center", KernelType(kKernelXYScale), FieldAt(s, &s->thumb_center));
+  DefaultAsMade(field("thumb_center", KernelType(kKernelXYScale), FieldAt(s, &s->thumb_center)), s);
   for (auto [name, member] : {std::pair{"back", &s->back}, std::pair{"forward", &s->forward},
                               std::pair{"page_back", &s->page_back}, std::pair{"page_forward", &s->page_forward}})
     MarkField(field(name, drawable, FieldAt(s, member)), kDrawableField);

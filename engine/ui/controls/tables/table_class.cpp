@@ -31,7 +31,7 @@ void RegisterCell(ObjType* drawable, ObjType* style) {
   f.Add("rowspan", KernelType(kKernelInt), &TCell::rowspan, IntValue(1));
   f.Add("colspan", KernelType(kKernelInt), &TCell::colspan, IntValue(1));
   f.Add("bkg_color", KernelType(kKernelColor), &TCell::bkg_color);
-  f.Add("align", AlignmentSet(), &TCell::align);
+  f.AddAsMade("align", AlignmentSet(), &TCell::align);
   f.Add("style", style, &TCell::style);
 }
 

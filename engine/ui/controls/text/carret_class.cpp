@@ -25,6 +25,6 @@ void InitializeCaretClasses() {
   auto* caret = new CaretClass("Caret", KernelType(kKernelDrawable));
   auto* s = new VCarret(caret->ClassID(), nullptr, nullptr);
   caret->AddField("shape", shape, FieldAt(s, &s->shape), ZeroValue(), 1);
-  caret->AddField("color", KernelType(kKernelColor), FieldAt(s, &s->color), ZeroValue(), 1);
+  DefaultAsMade(caret->AddField("color", KernelType(kKernelColor), FieldAt(s, &s->color), ZeroValue(), 1), s);
   TreeNode::Free(s);
 }

@@ -62,12 +62,12 @@ void AddTextInputFields(ObjClass* cls) {
   MarkField(field("caret", KernelType(kKernelDrawable), FieldAt(s, &s->caret)), kInputDrawableField);
   MarkField(field("carret", KernelType(kKernelDrawable), FieldAt(s, &s->caret)), kInputSecondNameField);
   field("font_name", KernelType(kKernelString), FieldAt(s, &s->font_name));
-  field("font_style", RegisteredTypeOr("FontStyle", kKernelAny), FieldAt(s, &s->font_style));
+  DefaultAsMade(field("font_style", RegisteredTypeOr("FontStyle", kKernelAny), FieldAt(s, &s->font_style)), s);
   field("font_weight", KernelType(kKernelFontWeight), FieldAt(s, &s->font_weight));
   field("font_size", KernelType(kKernelFontSize), FieldAt(s, &s->font_size));
   field("char_set", RegisteredTypeOr("CharSet", kKernelAny), FieldAt(s, &s->char_set));
-  field("color", KernelType(kKernelColor), FieldAt(s, &s->color));
-  field("bkg_color", KernelType(kKernelColor), FieldAt(s, &s->bkg_color));
+  DefaultAsMade(field("color", KernelType(kKernelColor), FieldAt(s, &s->color)), s);
+  DefaultAsMade(field("bkg_color", KernelType(kKernelColor), FieldAt(s, &s->bkg_color)), s);
   field("buff_size", KernelType(kKernelInt), FieldAt(s, &s->buff_size));
   field("text", KernelType(kKernelString), FieldAt(s, &s->text));
   field("border_style", RegisteredTypeOr("BorderStyle", kKernelAny), FieldAt(s, &s->border_style),
