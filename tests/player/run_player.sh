@@ -2321,6 +2321,23 @@ JOBS
     fi
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     ;;
+  vector_modified_source)
+    # The script moves the modified object's source outline down after the
+    # first drawing: the modified square shows at the new place, not at
+    # the old one.
+    points="65 37 65 15"
+    expected="220 30 30 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player vector_modified_source.yobj
+      wait_colour sketch 65 37 "220 30 30" >/dev/null
+      seen=$(shown sketch $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/vector_modified_source.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/vector_modified_source.yobj"
+      seen=$(shot_colours "$out/sketch.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   primitive_kinds)
     # A fully round rectangle is an ellipse with black corners; a star is
     # red at its right tip and black in its left notch; a mesh shows its
