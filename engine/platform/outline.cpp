@@ -222,6 +222,11 @@ void Outline::WhenAttributeChanged(void* field) {
   if (outermost) outermost->WhenAttributeChanged(field);
 }
 
+void Outline::TakeOverOutlineKind(Object* source) {
+  auto* from = dynamic_cast<Outline*>(source ? source->AsNamedObject() : nullptr);
+  if (from) style = (style & ~uint32_t(kOutline3D)) | (from->style & kOutline3D);
+}
+
 bool Outline::TakeOverShape(Outline& /*from*/) { return false; }
 
 Outline* Outline::ToLine(NamedObject* parent) {

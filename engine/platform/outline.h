@@ -85,6 +85,9 @@ class Outline : public NamedObject, public OutlineInterface {
   unsigned long ObjTag2() override { return 11; }
   bool AllowAttrChange(void* field, TaggedValue& value) override;
   void WhenAttributeChanged(void* field) override;
+  // A copy is 3D when its source is, whatever its class makes: the style
+  // and points it takes over next are then read in the source's dimension.
+  void TakeOverOutlineKind(Object* source) override;
 
   virtual int CurveType() { return kOutlineKindPlain; }
   virtual bool IsSingleStroke() { return true; }
