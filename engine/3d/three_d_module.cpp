@@ -2,8 +2,10 @@
 
 #include <optional>
 
+#include "engine/3d/geometry/surface.h"
 #include "engine/3d/geometry/surface_kinds.h"
 #include "engine/3d/objects/extrusions/extrusion_classes.h"
+#include "engine/3d/objects/lines/outline_3d.h"
 #include "engine/3d/objects/particles/particle_system.h"
 #include "engine/3d/objects/plants/branch_system.h"
 #include "engine/3d/objects/transitions/transition_3d_classes.h"
@@ -107,6 +109,32 @@ bool NodeRayPick(NamedDrawingObject* drawing, XY point, PickStruct& record) {
   return true;
 }
 
+// An outline changed under `holder`: a surface drops its points (and the
+// caches of the shape that shows it); a geometry the holder belongs to is
+// made again from its outline.
+void FollowOutlineHolder(NamedObject* holder) {
+  if (Surface* surface = AsSurface(holder)) {
+    if (surface->flags & kObjInitialized) surface->ClearPoints();
+    return;
+  }
+  Geometry3D* geometry = AsGeometry3D(holder->ParentObject());
+  if (geometry && (geometry->flags & kObjInitialized)) geometry->OutlineChanged();
+}
+
+// A changed outline that `referrer` holds a counted reference to.
+void FollowOutlineReferrer(NamedObject* referrer) {
+  if (Surface* surface = AsSurface(referrer))
+    surface->ClearPoints();
+  else if (Geometry3D* geometry = AsGeometry3D(referrer))
+    geometry->OutlineChanged();
+}
+
+// A 3D outline's attribute changed: the line that encloses it is made
+// again.
+void FollowOutlineEncloser(NamedObject* encloser) {
+  if (Outline3D* line = AsOutline3D(encloser)) line->ClearComponent();
+}
+
 }  // namespace
 
 void Register3DModule(ModuleRegistrar& registrar) {
@@ -130,4 +158,5 @@ void Register3DModule(ModuleRegistrar& registrar) {
   InstallModified3DSourceBox(ModifiedSourceBox);
   InstallSurfaceInBetween(SurfaceBetweenOf);
   InstallSensorRayPick(NodeRayPick);
+  registrar.OutlineChanges(OutlineChangeHooks{FollowOutlineHolder, FollowOutlineReferrer, FollowOutlineEncloser});
 }

@@ -1081,7 +1081,8 @@ class NamedDrawingObject : public NamedObject {
   // PrintOption scaling (drawable_print.cpp): on the printer the print
   // dialogue gives (shown when `dialogue`), else on the default printer.
   // False when cancelled or when the pages did not reach the printer.
-  bool Print(unsigned short option, bool dialogue);
+  // The text editors print their text instead.
+  virtual bool Print(unsigned short option, bool dialogue);
   // A 3D world view whose model redraws its own area: screen updates start
   // from the view itself instead of its parent. 3D drawing answers it.
   virtual bool RedrawsOwnArea() { return false; }

@@ -17,6 +17,7 @@
 #include "engine/geometry/vector_geometry.h"
 #include "engine/platform/outline_curves.h"
 #include "engine/platform/outline_group.h"
+#include "engine/script/module_registry.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/value.h"
 #include "engine/script/types/value_blocks.h"
@@ -140,10 +141,15 @@ OwnedGeoStream GeoStreamOfPoints(std::span<const XYZ> points, int dimension) {
   return stream;
 }
 
-OutlineShapeListener& OutlineShapeListeners() {
-  static OutlineShapeListener none;
-  return none;
+namespace {
+
+// Tells every module's hook of that kind about `object`.
+void TellOutlineChange(void (*OutlineChangeHooks::*hook)(NamedObject*), NamedObject* object) {
+  for (const OutlineChangeHooks& hooks : RegisteredOutlineChangeHooks())
+    if (hooks.*hook) (hooks.*hook)(object);
 }
+
+}  // namespace
 
 Outline* OutlineOf(TreeNode* node) { return dynamic_cast<Outline*>(NamedObjectOf(node)); }
 
@@ -211,9 +217,14 @@ void Outline::WhenAttributeChanged(void* field) {
       outermost = group;
   }
   if (Is3D())
-    if (NamedObject* encloser = Encloser()) OutlineShapeListeners().EncloserChanged(encloser);
+    if (NamedObject* encloser = Encloser()) TellOutlineChange(&OutlineChangeHooks::encloserChanged, encloser);
   NamedObject::WhenAttributeChanged(field);
   if (outermost) outermost->WhenAttributeChanged(field);
+}
+
+void Outline::TakeOverOutlineKind(Object* source) {
+  auto* from = dynamic_cast<Outline*>(source ? source->AsNamedObject() : nullptr);
+  if (from) style = (style & ~uint32_t(kOutline3D)) | (from->style & kOutline3D);
 }
 
 bool Outline::TakeOverShape(Outline& /*from*/) { return false; }
@@ -305,7 +316,7 @@ void Outline::ClearSidePoints() {
 }
 
 void Outline::ClearRelated() {
-  if (NamedObject* parent = ParentObject()) OutlineShapeListeners().HolderChanged(parent);
+  if (NamedObject* parent = ParentObject()) TellOutlineChange(&OutlineChangeHooks::holderChanged, parent);
 }
 
 void Outline::ClearInternalPoints() {
@@ -316,7 +327,7 @@ void Outline::ClearInternalPoints() {
   List<NamedObject*>::Link* const head = referrers.Head();
   if (List<NamedObject*>::Link* link = head) {
     do {
-      if (link->item) OutlineShapeListeners().ReferrerChanged(link->item);
+      if (link->item) TellOutlineChange(&OutlineChangeHooks::referrerChanged, link->item);
       link = link->Next();
     } while (link != head);
   }

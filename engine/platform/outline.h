@@ -68,21 +68,9 @@ enum OutlineKind : int {
   kOutlineKindText = 41,
 };
 
-// Where the 3D subsystems learn that an outline changed shape: the surface
-// or geometry object that holds it, the objects that refer to it, and the
-// 3D line object that encloses it. Does nothing until those subsystems
-// register their own.
-class OutlineShapeListener {
- public:
-  virtual ~OutlineShapeListener() = default;
-  // The outline under `parent` (and `parent`'s own parent) changed.
-  virtual void HolderChanged(NamedObject* /*parent*/) {}
-  // An object that holds a counted reference to a changed outline.
-  virtual void ReferrerChanged(NamedObject* /*referrer*/) {}
-  // The encloser of a 3D outline whose attribute changed.
-  virtual void EncloserChanged(NamedObject* /*encloser*/) {}
-};
-OutlineShapeListener& OutlineShapeListeners();
+// The modules that follow outlines (the modified vector objects, the 3D
+// surfaces and lines) learn of a change through their OutlineChangeHooks
+// (engine/script/module_registry.h).
 
 class Outline : public NamedObject, public OutlineInterface {
  public:
@@ -97,6 +85,9 @@ class Outline : public NamedObject, public OutlineInterface {
   unsigned long ObjTag2() override { return 11; }
   bool AllowAttrChange(void* field, TaggedValue& value) override;
   void WhenAttributeChanged(void* field) override;
+  // A copy is 3D when its source is, whatever its class makes: the style
+  // and points it takes over next are then read in the source's dimension.
+  void TakeOverOutlineKind(Object* source) override;
 
   virtual int CurveType() { return kOutlineKindPlain; }
   virtual bool IsSingleStroke() { return true; }

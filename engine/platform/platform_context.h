@@ -64,8 +64,6 @@ class PlatformContext : public ScriptContext {
   // Shows the cursor in the window that holds the object and records the
   // object as the cursor owner.
   virtual void ChangeCursor(NamedDrawingObject* object, NamedObject* /*cursor*/) { cursorOwner = object; }
-  // The window object under the pointer (null: none), told to the model.
-  virtual void SetFocusWindow(WinObject*) {}
   // Shows the engine's tool message box with one button: the text (a
   // leading "@" names the "message" entry of that tool information) under
   // the name; answers the button pressed.

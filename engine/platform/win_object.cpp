@@ -1,6 +1,7 @@
 #include "engine/platform/win_object.h"
 
 #include "engine/core/memory.h"
+#include "engine/platform/drawing_composite.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
@@ -8,6 +9,13 @@
 namespace {
 
 constexpr float kUnsetSize = 100000.0f;
+
+// The application model, whose focus window (the window of the application
+// that the pointer is in) receives the application's pointer and key
+// events first.
+DrawingComposite* ApplicationModel() {
+  return g_platformContext ? dynamic_cast<DrawingComposite*>(g_platformContext->appModel) : nullptr;
+}
 
 }  // namespace
 
@@ -31,6 +39,9 @@ WinObject::WinObject(const char* name, NamedDrawingObject* parentObject)
 void WinObject::initWindow() { draw_style |= kDrawStyleTopLevel; }
 
 void WinObject::Clearance() {
+  // The application's events no longer go to a window that is gone.
+  if (DrawingComposite* model = ApplicationModel(); model && model->GetFocusWindow() == this)
+    model->SetFocusWindow(nullptr);
   MemFree(title);
   title = nullptr;
   NamedDrawingObject::Clearance();
@@ -122,7 +133,10 @@ int WinObject::WhenEvent(WinObject*, int code, WinEventStruct* event) {
     Rect(&r);
     const XY p = event->Position();
     const bool inside = p.x >= r.x && p.y >= r.y && p.x < r.x + r.w && p.y < r.y + r.h;
-    g_platformContext->SetFocusWindow(inside ? this : nullptr);
+    // The model's own window hands its events to the model: as its focus
+    // window they would come back to it without end.
+    DrawingComposite* model = ApplicationModel();
+    if (model && model->window != this) model->SetFocusWindow(inside ? this : nullptr);
   }
   return owner ? owner->WhenEvent(this, code, event) : 0;
 }

@@ -49,6 +49,7 @@ struct Registry {
   MediaPreviewHooks mediaPreviews;
   HyperTextContentHooks hyperTextContents;
   ContentMaker movieContent = nullptr;
+  std::vector<OutlineChangeHooks> outlineChanges;
   std::vector<std::pair<std::string, NativeFunction>> libraryNatives;
 };
 
@@ -96,6 +97,7 @@ void ModuleRegistrar::FileFilters(FileFilterHooks hooks) { TheRegistry().fileFil
 void ModuleRegistrar::MediaPreviews(MediaPreviewHooks hooks) { TheRegistry().mediaPreviews = hooks; }
 void ModuleRegistrar::HyperTextContents(HyperTextContentHooks hooks) { TheRegistry().hyperTextContents = hooks; }
 void ModuleRegistrar::MovieContent(ContentMaker maker) { TheRegistry().movieContent = maker; }
+void ModuleRegistrar::OutlineChanges(OutlineChangeHooks hooks) { TheRegistry().outlineChanges.push_back(hooks); }
 
 void RegisterModules(std::span<const EngineModule> modules) {
   Registry& registry = TheRegistry();
@@ -183,6 +185,7 @@ FileFilterHooks RegisteredFileFilterHooks() { return TheRegistry().fileFilters; 
 MediaPreviewHooks RegisteredMediaPreviewHooks() { return TheRegistry().mediaPreviews; }
 HyperTextContentHooks RegisteredHyperTextContentHooks() { return TheRegistry().hyperTextContents; }
 ContentMaker RegisteredMovieContent() { return TheRegistry().movieContent; }
+std::span<const OutlineChangeHooks> RegisteredOutlineChangeHooks() { return TheRegistry().outlineChanges; }
 JoystickHooks RegisteredJoystickHooks() { return TheRegistry().joysticks; }
 NetworkPlayDelivery RegisteredNetworkPlayDelivery() { return TheRegistry().networkPlay; }
 MediaNotifyDelivery RegisteredMediaNotifyDelivery() { return TheRegistry().mediaNotify; }

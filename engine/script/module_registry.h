@@ -259,6 +259,16 @@ struct FileFilterHooks {
   int (*exportFile)(const char* path, const char* extension, TaggedValue& value, NamedObject* owner) = nullptr;
 };
 
+// What a module does when an outline changed shape, for the outline layer
+// below it: the outline tells the object it is a child of, each object that
+// holds a counted reference to it and, when a 3D outline's attribute
+// changed, its encloser. Several modules hand theirs in; each is told.
+struct OutlineChangeHooks {
+  void (*holderChanged)(NamedObject* holder) = nullptr;
+  void (*referrerChanged)(NamedObject* referrer) = nullptr;
+  void (*encloserChanged)(NamedObject* encloser) = nullptr;
+};
+
 // What one module's registration hands in.
 class ModuleRegistrar {
  public:
@@ -295,6 +305,8 @@ class ModuleRegistrar {
   void HyperTextContents(HyperTextContentHooks hooks);
   // Makes the movie a hyperlink to a movie file shows.
   void MovieContent(ContentMaker maker);
+  // Follows outlines that changed shape (in addition to the other modules').
+  void OutlineChanges(OutlineChangeHooks hooks);
   // The native of a standard-library built-in that comes with the module.
   void LibraryNative(const char* builtIn, NativeFunction native);
 };
@@ -391,6 +403,8 @@ MediaPreviewHooks RegisteredMediaPreviewHooks();
 HyperTextContentHooks RegisteredHyperTextContentHooks();
 // The registered movie content; none without the media module.
 ContentMaker RegisteredMovieContent();
+// The outline-change hooks of the registered modules, in module order.
+std::span<const OutlineChangeHooks> RegisteredOutlineChangeHooks();
 // The native a module brings for the standard-library built-in `builtIn`;
 // none without that module.
 NativeFunction RegisteredLibraryNative(std::string_view builtIn);

@@ -9,6 +9,7 @@
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/transform_2d.h"
 #include "engine/platform/outline.h"
+#include "engine/platform/platform_context.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/vector/modifiers/in_between.h"
 #include "engine/vector/modifiers/modifier.h"
@@ -235,6 +236,31 @@ void VObjectModified::ClearModified() {
   }
   EmptyBox();
   ClearTransformMatrix();
+}
+
+bool VObjectModified::MadeFrom(const NamedObject* object) {
+  const std::vector<VObject*> sources = Sources();
+  return object && std::find(sources.begin(), sources.end(), object) != sources.end();
+}
+
+void VObjectModified::SourceReshaped() {
+  os::Region left;
+  const bool drawn = GetClipRegion(left);
+  Refresh();
+  if (!g_platformContext) return;
+  if (drawn) g_platformContext->RequestUpdate(this, std::move(left));
+  g_platformContext->RequestUpdate(this, std::nullopt);
+}
+
+void RefreshModifiedAboveOutline(NamedObject* holder) {
+  // The outline is a shape's own, or a part of a shape (a group's member).
+  NamedObject* object = holder;
+  for (int step = 0; step < 2 && object; ++step, object = object->ParentObject()) {
+    auto* modified = dynamic_cast<VObjectModified*>(object->ParentObject());
+    if (!modified || !modified->MadeFrom(object)) continue;
+    if (modified->flags & kObjInitialized) modified->SourceReshaped();
+    return;
+  }
 }
 
 void VObjectModified::Refresh() {

@@ -26,6 +26,12 @@ class VObjectModified : public VObject {
   virtual VObject* GetModified();
   // The result unlinked and freed, the bounds and own matrix dropped.
   void ClearModified() override;
+  // Whether the result is made from `object` (one of the sources).
+  bool MadeFrom(const NamedObject* object);
+  // A source changed its shape: the result is made again, and so are those
+  // of the modified objects above; the area it leaves and the area it
+  // takes are drawn again.
+  void SourceReshaped();
   virtual bool IsFilled();
   // The result, hidden, modified once more: modifications nest.
   VObject* CreateModified(Modifier* with, VObject* under) override;
@@ -99,6 +105,11 @@ class VObjectModified : public VObject {
   bool matrixNeutral_ = true;
   bool clearing_ = false;
 };
+
+// The outline hook of the modified objects: an outline under `holder`
+// changed, so the modified object that holds `holder` (or the vector object
+// above it) as a source makes its result again.
+void RefreshModifiedAboveOutline(NamedObject* holder);
 
 class VGroupModified : public VObjectModified {
  public:

@@ -2,6 +2,7 @@
 
 #include "engine/vector/hotspots.h"
 #include "engine/vector/outline_class.h"
+#include "engine/vector/v_object_modified.h"
 #include "engine/vector/vector_object_classes.h"
 
 void RegisterVectorModule(ModuleRegistrar& registrar) {
@@ -17,4 +18,5 @@ void RegisterVectorModule(ModuleRegistrar& registrar) {
         return CreateHotspotShape(dynamic_cast<NamedDrawingObject*>(drawing), holder, line, fill);
       },
       HotspotShapeCovers});
+  registrar.OutlineChanges(OutlineChangeHooks{RefreshModifiedAboveOutline, nullptr, nullptr});
 }

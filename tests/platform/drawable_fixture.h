@@ -64,7 +64,6 @@ class RecordingContext : public PlatformContext {
     calls.push_back(std::string("load ") + link + " into " + (target ? target : "-") + " for " + Label(source));
     return nullptr;
   }
-  void SetFocusWindow(WinObject* window) override { calls.push_back("focus window " + Label(window)); }
   void ReloadDisplayMetrics() override { calls.push_back("reload display"); }
   const char* NationTranslation(NamedObject* object, const char* text, FontNode*& font) override {
     auto found = text ? translations.find(text) : translations.end();

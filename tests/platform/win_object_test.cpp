@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/drawing_composite.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
 #include "tests/platform/drawable_fixture.h"
@@ -68,18 +69,75 @@ TEST_F(WinObjectTest, SizeConfigureFillsUnusableSizesAndAnswersWhetherTheSizeCha
   for (float usable : {0.5f, 110000.0f, 120001.0f, 600001.0f}) EXPECT_FALSE(IsUnusableWindowSize(usable)) << usable;
 }
 
-TEST_F(WinObjectTest, PointerMovesTellTheModelWhetherThePointerIsInside) {
-  window->Move(1, 1);
-  window->width = 1;
-  window->height = 1;
-  window->SetOwner(application);
-  for (auto [px, py] : {std::pair{96, 96}, std::pair{191, 191}, std::pair{192, 100}, std::pair{100, 192},
-                        std::pair{95, 100}}) {
-    MessageEvent e = Move(px, py);
-    EXPECT_EQ(window->WhenEvent(window, e.EventCode(), &e), 0);
+// The application model's focus window is the window the pointer is in;
+// the model's presses go to it, and so to the composite it shows.
+class FocusWindowTest : public WinObjectTest {
+ protected:
+  void SetUp() override {
+    context.appModel = model;
+    window->Move(1, 1);
+    window->width = 1;
+    window->height = 1;
+    window->SetOwner(application);
   }
-  EXPECT_THAT(context.calls, ElementsAre("focus window window", "focus window window", "focus window ?",
-                                         "focus window ?", "focus window ?"));
+  void TearDown() override {
+    context.appModel = nullptr;
+    TreeNode::Free(model);
+    WinObjectTest::TearDown();
+  }
+  void PointerAt(WinObject* target, int px, int py) {
+    MessageEvent e = Move(px, py);
+    EXPECT_EQ(target->WhenEvent(target, e.EventCode(), &e), 0);
+  }
+
+  DrawingComposite* model = new DrawingComposite(compositeClass->ClassID(), "model");
+};
+
+TEST_F(FocusWindowTest, ThePointerInsideAWindowMakesItTheModelsFocusWindow) {
+  // One inch from (1, 1): the left and top edges are inside, the right and
+  // bottom edges outside.
+  const struct {
+    int x, y;
+    bool inside;
+  } moves[] = {{96, 96, true},    {191, 191, true}, {192, 100, false},
+               {100, 192, false}, {150, 150, true}, {95, 100, false}};
+  for (const auto& move : moves) {
+    PointerAt(window, move.x, move.y);
+    EXPECT_EQ(model->GetFocusWindow(), move.inside ? window : nullptr) << move.x << ", " << move.y;
+  }
+}
+
+TEST_F(FocusWindowTest, TheModelsPressGoesToItsFocusWindowsComposite) {
+  auto* main = new SizedWindow("main", nullptr);
+  model->window = main;
+  application->handlers["OnLButtonPress"] = 0;
+  PointerAt(window, 100, 100);
+  WinMessage m;
+  m.message = kWmLButtonDown;
+  MessageEvent press(m);
+  model->WhenEvent(main, press.EventCode(), &press);
+  EXPECT_THAT(application->CalledHandlers(), ElementsAre("OnLButtonPress"));
+  model->window = nullptr;
+  TreeNode::Free(main);
+}
+
+TEST_F(FocusWindowTest, AFreedWindowIsNoLongerTheFocusWindow) {
+  PointerAt(window, 100, 100);
+  ASSERT_EQ(model->GetFocusWindow(), window);
+  window->Remove();
+  TreeNode::Free(window);
+  EXPECT_EQ(model->GetFocusWindow(), nullptr);
+  window = new SizedWindow("window", application);
+}
+
+TEST_F(FocusWindowTest, TheModelsOwnWindowIsNeverItsFocusWindow) {
+  auto* own = new SizedWindow("own", application);
+  own->width = 2;
+  own->height = 2;
+  model->window = own;
+  PointerAt(own, 10, 10);
+  EXPECT_EQ(model->GetFocusWindow(), nullptr) << "its events would come back to it";
+  model->window = nullptr;
 }
 
 TEST_F(WinObjectTest, APressRaisesTheWindowAndReachesTheOwner) {

@@ -12,6 +12,9 @@
       where the page shows anything but white, as fractions of its width
       and height: "left top right bottom" (needs pdftoppm; status 77
       without it)
+  pdf_check.py text <pdf> <page>
+      the text of the page, line by line (needs pdftotext; status 77
+      without it)
 Status 1 when the file is no PDF or lacks the page, 2 on wrong use.
 """
 import collections
@@ -86,7 +89,7 @@ def painted_pixels(data, page):
 
 
 def main():
-    if len(sys.argv) < 3 or sys.argv[1] not in ("pages", "ink", "box"):
+    if len(sys.argv) < 3 or sys.argv[1] not in ("pages", "ink", "box", "text"):
         fail(__doc__, 2)
     command, path = sys.argv[1], sys.argv[2]
     data = read_pdf(path)
@@ -94,6 +97,16 @@ def main():
         print(page_count(path, data))
         return
     page = int(sys.argv[3]) if len(sys.argv) > 3 else 1
+    if command == "text":
+        if not shutil.which("pdftotext"):
+            print("no pdftotext: skipped")
+            sys.exit(77)
+        said = subprocess.run(["pdftotext", "-raw", "-f", str(page), "-l", str(page), path, "-"],
+                              capture_output=True, text=True)
+        if said.returncode != 0:
+            fail(f"pdftotext cannot read page {page} of {path}: {said.stderr.strip()}")
+        print(said.stdout.replace("\f", ""), end="")
+        return
     if command == "box":
         if not shutil.which("pdftoppm"):
             print("no pdftoppm: skipped")

@@ -191,6 +191,16 @@ pdf_ink() {
       if (d <= 48) n += $1 }
     END { print n + 0 }' <<<"$ink"
 }
+# pdf_text <pdf> <page>: the text of that page, line by line; the case is
+# skipped without pdftotext.
+pdf_text() {
+  local text status
+  text=$(python3 "$(dirname "${BASH_SOURCE[0]}")/pdf_check.py" text "$1" "$2" 2>&1)
+  status=$?
+  [ "$status" -eq 77 ] && { echo "$text"; exit 77; }
+  [ "$status" -eq 0 ] || fail "$text"
+  printf '%s\n' "$text"
+}
 # expect_pdf_box <pdf> <left top right bottom>: what the first page shows
 # that is not white lies in that box (fractions of the page's width and
 # height, each within 0.01). Without pdftoppm the page is not rendered and

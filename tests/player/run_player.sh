@@ -1773,6 +1773,25 @@ sheet+dialogue 0.101,0.063,0.907,0.320 128,128,128;200,0,0
 pixels 0.030,0.021,0.111,0.047 128,128,128
 JOBS
     ;;
+  print_text)
+    # The editor prints its lines as text in a printer font, not as a
+    # picture of the frame: "first line", then the long line cut at the
+    # width of the paper (7.77 inches inside the unprintable band), not at
+    # the editor's 280 pixels (2.9 inches): its pieces read as the whole
+    # line, and each but the last holds more than 40 letters of 16 pixels.
+    cp "$fixtures/print_text.yobj" "$out/"
+    pdf="$out/printed.pdf"
+    WYM_PRINT_FILE="$pdf" WYM_DIALOG_ANSWER=0 run 0 "$out/print_text.yobj"
+    expect_pdf_pages "$pdf" 1
+    text=$(pdf_text "$pdf" 1 | grep .)
+    [ "$(head -n 1 <<<"$text")" = "first line" ] || fail "the page reads: $text"
+    long=""
+    for letter in {A..Z}; do long+=$(printf "$letter%.0s" {1..10}); done
+    pieces=$(tail -n +2 <<<"$text")
+    [ "$(tr -d '\n' <<<"$pieces")" = "$long" ] || fail "the long line reads: $pieces"
+    short=$(head -n -1 <<<"$pieces" | awk 'length($0) <= 40' | wc -l)
+    [ "$(wc -l <<<"$pieces")" -ge 2 ] && [ "$short" -eq 0 ] || fail "the long line was cut into: $pieces"
+    ;;
   print_refused)
     # With nobody to answer, the print dialogue and the question whether
     # the application may print without it both refuse: nothing is
@@ -2317,6 +2336,23 @@ JOBS
     else
       cp "$fixtures/vector_modified.yobj" "$out/"
       WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/vector_modified.yobj"
+      seen=$(shot_colours "$out/sketch.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
+  vector_modified_source)
+    # The script moves the modified object's source outline down after the
+    # first drawing: the modified square shows at the new place, not at
+    # the old one.
+    points="65 37 65 15"
+    expected="220 30 30 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player vector_modified_source.yobj
+      wait_colour sketch 65 37 "220 30 30" >/dev/null
+      seen=$(shown sketch $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/vector_modified_source.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/vector_modified_source.yobj"
       seen=$(shot_colours "$out/sketch.ppm" $points | tr '\n' ' ')
     fi
     [ "$seen" = "$expected" ] || fail "the window showed $seen"

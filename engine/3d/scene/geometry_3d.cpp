@@ -58,6 +58,13 @@ bool IsPointerCode(int code) {
 
 }  // namespace
 
+void Geometry3D::OutlineChanged() {
+  box.w = -1;
+  boxBeforeTransform.w = -1;
+  ClearInternalPoints();
+  ClearDrawList();
+}
+
 Geometry3D* AsGeometry3D(TreeNode* node) {
   Object3D* object = AsObject3D(node);
   return object && (object->ObjTag3D() & kTag3DGeometry) ? dynamic_cast<Geometry3D*>(object) : nullptr;

@@ -76,6 +76,9 @@ class Geometry3D : public Object3D {
   virtual void ClearInternalPoints() {}
   // Frees the cached render list.
   virtual void ClearDrawList() { renderList.reset(); }
+  // An outline the node is made from changed shape: its boxes, derived
+  // points and render list are dropped and made again from the outline.
+  virtual void OutlineChanged();
   // The children conversion; the result without a material of its own gets
   // a private copy of this node's material.
   FaceSet* ConvertChildToFaceSet(FaceSet* set, Matrix4* matrix) override;

@@ -113,6 +113,13 @@ class TextEditFrame : public Frame {
   // The top of a line within the document.
   float LineTop(CodeLine* line);
 
+  // ---- Printing (text_edit_frame_print.cpp)
+  // The lines of the text in a printer font of the document's face and
+  // size, each wrapped at the width of the paper; the option does not
+  // apply. False without text, when cancelled, or when the pages did not
+  // reach the printer.
+  bool Print(unsigned short option, bool dialogue) override;
+
   // ---- Tool panel and dropped files (text_edit_frame_tools.cpp)
   // A host window's panel: its check buttons "TDrag", "TIndent" and
   // "TMargin" (in "TOption") show the options, its inputs "TLine" and

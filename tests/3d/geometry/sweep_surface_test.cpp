@@ -10,7 +10,9 @@
 
 #include "engine/3d/geometry/surface_render.h"
 #include "engine/3d/scene/shape_3d.h"
+#include "engine/platform/draw/render_list.h"
 #include "engine/platform/outline.h"
+#include "engine/platform/outline_curves.h"
 #include "engine/vector/vector_module.h"
 #include "tests/3d/geometry/surface_test_support.h"
 
@@ -138,6 +140,24 @@ TEST_F(SweepSurfaces, AnAxisOtherThanYTurnsTheSweepWithIt) {
       EXPECT_NEAR(p.x, SweptAt(grid, i, 0).x, 1e-4) << i << "," << j;
     }
   EXPECT_NEAR(std::fabs(SweptAt(grid, 1, 0).x - SweptAt(grid, 0, 0).x), 4, 1e-4);
+}
+
+// The sweep holds its contour by reference: a change of the contour drops
+// the swept grid and the drawing of the shape that shows it, so the next
+// drawing sweeps the new contour.
+TEST_F(SweepSurfaces, AChangedContourIsSweptAgainAndTheShapeDrawnAgain) {
+  SweepSurface* s = Sweep("Line { points = (2, 0, 2, 4); }", "division = 8;");
+  Shape3D* shape = HoldIn(s, kFaceNoTop | kFaceNoBottom);
+  ASSERT_NE(s->GetDrawPoints(), nullptr);
+  shape->renderList = std::make_unique<VDrawList>();
+  auto* contour = dynamic_cast<OutlineCurve*>(s->Contour());
+  ASSERT_NE(contour, nullptr);
+  const XYZ wider[] = {{3, 0, 0}, {3, 4, 0}};
+  contour->SetControlPoints(wider);
+  EXPECT_EQ(shape->renderList, nullptr) << "the shape's drawing shows the old contour";
+  const XYZMatrix* grid = s->GetDrawPoints();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_NEAR(std::hypot(SweptAt(grid, 0, 2).x, SweptAt(grid, 0, 2).z), 3, 1e-4);
 }
 
 }  // namespace

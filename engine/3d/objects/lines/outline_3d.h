@@ -86,6 +86,7 @@ class Outline3D : public Geometry3D {
   // Drops the boxes, the ribbons, the render list and the texture
   // coordinates; the ribbons are built again at the next drawing.
   void ClearComponent();
+  void OutlineChanged() override { ClearComponent(); }
   using NamedDrawingObject::GetOutline;
   Outline* GetOutline() override;
   // The ribbons built so far, in stroke order.
