@@ -1514,7 +1514,8 @@ ROWS
     # drags it by its title bar to the top edge of the workspace: while the
     # button is held its outline shows as thin windows of their own, which
     # go with the release; the toolbar then lies in a row of the top dock
-    # and its floating window is gone. "q" writes where it ended.
+    # and its floating window is gone, its two tools shown whole in the row.
+    # "q" writes where it ended.
     start_player dock_toolbar.yobj
     shown tools >/dev/null
     [ "$(probe window tools | head -n 1)" = "140 260 120 50" ] || fail "the floating window is not at 140, 260"
@@ -1522,6 +1523,11 @@ ROWS
     input drag_showing tools 60 8 100 -216 DragOutline
     input gone DragOutline
     input gone tools
+    settled_shot DockApp "$out/docked.png"
+    for tool in "255 0 0" "0 0 255"; do
+      seen=$("$PICTURE_CHECK" colours "$out/docked.png" 0 0 399 29 | awk -v c="$tool" '$2 " " $3 " " $4 == c { print $1 }')
+      [ "${seen:-0}" -eq 576 ] || fail "the docked row shows ${seen:-0} points of the tool $tool, not its 24 by 24 ($out/docked.png)"
+    done
     input key DockApp q
     finish 0
     expect_written docked.txt 'dock:String="top";'
