@@ -683,9 +683,9 @@ REPORTS
     wait_colour "Select Data" 5 5 "255 255 255" >/dev/null
     wait_colour "Select Data" 20 300 "255 255 255" >/dev/null
     # Then every built-in dialogue as a person reads it: each row of a table
-    # names a label, entry, button caption or selection, its box in the
-    # dialogue's picture (x0 y0 x1 y1), the colour behind it and the colour
-    # of its text.
+    # names a label, frame title, entry, button caption or selection, its
+    # box in the dialogue's picture (x0 y0 x1 y1), the colour behind it and
+    # the colour of its text.
     white="255 255 255" black="0 0 0" silver="192 192 192"
     look() {
       local title=$1 picture="$out/$2.png"
@@ -733,7 +733,12 @@ ROWS
 the_old_colour_label 8 18 75 34 $silver $black
 the_name_line 110 274 160 292 $white $black
 the_Okay_caption 380 412 450 432 $silver $black
+the_palette_title 22 300 110 312 $silver $black
 ROWS
+    # The window holds the content's 600 pixels and its margins: right of
+    # the mode buttons (their edges at 601) the dialogue's silver shows.
+    [ "$("$PICTURE_CHECK" colours "$out/colour_dialogue.png" 604 8 612 270 2>&1)" = "2367 $silver" ] ||
+      fail "the colour dialogue's window ends at its mode buttons ($out/colour_dialogue.png)"
     input click "ChangeColor - Sea" 528 421
     input close colour_dialogue
     finish 0
@@ -759,6 +764,7 @@ ROWS
     look drop_sheet font_panel <<ROWS
 the_first_font 22 116 60 134 $white $black
 the_Apply_caption 30 314 80 332 $silver $black
+the_add_frame_title 22 378 110 390 $silver $black
 ROWS
     input click drop_sheet 140 322
     input close FontApp
