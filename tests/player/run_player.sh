@@ -984,10 +984,10 @@ ROWS
   value_input_click)
     # The user's click on the unmarked "Upper" check mark of a set input
     # adds its bit to the marked "Left" one; the input's change handler
-    # writes the value once.
+    # writes the value once. The marks stand below the input's title.
     start_player value_input_click.yobj
     wait_colour Edges 5 5 "128 128 128" >/dev/null
-    input click Edges 60 45
+    input click Edges 60 60
     finish 0
     expect_written value.txt 'got:Int=5;'
     expect_written value.txt 'changes:Int=1;'
