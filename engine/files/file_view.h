@@ -108,8 +108,15 @@ class FileColumnView : public Frame {
   std::vector<FileColumn*> Columns();
   // The last column with entries (no information column).
   FileColumn* LastListColumn();
+  // Scrolls sideways so that the column shows whole, the last of a path
+  // shown by ShowPath too once the view has its width.
+  void BringIntoView(FileColumn* column);
+  void RevealPendingColumn();
 
   FileView* view;
+
+ private:
+  bool revealLast_ = false;
 };
 
 class FileView : public Frame {

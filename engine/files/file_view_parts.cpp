@@ -2,6 +2,7 @@
 // the detail table with its headings and cells, and the column view.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/files/file_info_panel.h"
 #include "engine/files/file_transfer.h"
 #include "engine/files/file_view.h"
+#include "engine/geometry/geo_scalar.h"
 #include "engine/platform/drag_record.h"
 #include "engine/script/module_registry.h"
 #include "engine/script/system/date_time_format.h"
@@ -276,6 +278,34 @@ void FileColumnView::ShowPath(const char* path) {
   ConfigureChildren(nullptr);
   for (FileColumn* column : Columns())
     if (NamedDrawingObject* chosen = column->FirstSelected()) column->FocusOnChild(chosen, 0, 0);
+  // The folder shown is the last column: it comes into view, now or when
+  // the view is first given its width.
+  revealLast_ = true;
+  RevealPendingColumn();
+}
+
+void FileColumnView::BringIntoView(FileColumn* column) {
+  const float end = column->Position().x + column->Size().w;
+  const WH client = ClientSize();
+  if (GetViewPort() || GetOSWindow()) {
+    if (end > start_xy.x + client.w) ResetStartXY(end - client.w, start_xy.y, true, true);
+    return;
+  }
+  // Not shown yet: the view opens scrolled there.
+  start_xy.x = std::max(0.0f, std::min(end, ChildrenSize(false).w) - client.w);
+  ResetChildTransformMatrix();
+  InvalidateGeometry();
+  if (hscroll)
+    HScrollAdjust(start_xy.x, client.w + 2 * ModifiedGeoScalar(hmargin, SizeBeforeTransform().w), content_size.w);
+}
+
+void FileColumnView::RevealPendingColumn() {
+  if (!revealLast_ || ClientSize().w <= 0) return;
+  // The width of a view not shown yet may still change: each layout until
+  // then reveals the column again.
+  if (GetViewPort() || GetOSWindow()) revealLast_ = false;
+  std::vector<FileColumn*> columns = Columns();
+  if (!columns.empty()) BringIntoView(columns.back());
 }
 
 void FileColumnView::OpenEntry(FileColumn* column, FileViewItem* item) {
@@ -304,11 +334,7 @@ void FileColumnView::OpenEntry(FileColumn* column, FileViewItem* item) {
     panel->Initialize();
   }
   ConfigureChildren(nullptr);
-  // The new column comes into view.
-  const XY start = next->Position();
-  const WH size = next->Size();
-  const WH client = ClientSize();
-  if (start.x + size.w > start_xy.x + client.w) ResetStartXY(start.x + size.w - client.w, start_xy.y, true, true);
+  BringIntoView(next);
   if (NamedDrawingObject* chosen = column->FirstSelected()) column->FocusOnChild(chosen, 0, 0);
   // The columns that went and came show at once, scrolled or not.
   UpdateSelf(0);

@@ -2725,9 +2725,11 @@ JOBS
     title="Picture album"
     WYM_TIMEOUT_MS=60000 start "$out/album/main.yobj"
     wait_colour "$dialogue" 5 5 "255 255 255" >/dev/null
-    # What a person sees: the dialogue's reference picture, where the
-    # columns of the machine's own folders, the scroll bar under them and
-    # the proposed path (magenta there) are not compared.
+    # What a person sees: the dialogue's reference picture. It opens at
+    # the proposed folder, "pictures" chosen in the column of "album", with
+    # the empty column of its own after it; the machine's own folders left
+    # of them, the scroll bar under them and the proposed path (magenta
+    # there) are not compared.
     settled_shot "$dialogue" "$out/folder_dialogue.png"
     looks_like "$out/folder_dialogue.png" "$fixtures/../../data/album/folder_dialogue.png"
     input type "$dialogue" Return
@@ -2761,6 +2763,10 @@ JOBS
     WYM_TIMEOUT_MS=60000 start "$out/album/main.yobj"
     wait_colour "$dialogue" 5 5 "255 255 255" >/dev/null
     settled_shot "$dialogue" "$out/opened.png"
+    # The dialogue opens at the proposed folder, its last columns: the
+    # scroll bar's thumb dragged to the left end brings the first back.
+    input drag "$dialogue" 500 397 100 397
+    settled_shot "$dialogue" "$out/first_columns.png"
     input click "$dialogue" 180 59
     for _ in $(seq 50); do
       settled_shot "$dialogue" "$out/documents.png"
