@@ -235,6 +235,23 @@ FileColumn* FileColumnView::LastListColumn() {
 
 namespace {
 
+// A folder that the listing leaves out (one with a name of the engine's
+// own folders, such as "work") still stands in its column when the path
+// shown goes through it; null when the level is no real folder.
+FileViewItem* PathFolderItem(FileView* view, FileColumn* column, const char* name, const char* levelPath,
+                             int placeType) {
+  if (placeType || !levelPath || !name) return nullptr;
+  const uint32_t attributes = GetFileAttr(levelPath);
+  if ((attributes & kAttrMissing) || !(attributes & kAttrFolder)) return nullptr;
+  FileDescription entry(name);
+  entry.SetPath(levelPath);
+  entry.attributes = attributes;
+  auto* item = new FileViewItem(view, entry, column);
+  item->Initialize();
+  column->ConfigureChildren(nullptr);
+  return item;
+}
+
 // One level of a path walk: selects the entry of the level in the column
 // and opens its folder in a new column.
 TreeNode* ColumnLevel(TreeNode* previous, const char* name, const char* levelPath, TreeNode* owner, float*, int,
@@ -253,6 +270,7 @@ TreeNode* ColumnLevel(TreeNode* previous, const char* name, const char* levelPat
       break;
     }
   }
+  if (!found) found = PathFolderItem(columns->view, column, name, levelPath, placeType);
   if (!found) return nullptr;
   column->Select(found, kSelectAlone, 0, 0);
   auto* next = new FileColumn(columns);

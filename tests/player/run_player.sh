@@ -2720,10 +2720,15 @@ JOBS
     # is accepted with a click on its first button ("Okay").
     [ -x "${WYM_X11_PROBE:-}" ] || { echo "no x11_probe: skipped"; exit 77; }
     [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
-    cp -r "$fixtures/../../../examples/album" "$out/album"
+    # The album lies in a folder named like one of the engine's own
+    # ("data"), which the dialogue's lists leave out unless the path shown
+    # goes through it.
+    album="$out/data/album"
+    mkdir -p "$out/data"
+    cp -r "$fixtures/../../../examples/album" "$album"
     dialogue="Choose a folder of pictures"
     title="Picture album"
-    WYM_TIMEOUT_MS=60000 start "$out/album/main.yobj"
+    WYM_TIMEOUT_MS=60000 start "$album/main.yobj"
     wait_colour "$dialogue" 5 5 "255 255 255" >/dev/null
     # What a person sees: the dialogue's reference picture. It opens at
     # the proposed folder, "pictures" chosen in the column of "album", with
@@ -2741,15 +2746,15 @@ JOBS
     wait_colour "$title" 170 240 "20 60 160" >/dev/null
     input type "$title" q
     finish 0
-    expect_written "$out/album/persistent/album/view.yspc" "\"folder\"    \"$out/album/pictures\""
-    WYM_TIMEOUT_MS=60000 start "$out/album/main.yobj"
+    expect_written "$album/persistent/album/view.yspc" "\"folder\"    \"$album/pictures\""
+    WYM_TIMEOUT_MS=60000 start "$album/main.yobj"
     read -r _ _ width height < <(shown "$dialogue" | head -n 1)
     # The first button stands at the bottom right, above the second.
     input click "$dialogue" $((width - 65)) $((height - 54))
     input gone "$dialogue"
     input type "$title" q
     finish 0
-    [ ! -s "$out/album/work/work/error.log" ] || fail "the error log holds: $(cat "$out/album/work/work/error.log")"
+    [ ! -s "$album/work/work/error.log" ] || fail "the error log holds: $(cat "$album/work/work/error.log")"
     ;;
   folder_dialogue_columns)
     # A click on "My Documents" in the first column of the album's folder
