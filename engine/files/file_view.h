@@ -108,9 +108,11 @@ class FileColumnView : public Frame {
   std::vector<FileColumn*> Columns();
   // The last column with entries (no information column).
   FileColumn* LastListColumn();
-  // Scrolls sideways so that the column shows whole, the last of a path
-  // shown by ShowPath too once the view has its width.
+  // Scrolls sideways so that the column shows whole.
   void BringIntoView(FileColumn* column);
+  // After ShowPath: brings the last column into view once the view has
+  // its width (each layout until the view is shown, as the width may
+  // still change).
   void RevealPendingColumn();
 
   FileView* view;
