@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,7 @@ class FileColumnView : public Frame {
  public:
   FileColumnView(FileView* owner, NamedObject* parent);
   int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
+  std::optional<os::Region> ScrollContents(float x, float y, bool update, bool clamp) override;
 
   // Empties the view and walks the path from the desktop, one column per
   // folder along it.

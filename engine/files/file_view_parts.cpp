@@ -317,6 +317,14 @@ void FileColumnView::BringIntoView(FileColumn* column) {
     HScrollAdjust(start_xy.x, client.w + 2 * ModifiedGeoScalar(hmargin, SizeBeforeTransform().w), content_size.w);
 }
 
+std::optional<os::Region> FileColumnView::ScrollContents(float x, float y, bool update, bool clamp) {
+  std::optional<os::Region> uncovered = Frame::ScrollContents(x, y, update, clamp);
+  // The entries moved under the pointer: the boxes their clicks are tested
+  // against go with them.
+  InvalidateGeometry();
+  return uncovered;
+}
+
 void FileColumnView::RevealPendingColumn() {
   if (!revealLast_ || ClientSize().w <= 0) return;
   // The width of a view not shown yet may still change: each layout until

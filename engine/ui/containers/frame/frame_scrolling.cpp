@@ -317,9 +317,6 @@ std::optional<os::Region> Frame::ScrollContents(float x, float y, bool update, b
   if (!port) return std::nullopt;
   const XY old = start_xy;
   start_xy = XY{x, y};
-  // The children moved under the pointer: the boxes the hit tests kept of
-  // them are gone.
-  InvalidateGeometry();
   const WH size = SizeBeforeTransform();
   if (hscroll) HScrollAdjust(x, c.w + 2 * ModifiedGeoScalar(hmargin, size.w), content_size.w);
   if (vscroll) VScrollAdjust(y, c.h + 2 * ModifiedGeoScalar(vmargin, size.h), content_size.h);
@@ -402,7 +399,6 @@ std::optional<os::Region> Frame::ScrollContents(float x, float y, bool update, b
 bool Frame::ResetStartXY(float x, float y, bool update, bool clamp) {
   if (!(flags & kObjConfigured)) {
     start_xy = XY{x, y};
-    InvalidateGeometry();
     return true;
   }
   Matrix3 matrix;
