@@ -190,6 +190,7 @@ bool FileView::ConfigureChildren(void* arg) {
     whole->PositionConfigure(at.x, at.y, 1);
     whole->ConfigureChildren(nullptr);
   }
+  if (columnView) columnView->RevealPendingColumn();
   flags |= kObjConfigured;
   (void)arg;
   return true;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,7 @@ class FileColumnView : public Frame {
  public:
   FileColumnView(FileView* owner, NamedObject* parent);
   int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
+  std::optional<os::Region> ScrollContents(float x, float y, bool update, bool clamp) override;
 
   // Empties the view and walks the path from the desktop, one column per
   // folder along it.
@@ -108,8 +110,17 @@ class FileColumnView : public Frame {
   std::vector<FileColumn*> Columns();
   // The last column with entries (no information column).
   FileColumn* LastListColumn();
+  // Scrolls sideways so that the column shows whole.
+  void BringIntoView(FileColumn* column);
+  // After ShowPath: brings the last column into view once the view has
+  // its width (each layout until the view is shown, as the width may
+  // still change).
+  void RevealPendingColumn();
 
   FileView* view;
+
+ private:
+  bool revealLast_ = false;
 };
 
 class FileView : public Frame {

@@ -2,6 +2,7 @@
 // the detail table with its headings and cells, and the column view.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/files/file_info_panel.h"
 #include "engine/files/file_transfer.h"
 #include "engine/files/file_view.h"
+#include "engine/geometry/geo_scalar.h"
 #include "engine/platform/drag_record.h"
 #include "engine/script/module_registry.h"
 #include "engine/script/system/date_time_format.h"
@@ -233,6 +235,23 @@ FileColumn* FileColumnView::LastListColumn() {
 
 namespace {
 
+// A folder that the listing leaves out (one with a name of the engine's
+// own folders, such as "work") still stands in its column when the path
+// shown goes through it; null when the level is no real folder.
+FileViewItem* PathFolderItem(FileView* view, FileColumn* column, const char* name, const char* levelPath,
+                             int placeType) {
+  if (placeType || !levelPath || !name) return nullptr;
+  const uint32_t attributes = GetFileAttr(levelPath);
+  if ((attributes & kAttrMissing) || !(attributes & kAttrFolder)) return nullptr;
+  FileDescription entry(name);
+  entry.SetPath(levelPath);
+  entry.attributes = attributes;
+  auto* item = new FileViewItem(view, entry, column);
+  item->Initialize();
+  column->ConfigureChildren(nullptr);
+  return item;
+}
+
 // One level of a path walk: selects the entry of the level in the column
 // and opens its folder in a new column.
 TreeNode* ColumnLevel(TreeNode* previous, const char* name, const char* levelPath, TreeNode* owner, float*, int,
@@ -251,6 +270,7 @@ TreeNode* ColumnLevel(TreeNode* previous, const char* name, const char* levelPat
       break;
     }
   }
+  if (!found) found = PathFolderItem(columns->view, column, name, levelPath, placeType);
   if (!found) return nullptr;
   column->Select(found, kSelectAlone, 0, 0);
   auto* next = new FileColumn(columns);
@@ -276,6 +296,42 @@ void FileColumnView::ShowPath(const char* path) {
   ConfigureChildren(nullptr);
   for (FileColumn* column : Columns())
     if (NamedDrawingObject* chosen = column->FirstSelected()) column->FocusOnChild(chosen, 0, 0);
+  // The folder shown is the last column: it comes into view, now or when
+  // the view is first given its width.
+  revealLast_ = true;
+  RevealPendingColumn();
+}
+
+void FileColumnView::BringIntoView(FileColumn* column) {
+  const float end = column->Position().x + column->Size().w;
+  const WH client = ClientSize();
+  if (GetViewPort() || GetOSWindow()) {
+    if (end > start_xy.x + client.w) ResetStartXY(end - client.w, start_xy.y, true, true);
+    return;
+  }
+  // Not shown yet: the view opens scrolled there.
+  start_xy.x = std::max(0.0f, std::min(end, ChildrenSize(false).w) - client.w);
+  ResetChildTransformMatrix();
+  InvalidateGeometry();
+  if (hscroll)
+    HScrollAdjust(start_xy.x, client.w + 2 * ModifiedGeoScalar(hmargin, SizeBeforeTransform().w), content_size.w);
+}
+
+std::optional<os::Region> FileColumnView::ScrollContents(float x, float y, bool update, bool clamp) {
+  std::optional<os::Region> uncovered = Frame::ScrollContents(x, y, update, clamp);
+  // The entries moved under the pointer: the boxes their clicks are tested
+  // against go with them.
+  InvalidateGeometry();
+  return uncovered;
+}
+
+void FileColumnView::RevealPendingColumn() {
+  if (!revealLast_ || ClientSize().w <= 0) return;
+  // The width of a view not shown yet may still change: each layout until
+  // then reveals the column again.
+  if (GetViewPort() || GetOSWindow()) revealLast_ = false;
+  std::vector<FileColumn*> columns = Columns();
+  if (!columns.empty()) BringIntoView(columns.back());
 }
 
 void FileColumnView::OpenEntry(FileColumn* column, FileViewItem* item) {
@@ -304,11 +360,7 @@ void FileColumnView::OpenEntry(FileColumn* column, FileViewItem* item) {
     panel->Initialize();
   }
   ConfigureChildren(nullptr);
-  // The new column comes into view.
-  const XY start = next->Position();
-  const WH size = next->Size();
-  const WH client = ClientSize();
-  if (start.x + size.w > start_xy.x + client.w) ResetStartXY(start.x + size.w - client.w, start_xy.y, true, true);
+  BringIntoView(next);
   if (NamedDrawingObject* chosen = column->FirstSelected()) column->FocusOnChild(chosen, 0, 0);
   // The columns that went and came show at once, scrolled or not.
   UpdateSelf(0);

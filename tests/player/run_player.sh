@@ -683,9 +683,9 @@ REPORTS
     wait_colour "Select Data" 5 5 "255 255 255" >/dev/null
     wait_colour "Select Data" 20 300 "255 255 255" >/dev/null
     # Then every built-in dialogue as a person reads it: each row of a table
-    # names a label, entry, button caption or selection, its box in the
-    # dialogue's picture (x0 y0 x1 y1), the colour behind it and the colour
-    # of its text.
+    # names a label, frame title, entry, button caption or selection, its
+    # box in the dialogue's picture (x0 y0 x1 y1), the colour behind it and
+    # the colour of its text.
     white="255 255 255" black="0 0 0" silver="192 192 192"
     look() {
       local title=$1 picture="$out/$2.png"
@@ -733,7 +733,12 @@ ROWS
 the_old_colour_label 8 18 75 34 $silver $black
 the_name_line 110 274 160 292 $white $black
 the_Okay_caption 380 412 450 432 $silver $black
+the_palette_title 22 300 110 312 $silver $black
 ROWS
+    # The window holds the content's 600 pixels and its margins: right of
+    # the mode buttons (their edges at 601) the dialogue's silver shows.
+    [ "$("$PICTURE_CHECK" colours "$out/colour_dialogue.png" 604 8 612 270 2>&1)" = "2367 $silver" ] ||
+      fail "the colour dialogue's window ends at its mode buttons ($out/colour_dialogue.png)"
     input click "ChangeColor - Sea" 528 421
     input close colour_dialogue
     finish 0
@@ -759,6 +764,7 @@ ROWS
     look drop_sheet font_panel <<ROWS
 the_first_font 22 116 60 134 $white $black
 the_Apply_caption 30 314 80 332 $silver $black
+the_add_frame_title 22 378 110 390 $silver $black
 ROWS
     input click drop_sheet 140 322
     input close FontApp
@@ -978,10 +984,10 @@ ROWS
   value_input_click)
     # The user's click on the unmarked "Upper" check mark of a set input
     # adds its bit to the marked "Left" one; the input's change handler
-    # writes the value once.
+    # writes the value once. The marks stand below the input's title.
     start_player value_input_click.yobj
     wait_colour Edges 5 5 "128 128 128" >/dev/null
-    input click Edges 60 45
+    input click Edges 60 60
     finish 0
     expect_written value.txt 'got:Int=5;'
     expect_written value.txt 'changes:Int=1;'
@@ -1514,7 +1520,8 @@ ROWS
     # drags it by its title bar to the top edge of the workspace: while the
     # button is held its outline shows as thin windows of their own, which
     # go with the release; the toolbar then lies in a row of the top dock
-    # and its floating window is gone. "q" writes where it ended.
+    # and its floating window is gone, its two tools shown whole in the row.
+    # "q" writes where it ended.
     start_player dock_toolbar.yobj
     shown tools >/dev/null
     [ "$(probe window tools | head -n 1)" = "140 260 120 50" ] || fail "the floating window is not at 140, 260"
@@ -1522,6 +1529,11 @@ ROWS
     input drag_showing tools 60 8 100 -216 DragOutline
     input gone DragOutline
     input gone tools
+    settled_shot DockApp "$out/docked.png"
+    for tool in "255 0 0" "0 0 255"; do
+      seen=$("$PICTURE_CHECK" colours "$out/docked.png" 0 0 399 29 | awk -v c="$tool" '$2 " " $3 " " $4 == c { print $1 }')
+      [ "${seen:-0}" -eq 576 ] || fail "the docked row shows ${seen:-0} points of the tool $tool, not its 24 by 24 ($out/docked.png)"
+    done
     input key DockApp q
     finish 0
     expect_written docked.txt 'dock:String="top";'
@@ -2744,14 +2756,21 @@ JOBS
     # is accepted with a click on its first button ("Okay").
     [ -x "${WYM_X11_PROBE:-}" ] || { echo "no x11_probe: skipped"; exit 77; }
     [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
-    cp -r "$fixtures/../../../examples/album" "$out/album"
+    # The album lies in a folder named like one of the engine's own
+    # ("data"), which the dialogue's lists leave out unless the path shown
+    # goes through it.
+    album="$out/data/album"
+    mkdir -p "$out/data"
+    cp -r "$fixtures/../../../examples/album" "$album"
     dialogue="Choose a folder of pictures"
     title="Picture album"
-    WYM_TIMEOUT_MS=60000 start "$out/album/main.yobj"
+    WYM_TIMEOUT_MS=60000 start "$album/main.yobj"
     wait_colour "$dialogue" 5 5 "255 255 255" >/dev/null
-    # What a person sees: the dialogue's reference picture, where the
-    # columns of the machine's own folders, the scroll bar under them and
-    # the proposed path (magenta there) are not compared.
+    # What a person sees: the dialogue's reference picture. It opens at
+    # the proposed folder, "pictures" chosen in the column of "album", with
+    # the empty column of its own after it; the machine's own folders left
+    # of them, the scroll bar under them and the proposed path (magenta
+    # there) are not compared.
     settled_shot "$dialogue" "$out/folder_dialogue.png"
     looks_like "$out/folder_dialogue.png" "$fixtures/../../data/album/folder_dialogue.png"
     input type "$dialogue" Return
@@ -2763,15 +2782,15 @@ JOBS
     wait_colour "$title" 170 240 "20 60 160" >/dev/null
     input type "$title" q
     finish 0
-    expect_written "$out/album/persistent/album/view.yspc" "\"folder\"    \"$out/album/pictures\""
-    WYM_TIMEOUT_MS=60000 start "$out/album/main.yobj"
+    expect_written "$album/persistent/album/view.yspc" "\"folder\"    \"$album/pictures\""
+    WYM_TIMEOUT_MS=60000 start "$album/main.yobj"
     read -r _ _ width height < <(shown "$dialogue" | head -n 1)
     # The first button stands at the bottom right, above the second.
     input click "$dialogue" $((width - 65)) $((height - 54))
     input gone "$dialogue"
     input type "$title" q
     finish 0
-    [ ! -s "$out/album/work/work/error.log" ] || fail "the error log holds: $(cat "$out/album/work/work/error.log")"
+    [ ! -s "$album/work/work/error.log" ] || fail "the error log holds: $(cat "$album/work/work/error.log")"
     ;;
   folder_dialogue_columns)
     # A click on "My Documents" in the first column of the album's folder
@@ -2785,6 +2804,10 @@ JOBS
     WYM_TIMEOUT_MS=60000 start "$out/album/main.yobj"
     wait_colour "$dialogue" 5 5 "255 255 255" >/dev/null
     settled_shot "$dialogue" "$out/opened.png"
+    # The dialogue opens at the proposed folder, its last columns: the
+    # scroll bar's thumb dragged to the left end brings the first back.
+    input drag "$dialogue" 500 397 100 397
+    settled_shot "$dialogue" "$out/first_columns.png"
     input click "$dialogue" 180 59
     for _ in $(seq 50); do
       settled_shot "$dialogue" "$out/documents.png"

@@ -8,7 +8,9 @@
 //     prints "x y w h" of each shown child window of that window (its place
 //     in the window), in stacking order;
 //   x11_probe shot <title> <png>
-//     writes what the window shows into a PNG file (picture_check reads it).
+//     writes what the window shows into a PNG file (picture_check reads it);
+//   x11_probe screen_shot <png>
+//     the same of the whole screen (with a window manager's frames).
 // Status 1 when no such window is shown, 2 on wrong use.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -102,6 +104,8 @@ int main(int argc, char** argv) {
   int status = 1;
   if (std::strcmp(argv[1], "screen") == 0) {
     status = PrintPoints(display, DefaultRootWindow(display), argc, argv, 2);
+  } else if (std::strcmp(argv[1], "screen_shot") == 0) {
+    status = WriteShot(display, DefaultRootWindow(display), argv[2]);
   } else if (Window window = FindShown(display, argv[2]); window && std::strcmp(argv[1], "children") == 0) {
     PrintChildren(display, window);
     status = 0;

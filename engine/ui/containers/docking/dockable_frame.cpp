@@ -513,8 +513,12 @@ void DockableFrame::ClearChildrenPosition() {
     }
     Frame* frame = FrameOf(child);
     if (!frame) continue;
-    frame->layout = (frame->layout & ~(kLayHorizontal | kLayVertical)) | direction | kLayWidthAsNeeded |
-                    kLayHeightAsNeeded;
+    frame->layout = (frame->layout & ~(kLayHorizontal | kLayVertical)) | direction;
+    // A frame that groups tools follows them; one without children of its
+    // own is a tool itself and keeps its size (following no children, it
+    // would shrink to nothing).
+    if (!frame->FirstClientChildInType(0)) continue;
+    frame->layout |= kLayWidthAsNeeded | kLayHeightAsNeeded;
     for (TreeNode* inner : ChildrenOf(frame))
       if (NamedDrawingObject* grandchild = DrawableOf(inner); grandchild && !(grandchild->draw_style & kDrawStyleMoveDisable)) {
         grandchild->x = kGeoUnset;

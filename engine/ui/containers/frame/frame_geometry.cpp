@@ -86,6 +86,16 @@ float BorderPart(Frame* frame, unsigned long sashBits) {
   return frame->FrameWidth();
 }
 
+// The border part of the top or bottom side with the room of a title drawn
+// on that side, so that the children stand below (above) the title.
+float TitledBorderPart(Frame* frame, unsigned long sashBits, bool titleHere) {
+  const float border = BorderPart(frame, sashBits);
+  const unsigned short style = MarginBorderStyle(frame->border_style);
+  if (style == kBorderNone || !titleHere) return border;
+  const float title = frame->TitleHeight();
+  return style == kBorderThick ? std::max(border, title + 9 * Unit()) : border + title;
+}
+
 }  // namespace
 
 float Frame::LeftFrameMargin() {
@@ -97,11 +107,12 @@ float Frame::RightFrameMargin() {
 }
 
 float Frame::TopFrameMargin() {
-  return BorderPart(this, kTopSashes) + ModifiedGeoScalar(top_margin, SizeBeforeTransform().h);
+  return TitledBorderPart(this, kTopSashes, TitleAtTop()) + ModifiedGeoScalar(top_margin, SizeBeforeTransform().h);
 }
 
 float Frame::BottomFrameMargin() {
-  return BorderPart(this, kBottomSashes) + ModifiedGeoScalar(bottom_margin, SizeBeforeTransform().h);
+  return TitledBorderPart(this, kBottomSashes, TitleAtBottom()) +
+         ModifiedGeoScalar(bottom_margin, SizeBeforeTransform().h);
 }
 
 bool Frame::HScrollShown() {

@@ -115,8 +115,10 @@ ColorDialog::ColorDialog(unsigned long classId, const char* name, NamedObject* p
 void ColorDialog::Initialize() {
   border_style = 9;
   bkg_color = 1;
-  if (width < 0) width = PixelCode(kContentWidth) + LeftMargin() + RightMargin();
-  if (height < 0) height = PixelCode(kContentHeight) + TopMargin() + BottomMargin();
+  // The margins are lengths, not pixel codes: the content keeps its 600 by
+  // 454 pixels inside them.
+  if (width < 0) width = Pixels(kContentWidth) + LeftMargin() + RightMargin();
+  if (height < 0) height = Pixels(kContentHeight) + TopMargin() + BottomMargin();
   Frame::Initialize();
   Build();
 }

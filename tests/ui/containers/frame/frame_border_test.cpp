@@ -2,6 +2,8 @@
 // on a small bitmap device and read back pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/app/app_context.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/types/obj_type.h"
@@ -162,6 +164,45 @@ TEST_F(FrameBorder, TitleGroupsAndPlaces) {
   frame->title_pos = kTitleTop;
   PaintSurface s(4, 4);
   EXPECT_FLOAT_EQ(frame->TitlePosition().x, frame->LeftMargin()) << "a wide title is not centred off the frame";
+}
+
+TEST_F(FrameBorder, ATitleTakesRoomOnItsSideSoTheChildrenStandClearOfIt) {
+  PaintSurface s(4, 4);
+  const float u = PixelLength(1);
+  const struct {
+    unsigned short style;
+    unsigned long titlePos;
+    float border;
+    bool atTop, atBottom;
+  } cases[] = {
+      {kBorderSimple, kTitleLeft | kTitleTop, 2, true, false},
+      {kBorderSimple, kTitleBottom, 2, false, true},
+      {kBorderPlain, kTitleTop, 1, true, false},
+      {kBorderExtrude, kTitleTop | kTitleCenter, 2, true, false},
+      {kBorderSizeSash, kTitleTop, 0, true, false},
+      {kBorderSimple, 0, 2, false, false},
+  };
+  for (const auto& c : cases) {
+    Frame* frame = Sized(200, 100, c.style);
+    frame->title_pos = c.titlePos;
+    frame->SetTitle("Titled");
+    const float title = frame->TitleHeight();
+    ASSERT_GT(title, 0);
+    EXPECT_FLOAT_EQ(frame->TopFrameMargin(), c.border * u + (c.atTop ? title : 0)) << c.style << " " << c.titlePos;
+    EXPECT_FLOAT_EQ(frame->BottomFrameMargin(), c.border * u + (c.atBottom ? title : 0))
+        << c.style << " " << c.titlePos;
+    EXPECT_FLOAT_EQ(frame->LeftFrameMargin(), c.border * u) << "the sides keep the border alone";
+  }
+  // A thick border's well holds part of the title.
+  Frame* thick = Sized(200, 100, kBorderThick);
+  thick->title_pos = kTitleTop;
+  thick->SetTitle("Titled");
+  EXPECT_FLOAT_EQ(thick->TopFrameMargin(), std::max(4 * u, thick->TitleHeight() + 9 * u));
+  // Without a border no title is drawn, and none takes room.
+  Frame* bare = Sized(200, 100, kBorderNone);
+  bare->title_pos = kTitleTop;
+  bare->SetTitle("Titled");
+  EXPECT_FLOAT_EQ(bare->TopFrameMargin(), 0);
 }
 
 TEST_F(FrameBorder, AFrameWithoutBorderDrawsNoTitle) {
