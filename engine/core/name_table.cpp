@@ -38,6 +38,7 @@ bool IsSynonym(void* ref) { return ref && static_cast<Node*>(ref)->Category() ==
 
 std::atomic<uint64_t> g_entriesMade{0};
 std::atomic<uint64_t> g_tableChanges{0};
+std::atomic<uint64_t> g_unlistedNameChanges{0};
 
 }  // namespace
 
@@ -149,6 +150,13 @@ uint64_t NameTableChanges() { return g_tableChanges.load(std::memory_order_relax
 void CountNameTableChange() {
   // Written only under the global lock: no atomic add needed.
   g_tableChanges.store(g_tableChanges.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
+uint64_t UnlistedNameChanges() { return g_unlistedNameChanges.load(std::memory_order_relaxed); }
+
+void CountUnlistedNameChange() {
+  // Written only under the global lock, as the table changes are.
+  g_unlistedNameChanges.store(g_unlistedNameChanges.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
 long VNameTable::Count() const {
@@ -330,7 +338,7 @@ void* VNameTable::Link(const char* name, long qualifier, void* ref, long& slot) 
 
 long VNameTable::GetDummyID() {
   GlobalLock lock;
-  CountNameTableChange();
+  CountUnlistedNameChange();
   if (dummyPool_.count > 0) return dummyPool_.data[--dummyPool_.count];
   return -++dummyCounter_;
 }
@@ -338,7 +346,7 @@ long VNameTable::GetDummyID() {
 void VNameTable::PoolDummyID(long id) {
   if (id >= 0 || id < kLowestPooledDummy) return;
   GlobalLock lock;
-  CountNameTableChange();
+  CountUnlistedNameChange();
   dummyPool_.Append(id);
 }
 

@@ -16,11 +16,20 @@ uint64_t GlobalLockEntries();
 // the entries that wait for the lock, which nested entries never do.
 uint64_t GlobalLockAcquisitions();
 // How often the name tables have changed what a search may find (entries
-// made, given up or pointed at another node, synonyms joined or left, dummy
-// identifiers given out or taken back): a search's answer remembered with
-// this count holds while the count stays. Counted under the global lock.
+// made, given up or pointed at another node, synonyms joined or left): a
+// search's answer remembered with this count holds while the count stays.
+// Counted under the global lock.
 uint64_t NameTableChanges();
 void CountNameTableChange();
+// How often a name outside the tables' entries has changed: a node that
+// kept its name itself (a member copied into a new object) let it go, or an
+// anonymous node's dummy identifier was given out or taken back. Only a
+// search that starts from or found a node without an entry can be touched
+// by it: an answer whose nodes all have entries holds while
+// NameTableChanges stays, as letting such a node go changes the tables.
+// Counted under the global lock.
+uint64_t UnlistedNameChanges();
+void CountUnlistedNameChange();
 
 // Items that searches of a List (Contains, Remove, the searches by item)
 // have stepped over so far: a list that every object enters and leaves and
