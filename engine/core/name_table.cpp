@@ -37,7 +37,6 @@ uint64_t Avalanche(uint64_t x) {
 bool IsSynonym(void* ref) { return ref && static_cast<Node*>(ref)->Category() == kSynonymCategory; }
 
 std::atomic<uint64_t> g_entriesMade{0};
-std::atomic<uint64_t> g_tableChanges{0};
 
 }  // namespace
 
@@ -144,11 +143,19 @@ long VNameTable::Capacity() const {
 
 uint64_t NameEntriesMade() { return g_entriesMade.load(std::memory_order_relaxed); }
 
-uint64_t NameTableChanges() { return g_tableChanges.load(std::memory_order_relaxed); }
+std::atomic<uint64_t> work_counts::g_tableChanges{0};
+std::atomic<uint64_t> work_counts::g_unlistedNameChanges{0};
 
 void CountNameTableChange() {
   // Written only under the global lock: no atomic add needed.
-  g_tableChanges.store(g_tableChanges.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  auto& count = work_counts::g_tableChanges;
+  count.store(count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
+void CountUnlistedNameChange() {
+  // Written only under the global lock, as the table changes are.
+  auto& count = work_counts::g_unlistedNameChanges;
+  count.store(count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
 long VNameTable::Count() const {
@@ -330,7 +337,7 @@ void* VNameTable::Link(const char* name, long qualifier, void* ref, long& slot) 
 
 long VNameTable::GetDummyID() {
   GlobalLock lock;
-  CountNameTableChange();
+  CountUnlistedNameChange();
   if (dummyPool_.count > 0) return dummyPool_.data[--dummyPool_.count];
   return -++dummyCounter_;
 }
@@ -338,7 +345,7 @@ long VNameTable::GetDummyID() {
 void VNameTable::PoolDummyID(long id) {
   if (id >= 0 || id < kLowestPooledDummy) return;
   GlobalLock lock;
-  CountNameTableChange();
+  CountUnlistedNameChange();
   dummyPool_.Append(id);
 }
 

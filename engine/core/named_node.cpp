@@ -265,7 +265,7 @@ void NamedNode::Clearance() {
   if (id == 0 && KeptName()) {
     GlobalLock lock;
     ForgetKeptName();
-    CountNameTableChange();
+    CountUnlistedNameChange();
   }
   // A node whose names are released already (a deleted subtree's) has
   // nothing to leave and takes no lock.
@@ -585,7 +585,7 @@ void ReleaseNameIDsUnderLock(NamedNode* root) {
   // The lock is held already.
   if (root->id == 0 && root->KeptName()) {
     root->ForgetKeptName();
-    CountNameTableChange();
+    CountUnlistedNameChange();
   }
   root->NamedNode::Clearance();
 }

@@ -244,12 +244,12 @@ TEST_F(NamedNodeTest, AKeptNameEntersTheTableWhenItsNodeIsRenamedOrMoved) {
   x->Reparent(other);
   EXPECT_EQ(other->MyChild("x"), x);
   EXPECT_EQ(holder->MyChild("x"), nullptr);
-  // A kept name released alone tells the searches, as an entry that goes
-  // does, and reads as a released entry's name.
+  // A kept name released alone tells the searches that may have found it
+  // and reads as a released entry's name.
   auto* w = new Keeper("w", holder);
-  const uint64_t changes = NameTableChanges();
+  const uint64_t changes = UnlistedNameChanges();
   ReleaseSubtreeNameIDs(w);
-  EXPECT_GT(NameTableChanges(), changes);
+  EXPECT_GT(UnlistedNameChanges(), changes);
   EXPECT_STREQ(w->Name(), "#0");
 }
 

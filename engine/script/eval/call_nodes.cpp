@@ -179,7 +179,8 @@ NamedObject* ObjExprCreate::Receiver(ObjEnvironment* env, TaggedValue& held, boo
 bool ObjExprCreate::SettledHolds(ObjEnvironment* env) {
   if (!settled_.method || !env) return false;
   NamedObject* owner = env->OwnerObject();
-  if (!owner || owner != settled_.owner.from || !(SearchStamp::Of(owner) == settled_.owner)) return false;
+  if (!owner || owner != settled_.owner.from || !settled_.owner.Holds(SearchStamp::Of(owner), settled_.inTables))
+    return false;
   return settled_.receiver == owner || ClassWordOf(settled_.receiver) == settled_.receiverClass;
 }
 
@@ -194,6 +195,7 @@ void ObjExprCreate::Settle(ObjEnvironment* env, NamedObject* receiver, const Res
   if (choiceMethod_ != chosen.method || choiceIO_ != chosen.io || choiceEpoch_ != stamp.epoch) return;
   if (target ? !namedTarget_->KeepsAnswer(stamp) : receiver != owner) return;
   settled_.owner = stamp;
+  settled_.inTables = InNameTables(owner) && InNameTables(receiver);
   settled_.receiver = receiver;
   settled_.receiverClass = ClassWordOf(receiver);
   settled_.io = chosen.io;

@@ -116,6 +116,8 @@ class ObjExprCreate : public ObjExpr {
   // or choosing anew.
   struct Settled {
     SearchStamp owner;
+    // The owner and the receiver have table entries (SearchStamp::Holds).
+    bool inTables = false;
     NamedObject* receiver = nullptr;
     uintptr_t receiverClass = 0;
     ObjClass* method = nullptr;

@@ -421,6 +421,7 @@ class ObjExprIndex : public ObjExpr {
   struct HeldCollection {
     NamedObject* holder = nullptr;
     VariableName* variable = nullptr;
+    bool InNameTables() const { return ::InNameTables(holder) && ::InNameTables(variable); }
   };
   FoundAgain<HeldCollection> keptCollection_;
   signed char readsInPlace_ = -1;

@@ -230,15 +230,23 @@ unsigned long LoadText(NamedObject* self, NativeArguments* args, TaggedValue& re
   return 0;
 }
 
+namespace {
+
+// The places of Create's parameters: "name", "obj_type", "update",
+// "reporterror" and "notify".
+enum CreatePlace : size_t { kCreateName, kCreateType, kCreateUpdate, kCreateReportError, kCreateNotify };
+
+}  // namespace
+
 unsigned long Create(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env) {
   SetObject(result, nullptr);
-  ObjType* type = TypeArg(args, "obj_type");
+  ObjType* type = TypeArg(args, kCreateType);
   if (!type) return 0;
-  NamedObject* child = CreateDynamicChild(self, type, TextArg(args, "name"), BoolArg(args, "reporterror"),
-                                          BoolArg(args, "notify"), args, env);
+  NamedObject* child = CreateDynamicChild(self, type, TextArg(args, kCreateName), BoolArg(args, kCreateReportError),
+                                          BoolArg(args, kCreateNotify), args, env);
   if (!child) return 0;
   SetObject(result, child);
-  if ((child->ObjTag() & kTagDrawing) && BoolArg(args, "update")) child->UpdateSelf(0);
+  if ((child->ObjTag() & kTagDrawing) && BoolArg(args, kCreateUpdate)) child->UpdateSelf(0);
   return 0;
 }
 

@@ -102,17 +102,27 @@ MapDictionary* AsMapDictionary(NamedObject* self) {
   return self && id && self->IsObjectOf(id) ? static_cast<MapDictionary*>(self) : nullptr;
 }
 
+// A text argument's text: a String's or a type name's.
+const char* TextOf(const TaggedValue* value) {
+  const ValueType kind = value ? value->Kind() : ValueType(0);
+  return (kind == kValueString || kind == kValueTypeName) ? value->value.s : nullptr;
+}
+
+// The class a "Type" argument names; null for none or an unknown one.
+ObjType* ClassNamedBy(const char* className) {
+  ObjType* type = className && g_scriptContext ? g_scriptContext->GetObjectClass(className) : nullptr;
+  return type && type != KernelType(kKernelVoid) ? type : nullptr;
+}
+
 }  // namespace
 
 // ---- Arguments and results ------------------------------------------------------------
 
 inline namespace values {
 
-const char* TextArg(NativeArguments* args, const char* name) {
-  TaggedValue* value = Given(args, name);
-  const ValueType kind = value ? value->Kind() : ValueType(0);
-  return (kind == kValueString || kind == kValueTypeName) ? value->value.s : nullptr;
-}
+const char* TextArg(NativeArguments* args, const char* name) { return TextOf(Given(args, name)); }
+
+const char* TextArg(NativeArguments* args, size_t position) { return TextOf(Given(args, position)); }
 
 bool BoolArg(NativeArguments* args, const char* name, bool fallback) {
   TaggedValue* value = Given(args, name);
@@ -150,11 +160,9 @@ ObjExprTuple* TupleArg(NativeArguments* args, const char* name) {
   return expr && expr->ExprCategory() == kCategoryTupleExpr ? static_cast<ObjExprTuple*>(expr) : nullptr;
 }
 
-ObjType* TypeArg(NativeArguments* args, const char* name) {
-  const char* className = TextArg(args, name);
-  ObjType* type = className && g_scriptContext ? g_scriptContext->GetObjectClass(className) : nullptr;
-  return type && type != KernelType(kKernelVoid) ? type : nullptr;
-}
+ObjType* TypeArg(NativeArguments* args, const char* name) { return ClassNamedBy(TextArg(args, name)); }
+
+ObjType* TypeArg(NativeArguments* args, size_t position) { return ClassNamedBy(TextArg(args, position)); }
 
 TaggedValue* ValueArg(NativeArguments* args, const char* name) { return args ? args->Named(name) : nullptr; }
 
@@ -361,7 +369,8 @@ unsigned long Reparent(NamedObject* self, NativeArguments* args, TaggedValue&, O
 
 unsigned long Delete(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   if (!self->parent) return 0;
-  const bool update = BoolArg(args, "update");
+  // Its one parameter, "update".
+  const bool update = BoolArg(args, size_t(0));
   if (update)
     self->flags |= kObjDeleteFlag;
   else

@@ -38,8 +38,10 @@ ObjExprTuple* TupleArg(NativeArguments* args, const char* name);
 // ---- The same read by the parameter's place in the native's interface,
 // without a search: the places are named by an enumeration, in the order
 // of the native's interface.
+const char* TextArg(NativeArguments* args, size_t position);
 bool BoolArg(NativeArguments* args, size_t position, bool fallback = true);
 int IntArg(NativeArguments* args, size_t position, int fallback);
+ObjType* TypeArg(NativeArguments* args, size_t position);
 NamedObject* ObjectArg(NativeArguments* args, size_t position);
 TaggedValue* ValueArg(NativeArguments* args, size_t position);
 

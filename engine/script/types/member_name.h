@@ -43,6 +43,7 @@ class MemberName : public ObjName {
   struct OwnerAndVariable {
     NamedObject* owner = nullptr;
     NamedObject* variable = nullptr;
+    bool InNameTables() const { return ::InNameTables(owner) && ::InNameTables(variable); }
   };
   // Made with the first answer kept: the members of single declared objects
   // are mostly never read through their declaration.

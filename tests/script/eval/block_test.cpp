@@ -113,9 +113,11 @@ TEST_F(BlockTest, RunningAHandlerBlockLeavesTheNameTablesAsTheyWere) {
   S(Assign(Name(count), Name(step), "+="));
   ASSERT_EQ(Run(), 0u);
   const uint64_t before = NameTableChanges();
+  const uint64_t unlistedBefore = UnlistedNameChanges();
   ASSERT_EQ(Run(), 0u);
   ASSERT_EQ(Run(), 0u);
   EXPECT_EQ(NameTableChanges(), before);
+  EXPECT_EQ(UnlistedNameChanges(), unlistedBefore) << "no frame took a dummy identifier";
   EXPECT_EQ(count->stored.value.i, 9);
 }
 
