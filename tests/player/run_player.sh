@@ -2267,6 +2267,28 @@ JOBS
     expect_written "$out/pens.txt" "early:Bool=False"
     expect_written "$out/pens.txt" "arrived:Bool=True"
     ;;
+  vector_pens_redrawn)
+    # Pens that OpenGL draws, drawn again as the bar's steps erase what lies
+    # under it: the window stays black around them (top left, bottom right,
+    # under the broad stroke), the blue pen keeps its half blue left of the
+    # bar's way and where the bar went by, the bar covers it at its end, and
+    # the broad stroke keeps its half green left of the bar's way and where
+    # the bar went by.
+    points="5 5 230 150 60 130 20 70 100 70 144 70 20 110 48 110"
+    expected="0 0 0 0 0 0 0 0 0 0 0 128 0 0 128 255 128 0 0 128 0 0 128 0 "
+    if [ "$mode" = x11 ]; then
+      start_player vector_pens_redrawn.yobj
+      for _ in $(seq 100); do [ -f "$out/redrawn.txt" ] && break; sleep 0.1; done
+      wait_colour redrawn 144 70 "255 128 0" >/dev/null
+      seen=$(shown redrawn $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/vector_pens_redrawn.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=3000 run 124 "$out/vector_pens_redrawn.yobj"
+      seen=$(shot_colours "$out/redrawn.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    expect_written "$out/redrawn.txt" "arrived:Bool=True"
+    ;;
   vector_colours)
     # The colour methods reach vector shapes: the left square shows its new
     # red once its graph is redrawn, the middle one its blue and the right
