@@ -90,9 +90,16 @@ WinDrawDevice* WinDrawGC::BackBufferFor(int width, int height) {
   return backBuffer_->DeviceBitmap() ? backBuffer_.get() : nullptr;
 }
 
+bool WinDrawGC::DrawsOnBackBuffer(WinDrawDevice& device) const {
+  return backBuffer_ && device.GetDrawDevice() && device.GetDrawDevice() == backBuffer_->GetDrawDevice();
+}
+
 bool WinDrawGC::BackBufferLent() const {
   const os::Canvas* canvas = backBuffer_ ? backBuffer_->GetDrawDevice() : nullptr;
   if (!canvas) return false;
+  // A switch to another device keeps the connection's handles with its
+  // caller until RestoreDevice.
+  if (backBufferSwitchedAway_ > 0) return true;
   if (device_ && device_->GetDrawDevice() == canvas) return true;
   return std::any_of(stack_.begin(), stack_.end(), [canvas](const std::unique_ptr<DrawDeviceContext>& record) {
     return record->device && record->device->GetDrawDevice() == canvas;
@@ -254,6 +261,7 @@ std::unique_ptr<WinDrawDevice> WinDrawGC::SwitchDevice(WinDrawDevice* other, con
   if (!other) return nullptr;
   auto saved = std::make_unique<WinDrawDevice>();
   if (device_) saved->TakeHandles(*device_);
+  if (DrawsOnBackBuffer(*saved)) ++backBufferSwitchedAway_;
   if (oldSize) *oldSize = WH{bufferWidth_, bufferHeight_};
   if (window) *window = attachedWindow_;
   const size_t depth = stack_.size();
@@ -272,6 +280,7 @@ void WinDrawGC::RestoreDevice(std::unique_ptr<WinDrawDevice> saved, os::Window* 
   if (!device_) device_ = std::make_unique<WinDrawDevice>();
   device_->ClearDrawDevice();
   attachedWindow_ = window;
+  if (DrawsOnBackBuffer(*saved) && backBufferSwitchedAway_ > 0) --backBufferSwitchedAway_;
   device_->TakeHandles(*saved);
   if (size) SetBufferSize(size->w, size->h);
   // The connection SwitchDevice saved holds nothing any more: it goes, so

@@ -175,6 +175,7 @@ class WinDrawGC : public DrawGC {
   // Whether the current connection or a saved one draws on the back
   // buffer's canvas.
   bool BackBufferLent() const;
+  bool DrawsOnBackBuffer(WinDrawDevice& device) const;
 
   std::unique_ptr<WinDrawDevice> device_;
   os::Window* attachedWindow_ = nullptr;
@@ -190,4 +191,6 @@ class WinDrawGC : public DrawGC {
   std::unique_ptr<WinDrawDevice> backBuffer_;
   int backBufferWidth_ = 1;
   int backBufferHeight_ = 1;
+  // Connections to the back buffer that SwitchDevice handed to its callers.
+  int backBufferSwitchedAway_ = 0;
 };

@@ -181,6 +181,13 @@ TEST_F(GCFixture, TheBackBufferGrowsToTheWindowsItServes) {
   EXPECT_EQ(gc.BackBufferFor(20, 90), nullptr);
   EXPECT_EQ(gc.BackBuffer()->DeviceBitmap(), picture);
   EXPECT_EQ(gc.BackBuffer()->DeviceBitmap()->Height(), 30);
+  // Nor while a switch to another device keeps that connection aside.
+  WinDrawDevice other;
+  other.CreateDeviceBitmap(10, 10);
+  std::unique_ptr<WinDrawDevice> saved = gc.SwitchDevice(&other, nullptr, nullptr, nullptr);
+  EXPECT_EQ(gc.BackBufferFor(20, 90), nullptr);
+  gc.RestoreDevice(std::move(saved), small.get(), nullptr);
+  EXPECT_EQ(gc.BackBuffer()->DeviceBitmap(), picture);
   gc.DisconnectDrawDevice();
   const os::Surface* grown = gc.CreateBackBuffer(tall.get(), 0)->DeviceBitmap();
   EXPECT_EQ(grown->Width(), 80);
