@@ -1832,6 +1832,43 @@ JOBS
       [ "$seen" = "$expected" ] || fail "the window showed $seen"
     fi
     ;;
+  world_grows)
+    # Both squares show the picture's blue half on their left and its yellow
+    # half on their right before the window grows and after it has doubled
+    # (the worlds with it). Points: the large square's halves, then the
+    # small one's, in the window of 192 x 144 and in that of 384 x 288.
+    cp "$fixtures"/../../data/image_objects/halves.png "$out/"
+    small="60 72 84 72 160 24 176 24"
+    large="118 144 170 144 318 48 354 48"
+    halves="blue yellow blue yellow "
+    # A square without its picture shows the light's grey.
+    hues() {
+      awk '{ d = $3 - $1; printf "%s ", ($1 + $2 + $3 < 120) ? "dark" : (d > 60) ? "blue" : (d < -60) ? "yellow" : "grey" }'
+    }
+    if [ "$mode" = x11 ]; then
+      start_player world_grows.yobj
+      read -r wx wy _ < <(shown growing)
+      on_screen() { set -- $1; while [ $# -ge 2 ]; do echo $((wx + $1)) $((wy + $2)); shift 2; done; }
+      wait_hues() {
+        for _ in $(seq 100); do
+          read -r wx wy ww wh < <(shown growing)
+          seen=$(probe screen $(on_screen "$2") | hues)
+          [ "$ww $wh $seen" = "$1 $halves" ] && return 0
+          sleep 0.1
+        done
+        fail "the window of $ww x $wh showed $seen, not $halves at $1"
+      }
+      wait_hues "192 144" "$small"
+      wait_hues "384 288" "$large"
+      input key growing q
+      finish 0
+    else
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=6000 run 124 "$(own world_grows.yobj)"
+      [ "$(head -n 2 "$out/growing.ppm" | tail -n 1)" = "384 288" ] || fail "the window did not grow"
+      seen=$(shot_colours "$out/growing.ppm" $large | hues)
+      [ "$seen" = "$halves" ] || fail "the grown window showed $seen"
+    fi
+    ;;
   texture_merge)
     # The square (80 pixels for the texture's 32) shows the picture's blue
     # half on its left and the yellow half on its right. Merging the picture
