@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
-# The three applications of examples/ run for ten seconds each on a private
-# Xvfb, sound to the null device: "Coin run" with nobody steering (its
-# round ends after ten seconds), the album with its own pictures (the file
-# dialogue answered at once) and the screen saver, full screen, with nobody
-# waking it. Per application it prints the frames per
-# second (over the whole run, start-up included), the peak memory (maximum
-# resident set) and the CPU time (user + system) of a frame. The game's
-# frames are the guard's steps, counted by a line added to a copy of the
-# game; the album's are the steps of its wipes, counted by a handler added
-# to a copy of the album (its pictures stand still between wipes: it draws
-# 5 frames a second at most). The saver's are the steps of its camera (20
+# The three applications of examples/ run on a private Xvfb, sound to the
+# null device: "Coin run" with nobody steering for a round of thirty
+# seconds (a copy of the game whose round and clock are set to thirty), the
+# album with its own pictures for ten (the file dialogue answered at once)
+# and the screen saver, full screen, with nobody waking it, for ten. Per
+# application it prints the frames per second (over the whole run,
+# start-up included), the peak memory (maximum resident set) and the CPU
+# time (user + system, to the microsecond) of a frame. The game's frames
+# are the guard's steps, counted in the game's state by a line added to the
+# copy and written once as it closes, so that the count costs no file
+# access a frame; the album's are the steps of its wipes, counted by a
+# handler added to a copy of the album (its pictures stand still between
+# wipes: it draws 5 frames a second at most). The saver's are the steps of its camera (20
 # a second at most), read from the angle its eye has turned, which a copy
 # of the saver writes down. Beside the game and the album plain Cairo
-# programs draw the same frames on the same server; the album's also plays
-# its tune in a loop through OpenAL, as the album does:
+# programs draw the same frames on the same server for as long (the game's
+# also writes its board's text each second); the album's also plays its
+# tune in a loop through OpenAL, as the album does:
 #   coinrun frame CPU: engine / cairo ratio = <x>
 #   coinrun memory: engine / cairo ratio = <x>
 #   album frame CPU: engine / cairo ratio = <x>
@@ -36,18 +39,19 @@ export DISPLAY=":$(tr -d '[:space:]' <"$work/display")" ALSOFT_DRIVERS=null WYM_
 unset WYM_HEADLESS
 mkdir -p "$work/system"
 
+cc -O2 -o "$work/cpu_time" "$here/apps/cpu_time.c"
+
 # measure <name> <command...>: "<cpu seconds> <max resident kB> <wall
-# seconds>"; 124 is
-# the player's status when the run-time limit ended it.
+# seconds>"; 124 is the player's status when the run-time limit ended it.
 measure() {
   local name=$1 status=0; shift
-  /usr/bin/time -f '%U %S %M %e' -o "$work/$name.time" "$@" >"$work/$name.out" 2>"$work/$name.err" || status=$?
+  "$work/cpu_time" "$work/$name.time" "$@" >"$work/$name.out" 2>"$work/$name.err" || status=$?
   if [ $status -ne 0 ] && [ $status -ne 124 ]; then
     echo "apps: $name ended with status $status:" >&2
     tail -5 "$work/$name.err" >&2
     exit 1
   fi
-  tail -1 "$work/$name.time" | awk '{ printf "%.3f %d %.2f\n", $1 + $2, $3, $4 }'
+  cat "$work/$name.time"
 }
 
 report() {
@@ -58,10 +62,12 @@ report() {
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
+round=30
 cp -r "$here/../examples/game" "$work/game"
-sed -i 's|^    at 0 for every 40 do$|&\n    {\n      CreateTextFile(AppPath() + "/frames.txt", "a", "f");\n    };\n    at 0 for every 40 do|' "$work/game/main.yobj"
-read -r game_cpu game_kb game_wall < <(measure coinrun env WYM_TIMEOUT_MS=30000 "$wym" "$work/game/main.yobj")
-game_frames=$(wc -c <"$work/game/frames.txt")
+sed -i "s|^    at 10000 do\$|    at ${round}000 do|; s|^    left : Int = 10;\$|    left : Int = $round;\n    frames : Int = 0;|" "$work/game/main.yobj"
+sed -i 's|^      Place(guard, 180, state.guard_y);$|&\n      state.frames = state.frames + 1;|; s|^      Quit();$|      CreateTextFile(AppPath() + "/frames.txt", "w", StrValueOf(state.frames));\n&|' "$work/game/main.yobj"
+read -r game_cpu game_kb game_wall < <(measure coinrun env WYM_TIMEOUT_MS=$((2 * round * 1000)) "$wym" "$work/game/main.yobj")
+game_frames=$(cat "$work/game/frames.txt")
 report coinrun "$game_frames" "$game_cpu" "$game_kb" "$game_wall"
 
 cp -r "$here/../examples/album" "$work/album"
@@ -82,7 +88,7 @@ saver_frames=$(tr -d '()' <"$work/saver/eye.txt" 2>/dev/null | awk -F, '
 report saver "${saver_frames:-0}" "$saver_cpu" "$saver_kb" "$saver_wall"
 
 cc -O2 -o "$work/coinrun_cairo" "$here/apps/coinrun_cairo.c" $(pkg-config --cflags --libs cairo x11)
-read -r cairo_cpu cairo_kb cairo_wall < <(measure cairo "$work/coinrun_cairo" 10)
+read -r cairo_cpu cairo_kb cairo_wall < <(measure cairo "$work/coinrun_cairo" $round)
 cairo_frames=$(cat "$work/cairo.out")
 report "coinrun (cairo)" "$cairo_frames" "$cairo_cpu" "$cairo_kb" "$cairo_wall"
 echo "coinrun frame CPU: engine / cairo ratio = $(ratio "$(awk -v c="$game_cpu" -v f="$game_frames" 'BEGIN { print c / f }')" \

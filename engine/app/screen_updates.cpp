@@ -34,6 +34,16 @@ bool JoinsTheBatch(NamedObject* appModel, NamedDrawingObject* object, const Name
   return model && model->IsApplicationWindow(holder) && IsWorld(object);
 }
 
+bool ShowsInItsOwnWindow(NamedDrawingObject& object) {
+  return !(object.draw_style & kDrawStyleHidden) && IsWorld(&object) && object.Window();
+}
+
+bool Meets(NamedDrawingObject& object, const XYWH& box) {
+  const XY at = object.DrawPosition();
+  const WH size = object.Size();
+  return at.x < box.x + box.w && box.x < at.x + size.w && at.y < box.y + box.h && box.y < at.y + size.h;
+}
+
 }  // namespace
 
 void AppContext::RequestUpdate(NamedDrawingObject* object, std::optional<os::Region> region) {
@@ -96,4 +106,11 @@ void AppContext::RedrawArea(NamedObject* object, const os::Region& region) {
   XYWH box{};
   RegionBoxInUnits(region, box);
   topmost->Erase(&box, true, nullptr, nullptr);
+  // A world that shows in a window of its own is not drawn by an erase of
+  // the objects around it: each one that meets the box draws its frame.
+  for (TreeNode* child : ChildrenOf(drawable)) {
+    NamedDrawingObject* world = DrawableOf(child);
+    if (world && world != topmost && ShowsInItsOwnWindow(*world) && Meets(*world, box))
+      world->Erase(nullptr, true, nullptr, nullptr);
+  }
 }

@@ -213,7 +213,8 @@ void X11Window::SetGeometry(const IRect& rect) {
   rect_ = r;
   XMoveResizeWindow(display_.X(), xid_, r.left, r.top, XSide(r.Width()), XSide(r.Height()));
   SetSizeHints();
-  XFlush(display_.X());
+  // No flush: a sprite moves every frame, and the event loop sends what is
+  // queued before it waits.
 }
 
 void X11Window::Configured(const IRect& rect) {

@@ -55,11 +55,13 @@ void LoadDisplayMetrics(PlatformContext& context, std::unique_ptr<WinDrawGC>& dr
 
   if (!drawGC) return;
   // The display changed: a graphics context at the new resolution, with a
-  // back buffer of the new screen's size when the old one had one.
+  // back buffer of the old one's size when the old one had one.
   const bool hadBackBuffer = drawGC->BackBuffer() != nullptr;
+  const int backWidth = drawGC->BackBufferWidth();
+  const int backHeight = drawGC->BackBufferHeight();
   const bool wasCurrent = g_currentDrawGC == drawGC.get();
   drawGC = std::make_unique<WinDrawGC>();
-  drawGC->SetBackBufferSize(m.screenWidth, m.screenHeight);
+  drawGC->SetBackBufferSize(backWidth, backHeight);
   if (wasCurrent) SetCurrentDrawGC(drawGC.get());
   LimitMainWindow(context, m);
   if (hadBackBuffer) drawGC->CreateBackBuffer(nullptr, 0);

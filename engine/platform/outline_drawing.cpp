@@ -123,8 +123,12 @@ class DeviceGL {
       area_.viewport = os::Intersect(os::IRect{box.left, box.top - 1, box.right, box.bottom + 1}, bounds);
     }
     if (area_.viewport.IsEmpty()) return;
-    // What the canvas drew since OpenGL last had the picture goes up first.
-    gl->GLContext()->Context()->MarkCpuDirty(area_.viewport);
+    // The canvas may have drawn anywhere since OpenGL last had the picture,
+    // and the whole picture comes back once the pen is drawn: all of it goes
+    // up first, or OpenGL's old picture would come back over what the canvas
+    // drew since (an erased stroke drawn again over its old self, a
+    // background lost).
+    gl->GLContext()->Context()->MarkCpuDirty(bounds);
     gl->BeginDraw3D();
     gl_ = gl;
   }

@@ -63,6 +63,11 @@ WinDrawDevice* BackBuffer() {
   return gc ? gc->BackBuffer() : nullptr;
 }
 
+WinDrawDevice* WinOSObject::BackBufferOfWindow(WinDrawGC& gc) {
+  const os::IRect r = window_->Geometry();
+  return gc.BackBufferFor(r.Width(), r.Height());
+}
+
 WinOSObject* CreateDesktopTop() {
   auto* desktop = new WinOSObject("winDesktop");
   desktop->desktop_ = true;
@@ -326,7 +331,7 @@ void WinOSObject::Lower() {
 
 void WinOSObject::RetakeUnderImage(const os::IRect& moved) {
   WinDrawGC* gc = CurrentWinDrawGC();
-  WinDrawDevice* backBuffer = gc ? gc->CreateBackBuffer(window_.get(), style) : nullptr;
+  WinDrawDevice* backBuffer = gc ? gc->BackBufferFor(moved.Width(), moved.Height()) : nullptr;
   if (!backBuffer || !backBuffer->GetDrawDevice()) return;
   // The screen under the new rectangle, except where this window covers it
   // now: there the old picture of what lies under it counts.
@@ -591,10 +596,12 @@ void WinOSObject::StartDraw() {
   if (!gc || !window_) return;
   if (ConnectGL()) {
     connection_ = Connection::kGLWindow;
-  } else if (DoubleBuffered() && BackBuffer()) {
-    gc->ConnectDrawDevice(window_.get(), BackBuffer());
+  } else if (WinDrawDevice* back = DoubleBuffered() && BackBuffer() ? BackBufferOfWindow(*gc) : nullptr) {
+    gc->ConnectDrawDevice(window_.get(), back);
     connection_ = Connection::kBackBuffer;
   } else {
+    // Also a window that the back buffer cannot grow to while another
+    // window draws on it: its own picture for this drawing.
     gc->ConnectDrawable(window_.get());
     connection_ = Connection::kWindow;
   }
@@ -618,7 +625,8 @@ void WinOSObject::FlushWindow(const os::Region* region) {
     if (record && record->Context()) record->Context()->SwapBuffers();
     return;
   }
-  if (!window_ || !DoubleBuffered()) return;
+  // A window connection shows its own picture when it ends.
+  if (!window_ || !DoubleBuffered() || connection_ == Connection::kWindow) return;
   WinDrawDevice* backBuffer = BackBuffer();
   if (backBuffer && backBuffer->DeviceBitmap()) window_->Present(*backBuffer->DeviceBitmap(), region);
 }

@@ -215,6 +215,8 @@ class WinOSObject : public WinObject {
   // Connects the window's own rendering context (made at the first
   // drawing); false when the window cannot carry one.
   bool ConnectGL();
+  // The back buffer, grown to the window's size; null when it cannot grow.
+  WinDrawDevice* BackBufferOfWindow(WinDrawGC& gc);
   // Takes the picture of the screen under the window again for its new
   // rectangle, before the window moves there.
   void RetakeUnderImage(const os::IRect& moved);

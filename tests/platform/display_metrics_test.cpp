@@ -46,6 +46,7 @@ TEST_F(DisplayMetricsTest, ReadsTheScreenAndDerivesTheUnitLengths) {
 TEST_F(DisplayMetricsTest, ADisplayChangeRenewsTheGraphicsContextAndLimitsTheMainWindow) {
   auto gc = std::make_unique<WinDrawGC>();
   SetCurrentDrawGC(gc.get());
+  gc->SetBackBufferSize(64, 48);
   gc->CreateBackBuffer(nullptr, 0);
   const WinDrawGC* old = gc.get();
   auto* main = new WinObject("main", nullptr);
@@ -61,7 +62,9 @@ TEST_F(DisplayMetricsTest, ADisplayChangeRenewsTheGraphicsContextAndLimitsTheMai
   EXPECT_EQ(g_currentDrawGC, gc.get());
   ASSERT_NE(gc->BackBuffer(), nullptr);
   ASSERT_NE(gc->BackBuffer()->DeviceBitmap(), nullptr);
-  EXPECT_EQ(gc->BackBuffer()->DeviceBitmap()->Width(), display.ScreenWidth());
+  // As large as the windows the old one served, not the screen.
+  EXPECT_EQ(gc->BackBuffer()->DeviceBitmap()->Width(), 64);
+  EXPECT_EQ(gc->BackBuffer()->DeviceBitmap()->Height(), 48);
   EXPECT_FLOAT_EQ(main->width, screenW);
   EXPECT_FLOAT_EQ(main->height, 1);
   context.mainWindow = nullptr;

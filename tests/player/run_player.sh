@@ -1863,6 +1863,43 @@ JOBS
       [ "$seen" = "$expected" ] || fail "the window showed $seen"
     fi
     ;;
+  world_grows)
+    # Both squares show the picture's blue half on their left and its yellow
+    # half on their right before the window grows and after it has doubled
+    # (the worlds with it). Points: the large square's halves, then the
+    # small one's, in the window of 192 x 144 and in that of 384 x 288.
+    cp "$fixtures"/../../data/image_objects/halves.png "$out/"
+    small="60 72 84 72 160 24 176 24"
+    large="118 144 170 144 318 48 354 48"
+    halves="blue yellow blue yellow "
+    # A square without its picture shows the light's grey.
+    hues() {
+      awk '{ d = $3 - $1; printf "%s ", ($1 + $2 + $3 < 120) ? "dark" : (d > 60) ? "blue" : (d < -60) ? "yellow" : "grey" }'
+    }
+    if [ "$mode" = x11 ]; then
+      start_player world_grows.yobj
+      read -r wx wy _ < <(shown growing)
+      on_screen() { set -- $1; while [ $# -ge 2 ]; do echo $((wx + $1)) $((wy + $2)); shift 2; done; }
+      wait_hues() {
+        for _ in $(seq 100); do
+          read -r wx wy ww wh < <(shown growing)
+          seen=$(probe screen $(on_screen "$2") | hues)
+          [ "$ww $wh $seen" = "$1 $halves" ] && return 0
+          sleep 0.1
+        done
+        fail "the window of $ww x $wh showed $seen, not $halves at $1"
+      }
+      wait_hues "192 144" "$small"
+      wait_hues "384 288" "$large"
+      input key growing q
+      finish 0
+    else
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=6000 run 124 "$(own world_grows.yobj)"
+      [ "$(head -n 2 "$out/growing.ppm" | tail -n 1)" = "384 288" ] || fail "the window did not grow"
+      seen=$(shot_colours "$out/growing.ppm" $large | hues)
+      [ "$seen" = "$halves" ] || fail "the grown window showed $seen"
+    fi
+    ;;
   texture_merge)
     # The square (80 pixels for the texture's 32) shows the picture's blue
     # half on its left and the yellow half on its right. Merging the picture
@@ -2297,6 +2334,28 @@ JOBS
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     expect_written "$out/pens.txt" "early:Bool=False"
     expect_written "$out/pens.txt" "arrived:Bool=True"
+    ;;
+  vector_pens_redrawn)
+    # Pens that OpenGL draws, drawn again as the bar's steps erase what lies
+    # under it: the window stays black around them (top left, bottom right,
+    # under the broad stroke), the blue pen keeps its half blue left of the
+    # bar's way and where the bar went by, the bar covers it at its end, and
+    # the broad stroke keeps its half green left of the bar's way and where
+    # the bar went by.
+    points="5 5 230 150 60 130 20 70 100 70 144 70 20 110 48 110"
+    expected="0 0 0 0 0 0 0 0 0 0 0 128 0 0 128 255 128 0 0 128 0 0 128 0 "
+    if [ "$mode" = x11 ]; then
+      start_player vector_pens_redrawn.yobj
+      for _ in $(seq 100); do [ -f "$out/redrawn.txt" ] && break; sleep 0.1; done
+      wait_colour redrawn 144 70 "255 128 0" >/dev/null
+      seen=$(shown redrawn $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/vector_pens_redrawn.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=3000 run 124 "$out/vector_pens_redrawn.yobj"
+      seen=$(shot_colours "$out/redrawn.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    expect_written "$out/redrawn.txt" "arrived:Bool=True"
     ;;
   vector_colours)
     # The colour methods reach vector shapes: the left square shows its new

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/geometry/screen_metrics.h"
 #include "engine/os/canvas.h"
 #include "engine/os/display.h"
 #include "engine/os/raster_op.h"
@@ -39,9 +38,7 @@ void DrawDeviceContext::Clearance() {
 
 WinDrawGC::WinDrawGC()
     : devicePitchX_(logicalPitchX),
-      devicePitchY_(logicalPitchY),
-      backBufferWidth_(std::max(GetScreenMetrics().screenWidth, 1)),
-      backBufferHeight_(std::max(GetScreenMetrics().screenHeight, 1)) {}
+      devicePitchY_(logicalPitchY) {}
 
 WinDrawGC::~WinDrawGC() {
   DeleteBackBuffer();
@@ -67,16 +64,46 @@ DrawDeviceInterface* WinDrawGC::GetDrawDevice3D() {
 
 // ---- The back buffer --------------------------------------------------------------------
 
-WinDrawDevice* WinDrawGC::CreateBackBuffer(os::Window* /*window*/, unsigned long /*style*/) {
+WinDrawDevice* WinDrawGC::CreateBackBuffer(os::Window* window, unsigned long /*style*/) {
+  const os::IRect r = window ? window->Geometry() : os::IRect{};
+  BackBufferFor(r.Width(), r.Height());
+  return backBuffer_.get();
+}
+
+WinDrawDevice* WinDrawGC::BackBufferFor(int width, int height) {
   if (!backBuffer_) backBuffer_ = std::make_unique<WinDrawDevice>();
-  if (backBuffer_->GetDrawDevice()) return backBuffer_.get();
-  backBuffer_->CreateDeviceBitmap(std::clamp(backBufferWidth_, 1, int(kMaxBufferSide)),
-                                  std::clamp(backBufferHeight_, 1, int(kMaxBufferSide)));
+  // The sizes served only grow, so that windows of different shapes do not
+  // make the bitmap again in turn.
+  backBufferWidth_ = std::clamp(std::max(backBufferWidth_, width), 1, int(kMaxBufferSide));
+  backBufferHeight_ = std::clamp(std::max(backBufferHeight_, height), 1, int(kMaxBufferSide));
+  const os::Surface* bitmap = backBuffer_->DeviceBitmap();
+  if (bitmap && bitmap->Width() >= backBufferWidth_ && bitmap->Height() >= backBufferHeight_)
+    return backBuffer_.get();
+  if (bitmap && BackBufferLent()) return nullptr;
+  // A rendering context draws into the old bitmap: it goes with it.
+  if (bitmap) backBuffer_->ReleaseDrawDevice(nullptr);
+  backBuffer_->CreateDeviceBitmap(backBufferWidth_, backBufferHeight_);
   // The rendering context (and the OpenGL libraries behind it) waits for
   // the first use of 3D: an application that only draws in 2D never loads
   // them.
-  if (backBuffer_->DeviceBitmap() && !backBuffer_->GLContext()) backBuffer_->DeferGLContext();
-  return backBuffer_.get();
+  if (backBuffer_->DeviceBitmap()) backBuffer_->DeferGLContext();
+  return backBuffer_->DeviceBitmap() ? backBuffer_.get() : nullptr;
+}
+
+bool WinDrawGC::DrawsOnBackBuffer(WinDrawDevice& device) const {
+  return backBuffer_ && device.GetDrawDevice() && device.GetDrawDevice() == backBuffer_->GetDrawDevice();
+}
+
+bool WinDrawGC::BackBufferLent() const {
+  const os::Canvas* canvas = backBuffer_ ? backBuffer_->GetDrawDevice() : nullptr;
+  if (!canvas) return false;
+  // A switch to another device keeps the connection's handles with its
+  // caller until RestoreDevice.
+  if (backBufferSwitchedAway_ > 0) return true;
+  if (device_ && device_->GetDrawDevice() == canvas) return true;
+  return std::any_of(stack_.begin(), stack_.end(), [canvas](const std::unique_ptr<DrawDeviceContext>& record) {
+    return record->device && record->device->GetDrawDevice() == canvas;
+  });
 }
 
 void WinDrawGC::SetBackBufferSize(int width, int height) {
@@ -234,6 +261,7 @@ std::unique_ptr<WinDrawDevice> WinDrawGC::SwitchDevice(WinDrawDevice* other, con
   if (!other) return nullptr;
   auto saved = std::make_unique<WinDrawDevice>();
   if (device_) saved->TakeHandles(*device_);
+  if (DrawsOnBackBuffer(*saved)) ++backBufferSwitchedAway_;
   if (oldSize) *oldSize = WH{bufferWidth_, bufferHeight_};
   if (window) *window = attachedWindow_;
   const size_t depth = stack_.size();
@@ -252,6 +280,7 @@ void WinDrawGC::RestoreDevice(std::unique_ptr<WinDrawDevice> saved, os::Window* 
   if (!device_) device_ = std::make_unique<WinDrawDevice>();
   device_->ClearDrawDevice();
   attachedWindow_ = window;
+  if (DrawsOnBackBuffer(*saved) && backBufferSwitchedAway_ > 0) --backBufferSwitchedAway_;
   device_->TakeHandles(*saved);
   if (size) SetBufferSize(size->w, size->h);
   // The connection SwitchDevice saved holds nothing any more: it goes, so
@@ -263,7 +292,9 @@ void WinDrawGC::RestoreDevice(std::unique_ptr<WinDrawDevice> saved, os::Window* 
 void WinDrawGC::SaveScreenArea(const os::IRect* previous, int x, int y, int w, int h,
                                std::unique_ptr<WinDrawDevice>& saved) {
   if (w <= 0 || h <= 0 || w > kMaxBufferSide || h > kMaxBufferSide) return;
-  os::Canvas* backCanvas = backBuffer_ ? backBuffer_->GetDrawDevice() : nullptr;
+  // The back buffer holds the previous picture meanwhile.
+  WinDrawDevice* scratch = previous ? BackBufferFor(previous->Width(), previous->Height()) : nullptr;
+  os::Canvas* backCanvas = scratch ? scratch->GetDrawDevice() : nullptr;
   if (!saved) saved = std::make_unique<WinDrawDevice>();
   if (previous && saved->DeviceBitmap() && backCanvas) {
     backCanvas->BitBlt(0, 0, previous->Width(), previous->Height(), saved->DeviceBitmap(), 0, 0, os::rop3::kSrcCopy);
@@ -283,7 +314,7 @@ void WinDrawGC::SaveScreenArea(const os::IRect* previous, int x, int y, int w, i
                      os::rop3::kSrcCopy);
     }
   }
-  if (!previous || !backBuffer_ || !backBuffer_->DeviceBitmap()) return;
+  if (!previous || !backCanvas) return;
   const os::IRect overlap = os::Intersect(area, *previous);
   if (overlap.IsEmpty()) return;
   canvas->BitBlt(overlap.left - x, overlap.top - y, overlap.Width(), overlap.Height(), backBuffer_->DeviceBitmap(),

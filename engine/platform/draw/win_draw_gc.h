@@ -106,16 +106,19 @@ class WinDrawGC : public DrawGC {
   void RestoreDevice(std::unique_ptr<WinDrawDevice> saved, os::Window* window, const WH* size);
 
   // ---- The back buffer ------------------------------------------------------
-  // The application's back buffer: one device with a bitmap of the back
-  // buffer's size (the screen's), shared by every double-buffered window,
-  // with a rendering context on its bitmap when OpenGL is at hand, made at
-  // the first use of 3D (GetDrawDevice3D, Is3DAvailable) or of a pen that
-  // OpenGL draws (PictureGLDevice of a connection to it). Made for
-  // the first window that asks; a second call changes nothing. Without a
-  // bitmap the device stays, without one.
+  // The application's back buffer: one device with a bitmap as large as the
+  // largest window it has served (at least the back buffer size), shared by
+  // every double-buffered window, with a rendering context on its bitmap
+  // when OpenGL is at hand, made at the first use of 3D (GetDrawDevice3D,
+  // Is3DAvailable) or of a pen that OpenGL draws (PictureGLDevice of a
+  // connection to it). Made for the first window that asks; a larger window
+  // makes it grow. Without a bitmap the device stays, without one.
   WinDrawDevice* CreateBackBuffer(os::Window* window, unsigned long style);
+  // The back buffer, grown to at least width x height pixels; null when it
+  // is smaller and cannot grow now because a connection draws on it.
+  WinDrawDevice* BackBufferFor(int width, int height);
   WinDrawDevice* BackBuffer() const { return backBuffer_.get(); }
-  // The bitmap size of the next back buffer, in pixels (the screen's).
+  // The least bitmap size of the back buffer, in pixels.
   void SetBackBufferSize(int width, int height);
   int BackBufferWidth() const { return backBufferWidth_; }
   int BackBufferHeight() const { return backBufferHeight_; }
@@ -169,6 +172,10 @@ class WinDrawGC : public DrawGC {
   // Moves the reused device's rendering context to the new buffer's
   // picture; false when it has none or it cannot draw there.
   bool TakeRenderingContext(WinDrawDevice& reused);
+  // Whether the current connection or a saved one draws on the back
+  // buffer's canvas.
+  bool BackBufferLent() const;
+  bool DrawsOnBackBuffer(WinDrawDevice& device) const;
 
   std::unique_ptr<WinDrawDevice> device_;
   os::Window* attachedWindow_ = nullptr;
@@ -182,6 +189,8 @@ class WinDrawGC : public DrawGC {
   std::vector<std::unique_ptr<DrawDeviceContext>> stack_;  // most recent last
   DrawDeviceContext finished_;
   std::unique_ptr<WinDrawDevice> backBuffer_;
-  int backBufferWidth_;
-  int backBufferHeight_;
+  int backBufferWidth_ = 1;
+  int backBufferHeight_ = 1;
+  // Connections to the back buffer that SwitchDevice handed to its callers.
+  int backBufferSwitchedAway_ = 0;
 };

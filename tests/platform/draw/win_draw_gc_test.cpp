@@ -159,6 +159,41 @@ TEST_F(GCFixture, TheBackBufferIsMadeOnceAtTheBackBufferSize) {
   EXPECT_EQ(gc.BackBuffer(), nullptr);
 }
 
+// The back buffer is as large as the largest window it serves, not the
+// screen, and grows only while nothing draws on it.
+TEST_F(GCFixture, TheBackBufferGrowsToTheWindowsItServes) {
+  auto small = Window(40, 30);
+  auto wide = Window(80, 20);
+  auto tall = Window(20, 90);
+  const os::Surface* picture = gc.CreateBackBuffer(small.get(), 0)->DeviceBitmap();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->Width(), 40);
+  EXPECT_EQ(picture->Height(), 30);
+  picture = gc.CreateBackBuffer(wide.get(), 0)->DeviceBitmap();
+  EXPECT_EQ(picture->Width(), 80);
+  EXPECT_EQ(picture->Height(), 30);
+  // A smaller window keeps the bitmap as it is.
+  EXPECT_EQ(gc.CreateBackBuffer(small.get(), 0)->DeviceBitmap(), picture);
+
+  // While a window draws on it the back buffer does not grow: its canvas
+  // would go from under that drawing.
+  gc.ConnectDrawDevice(small.get(), gc.BackBuffer());
+  EXPECT_EQ(gc.BackBufferFor(20, 90), nullptr);
+  EXPECT_EQ(gc.BackBuffer()->DeviceBitmap(), picture);
+  EXPECT_EQ(gc.BackBuffer()->DeviceBitmap()->Height(), 30);
+  // Nor while a switch to another device keeps that connection aside.
+  WinDrawDevice other;
+  other.CreateDeviceBitmap(10, 10);
+  std::unique_ptr<WinDrawDevice> saved = gc.SwitchDevice(&other, nullptr, nullptr, nullptr);
+  EXPECT_EQ(gc.BackBufferFor(20, 90), nullptr);
+  gc.RestoreDevice(std::move(saved), small.get(), nullptr);
+  EXPECT_EQ(gc.BackBuffer()->DeviceBitmap(), picture);
+  gc.DisconnectDrawDevice();
+  const os::Surface* grown = gc.CreateBackBuffer(tall.get(), 0)->DeviceBitmap();
+  EXPECT_EQ(grown->Width(), 80);
+  EXPECT_EQ(grown->Height(), 90);
+}
+
 TEST_F(GCFixture, SwitchingDevicesRestoresTheStackAndTheHandles) {
   auto window = Window(40, 30);
   gc.ConnectDrawable(window.get());
