@@ -119,6 +119,34 @@ shot_pixels() {
 
 # hue_count <ppm> <x0> <x1> <y0> <y1> <blue|green|dark>: how many points of
 # that box of a headless window's picture lean to the hue.
+# The hue of a reading "r g b": red, green or blue where that channel leads
+# both others by more than 60, grey for the grey (96, 96, 96) the 3D cases
+# clear to, else other.
+hue_of() {
+  set -- $1
+  if [ "$1" -gt $(($2 + 60)) ] && [ "$1" -gt $(($3 + 60)) ]; then echo red
+  elif [ "$2" -gt $(($1 + 60)) ] && [ "$2" -gt $(($3 + 60)) ]; then echo green
+  elif [ "$3" -gt $(($1 + 60)) ] && [ "$3" -gt $(($2 + 60)) ]; then echo blue
+  elif [ "$1 $2 $3" = "96 96 96" ]; then echo grey
+  else echo other; fi
+}
+
+# places_show FILE: the places "x,y ..." the application wrote to FILE (its
+# String member "places") show the hues of $wanted, each read by $reader
+# (a command taking x and y); a line for each that does not, named from
+# $names.
+places_show() {
+  places=$(sed -n 's/.*places:String="\(.*\) ";/\1/p' "$1")
+  [ "$(echo $places | wc -w)" -eq "$(echo $wanted | wc -w)" ] || { echo "$(basename "$1") holds: $(cat "$1")"; return; }
+  set -- $wanted
+  i=1
+  for p in $places; do
+    c=$("$reader" ${p%,*} ${p#*,})
+    [ "$(hue_of "$c")" = "$1" ] || echo "$(echo $names | cut -d' ' -f$i) at ($p) shows $c, not $1"
+    shift; i=$((i + 1))
+  done
+}
+
 hue_count() {
   shot_pixels "$1" |
     awk -v x0="$2" -v x1="$3" -v y0="$4" -v y1="$5" -v hue="$6" '

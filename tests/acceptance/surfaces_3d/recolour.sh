@@ -1,13 +1,6 @@
 # SetMaterial changes a node's material: its emitted and diffuse colours,
 # and its transparency from a colour's alpha (alpha 0: clear).
 value() { sed -n "s/.*\t$1:Int=\(-*[0-9]*\);/\1/p" "$out/recolour.txt"; }
-hue_of() { # r g b -> blue/green/grey/other
-  set -- $1
-  if [ "$3" -gt $(($1 + 60)) ] && [ "$3" -gt $(($2 + 60)) ]; then echo blue
-  elif [ "$2" -gt $(($1 + 60)) ] && [ "$2" -gt $(($3 + 60)) ]; then echo green
-  elif [ "$1 $2 $3" = "96 96 96" ]; then echo grey
-  else echo other; fi
-}
 if [ "$mode" = headless ]; then
   app=$(own recolour.yobj)
   export WYM_HEADLESS_SHOTS="$out/shots"

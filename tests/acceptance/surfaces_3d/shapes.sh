@@ -14,13 +14,6 @@ check_places() {
     fail "left and right middles at $(value left_x) and $(value right_x): not symmetric"
   [ "$(value left_x)" -lt 130 ] || fail "left middle at $(value left_x)"
 }
-hue_of() { # r g b -> green/blue/red/grey
-  set -- $1
-  if [ "$2" -gt $(($1 + 60)) ] && [ "$2" -gt $(($3 + 60)) ]; then echo green
-  elif [ "$3" -gt $(($1 + 60)) ] && [ "$3" -gt $(($2 + 60)) ]; then echo blue
-  elif [ "$1" -gt $(($2 + 60)) ] && [ "$1" -gt $(($3 + 60)) ]; then echo red
-  else echo other; fi
-}
 if [ "$mode" = headless ]; then
   app=$(own shapes.yobj)
   export WYM_HEADLESS_SHOTS="$out/shots"

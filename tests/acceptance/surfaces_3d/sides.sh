@@ -2,13 +2,6 @@
 # clockwise for the viewer, its back material where they run clockwise,
 # and nothing of a back with FrontFaceOnly.
 value() { sed -n "s/.*\t$1:Int=\(-*[0-9]*\);/\1/p" "$out/sides.txt"; }
-hue_of() { # r g b -> green/blue/grey/other
-  set -- $1
-  if [ "$2" -gt $(($1 + 60)) ] && [ "$2" -gt $(($3 + 60)) ]; then echo green
-  elif [ "$3" -gt $(($1 + 60)) ] && [ "$3" -gt $(($2 + 60)) ]; then echo blue
-  elif [ "$1 $2 $3" = "96 96 96" ]; then echo grey
-  else echo other; fi
-}
 if [ "$mode" = headless ]; then
   app=$(own sides.yobj)
   export WYM_HEADLESS_SHOTS="$out/shots"
