@@ -1804,6 +1804,21 @@ JOBS
     short=$(head -n -1 <<<"$pieces" | awk 'length($0) <= 40' | wc -l)
     [ "$(wc -l <<<"$pieces")" -ge 2 ] && [ "$short" -eq 0 ] || fail "the long line was cut into: $pieces"
     ;;
+  print_frame)
+    # A column that scrolls prints all its rows, not only the three it
+    # shows: a copy laid out again at the paper's width, as high as its
+    # rows need, over white paper, at its size on the screen. Forty rows of
+    # about 0.4 inch are more than the 10.3 inches between the top and
+    # bottom margins of an A4 page: the red first row is on the first page,
+    # the green last row on the second.
+    cp "$fixtures/print_frame.yobj" "$out/"
+    pdf="$out/printed.pdf"
+    WYM_PRINT_FILE="$pdf" WYM_DIALOG_ANSWER=0 run 0 "$out/print_frame.yobj"
+    expect_pdf_pages "$pdf" 2
+    [ "$(pdf_ink "$pdf" "200 0 0")" -ge 20 ] || fail "the first row is not on the first page"
+    [ "$(pdf_ink "$pdf" "0 150 0")" -eq 0 ] || fail "the last row is on the first page"
+    [ "$(pdf_ink "$pdf" "0 150 0" 2)" -ge 20 ] || fail "the last row is not on the second page"
+    ;;
   print_refused)
     # With nobody to answer, the print dialogue and the question whether
     # the application may print without it both refuse: nothing is
