@@ -1763,7 +1763,8 @@ ROWS
     # "FitToPaper" by the whole factor of printer pixels a screen pixel
     # that fits the page, 10 (200 x 90 pixels: 6.67 x 3 inches), and
     # "PixelToPixel" one printer pixel (1/300 inch) a pixel, at the corner
-    # of the printable area.
+    # of the printable area. A frame that only wraps the picture prints as
+    # the picture does.
     cp "$fixtures"/../../data/image_objects/halves.png "$fixtures/print_drawables.yobj" "$out/"
     pdf="$out/printed.pdf"
     while read -r job box colours; do
@@ -1778,6 +1779,7 @@ ROWS
       done
     done <<'JOBS'
 picture 0.030,0.168,0.970,0.832 0,128,255;255,255,0
+wrapper 0.030,0.168,0.970,0.832 0,128,255;255,255,0
 file 0.030,0.021,0.060,0.043 0,128,255;255,255,0
 words 0.101,0.063,0.213,0.094 200,0,0
 sheet 0.101,0.063,0.907,0.320 128,128,128;0,128,255;255,255,0;200,0,0
