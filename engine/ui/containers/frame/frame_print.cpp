@@ -81,6 +81,34 @@ void HideBar(NamedObject* bar) {
   if (NamedDrawingObject* drawable = DrawableOf(bar)) drawable->draw_style |= kDrawStyleHidden;
 }
 
+// Lays the copy `c` of what `printed` holds out again `pageWidth` inches
+// wide over white, as high as its content (never lower than the
+// `contentHeight` it had), without scroll bars and scrolled to the top.
+void LayOutForPaper(Frame& c, Frame& printed, float pageWidth, float contentHeight) {
+  c.bkg_color = AllocColor(255, 255, 255);
+  GrowWithContent(c);
+  c.show_style &= ~(kShowHScroll | kShowVScroll);
+  c.width = c.height = 0;
+  c.stored_size = WH{0, 0};
+  c.PositionConfigure(0, 0, 1);
+  UnrollColumnChildren(c);
+  // Margins keep their share of the width.
+  const float shownWidth = printed.SizeBeforeTransform().w;
+  if (shownWidth > 0) {
+    c.hmargin = pageWidth * UnitDecoded(printed.hmargin) / shownWidth;
+    c.vmargin = pageWidth * UnitDecoded(printed.vmargin) / shownWidth;
+  }
+  c.SizeConfigure(pageWidth, 0, 1);
+  if (c.stored_size.h <= 0 || c.stored_size.h < contentHeight) {
+    c.stored_size.h = c.TopMargin() + c.BottomMargin() + c.ChildrenSize(true).h;
+    c.height = c.stored_size.h;
+  }
+  c.SetStartXY(0, 0);
+  c.ConfigureChildren(nullptr);
+  HideBar(c.hscroll);
+  HideBar(c.vscroll);
+}
+
 }  // namespace
 
 bool Frame::Print(unsigned short option, bool dialogue) {
@@ -97,7 +125,6 @@ bool Frame::Print(unsigned short option, bool dialogue) {
   if (!job) return false;
   Frame* source = OnlyFrameChild(*this);
   if (!source) source = this;
-  const WH shown = SizeBeforeTransform();
   const float contentHeight = source->ChildrenSize(false).h;
   PrintCopy copy(FrameOf(dynamic_cast<NamedObject*>(source->Copy(nullptr, nullptr, 0, 1))));
   Frame* c = copy.get();
@@ -106,28 +133,7 @@ bool Frame::Print(unsigned short option, bool dialogue) {
     return false;
   }
 
-  c->bkg_color = AllocColor(255, 255, 255);
-  GrowWithContent(*c);
-  c->show_style &= ~(kShowHScroll | kShowVScroll);
-  c->width = c->height = 0;
-  c->stored_size = WH{0, 0};
-  c->PositionConfigure(0, 0, 1);
-  UnrollColumnChildren(*c);
-  const float pageWidth = static_cast<float>(PageWidthInches(*job));
-  // Margins keep their share of the width.
-  if (shown.w > 0) {
-    c->hmargin = pageWidth * UnitDecoded(hmargin) / shown.w;
-    c->vmargin = pageWidth * UnitDecoded(vmargin) / shown.w;
-  }
-  c->SizeConfigure(pageWidth, 0, 1);
-  if (c->stored_size.h <= 0 || c->stored_size.h < contentHeight) {
-    c->stored_size.h = c->TopMargin() + c->BottomMargin() + c->ChildrenSize(true).h;
-    c->height = c->stored_size.h;
-  }
-  c->SetStartXY(0, 0);
-  c->ConfigureChildren(nullptr);
-  HideBar(c->hscroll);
-  HideBar(c->vscroll);
+  LayOutForPaper(*c, *this, static_cast<float>(PageWidthInches(*job)), contentHeight);
   const bool printed = PrintDrawable(*job, *c, kPrintActualSize);
   return job->Finish(error) && printed;
 }
