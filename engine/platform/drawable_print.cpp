@@ -99,8 +99,8 @@ std::unique_ptr<os::Surface> StretchedPiece(const os::Surface& screen, float top
       const float dx = sx - float(x0);
       const uint32_t p[4] = {screen.Row(y0)[x0], screen.Row(y0)[x1], screen.Row(y1)[x0], screen.Row(y1)[x1]};
       const float weight[4] = {(1 - dx) * (1 - dy), dx * (1 - dy), (1 - dx) * dy, dx * dy};
-      out[x] = MixChannel(p, weight, 0) | MixChannel(p, weight, 8) | MixChannel(p, weight, 16) |
-               MixChannel(p, weight, 24);
+      out[x] =
+          MixChannel(p, weight, 0) | MixChannel(p, weight, 8) | MixChannel(p, weight, 16) | MixChannel(p, weight, 24);
     }
   }
   return piece;
@@ -129,19 +129,18 @@ bool PrintAsFrame(PrintJob& job, NamedDrawingObject& object, int mode) {
 
 }  // namespace
 
+bool PrintDrawable(PrintJob& job, NamedDrawingObject& object, unsigned short option) {
+  if (object.IsObjectOf("Image") || object.IsObjectOf("Movie"))
+    return PrintAsPicture(job, object, option <= kPrintFitToPaper ? PrintOption(option) : kPrintPixelToPixel);
+  if (option == kPrintActualSize) return PrintAsFrame(job, object, kFrameActualSize);
+  if (option == kPrintFitToPaper) return PrintAsFrame(job, object, kFrameFitToPage);
+  return PrintAsPicture(job, object, kPrintPixelToPixel);
+}
+
 bool NamedDrawingObject::Print(unsigned short option, bool dialogue) {
   std::string error;
   std::unique_ptr<PrintJob> job = StartPrintJob(dialogue, error);
   if (!job) return false;
-  bool printed = false;
-  if (IsObjectOf("Image") || IsObjectOf("Movie")) {
-    printed = PrintAsPicture(*job, *this, option <= kPrintFitToPaper ? PrintOption(option) : kPrintPixelToPixel);
-  } else if (option == kPrintActualSize) {
-    printed = PrintAsFrame(*job, *this, kFrameActualSize);
-  } else if (option == kPrintFitToPaper) {
-    printed = PrintAsFrame(*job, *this, kFrameFitToPage);
-  } else {
-    printed = PrintAsPicture(*job, *this, kPrintPixelToPixel);
-  }
+  const bool printed = PrintDrawable(*job, *this, option);
   return job->Finish(error) && printed;
 }

@@ -16,6 +16,7 @@
 namespace os {
 class Surface;
 }
+class NamedDrawingObject;
 
 // How a picture is scaled on paper (script enumeration "PrintOption").
 enum PrintOption : int { kPrintPixelToPixel = 0, kPrintActualSize = 1, kPrintFitToPaper = 2 };
@@ -101,6 +102,13 @@ bool PrintTextLines(PrintJob& job, std::span<const std::string> lines);
 // pages), or fitted to the paper and centred. `screenDpiX` and `screenDpiY`
 // are the screen's pixels per inch. False when a page could not be started.
 bool PrintPicture(PrintJob& job, const os::Surface& image, PrintOption option, float screenDpiX, float screenDpiY);
+
+// The drawable on the job's pages, drawn over white: pictures and movies
+// stretched with the PrintOption scaling, any other drawable inside the
+// page margins at its size on the screen ("ActualSize"), fitted to the page
+// ("FitToPaper") or one printer pixel a screen pixel. False when it could
+// not be drawn or a page could not be started.
+bool PrintDrawable(PrintJob& job, NamedDrawingObject& object, unsigned short option);
 
 // A frame printed at printer resolution in strips about one inch of paper
 // high, with page margins (fractions of the printable width; -1 takes the

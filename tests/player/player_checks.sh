@@ -210,10 +210,10 @@ expect_pdf_pages() {
   local pages; pages=$(python3 "$(dirname "${BASH_SOURCE[0]}")/pdf_check.py" pages "$1" 2>&1) || fail "$pages"
   [ "$pages" = "$2" ] || fail "$1 has $pages pages, not $2"
 }
-# pdf_ink <pdf> <r g b>: how many points of the first page show that colour,
-# each channel within 48 of it.
+# pdf_ink <pdf> <r g b> [page]: how many points of the page (the first
+# unless given) show that colour, each channel within 48 of it.
 pdf_ink() {
-  local ink; ink=$(python3 "$(dirname "${BASH_SOURCE[0]}")/pdf_check.py" ink "$1" 1 2>&1) || fail "$ink"
+  local ink; ink=$(python3 "$(dirname "${BASH_SOURCE[0]}")/pdf_check.py" ink "$1" "${3:-1}" 2>&1) || fail "$ink"
   awk -v want="$2" 'BEGIN { split(want, c, " ") }
     { d = 0; for (i = 2; i <= 4; ++i) { e = $i - c[i - 1]; if (e < 0) e = -e; if (e > d) d = e }
       if (d <= 48) n += $1 }

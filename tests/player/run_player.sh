@@ -1763,7 +1763,8 @@ ROWS
     # "FitToPaper" by the whole factor of printer pixels a screen pixel
     # that fits the page, 10 (200 x 90 pixels: 6.67 x 3 inches), and
     # "PixelToPixel" one printer pixel (1/300 inch) a pixel, at the corner
-    # of the printable area.
+    # of the printable area. A frame that only wraps the picture prints as
+    # the picture does.
     cp "$fixtures"/../../data/image_objects/halves.png "$fixtures/print_drawables.yobj" "$out/"
     pdf="$out/printed.pdf"
     while read -r job box colours; do
@@ -1778,6 +1779,7 @@ ROWS
       done
     done <<'JOBS'
 picture 0.030,0.168,0.970,0.832 0,128,255;255,255,0
+wrapper 0.030,0.168,0.970,0.832 0,128,255;255,255,0
 file 0.030,0.021,0.060,0.043 0,128,255;255,255,0
 words 0.101,0.063,0.213,0.094 200,0,0
 sheet 0.101,0.063,0.907,0.320 128,128,128;0,128,255;255,255,0;200,0,0
@@ -1803,6 +1805,21 @@ JOBS
     [ "$(tr -d '\n' <<<"$pieces")" = "$long" ] || fail "the long line reads: $pieces"
     short=$(head -n -1 <<<"$pieces" | awk 'length($0) <= 40' | wc -l)
     [ "$(wc -l <<<"$pieces")" -ge 2 ] && [ "$short" -eq 0 ] || fail "the long line was cut into: $pieces"
+    ;;
+  print_frame)
+    # A column that scrolls prints all its rows, not only the three it
+    # shows: a copy laid out again at the paper's width, as high as its
+    # rows need, over white paper, at its size on the screen. Forty rows of
+    # about 0.4 inch are more than the 10.3 inches between the top and
+    # bottom margins of an A4 page: the red first row is on the first page,
+    # the green last row on the second.
+    cp "$fixtures/print_frame.yobj" "$out/"
+    pdf="$out/printed.pdf"
+    WYM_PRINT_FILE="$pdf" WYM_DIALOG_ANSWER=0 run 0 "$out/print_frame.yobj"
+    expect_pdf_pages "$pdf" 2
+    [ "$(pdf_ink "$pdf" "200 0 0")" -ge 20 ] || fail "the first row is not on the first page"
+    [ "$(pdf_ink "$pdf" "0 150 0")" -eq 0 ] || fail "the last row is on the first page"
+    [ "$(pdf_ink "$pdf" "0 150 0" 2)" -ge 20 ] || fail "the last row is not on the second page"
     ;;
   print_refused)
     # With nobody to answer, the print dialogue and the question whether

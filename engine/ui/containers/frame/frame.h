@@ -210,6 +210,9 @@ class Frame : public NamedDrawingObject {
   // The class of the script class "Frame".
   Frame(const char* name, NamedObject* parent);
   ~Frame() override;
+  // A frame that scrolls prints all its content laid out again at the
+  // width of the paper (frame_print.cpp); other frames print as drawables.
+  bool Print(unsigned short option, bool dialogue) override;
 
   // ---- Object side (frame.cpp)
   // 0x21001, with 0x40000 for a "TopLevel" layout.
