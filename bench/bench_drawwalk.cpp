@@ -42,6 +42,7 @@ class Block : public NamedDrawingObject {
   }
   WH MySize() override { return extent; }
   bool IsTransparent() override { return false; }
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& pos, WH& size) override {
     if (DrawDeviceInterface* device = CurrentDrawGC().GetDrawDevice())
       device->FillRect(pos.x, pos.y, size.w, size.h, kBlockColour);
@@ -54,6 +55,7 @@ class Block : public NamedDrawingObject {
 class Composite : public Block {
  public:
   Composite(WinObject* shownIn) : Block("composite", nullptr, 0, 0, kWidth, kHeight), window(shownIn) {}
+  using Block::DrawSelf;
   void DrawSelf(XY& /*pos*/, WH& /*size*/) override {}
   unsigned long ObjTag() override { return kTagDrawable | kTagTopLevelWindow; }
   WinObject* Window() override { return window; }

@@ -72,6 +72,7 @@ class Item : public NamedDrawingObject {
   }
   WH MySize() override { return WH{Px(kBoxWidth), Px(kBoxHeight)}; }
   bool IsTransparent() override { return font_ != nullptr; }
+  using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& pos, WH& size) override {
     DrawDeviceInterface* device = CurrentDrawGC().GetDrawDevice();
     if (!device) return;

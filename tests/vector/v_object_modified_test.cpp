@@ -112,9 +112,14 @@ TEST_F(VObjectModifiedTest, TheResultIsTheModifiedSourceWithItsLooksAndIsKeptUnt
   EXPECT_TRUE(modified->IsFilled());
 
   // The own transform follows the modifier; a change makes the result anew.
+  // A new result may take the freed one's address: the old one is told
+  // apart by a pen width the source does not have.
+  result->pen.penWidth = 7;
   modified->translation = XY{0.25f, 0};
   Change(modified, &modified->translation);
-  EXPECT_NE(modified->result, result);
+  auto* remade = dynamic_cast<VShape*>(modified->GetModified());
+  ASSERT_NE(remade, nullptr);
+  EXPECT_EQ(remade->pen.penWidth, 3) << "made anew from the source";
   EXPECT_NEAR(modified->BoundRect(1).x, 0.75f, 1e-5);
   modified->scaling = XY{2, 2};
   Change(modified, &modified->scaling);

@@ -58,6 +58,14 @@ RGBA AsIs(const ColorStream& c, int32_t e) {
   return c[std::clamp(e, 0, n - 1)];
 }
 
+// The opacity of the colours the face set sends itself, which replace the
+// material's diffuse colour: the record's alpha and the transparency the
+// diffuse would have carried.
+float SentColourAlpha(const IndexedRenderStruct& r) {
+  const bool carried = r.material && r.material->DiffuseCarriesTransparency();
+  return carried ? r.alpha * (1.0f - r.material->transparency) : r.alpha;
+}
+
 // A copy of count elements, padded with `fill` past the source's end.
 template <class T>
 T* PaddedCopy(const T* source, int32_t have, int32_t count, const T& fill) {
@@ -298,7 +306,7 @@ void DrawIndexedTriangles(IndexedDrawCall& call) {
           RGBA c = modifiedColours ? b.externalColors[point]
                                    : GetIndexedColor(perFace ? face : point, elements, r.face_style, r.colors,
                                                      r.color_index);
-          c.alpha = uint8_t(float(c.alpha) * r.alpha);
+          c.alpha = uint8_t(float(c.alpha) * SentColourAlpha(r));
           V3dColor(c);
         }
         if (textured)
@@ -332,7 +340,7 @@ void DrawIndexedWire(IndexedDrawCall& call) {
   const bool colours = ElementCount(r.colors) > 0;
   if (!colours) {
     RGBA c = r.material ? r.material->diffuse : RGBA{255, 255, 255, 255};
-    c.alpha = uint8_t(255 * r.alpha);
+    c.alpha = uint8_t(255 * SentColourAlpha(r));
     V3dColor(c);
   }
   const bool perFace = r.face_style & kFaceColorPerFace;
@@ -341,7 +349,7 @@ void DrawIndexedWire(IndexedDrawCall& call) {
     auto corner = [&](int32_t k) {
       if (colours) {
         RGBA c = ColorFromIndex(r.colors, r.color_index, perFace ? face : ix[k]);
-        c.alpha = uint8_t(255 * r.alpha);
+        c.alpha = uint8_t(255 * SentColourAlpha(r));
         V3dColor(c);
       }
       V3dVertex(&b.externalVertices[ix[k]].x);
@@ -389,7 +397,7 @@ void DrawIndexedFrontWire(IndexedDrawCall& call, bool orthogonal) {
       if (VectorAngle(normal, toEye) >= 1.5707963f) continue;
       if (colours) {
         RGBA c = ColorFromIndex(r.colors, r.color_index, perFace ? face : ix[k]);
-        c.alpha = uint8_t(255 * r.alpha);
+        c.alpha = uint8_t(255 * SentColourAlpha(r));
         V3dColor(c);
       }
       V3dVertex(&b.externalVertices[ix[k]].x);
@@ -520,6 +528,12 @@ bool LaysTexture(const Material* m, const NamedObject* texture) {
                            m->refractionTexture.name));
 }
 
+// The record's alpha, which the passes put onto the material's diffuse
+// colour: none of the transparency that colour carries already.
+float PassAlpha(const Material* m) {
+  return m && !m->DiffuseCarriesTransparency() ? 1.0f - m->transparency : 1.0f;
+}
+
 // A material's passes, or those of the texture shadow's blend pass;
 // otherwise the plain drawing.
 void DrawIndexedDispatch(IndexedRenderStruct* r) {
@@ -553,7 +567,7 @@ void FaceSet::DrawFaces(Model3D* world, DrawStyle drawStyle, ModifierStack3D* st
   r.modifier_stack = stack;
   r.color_modifiers = stack ? &stack->ColorModifiers() : nullptr;
   r.material = AsMaterial(GetMaterial());
-  r.alpha = r.material ? 1.0f - r.material->transparency : 1.0f;
+  r.alpha = PassAlpha(r.material);
   r.points = shared;
   r.index = index;
   r.color_index = color_index;
@@ -597,6 +611,7 @@ void FaceSet::DrawFaces(Model3D* world, DrawStyle drawStyle, ModifierStack3D* st
   if (!twoPasses) return;
   r.face_style = (r.face_style & ~uint32_t(kFaceFrontFaceOnly)) | kFaceBackFaceOnly;
   r.material = AsMaterial(backMaterial);
+  r.alpha = PassAlpha(r.material);
   CullFrontFaces();
   if (r.material) r.material->EnableMaterial(this);
   DrawIndexedDispatch(&r);

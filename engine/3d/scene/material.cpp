@@ -48,9 +48,13 @@ void Material::Initialize() {
 
 // ---- Drawing
 
+bool Material::DiffuseCarriesTransparency() const {
+  return transparency > 0 && transparency <= 1 && refraction == 1.0f;
+}
+
 void Material::EnableMaterial(Object3D* object) {
   RGBA shown = diffuse;
-  if (transparency > 0 && transparency <= 1 && refraction == 1.0f) shown.alpha = uint8_t((1 - transparency) * 255);
+  if (DiffuseCarriesTransparency()) shown.alpha = uint8_t((1 - transparency) * 255);
   V3dMaterial(style, ambient, shown, specular, emission, shininess);
   restoreMask_ = 0;
   if (style & kMaterialDecal) {

@@ -81,6 +81,9 @@ class Material : public NamedObject, public SceneMaterial {
   // ---- Drawing
   // Programs the material for drawing `object` (may be null).
   void EnableMaterial(Object3D* object);
+  // Whether EnableMaterial gives the diffuse colour the alpha of
+  // 1 - transparency: a see-through material that does not refract.
+  bool DiffuseCarriesTransparency() const;
   // Undoes what the last EnableMaterial switched and puts back OpenGL's
   // default colours.
   void DisableMaterial();

@@ -324,7 +324,8 @@ class FaceSetPasses : public FaceSetDrawing {
 // A lone reflection lies on a face set at the material's reflection (a
 // surface lays it on at full strength); over a diffuse map on a second unit
 // it blends toward grey of that strength. A partly transparent face set
-// adds its specular map with GL_SRC_COLOR, GL_ONE.
+// adds its specular map with GL_SRC_COLOR, GL_ONE; its diffuse alpha is
+// the material's 1 - transparency, taken once (the world blends it).
 TEST_F(FaceSetPasses, ReflectionAtTheMaterialsStrengthAndTheSpecularMapAdded) {
   const GLint srcAlpha = GL_SRC_ALPHA, oneMinus = GL_ONE_MINUS_SRC_ALPHA;
   struct Case {
@@ -339,7 +340,7 @@ TEST_F(FaceSetPasses, ReflectionAtTheMaterialsStrengthAndTheSpecularMapAdded) {
       {"reflection over a diffuse map", true, "reflection = 0.4;", true, false, true,
        {{false, 0, 0, 1.0f, GL_BLEND, 0.4f}}},
       {"specular added over a translucent diffuse pass", false, "transparency = 0.5;", true, true, false,
-       {{true, srcAlpha, oneMinus, 0.25f, 0, 0}, {true, GL_SRC_COLOR, GL_ONE, 0.25f, 0, 0}}},
+       {{false, 0, 0, 0.5f, 0, 0}, {true, GL_SRC_COLOR, GL_ONE, 0.5f, 0, 0}}},
   };
   for (const Case& c : cases) {
     UseMultitexture(c.multitexture);

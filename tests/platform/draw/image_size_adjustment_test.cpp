@@ -22,8 +22,11 @@ TEST(ImageSizeAdjustment, PowerOfTwoSidesAreKept) {
 TEST(ImageSizeAdjustment, OtherSidesTakeTheNearerPowerOfTwoAndNearestPixels) {
   // 3 x 2 of 24 bits (rows of 9 bytes padded to 12): red, green, blue.
   const std::vector<uint8_t> row = {0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0};
-  std::vector<uint8_t> pixels = row;
-  pixels.insert(pixels.end(), row.begin(), row.end());
+  // Row by row: GCC 12 at -O2 takes a vector appended to its own copy for
+  // a read and a write past the first 12 bytes (false -Warray-bounds and
+  // -Wstringop-overread reports).
+  std::vector<uint8_t> pixels;
+  for (int copy = 0; copy < 2; ++copy) pixels.insert(pixels.end(), row.begin(), row.end());
   int w = 0;
   int h = 0;
   ASSERT_TRUE(ImageSizeAdjustment(3, 2, pixels, w, h, 24, 0));
