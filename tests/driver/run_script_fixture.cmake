@@ -16,6 +16,16 @@ if(TWIN)
   endif()
   set(SCRIPT ${OUT}/app/${stem}.yexe)
 endif()
+# The user's folders (registry, history, favourites) are the fixture's own:
+# a fixture and its compiled twin run side by side. The caches (Mesa's
+# compiled shaders) stay shared.
+if(NOT DEFINED ENV{XDG_CACHE_HOME})
+  set(ENV{XDG_CACHE_HOME} $ENV{HOME}/.cache)
+endif()
+file(MAKE_DIRECTORY ${OUT}/home)
+set(ENV{HOME} ${OUT}/home)
+set(ENV{XDG_CONFIG_HOME} ${OUT}/home/.config)
+set(ENV{XDG_DATA_HOME} ${OUT}/home/.local/share)
 execute_process(COMMAND ${DRIVER} ${DRIVER_ARGS} ${SCRIPT} WORKING_DIRECTORY ${OUT}
   RESULT_VARIABLE result OUTPUT_FILE ${OUT}/stdout.txt ERROR_VARIABLE errors)
 if(LOAD_FAILS)
