@@ -3,7 +3,8 @@
 // and the reader gives a member it does not find the new object's value,
 // so a default that differs loses the attribute on the way through a file
 // (and the class reference shows a value no object has). Checked here for
-// every class the engine and its modules register.
+// every class the engine and its modules register, over the attributes it
+// declares and those it inherits.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -145,14 +146,11 @@ TEST(RegisteredDefaults, AValueEqualToTheBasesDefaultComesBackFromTheSavedText) 
     const char* cls;
     const char* attribute;
   };
-  const Case cases[] = {{"Sash", "width"},
-                        {"DropList", "width"},
-                        {"SurfaceBSpline", "i_num"},
-                        {"GeoBox", "shape_hint"},
-                        {"ImageRipple", "amount"},
-                        {"ImageColorRing", "amount"},
-                        {"MenuItemHistory", "font_size"},
-                        {"MenuItemEx", "font_weight"}};
+  const Case cases[] = {{"SurfaceBSpline", "i_num"},         {"GeoBox", "shape_hint"},
+                        {"ImageRipple", "amount"},           {"ImageColorRing", "amount"},
+                        {"MenuItemHistory", "font_size"},    {"Caption", "style"},
+                        {"OutlineChar", "center"},           {"SetValueInput", "border_style"},
+                        {"ColorListDropList", "show_alpha"}, {"Motion3D", "frames"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.cls) + "." + c.attribute);
     ObjType* cls = g_scriptContext->GetObjectClass(c.cls);
