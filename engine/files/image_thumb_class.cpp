@@ -46,6 +46,7 @@ void InitializeImageThumbClass() {
   ObjType* fileIcon = RegisteredType("FileIcon");
   if (!g_scriptContext || !fileIcon || RegisteredType("ImageThumb")) return;
   auto* cls = new MakingClass<ImageThumb>("ImageThumb", fileIcon);
+  RedeclareAsMade(RegisteredType("ImageThumb"), {"draw_style"});
   SampleFields<ImageThumb> f(cls);
   Value unplaced = ZeroValue();
   unplaced.i = -1;

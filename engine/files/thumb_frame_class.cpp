@@ -62,6 +62,7 @@ void InitializeThumbFrameClass() {
   ObjType* base = RegisteredType("Frame");
   if (!g_scriptContext || !base || RegisteredType("ThumbFrame")) return;
   auto* cls = new MakingClass<ThumbFrame>("ThumbFrame", base);
+  RedeclareAsMade(RegisteredType("ThumbFrame"), {"layout"});
   DeclareEvents(cls, {
       {"OnThumbFinish", {}},
       {"OnFileDrop", {{"source", "String"}, {"dest", "String"}}},

@@ -130,6 +130,7 @@ void InitializeThumbSpecClass() {
   ObjType* map = g_scriptContext->GetObjectClass("MapDictionary");
   if (bitmapSpec == KernelType(kKernelVoid) || map == KernelType(kKernelVoid)) return;
   auto* cls = new MakingClass<ThumbSpec>("ThumbSpec", bitmapSpec);
+  RedeclareAsMade(RegisteredType("ThumbSpec"), {"rect"});
   auto* sample = new ThumbSpec(cls->ClassID(), nullptr, nullptr);
   cls->AddField("filename", KernelType(kKernelString), FieldAt(sample, &sample->filename), ZeroValue(), 1);
   Value noDate = ZeroValue();

@@ -135,6 +135,7 @@ void InitializeCompositeClasses() {
   MakeSet("ObjectMapStyle", {{"XLoop", 0}, {"YLoop", 1}, {"Cache", 2}});
   auto* composite = PutKernelType(
       kKernelComposite, new MakingClass<DrawingComposite, MakeForm::kByName>("Composite", KernelType(kKernelDrawable)));
+  RedeclareAsMade(composite, {"draw_style"});
   DeclareEvents(composite, {
       {"OnWindowExpose", {}},
       {"OnWindowDestroy", {}},

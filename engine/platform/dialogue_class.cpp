@@ -96,6 +96,7 @@ void InitializeDialogueClasses() {
   ObjType* composite = RegisteredType("Composite");
   if (composite && !RegisteredType("Dialogue")) {
     auto* dialogue = new MakingClass<AppDialogue>("Dialogue", composite);
+    RedeclareAsMade(RegisteredType("Dialogue"), {"win_style", "draw_style"});
     DeclareEvents(dialogue, {
         {"OnRequestInfo", {}},
     });

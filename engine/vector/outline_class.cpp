@@ -93,6 +93,7 @@ ObjClass* RegisterOutlineCurve(ObjClass* outline) {
   auto* cls = new OutlineFactoryClass<OutlineCurveLine>("OutlineCurve", outline);
   auto* sample = new OutlineCurveLine(nullptr, nullptr);
   cls->AddField("points", KernelType(kKernelFloats), FieldAt(sample, &sample->points), ZeroValue(), 1);
+  cls->RedeclareAsMade("step", sample);
   TreeNode::Free(sample);
   return cls;
 }
@@ -160,16 +161,24 @@ void AddPhantomPoints(ObjClass* cls) {
 void RegisterCurveKinds(ObjClass* curve) {
   new OutlineFactoryClass<OutlineCurveLine>("Line", curve);
   new OutlineFactoryClass<OutlineCurveLine, true>("Line3D", curve);
+  RedeclareAsMade(RegisteredType("Line3D"), {"style"});
   AddPhantomPoints(new OutlineFactoryClass<OutlineCurveCatmull>("Curve", curve));
+  RedeclareAsMade(RegisteredType("Curve"), {"step"});
   AddPhantomPoints(new OutlineFactoryClass<OutlineCurveCatmull, true>("Curve3D", curve));
+  RedeclareAsMade(RegisteredType("Curve3D"), {"step", "style"});
   auto* hermite = new OutlineFactoryClass<OutlineCurveHermite>("Hermite", curve);
   auto* sample = new OutlineCurveHermite(nullptr, nullptr);
   hermite->AddField("tangents", KernelType(kKernelGeoStream), FieldAt(sample, &sample->tangents), ZeroValue(), 1);
+  hermite->RedeclareAsMade("step", sample);
   TreeNode::Free(sample);
   AddPhantomPoints(new OutlineFactoryClass<OutlineCurveBSpline>("BSpline", curve));
+  RedeclareAsMade(RegisteredType("BSpline"), {"step"});
   AddPhantomPoints(new OutlineFactoryClass<OutlineCurveBSpline, true>("BSpline3D", curve));
+  RedeclareAsMade(RegisteredType("BSpline3D"), {"step", "style"});
   new OutlineFactoryClass<OutlineCurveBezier>("Bezier", curve);
+  RedeclareAsMade(RegisteredType("Bezier"), {"step"});
   new OutlineFactoryClass<OutlineCurveBezier, true>("Bezier3D", curve);
+  RedeclareAsMade(RegisteredType("Bezier3D"), {"step", "style"});
 }
 
 // The drawing classes register before the outlines and declare the blank's

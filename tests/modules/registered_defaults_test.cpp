@@ -3,7 +3,8 @@
 // and the reader gives a member it does not find the new object's value,
 // so a default that differs loses the attribute on the way through a file
 // (and the class reference shows a value no object has). Checked here for
-// every class the engine and its modules register.
+// every class the engine and its modules register, over the attributes it
+// declares and those it inherits.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "engine/app/app_context.h"
 #include "engine/modules/engine_modules.h"
+#include "engine/script/load/script_loader.h"
 #include "engine/script/objects/named_object.h"
 #include "engine/script/objects/object_writer.h"
 #include "engine/script/script_context.h"
@@ -55,25 +57,27 @@ struct Census {
   std::vector<std::string> ownChildren;
 };
 
-// Each saved attribute `cls` declares itself whose value in `object` is not
-// its registered default. (An attribute a class inherits has its base's
-// default; a derived class whose objects start with another value is not
-// compared here.)
+// Each saved attribute of `object`, declared by its class or inherited,
+// whose value is not its registered default. An attribute a derived class
+// declares again hides its base's, as in the writer.
 void NoteDifferences(ObjType* cls, NamedObject* object, Census& census) {
-  NamedNode* first = cls->FirstChild();
-  for (NamedNode* child = first; child; child = child->NextSibling() == first ? nullptr : child->NextSibling()) {
-    auto* field = dynamic_cast<ObjFrozenName*>(child);
-    if (!field || !field->type || (field->options & kFieldNotSaved)) continue;
-    TaggedValue value;
-    field->GetValue(object, value);
-    const std::string name = std::string(cls->Name()) + "." + field->Name();
-    auto* held = IsObjectType(field->type) ? static_cast<NamedObject*>(value.value.p) : nullptr;
-    if (held && held != object && object->IsAncestorOf(held, nullptr))
-      census.ownChildren.push_back(name);
-    else if (!field->IsDefaultValue(value, object))
-      census.differing.push_back(name + ": holds " + ValueText(value) + ", registered " +
-                                 ValueText(TaggedValue(field->type, field->defaultValue)));
-    if (!IsObjectType(field->type)) value.Clearance();
+  for (ObjType* declaring = cls; declaring; declaring = declaring->SuperClass()) {
+    NamedNode* first = declaring->FirstChild();
+    for (NamedNode* child = first; child; child = child->NextSibling() == first ? nullptr : child->NextSibling()) {
+      auto* field = dynamic_cast<ObjFrozenName*>(child);
+      if (!field || !field->type || (field->options & kFieldNotSaved)) continue;
+      if (cls->MemberDisabled(declaring, field, nullptr, object)) continue;
+      TaggedValue value;
+      field->GetValue(object, value);
+      const std::string name = std::string(cls->Name()) + "." + field->Name();
+      auto* held = IsObjectType(field->type) ? static_cast<NamedObject*>(value.value.p) : nullptr;
+      if (held && held != object && object->IsAncestorOf(held, nullptr))
+        census.ownChildren.push_back(name);
+      else if (!field->IsDefaultValue(value, object))
+        census.differing.push_back(name + ": holds " + ValueText(value) + ", registered " +
+                                   ValueText(TaggedValue(field->type, field->defaultValue)));
+      if (!IsObjectType(field->type)) value.Clearance();
+    }
   }
 }
 
@@ -112,13 +116,68 @@ TEST(RegisteredDefaults, EveryAttributeOfANewObjectHoldsItsRegisteredDefault) {
   // A branch kind's own default test counts its contour and scale as at
   // their start only with a style a new kind lacks, so its files always
   // hold them; they register the values a new kind holds all the same.
+  // A type attribute that holds a type never counts as at its default
+  // either: the data pool's and the menu items' item types are always
+  // written, and read back as they were.
   const std::vector<std::string> alwaysWritten = {
+      "DataPool.item_type: holds , registered none",
+      "MenuItem.item_type: holds , registered none",
+      "MenuItemHistory.item_type: holds , registered none",
+      "MenuItemClassified.item_type: holds , registered none",
+      "MenuItemFileList.item_type: holds , registered none",
+      "MenuItemEx.item_type: holds , registered none",
       "BranchSpec.contour: holds ((),null,1,10,0), registered ((),null,1,10,0)",
       "BranchSpec.scale: holds ((),null,1,10,0), registered ((),null,1,10,0)"};
   std::string list;
   for (const std::string& name : census.differing) list += name + "\n";
   EXPECT_EQ(census.differing, alwaysWritten) << census.differing.size() << " attributes differ from their defaults:\n"
                                              << list;
+}
+
+// A derived class whose objects start with another value than its base's
+// default: an object given the base's default keeps it through its saved
+// text, which must write it, since the reader gives an attribute the text
+// leaves out the derived class's own start value.
+TEST(RegisteredDefaults, AValueEqualToTheBasesDefaultComesBackFromTheSavedText) {
+  RegisterEngineModules();
+  AppContext context;
+  auto* root = new NamedObject(KernelType(kKernelObject)->ClassID(), "Main", context.NameTable);
+  struct Case {
+    const char* cls;
+    const char* attribute;
+  };
+  const Case cases[] = {{"SurfaceBSpline", "i_num"},         {"GeoBox", "shape_hint"},
+                        {"ImageRipple", "amount"},           {"ImageColorRing", "amount"},
+                        {"MenuItemHistory", "font_size"},    {"Caption", "style"},
+                        {"OutlineChar", "center"},           {"SetValueInput", "border_style"},
+                        {"ColorListDropList", "show_alpha"}, {"Motion3D", "frames"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.cls) + "." + c.attribute);
+    ObjType* cls = g_scriptContext->GetObjectClass(c.cls);
+    ASSERT_TRUE(cls && cls->SuperClass());
+    auto* base = dynamic_cast<ObjFrozenName*>(cls->SuperClass()->SearchMember(c.attribute));
+    ASSERT_NE(base, nullptr);
+    const std::string baseDefault = ValueText(TaggedValue(base->type, base->defaultValue));
+    const std::string made = std::string("object probe : ") + c.cls + " { " + c.attribute + " = " + baseDefault + "; }";
+    std::vector<NamedObject*> written = LoadObjectsFromText(made.c_str(), root, kLoadNoScripts);
+    ASSERT_EQ(written.size(), 1u) << made;
+    TaggedValue value;
+    ASSERT_TRUE(written[0]->GetAttributeValue(c.attribute, value));
+    ASSERT_EQ(ValueText(value), baseDefault) << made;
+    value.Clearance();
+    const std::string text = ObjectText(written[0], kWriteHeader | kWriteChangedOnly);
+    written[0]->Detach();
+    TreeNode::Free(written[0]);
+    std::vector<NamedObject*> read = LoadObjectsFromText(text.c_str(), root, kLoadNoScripts);
+    ASSERT_EQ(read.size(), 1u) << text;
+    ASSERT_TRUE(read[0]->GetAttributeValue(c.attribute, value));
+    EXPECT_EQ(ValueText(value), baseDefault) << text;
+    value.Clearance();
+    read[0]->Detach();
+    TreeNode::Free(read[0]);
+  }
+  TreeNode::Free(root);
+  context.DeleteObjectInQueue();
 }
 
 }  // namespace

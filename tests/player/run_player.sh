@@ -369,6 +369,14 @@ REPORTS
     run 0 "$(own exit_order.yobj)"
     expect_written order.txt 'order:String="stpaD";'
     ;;
+  inherited_defaults)
+    # A value equal to the base's start value is written for a derived
+    # class whose objects start with another.
+    run 0 "$(own inherited_defaults.yobj)"
+    expect_written ring.txt 'amount=20;'
+    expect_written box.txt 'shape_hint=Default;'
+    expect_written glyph.txt 'center=(0.5,0.5);'
+    ;;
   value_of_a_nested_class)
     # The application's end frees its values before the classes declared
     # in it, after the exit blocks have read them.

@@ -14,9 +14,12 @@ void RegisterCubicSurfaceClasses() {
     f.Add("step", KernelType(kKernelInt), &SurfaceCubic::step, IntValue(10));
   }
   new MakingClass<SurfaceBSpline>("SurfaceBSpline", cubic);
+  RedeclareAsMade(RegisteredType("SurfaceBSpline"), {"i_num", "j_num"});
   {
     SampleFields<SurfaceCR> f(new MakingClass<SurfaceCR>("SurfaceCR", cubic));
     f.Add("sharp", RegisteredTypeOrObject("IntMatrix"), &SurfaceCR::sharp);
+    RedeclareAsMade(RegisteredType("SurfaceCR"), {"i_num", "j_num"});
   }
   new MakingClass<SurfaceBezier>("SurfaceBezier", cubic);
+  RedeclareAsMade(RegisteredType("SurfaceBezier"), {"i_num", "j_num"});
 }

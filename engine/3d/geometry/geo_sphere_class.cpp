@@ -9,6 +9,7 @@ void RegisterGeoSphereClasses() {
   ObjType* primitive = RegisteredType("PrimitiveFace");
   if (!primitive || RegisteredType("GeoSphere")) return;
   auto* sphere = new MakingClass<GeoSphere>("GeoSphere", primitive);
+  RedeclareAsMade(RegisteredType("GeoSphere"), {"shape_hint"});
   for (const char* hidden : {"points", "index", "data"}) sphere->DisableMember(hidden);
   {
     SampleFields<GeoSphere> f(sphere);

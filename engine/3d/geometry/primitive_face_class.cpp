@@ -38,6 +38,7 @@ void RegisterPrimitiveFaceClass() {
 
 void RegisterGeoBoxClass() {
   ObjClass* box = PrimitiveKindClass<GeoBox>("GeoBox");
+  RedeclareAsMade(RegisteredType("GeoBox"), {"shape_hint"});
   if (!box) return;
   SampleFields<GeoBox> f(box);
   f.Add("size", KernelType(kKernelWHDScale), &GeoBox::size, XYZDefault(10, 10, 10));
@@ -55,6 +56,7 @@ void RegisterPyramidClass() {
 
 void RegisterGeoTubeClass() {
   ObjClass* tube = PrimitiveKindClass<GeoTube>("GeoTube");
+  RedeclareAsMade(RegisteredType("GeoTube"), {"shape_hint"});
   if (!tube) return;
   SampleFields<GeoTube> f(tube);
   ObjType* number = KernelType(kKernelFloat);
@@ -69,6 +71,7 @@ void RegisterGeoTubeClass() {
 
 void RegisterGeoTorusClass() {
   ObjClass* torus = PrimitiveKindClass<GeoTorus>("GeoTorus");
+  RedeclareAsMade(RegisteredType("GeoTorus"), {"shape_hint"});
   if (!torus) return;
   SampleFields<GeoTorus> f(torus);
   f.Add("inner_r", KernelType(kKernelFloat), &GeoTorus::inner_r, FloatValue(5));
@@ -79,6 +82,7 @@ void RegisterGeoTorusClass() {
 
 void RegisterGeoCylinderClass() {
   ObjClass* cylinder = PrimitiveKindClass<GeoCylinder>("GeoCylinder");
+  RedeclareAsMade(RegisteredType("GeoCylinder"), {"shape_hint"});
   if (!cylinder) return;
   SampleFields<GeoCylinder> f(cylinder);
   ObjType* number = KernelType(kKernelFloat);
@@ -98,6 +102,7 @@ void RegisterIndexStyleEnum() {
 
 void RegisterGeoPlaneClass() {
   ObjClass* plane = PrimitiveKindClass<GeoPlane>("GeoPlane");
+  RedeclareAsMade(RegisteredType("GeoPlane"), {"shape_hint"});
   if (!plane) return;
   SampleFields<GeoPlane> f(plane);
   ObjType* number = KernelType(kKernelFloat);

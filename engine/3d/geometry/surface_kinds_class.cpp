@@ -31,8 +31,10 @@ void AddRadiusAndHeight(ObjClass* cls) {
 
 void RegisterSolids(ObjType* surface) {
   AddRadiusAndHeight<Cone>(GeneratedKind<Cone>("Cone", surface));
+  RedeclareAsMade(RegisteredType("Cone"), {"i_num", "j_num"});
   {
     SampleFields<Sphere> f(GeneratedKind<Sphere>("Sphere", surface));
+    RedeclareAsMade(RegisteredType("Sphere"), {"i_num", "j_num"});
     f.Add("r", KernelType(kKernelFloat), &Sphere::r, FloatValue(5));
   }
   {
@@ -45,9 +47,11 @@ void RegisterSolids(ObjType* surface) {
   }
   {
     SampleFields<Box> f(GeneratedKind<Box>("Box", surface));
+    RedeclareAsMade(RegisteredType("Box"), {"i_num", "j_num"});
     f.Add("size", KernelType(kKernelXYZScale), &Box::size, XYZDefault(10, 10, 10));
   }
   AddRadiusAndHeight<Cylinder>(GeneratedKind<Cylinder>("Cylinder", surface));
+  RedeclareAsMade(RegisteredType("Cylinder"), {"i_num", "j_num"});
 }
 
 void RegisterHeightFields(ObjType* surface) {

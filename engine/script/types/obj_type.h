@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -149,6 +150,12 @@ class ObjType : public ObjName, public TypeTag {
   ObjFrozenName* AddField(const char* name, ObjType* type, FieldPlace place, Value defaultValue, unsigned char flag);
   ObjFrozenName* AddField(const char* name, const char* typeName, FieldPlace place, Value defaultValue,
                           unsigned char flag);
+  // Declares again the native attribute `name` this class inherits, bound
+  // to the same member, with the value `made` (a new object of this class)
+  // holds as its default, and hides the inherited one: the writer leaves
+  // out, and the class reference shows, this class's own default. An
+  // attribute no base declares is a fault of the class: reported, null.
+  ObjFrozenName* RedeclareAsMade(const char* name, NamedObject* made);
   // Copies the native attributes this class declares from `from` to `to`;
   // references into the copied tree are recorded in `fixups` until their
   // copies exist.
@@ -306,6 +313,10 @@ class SampleFields {
   ObjClass* cls_;
   T* sample_;
 };
+
+// Declares again the attributes `names` that `cls` inherits, with the
+// values a new object of `cls` holds as their defaults.
+void RedeclareAsMade(ObjType* cls, std::initializer_list<const char*> names);
 
 // Gives a native attribute option bits; a refused attribute (null), whose
 // fault is already reported, is passed over.

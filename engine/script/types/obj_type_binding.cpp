@@ -105,6 +105,36 @@ ObjFrozenName* ObjType::AddField(const char* name, const char* typeName, FieldPl
   return AddField(name, TypeNamed(typeName), place, defaultValue, flag);
 }
 
+ObjFrozenName* ObjType::RedeclareAsMade(const char* name, NamedObject* made) {
+  ObjName* found = superClass ? superClass->SearchMember(name) : nullptr;
+  auto* inherited = found && found->ExprCategory() == kCategoryFrozenName ? static_cast<ObjFrozenName*>(found) : nullptr;
+  if (!inherited || !inherited->type) {
+    const std::string what = std::string("Class \"") + (Name() ? Name() : "") + "\": no inherited attribute \"" +
+                             name + "\" to declare again";
+    if (g_scriptContext)
+      g_scriptContext->LogFault(what);
+    else
+      std::fprintf(stderr, "%s\n", what.c_str());
+    return nullptr;
+  }
+  DisableMember(name);
+  auto* field = new ObjFrozenName(name, this, inherited->type, ZeroValue(),
+                                  inherited->offset - unsigned(inherited->type->HeadOffset()));
+  field->memberSize = inherited->memberSize;
+  field->nameFlags |= inherited->nameFlags & (kNameNative | kNameSaved);
+  field->options = inherited->options;
+  field->TakeDefaultFrom(made);
+  MoveClassEpoch();
+  return field;
+}
+
+void RedeclareAsMade(ObjType* cls, std::initializer_list<const char*> names) {
+  NamedObject* made = cls ? cls->NewObject(nullptr, nullptr) : nullptr;
+  if (!made) return;
+  for (const char* name : names) cls->RedeclareAsMade(name, made);
+  TreeNode::Free(made);
+}
+
 ObjFrozenClass* ObjType::AddClass(const char* name, ObjType* result, NativeFunction native, unsigned char flag) {
   auto* method = new ObjFrozenClass(name, this, result, native);
   if (flag) method->nameFlags |= kNameSaved;

@@ -267,5 +267,6 @@ void RegisterFindDialogue() {
   ObjType* dialogue = RegisteredType("Dialogue");
   if (!frame || !dialogue || RegisteredType("FindDialog")) return;
   new MakingClass<FindTemplate>("FindTemplate", frame);
+  RedeclareAsMade(RegisteredType("FindTemplate"), {"bkg_color", "show_style"});
   new MakingClass<FindDialog>("FindDialog", dialogue);
 }

@@ -165,6 +165,7 @@ unsigned long GetTextinputNative(NamedObject* self, NativeArguments* args, Tagge
 
 void RegisterTextEditFrame(ObjType* frame) {
   auto* editor = new MakingClass<TextEditFrame>("TextEditFrame", frame);
+  RedeclareAsMade(RegisteredType("TextEditFrame"), {"show_style", "draw_style"});
   DeclareEvents(editor, {
       {"OnLineDClicked", {}},
   });
@@ -193,6 +194,7 @@ void InitializeTextEditorClasses() {
   auto* setting = new MakingClass<TESetting>("TESetting", KernelType(kKernelObject));
   AddSettingFields(setting);
   auto* codeSetting = new MakingClass<TECodeSetting>("TECodeSetting", setting);
+  RedeclareAsMade(RegisteredType("TECodeSetting"), {"option", "c_select"});
   AddCodeSettingFields(codeSetting);
   auto* document = new MakingClass<MultilineText>("MultilineText", drawable);
   AddDocumentFields(document);

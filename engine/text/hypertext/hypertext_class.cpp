@@ -362,6 +362,7 @@ void RegisterHyperTextFrame() {
   ObjType* frame = RegisteredType("Frame");
   if (!frame) return;
   auto* cls = new MakingClass<HyperTextFrame>("HyperTextFrame", frame);
+  RedeclareAsMade(RegisteredType("HyperTextFrame"), {"bkg_style"});
   SampleFields<HyperTextFrame> f(cls);
   f.Add("hypertext", RegisteredTypeOrAny("HyperText"), &HyperTextFrame::hypertext);
   f.Add("caret", Kernel(kKernelDrawable), &HyperTextFrame::caret);

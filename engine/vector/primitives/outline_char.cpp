@@ -50,6 +50,7 @@ Outline* OutlineChar::MakeCopy(NamedObject* parent) {
 
 void RegisterOutlineCharClass(ObjClass* primitive) {
   auto* cls = new MakingClass<OutlineChar>("OutlineChar", primitive);
+  RedeclareAsMade(RegisteredType("OutlineChar"), {"center"});
   SampleFields<OutlineChar> fields(cls);
   fields.Add("ch", KernelType(kKernelChar), &OutlineGlyph::ch);
   fields.Add("font_name", KernelType(kKernelString), &OutlineChar::fontName);

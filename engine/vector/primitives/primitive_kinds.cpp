@@ -38,6 +38,7 @@ ObjClass* RegisterBase3D(ObjType* outline) {
   fields.Add("axis", Kernel(kKernelXYZScale), &OutlinePrimitive3D::axis, TripleValue(0, 0, 1));
   fields.Add("angle", Kernel(kKernelAngle), &OutlinePrimitive3D::angle);
   fields.Add("reverse", Kernel(kKernelBool), &OutlinePrimitive3D::reverse);
+  cls->RedeclareAsMade("step", fields.Sample());
   return cls;
 }
 

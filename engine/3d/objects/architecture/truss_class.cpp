@@ -52,6 +52,7 @@ void RegisterTrussClass() {
   ObjType* base = RegisteredType("Outline3D");
   if (!base) return;
   auto* cls = new MakingClass<Truss>("Truss", base);
+  RedeclareAsMade(RegisteredType("Truss"), {"thick"});
   ObjType* number = KernelType(kKernelFloat);
   ObjType* boolean = KernelType(kKernelBool);
   SampleFields<Truss> f(cls);

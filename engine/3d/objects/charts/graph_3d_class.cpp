@@ -35,6 +35,7 @@ void RegisterGraph3DClasses() {
   for (const auto& [name, bit] : kGraphStyles) styles->AddName(name, bit);
 
   auto* cls = new MakingClass<Graph3D>("Graph3D", base);
+  RedeclareAsMade(RegisteredType("Graph3D"), {"spacing"});
   DeclareEvents(cls, {
       {"OnItemFocus", {{"item", "Geometry"}, {"line", "Int"}, {"col", "Int"}}},
       {"OnItemLoseFocus", {{"item", "Geometry"}, {"line", "Int"}, {"col", "Int"}}},

@@ -64,6 +64,7 @@ void RegisterJoint3DClass() {
 
 void RegisterMotion3DClass(ObjType* animator) {
   auto* cls = new MakingClass<Motion3D>("Motion3D", animator);
+  RedeclareAsMade(RegisteredType("Motion3D"), {"frames"});
   SampleFields<Motion3D> f(cls);
   f.Add("motion_file", KernelType(kKernelFileName), &Motion3D::motion_file);
   f.Add("skeleton", RegisteredTypeOrObject("Joint3D"), &Motion3D::skeleton);

@@ -388,6 +388,7 @@ void RegisterParticleExplosionClass() {
   ObjType* system = RegisteredType("ParticleSystem");
   if (!system || RegisteredType("ParticleExplosion")) return;
   auto* cls = new ParticleExplosionClass("ParticleExplosion", system);
+  RedeclareAsMade(RegisteredType("ParticleExplosion"), {"direction"});
   DeclareEvents(cls, {
       {"OnExplode", {}},
       {"OnExplodeEnd", {}},

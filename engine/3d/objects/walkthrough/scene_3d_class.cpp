@@ -163,6 +163,7 @@ void RegisterScene3DClass() {
   ObjType* base = RegisteredType("Perspective");
   if (!base) return;
   auto* scene = new MakingClass<Scene3D>("Scene3D", base);
+  RedeclareAsMade(RegisteredType("Scene3D"), {"draw_style"});
   DeclareEvents(scene, {
       {"OnCameraEnd", {}},
       {"OnRegionChange", {{"old", "Region3D"}, {"new", "Region3D"}}},

@@ -185,6 +185,7 @@ void InitializeColorRayClass() {
     styles = rayStyles;
   }
   auto* cls = new ImageFilterClass<ImageColorRay>("ImageColorRay", zone, "Color Effect", "Color Ray", true);
+  RedeclareAsMade(RegisteredType("ImageColorRay"), {"amount"});
   SampleFields<ImageColorRay> fields(cls);
   ImageColorRay* sample = fields.Sample();
   ObjType* integer = KernelType(kKernelInt);

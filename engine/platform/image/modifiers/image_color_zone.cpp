@@ -241,6 +241,7 @@ void InitializeColorRingClass() {
   auto* zone = dynamic_cast<ObjClass*>(RegisteredType("ImageColorZone"));
   if (!zone || RegisteredType("ImageColorRing")) return;
   auto* cls = new ImageFilterClass<ImageColorRing>("ImageColorRing", zone, "Color Effect", "Color Ring", true);
+  RedeclareAsMade(RegisteredType("ImageColorRing"), {"amount"});
   SampleFields<ImageColorRing> fields(cls);
   ImageColorRing* sample = fields.Sample();
   ObjType* integer = KernelType(kKernelInt);

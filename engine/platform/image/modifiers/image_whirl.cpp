@@ -178,6 +178,7 @@ void InitializeRippleClass() {
   ObjClass* whirl = WhirlClass();
   if (!whirl || RegisteredType("ImageRipple")) return;
   auto* cls = new ImageFilterClass<ImageRipple>("ImageRipple", whirl, "Distort", "Ripple", true);
+  RedeclareAsMade(RegisteredType("ImageRipple"), {"amount"});
   SampleFields<ImageRipple> fields(cls);
   fields.AddAsMade("bandwidth", KernelType(kKernelInt), &ImageRipple::bandwidth);
   fields.Add("evolving", KernelType(kKernelBool), &ImageRipple::evolving);
@@ -187,4 +188,5 @@ void InitializeWhirlWindClass() {
   ObjClass* whirl = WhirlClass();
   if (!whirl || RegisteredType("ImageWhirlWind")) return;
   new ImageFilterClass<ImageWhirlWind>("ImageWhirlWind", whirl, "Distort", "Whirl Wind", true);
+  RedeclareAsMade(RegisteredType("ImageWhirlWind"), {"amount"});
 }

@@ -102,6 +102,7 @@ void InitializeDockingClasses() {
   ObjType* dimension = KernelType(kKernelGeoDimension);
   ObjType* scalar = KernelType(kKernelGeoScalar);
   ObjClass* dock = MakeClass<DockFrame>("DockFrame", frame, [](DockFrame&, auto) {});
+  RedeclareAsMade(RegisteredType("DockFrame"), {"bkg_style", "drag_style", "draw_style"});
   MakeClass<Divider>("Divider", drawable, [&](Divider& s, auto add) {
     DefaultAsMade(add("width", dimension, &s.width), &s);
     DefaultAsMade(add("bound_rect", KernelType(kKernelXYWH), &s.bound_rect), &s);
@@ -123,7 +124,9 @@ void InitializeDockingClasses() {
     add("fref_width", scalar, &s.fref_width);
     add("fref_height", scalar, &s.fref_height);
   });
+  RedeclareAsMade(dockable, {"border_width"});
   MakeClass<FloatingDock>("FloatingDock", composite, [](FloatingDock&, auto) {});
+  RedeclareAsMade(RegisteredType("FloatingDock"), {"draw_style"});
   MakeClass<DockableMenuBar>("DockableMenuBar", dockable, [](DockableMenuBar&, auto) {});
   constexpr NativeParameter kUpdate{"update", "Bool"};
   AddNativeMethods(space,

@@ -40,6 +40,7 @@ void InitializeCaptionClasses() {
   if (!g_scriptContext || !sash || !frame || RegisteredType("Caption")) return;
   ObjType* drawable = KernelType(kKernelDrawable);
   auto* caption = new MakingClass<Caption>("Caption", sash);
+  RedeclareAsMade(RegisteredType("Caption"), {"style", "width", "height", "draw_style"});
   {
     SampleFields<Caption> f(caption);
     f.Add("logo", drawable, &Caption::logo);

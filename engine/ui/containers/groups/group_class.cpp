@@ -96,6 +96,7 @@ void RegisterScrollingWindow() {
                                                  {"NoUpdate", 7},
                                                  {"AutoStart", 8}});
   auto* cls = new MakingClass<ScrollingWindow>("ScrollingWindow", KernelType(kKernelSizable));
+  RedeclareAsMade(RegisteredType("ScrollingWindow"), {"width", "height"});
   SampleFields<ScrollingWindow> fields(cls);
   ObjType* scalar = KernelType(kKernelGeoScalar);
   fields.Add("xstep", scalar, &ScrollingWindow::xstep, FloatValue(600500));

@@ -185,6 +185,7 @@ void InitializeColorEvolveDropListClass() {
   ObjType* base = RegisteredType("ColorDropList");
   if (!g_scriptContext || !base || RegisteredType("ColorEvolveDropList")) return;
   SampleFields<ColorEvolveDropList> f(new MakingClass<ColorEvolveDropList>("ColorEvolveDropList", base));
+  RedeclareAsMade(RegisteredType("ColorEvolveDropList"), {"show_alpha"});
   f.Add("colors", KernelType(kKernelColorStream), &ColorEvolveDropList::colors);
   f.Add("distribution", KernelType(kKernelFloats), &ColorEvolveDropList::distribution);
 }

@@ -159,6 +159,7 @@ void InitializeColorListDropListClass() {
   ObjType* base = RegisteredType("ColorDropList");
   if (!g_scriptContext || !base || RegisteredType("ColorListDropList")) return;
   auto* cls = new MakingClass<ColorListDropList>("ColorListDropList", base);
+  RedeclareAsMade(cls, {"show_alpha"});
   SampleFields<ColorListDropList> f(cls);
   f.Add("colors", KernelType(kKernelColorStream), &ColorListDropList::colors);
   cls->DisableMember("color");

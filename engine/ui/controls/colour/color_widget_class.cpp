@@ -58,6 +58,7 @@ unsigned long GetColorEvolve(NamedObject* self, NativeArguments*, TaggedValue& r
 
 void RegisterColorSlider(ObjType* multiThumb) {
   auto* cls = new MakingClass<ColorSlider>("ColorSlider", multiThumb);
+  RedeclareAsMade(RegisteredType("ColorSlider"), {"draw_style"});
   DeclareEvents(cls, {
       {"OnValueChanged", {}},
   });
@@ -107,6 +108,7 @@ ObjType* RegisterColorInputMode() {
 
 void RegisterColorInput(ObjType* sizable, ObjType* modes) {
   SampleFields<ColorInput> f(new MakingClass<ColorInput>("ColorInput", sizable));
+  RedeclareAsMade(RegisteredType("ColorInput"), {"width", "height"});
   f.AddAsMade("mode", modes, &ColorInput::mode);
 }
 

@@ -21,6 +21,7 @@ void RegisterHeader(ObjType* frame) {
   style->AddName("HeadMovable", 0);
   style->AddName("FirstHeadFixed", 1);
   SampleFields<Header> f(new MakingClass<Header>("Header", frame));
+  RedeclareAsMade(RegisteredType("Header"), {"hspacing", "vspacing"});
   f.Add("style", style, &Header::style);
   MarkField(f.Add("divider", KernelType(kKernelDrawable), &Header::divider), kReferenceField);
 }

@@ -33,6 +33,8 @@ unsigned long GetValue(NamedObject* self, NativeArguments*, TaggedValue& result,
 
 void RegisterSetValueInput(ObjType* frame, ObjType* entries) {
   auto* cls = new MakingClass<SetValueInput>("SetValueInput", frame);
+  RedeclareAsMade(RegisteredType("SetValueInput"),
+                  {"border_style", "layout", "hmargin", "vmargin", "vspacing", "title_pos"});
   DeclareEvents(cls, {
       {"OnValueChanged", {}},
   });
@@ -65,6 +67,7 @@ void RegisterMultiThumbSlider(ObjType* sizable) {
 
 void RegisterColorBox(ObjType* sizable) {
   auto* cls = new MakingClass<ColorBox>("ColorBox", sizable);
+  RedeclareAsMade(RegisteredType("ColorBox"), {"draw_style"});
   DeclareEvents(cls, {
       {"OnColorChanged", {}},
   });
@@ -86,6 +89,7 @@ void InitializeValueInputClasses() {
   RegisterValueDisplay(frame);
   RegisterColorBox(sizable);
   new MakingClass<PaletteDisplay>("PaletteDisplay", frame);
+  RedeclareAsMade(RegisteredType("PaletteDisplay"), {"layout"});
   RegisterMultiThumbSlider(sizable);
   RegisterImageInputClass();
 }

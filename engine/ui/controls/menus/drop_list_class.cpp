@@ -137,6 +137,7 @@ void InitializeDropListClass() {
   ObjType* base = RegisteredType("DropItem");
   if (!g_scriptContext || !base || RegisteredType("DropList")) return;
   auto* cls = new MakingClass<DropList>("DropList", base);
+  RedeclareAsMade(RegisteredType("DropList"), {"width", "height"});
   DeclareEvents(cls, {
       {"OnSelect", {{"item", "Drawable"}}},
       {"OnSelecting", {}},

@@ -47,6 +47,7 @@ void RegisterImageInputClass() {
   ObjType* sizable = RegisteredType("Sizable");
   if (!g_scriptContext || !sizable || RegisteredType("ImageInput")) return;
   auto* cls = new MakingClass<ImageInput>("ImageInput", sizable);
+  RedeclareAsMade(RegisteredType("ImageInput"), {"width", "height", "draw_style"});
   DeclareEvents(cls, {
       {"OnSelect", {}},
       {"OnAskOpenPath", {}},

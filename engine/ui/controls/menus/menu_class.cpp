@@ -131,6 +131,7 @@ void RegisterDropItemStyle() {
 
 void RegisterDropSheet(ObjType* composite) {
   auto* cls = new MakingClass<DropSheet>("DropSheet", composite);
+  RedeclareAsMade(RegisteredType("DropSheet"), {"draw_style"});
   FieldTable<DropSheet> f(cls);
   ObjType* animation = RegisteredTypeOr("KPAnimation", kKernelObject);
   ObjType* sound = RegisteredTypeOr("Sound", kKernelObject);
@@ -166,6 +167,7 @@ ObjClass* RegisterDropItem() {
 
 ObjClass* RegisterMenuItem(ObjClass* base) {
   auto* cls = new MenuItemClass("MenuItem", base);
+  RedeclareAsMade(cls, {"draw_style"});
   FieldTable<MenuItem> f(cls, new MenuItem(cls->ClassID(), nullptr, nullptr, true));
   f.Add("text", KernelType(kKernelString), &f->text.string);
   f.Add("color", KernelType(kKernelColor), &f->color);
@@ -196,6 +198,7 @@ ObjClass* RegisterMenuItem(ObjClass* base) {
 void RegisterGeneratedItems(ObjClass* base) {
   {
     auto* cls = new MakingClass<MenuItemHistory>("MenuItemHistory", base);
+    RedeclareAsMade(cls, {"font_style", "font_size"});
     FieldTable<MenuItemHistory> f(cls);
     f.Add("registry", KernelType(kKernelString), &f->registry);
     f.Add("memo_file", KernelType(kKernelString), &f->registry, false);
@@ -204,18 +207,21 @@ void RegisterGeneratedItems(ObjClass* base) {
   }
   {
     auto* cls = new MakingClass<MenuItemClassified>("MenuItemClassified", base);
+    RedeclareAsMade(cls, {"font_style", "font_size"});
     FieldTable<MenuItemClassified> f(cls);
     f.Add("category", KernelType(kKernelString), &f->category);
     f.Add("menuframe", RegisteredTypeOr("Frame", kKernelObject), &f->menuframe);
   }
   {
     auto* cls = new MakingClass<MenuItemFileList>("MenuItemFileList", base);
+    RedeclareAsMade(cls, {"font_style", "font_size"});
     FieldTable<MenuItemFileList> f(cls);
     f.Add("path", KernelType(kKernelString), &f->path);
     f.Add("filter", KernelType(kKernelString), &f->filter);
   }
   {
     auto* cls = new MakingClass<MenuItemEx>("MenuItemEx", base);
+    RedeclareAsMade(cls, {"font_style", "font_size"});
     FieldTable<MenuItemEx> f(cls);
     ObjType* drawable = KernelType(kKernelDrawable);
     MarkField(f.Add("gray_image", drawable, &f->gray_image), kMenuReferenceField);

@@ -22,5 +22,6 @@ void InitializeWrapperClasses() {
   ObjType* composite = RegisteredType("Composite");
   if (!composite || RegisteredType("WinWrapper") || !KernelType(kKernelDrawable)) return;
   AddObjectField<WinWrapper>(new MakingClass<WinWrapper>("WinWrapper", composite));
+  RedeclareAsMade(RegisteredType("WinWrapper"), {"win_style", "draw_style"});
   AddObjectField<Carrier>(new MakingClass<Carrier>("Carrier", KernelType(kKernelDrawable)));
 }

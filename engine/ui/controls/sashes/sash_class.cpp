@@ -32,6 +32,7 @@ void InitializeSashClasses() {
                                                     "BottomLeft", "BottomCenter", "BottomRight", "Center"});
   ObjType* style = MakeSashEnum("SashStyle", {"SizeSash", "MoveSash"});
   auto* sash = new MakingClass<Sash>("Sash", frame);
+  RedeclareAsMade(RegisteredType("Sash"), {"width", "height"});
   AddSashFields(sash, style, position);
   MakeSashEnum("SashLineStyle", {"SolidLine", "DottedLine", "AnimatedLine"});
 }

@@ -43,6 +43,7 @@ void RegisterRow(ObjType* drawable) {
 
 void RegisterCalendar(ObjType* frame) {
   auto* calendar = new MakingClass<Calendar>("Calendar", frame);
+  RedeclareAsMade(RegisteredType("Calendar"), {"draw_style"});
   SampleFields<Calendar> f(calendar);
   f.Add("start_date", KernelType(kKernelDate), &Calendar::start_date);
   f.Add("days", KernelType(kKernelInt), &Calendar::days);
