@@ -107,6 +107,8 @@ bool IsModelActive() {
 
 }  // namespace
 
+DialogueTitleBarHooks g_dialogueTitleBar;
+
 // ---- Construction ------------------------------------------------------------------------
 
 AppDialogue::AppDialogue(const char* name, NamedObject* parentObject)
@@ -126,6 +128,7 @@ void AppDialogue::initDialogue() {
 
 void AppDialogue::Initialize() {
   draw_style |= kDrawStyleHidden;
+  if (!titleBar && !(style & kDialogStyleNoTitlebar) && g_dialogueTitleBar.make) g_dialogueTitleBar.make(*this);
   DrawingComposite::Initialize();
   // A dialogue opened over a dialogue in demonstration mode inherits it.
   if (auto* holder = dynamic_cast<AppDialogue*>(DrawableOf(parent) ? DrawableOf(parent)->GetViewHolder() : nullptr))
@@ -226,6 +229,8 @@ void AppDialogue::OpenWindow(const char* shownTitle, unsigned char keepOnScreen)
   if (style & kDialogStyleEnableEsc) shown |= kCompositeStyleEnableEsc;
   // A dialogue is a top-level window of its own, never inside its owner's.
   win_style = shown & ~kCompositeStyleChild;
+  if (titleBar && (titleBar->flags & kObjInternal) && g_dialogueTitleBar.arrange)
+    g_dialogueTitleBar.arrange(*this, std::min(ModifyGW(win_width), DisplayWidth()));
   DrawingComposite::OpenWindow(title ? title : shownTitle, keepOnScreen);
   win_style = saved;
   if (style & kDialogStyleEnableEsc) win_style |= kCompositeStyleEnableEsc;
@@ -310,6 +315,11 @@ void AppDialogue::RunModal(DrawingComposite* owner) {
   loopOwner_ = owner;
   owner->DialogMessageLoop(this);
   loopOwner_ = nullptr;
+}
+
+bool AppDialogue::SizeConfigure(float w, float h, unsigned char force) {
+  if (titleBar && (titleBar->flags & kObjInternal) && g_dialogueTitleBar.arrange) g_dialogueTitleBar.arrange(*this, w);
+  return DrawingComposite::SizeConfigure(w, h, force);
 }
 
 unsigned long AppDialogue::DragStyle() {

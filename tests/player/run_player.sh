@@ -674,6 +674,19 @@ REPORTS
     finish 0
     expect_written picked.txt "path:String=\"$out/chosen.txt\";"
     ;;
+  dialogue_title_bar)
+    # A message box shows its title in the title bar it builds itself, in
+    # white on the bar's blue while it is the active window, and the close
+    # button at the bar's right end closes it: the message answers -1.
+    start_player titled_message.yobj
+    input shown "Sea Report"
+    settled_shot "Sea Report" "$out/titled_message.png"
+    readable "$out/titled_message.png" "the caption" 20 8 110 30 "0 0 192" "255 255 255"
+    input click "Sea Report" 357 20
+    input gone "Sea Report"
+    finish 0
+    expect_written answers.txt "answer:Int=-1;"
+    ;;
   dialogue_colours)
     # The engine's dialogues show their children on the standard white, not
     # on black: the file dialogue beside its lists.
