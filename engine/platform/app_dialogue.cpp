@@ -229,12 +229,13 @@ void AppDialogue::OpenWindow(const char* shownTitle, unsigned char keepOnScreen)
   if (style & kDialogStyleEnableEsc) shown |= kCompositeStyleEnableEsc;
   // A dialogue is a top-level window of its own, never inside its owner's.
   win_style = shown & ~kCompositeStyleChild;
-  if (titleBar && (titleBar->flags & kObjInternal) && g_dialogueTitleBar.arrange)
-    g_dialogueTitleBar.arrange(*this, std::min(ModifyGW(win_width), DisplayWidth()));
   DrawingComposite::OpenWindow(title ? title : shownTitle, keepOnScreen);
   win_style = saved;
   if (style & kDialogStyleEnableEsc) win_style |= kCompositeStyleEnableEsc;
   if (!window) return;
+  // The bar spans the window the dialogue opened with.
+  if (titleBar && (titleBar->flags & kObjInternal) && g_dialogueTitleBar.arrange)
+    g_dialogueTitleBar.arrange(*this, ClientSize().w);
 
   if (close_sound) PlayEffectSound(close_sound, false);
   if (close_animation) close_animation->ExecuteAnimation(kAnimationPlayBack);

@@ -612,7 +612,7 @@ REPORTS
     [ ! -e answers.txt ] || fail "the first dialogue returned unanswered"
     input click Asker 5 5
     input key "First question" y
-    input click "Second question" 20 20
+    input click "Second question" 20 50
     input close "Third question"
     input key "Fourth question" Escape
     finish 0
@@ -693,7 +693,7 @@ REPORTS
     start_player file_dialogue_pick.yobj
     wait_colour Picking 5 5 "128 128 128" >/dev/null
     input click Picking 238 31
-    wait_colour "Select Data" 5 5 "255 255 255" >/dev/null
+    wait_colour "Select Data" 5 30 "255 255 255" >/dev/null
     wait_colour "Select Data" 20 300 "255 255 255" >/dev/null
     # Then every built-in dialogue as a person reads it: each row of a table
     # names a label, frame title, entry, button caption or selection, its
@@ -710,8 +710,8 @@ REPORTS
     look "Select Data" file_dialogue <<ROWS
 the_name_label 120 419 181 434 $white $black
 the_proposed_name_marked 218 421 264 433 $black $white
-the_look_in_list 230 22 290 38 $white $black
-the_first_entry 136 50 220 63 $white $black
+the_look_in_list 230 46 290 62 $white $black
+the_first_entry 136 74 220 87 $white $black
 the_Okay_caption 536 418 573 434 $white $black
 ROWS
     input key "Select Data" Escape
@@ -720,7 +720,7 @@ ROWS
     start_player message_dialogue.yobj
     input shown "First message"
     look "First message" message_box <<ROWS
-the_message 14 16 110 32 $white $black
+the_message 14 38 110 54 $white $black
 the_Yes_caption 174 248 204 266 $silver $black
 ROWS
     input key "First message" Return
@@ -730,7 +730,7 @@ ROWS
     start_player launch_question.yobj
     input shown Confirmation
     look Confirmation launch_question <<ROWS
-the_question 14 34 200 50 $white $black
+the_question 14 56 200 72 $white $black
 the_No_caption 218 248 244 266 $silver $black
 ROWS
     # The program's name stands in bold, with no markup shown as text.
@@ -743,16 +743,16 @@ ROWS
     input click colour_dialogue 50 17 1 2
     input shown "ChangeColor - Sea"
     look "ChangeColor - Sea" colour_dialogue <<ROWS
-the_old_colour_label 8 18 75 34 $silver $black
-the_name_line 110 274 160 292 $white $black
-the_Okay_caption 380 412 450 432 $silver $black
-the_palette_title 22 300 110 312 $silver $black
+the_old_colour_label 8 42 75 58 $silver $black
+the_name_line 110 298 160 316 $white $black
+the_Okay_caption 380 436 450 456 $silver $black
+the_palette_title 22 324 110 336 $silver $black
 ROWS
     # The window holds the content's 600 pixels and its margins: right of
     # the mode buttons (their edges at 601) the dialogue's silver shows.
-    [ "$("$PICTURE_CHECK" colours "$out/colour_dialogue.png" 604 8 612 270 2>&1)" = "2367 $silver" ] ||
+    [ "$("$PICTURE_CHECK" colours "$out/colour_dialogue.png" 604 32 612 294 2>&1)" = "2367 $silver" ] ||
       fail "the colour dialogue's window ends at its mode buttons ($out/colour_dialogue.png)"
-    input click "ChangeColor - Sea" 528 421
+    input click "ChangeColor - Sea" 528 445
     input close colour_dialogue
     finish 0
     start_player editor_find.yobj
@@ -974,20 +974,20 @@ ROWS
     input click colour_dialogue 50 17 1 2
     dialogue="ChangeColor - Sea"
     shown "$dialogue" >/dev/null
-    input click "$dialogue" 156 280
+    input click "$dialogue" 156 304
     input key "$dialogue" Control_L+a
     input key "$dialogue" Shift_L+s
     input key "$dialogue" k
     input key "$dialogue" y
-    input click "$dialogue" 36 123
+    input click "$dialogue" 36 147
     input key "$dialogue" Control_L+a
     input key "$dialogue" 0
     input key "$dialogue" Return
     # The model list opens; its fourth entry is CMYK.
-    input click "$dialogue" 236 82
+    input click "$dialogue" 236 106
     input shown drop_sheet
-    input click "$dialogue" 150 172
-    input click "$dialogue" 414 420
+    input click "$dialogue" 150 196
+    input click "$dialogue" 414 444
     finish 0
     expect_written swatch.txt 'name:String="Sky3";'
     expect_written swatch.txt 'picked:RGBA=(0, 90, 160, 255);'
@@ -1118,7 +1118,7 @@ ROWS
     second_row() {
       for _ in $(seq 50); do
         settled_shot "$dialogue" "$out/$1.png"
-        inked=$("$PICTURE_CHECK" colours "$out/$1.png" 136 66 220 78 | awk '$2 < 128 { n += $1 } END { print n + 0 }')
+        inked=$("$PICTURE_CHECK" colours "$out/$1.png" 136 90 220 102 | awk '$2 < 128 { n += $1 } END { print n + 0 }')
         [ "$2" = empty ] && [ "$inked" -eq 0 ] && return 0
         [ "$2" = filled ] && [ "$inked" -gt 0 ] && return 0
         sleep 0.1
@@ -1127,15 +1127,15 @@ ROWS
     }
     second_row first filled
     # "sub" heads the list.
-    input click "$dialogue" 147 57 1 2
+    input click "$dialogue" 147 81 1 2
     second_row sub empty
-    readable "$out/sub.png" "the file of sub" 136 50 220 63 "255 255 255" "0 0 0"
+    readable "$out/sub.png" "the file of sub" 136 74 220 87 "255 255 255" "0 0 0"
     # The first button of the tool bar.
-    input click "$dialogue" 456 28
+    input click "$dialogue" 456 52
     second_row back filled
-    input click "$dialogue" 147 57 1 2
+    input click "$dialogue" 147 81 1 2
     second_row sub_again empty
-    input click "$dialogue" 150 57 1 2
+    input click "$dialogue" 150 81 1 2
     finish 0
     expect_written picked.txt "path:String=\"$out/sub/only.txt\";"
     ;;
@@ -1330,7 +1330,7 @@ ROWS
     input click FindApp 60 22
     input key FindApp Control_L+f
     input shown "Find Dialog"
-    input click "Find Dialog" 150 18
+    input click "Find Dialog" 150 42
     for key in b e t a Return; do input key "Find Dialog" $key; done
     for _ in $(seq 50); do
       grep -qF 'first:Int=1;' found.txt 2>/dev/null && break
@@ -2778,7 +2778,7 @@ JOBS
     dialogue="Choose a folder of pictures"
     title="Picture album"
     WYM_TIMEOUT_MS=60000 start "$album/main.yobj"
-    wait_colour "$dialogue" 5 5 "255 255 255" >/dev/null
+    wait_colour "$dialogue" 5 30 "255 255 255" >/dev/null
     # What a person sees: the dialogue's reference picture. It opens at
     # the proposed folder, "pictures" chosen in the column of "album", with
     # the empty column of its own after it; the machine's own folders left
@@ -2815,7 +2815,7 @@ JOBS
     cp -r "$fixtures/../../../examples/album" "$out/album"
     dialogue="Choose a folder of pictures"
     WYM_TIMEOUT_MS=60000 start "$out/album/main.yobj"
-    wait_colour "$dialogue" 5 5 "255 255 255" >/dev/null
+    wait_colour "$dialogue" 5 30 "255 255 255" >/dev/null
     settled_shot "$dialogue" "$out/opened.png"
     # The dialogue opens at the proposed folder, its last columns: the
     # scroll bar's thumb dragged to the left end brings the first back.
@@ -3111,7 +3111,7 @@ JOBS
     if [ "$mode" = x11 ]; then
       WYM_TIMEOUT_MS=60000 start "$fixtures/ask.ypkg"
       input shown ""
-      input click "" 100 42
+      input click "" 100 66
       input key "" End
       input key "" z
       input key "" Return
