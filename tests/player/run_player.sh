@@ -2821,10 +2821,10 @@ JOBS
     # scroll bar's thumb dragged to the left end brings the first back.
     input drag "$dialogue" 500 397 100 397
     settled_shot "$dialogue" "$out/first_columns.png"
-    input click "$dialogue" 180 59
+    input click "$dialogue" 180 83
     for _ in $(seq 50); do
       settled_shot "$dialogue" "$out/documents.png"
-      inked=$("$PICTURE_CHECK" colours "$out/documents.png" 430 55 565 380 | awk '$2 < 128 { n += $1 } END { print n + 0 }')
+      inked=$("$PICTURE_CHECK" colours "$out/documents.png" 430 79 565 380 | awk '$2 < 128 { n += $1 } END { print n + 0 }')
       [ "$inked" -eq 0 ] && break
       sleep 0.1
     done
