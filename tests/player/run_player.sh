@@ -733,7 +733,9 @@ ROWS
 the_question 14 56 200 72 $white $black
 the_No_caption 218 248 244 266 $silver $black
 ROWS
-    # The program's name stands in bold, with no markup shown as text.
+    # The program's name stands in bold, with no markup shown as text. The
+    # title bar (magenta in the reference) is not compared: it is blue or
+    # silver as the window manager makes the window active or not.
     looks_like "$out/launch_question.png" "$fixtures/../../data/dialogues/launch_question.png"
     input key Confirmation Alt_L+n
     finish 0
@@ -750,7 +752,7 @@ the_palette_title 22 324 110 336 $silver $black
 ROWS
     # The window holds the content's 600 pixels and its margins: right of
     # the mode buttons (their edges at 601) the dialogue's silver shows.
-    [ "$("$PICTURE_CHECK" colours "$out/colour_dialogue.png" 604 32 612 294 2>&1)" = "2367 $silver" ] ||
+    [ "$("$PICTURE_CHECK" colours "$out/colour_dialogue.png" 604 36 612 298 2>&1)" = "2367 $silver" ] ||
       fail "the colour dialogue's window ends at its mode buttons ($out/colour_dialogue.png)"
     input click "ChangeColor - Sea" 528 445
     input close colour_dialogue
@@ -761,13 +763,13 @@ ROWS
     input key FindApp Control_L+f
     input shown "Find Dialog"
     look "Find Dialog" find_dialogue <<ROWS
-the_find_label 8 8 80 26 $silver $black
-the_Find_Next_caption 380 12 480 30 $silver $black
+the_find_label 8 32 80 50 $silver $black
+the_Find_Next_caption 380 36 480 54 $silver $black
 ROWS
     # The find field is an entry: white.
-    [ "$("$PICTURE_CHECK" colours "$out/find_dialogue.png" 100 12 270 26 | head -n 1 | cut -d' ' -f2-)" = "$white" ] ||
+    [ "$("$PICTURE_CHECK" colours "$out/find_dialogue.png" 100 36 270 50 | head -n 1 | cut -d' ' -f2-)" = "$white" ] ||
       fail "the find field is not white"
-    input click "Find Dialog" 430 49
+    input click "Find Dialog" 430 73
     input close FindApp
     finish 0
     start_player font_drop_list_pick.yobj
@@ -786,9 +788,9 @@ ROWS
     TMPDIR="$out/tmp" WYM_TIMEOUT_MS=60000 start "$fixtures/ask.ypkg"
     input shown ""
     look "" package_path <<ROWS
-the_path_label 5 8 300 26 $silver $black
-the_proposed_path 10 32 200 48 $white $black
-the_Okay_caption 95 72 140 92 $silver $black
+the_path_label 5 32 300 50 $silver $black
+the_proposed_path 10 56 200 72 $white $black
+the_Okay_caption 95 96 140 116 $silver $black
 ROWS
     input key "" Escape
     finish 1
@@ -1339,7 +1341,7 @@ ROWS
     expect_written found.txt 'first:Int=1;'
     after=$(selected)
     [ "$after" -gt "$((before + 10))" ] || fail "the found word never showed selected ($before points before, $after after)"
-    input click "Find Dialog" 430 18
+    input click "Find Dialog" 430 42
     finish 0
     expect_written found.txt 'line:String="gamma beta delta";'
     expect_written found.txt 'marked:String="beta";'
