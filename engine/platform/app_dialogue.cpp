@@ -107,6 +107,8 @@ bool IsModelActive() {
 
 }  // namespace
 
+DialogueTitleBarHooks g_dialogueTitleBar;
+
 // ---- Construction ------------------------------------------------------------------------
 
 AppDialogue::AppDialogue(const char* name, NamedObject* parentObject)
@@ -126,6 +128,7 @@ void AppDialogue::initDialogue() {
 
 void AppDialogue::Initialize() {
   draw_style |= kDrawStyleHidden;
+  if (!titleBar && !(style & kDialogStyleNoTitlebar) && g_dialogueTitleBar.make) g_dialogueTitleBar.make(*this);
   DrawingComposite::Initialize();
   // A dialogue opened over a dialogue in demonstration mode inherits it.
   if (auto* holder = dynamic_cast<AppDialogue*>(DrawableOf(parent) ? DrawableOf(parent)->GetViewHolder() : nullptr))
@@ -230,6 +233,9 @@ void AppDialogue::OpenWindow(const char* shownTitle, unsigned char keepOnScreen)
   win_style = saved;
   if (style & kDialogStyleEnableEsc) win_style |= kCompositeStyleEnableEsc;
   if (!window) return;
+  // The bar spans the window the dialogue opened with.
+  if (titleBar && (titleBar->flags & kObjInternal) && g_dialogueTitleBar.arrange)
+    g_dialogueTitleBar.arrange(*this, ClientSize().w);
 
   if (close_sound) PlayEffectSound(close_sound, false);
   if (close_animation) close_animation->ExecuteAnimation(kAnimationPlayBack);
@@ -310,6 +316,11 @@ void AppDialogue::RunModal(DrawingComposite* owner) {
   loopOwner_ = owner;
   owner->DialogMessageLoop(this);
   loopOwner_ = nullptr;
+}
+
+bool AppDialogue::SizeConfigure(float w, float h, unsigned char force) {
+  if (titleBar && (titleBar->flags & kObjInternal) && g_dialogueTitleBar.arrange) g_dialogueTitleBar.arrange(*this, w);
+  return DrawingComposite::SizeConfigure(w, h, force);
 }
 
 unsigned long AppDialogue::DragStyle() {

@@ -81,6 +81,8 @@ class AppDialogue : public DrawingComposite {
   void WhenDestroy(WinObject* win) override;
   void KPAnimationStop(KPAnimationInterface* animation) override;
   unsigned long DragStyle() override;
+  // Sizes the title bar to the new width before the composite lays out.
+  bool SizeConfigure(float w, float h, unsigned char force) override;
   // The height of the built-in title bar; 0 without one.
   float TitleMargin();
   // Waits in `owner`'s modal loop (without one, the application's) until
@@ -119,6 +121,8 @@ class AppDialogue : public DrawingComposite {
   NamedDrawingObject* titleBar = nullptr;
   NamedDrawingObject* infoButton = nullptr;
   NamedDrawingObject* closeButton = nullptr;
+  NamedDrawingObject* logo = nullptr;
+  NamedDrawingObject* caption = nullptr;
   NamedDrawingObject* infoFrame = nullptr;
   char* settingsName = nullptr;  // owned
   char* action_file = nullptr;   // owned
@@ -147,6 +151,16 @@ class AppDialogue : public DrawingComposite {
   // The composite whose modal loop waits for this dialogue.
   DrawingComposite* loopOwner_ = nullptr;
 };
+
+// The title bar (logo, caption, Info and close buttons) is made of
+// controls, which install these when they register.
+struct DialogueTitleBarHooks {
+  // Builds the bar under a dialogue that has none.
+  void (*make)(AppDialogue& dialogue) = nullptr;
+  // Sizes and places the bar for a dialogue `width` wide.
+  void (*arrange)(AppDialogue& dialogue, float width) = nullptr;
+};
+extern DialogueTitleBarHooks g_dialogueTitleBar;
 
 // Whether a real (not replayed) event still reaches a dialogue in
 // demonstration mode: every code except buttons, keys, cursor enter and

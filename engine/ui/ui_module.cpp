@@ -1,6 +1,8 @@
 #include "engine/ui/ui_module.h"
 
+#include "engine/platform/app_dialogue.h"
 #include "engine/ui/containers/books/book_class.h"
+#include "engine/ui/containers/dialogue/dialogue_title_bar.h"
 #include "engine/ui/containers/docking/docking_class.h"
 #include "engine/ui/containers/docking/work_sheet.h"
 #include "engine/ui/containers/docking/workspace_config.h"
@@ -61,4 +63,6 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   // The built-in dialogues, for the compiled-file reader, the packages and
   // the message boxes of the layers below.
   registrar.Dialogues(DialogueHooks{RunMessageDialogue, RunLogOnDialogue, StartPackagePathDialogue});
+  // Every dialogue's own title bar.
+  g_dialogueTitleBar = DialogueTitleBarHooks{MakeDialogueTitleBar, ArrangeDialogueTitleBar};
 }

@@ -620,7 +620,7 @@ REPORTS
     [ ! -e answers.txt ] || fail "the first dialogue returned unanswered"
     input click Asker 5 5
     input key "First question" y
-    input click "Second question" 20 20
+    input click "Second question" 20 50
     input close "Third question"
     input key "Fourth question" Escape
     finish 0
@@ -682,13 +682,26 @@ REPORTS
     finish 0
     expect_written picked.txt "path:String=\"$out/chosen.txt\";"
     ;;
+  dialogue_title_bar)
+    # A message box shows its title in the title bar it builds itself, in
+    # white on the bar's blue while it is the active window, and the close
+    # button at the bar's right end closes it: the message answers -1.
+    start_player titled_message.yobj
+    input shown "Sea Report"
+    settled_shot "Sea Report" "$out/titled_message.png"
+    readable "$out/titled_message.png" "the caption" 20 8 110 30 "0 0 192" "255 255 255"
+    input click "Sea Report" 357 20
+    input gone "Sea Report"
+    finish 0
+    expect_written answers.txt "answer:Int=-1;"
+    ;;
   dialogue_colours)
     # The engine's dialogues show their children on the standard white, not
     # on black: the file dialogue beside its lists.
     start_player file_dialogue_pick.yobj
     wait_colour Picking 5 5 "128 128 128" >/dev/null
     input click Picking 238 31
-    wait_colour "Select Data" 5 5 "255 255 255" >/dev/null
+    wait_colour "Select Data" 5 30 "255 255 255" >/dev/null
     wait_colour "Select Data" 20 300 "255 255 255" >/dev/null
     # Then every built-in dialogue as a person reads it: each row of a table
     # names a label, frame title, entry, button caption or selection, its
@@ -705,8 +718,8 @@ REPORTS
     look "Select Data" file_dialogue <<ROWS
 the_name_label 120 419 181 434 $white $black
 the_proposed_name_marked 218 421 264 433 $black $white
-the_look_in_list 230 22 290 38 $white $black
-the_first_entry 136 50 220 63 $white $black
+the_look_in_list 230 46 290 62 $white $black
+the_first_entry 136 74 220 87 $white $black
 the_Okay_caption 536 418 573 434 $white $black
 ROWS
     input key "Select Data" Escape
@@ -715,7 +728,7 @@ ROWS
     start_player message_dialogue.yobj
     input shown "First message"
     look "First message" message_box <<ROWS
-the_message 14 16 110 32 $white $black
+the_message 14 38 110 54 $white $black
 the_Yes_caption 174 248 204 266 $silver $black
 ROWS
     input key "First message" Return
@@ -725,10 +738,12 @@ ROWS
     start_player launch_question.yobj
     input shown Confirmation
     look Confirmation launch_question <<ROWS
-the_question 14 34 200 50 $white $black
+the_question 14 56 200 72 $white $black
 the_No_caption 218 248 244 266 $silver $black
 ROWS
-    # The program's name stands in bold, with no markup shown as text.
+    # The program's name stands in bold, with no markup shown as text. The
+    # title bar (magenta in the reference) is not compared: it is blue or
+    # silver as the window manager makes the window active or not.
     looks_like "$out/launch_question.png" "$fixtures/../../data/dialogues/launch_question.png"
     input key Confirmation Alt_L+n
     finish 0
@@ -738,16 +753,16 @@ ROWS
     input click colour_dialogue 50 17 1 2
     input shown "ChangeColor - Sea"
     look "ChangeColor - Sea" colour_dialogue <<ROWS
-the_old_colour_label 8 18 75 34 $silver $black
-the_name_line 110 274 160 292 $white $black
-the_Okay_caption 380 412 450 432 $silver $black
-the_palette_title 22 300 110 312 $silver $black
+the_old_colour_label 8 42 75 58 $silver $black
+the_name_line 110 298 160 316 $white $black
+the_Okay_caption 380 436 450 456 $silver $black
+the_palette_title 22 324 110 336 $silver $black
 ROWS
     # The window holds the content's 600 pixels and its margins: right of
     # the mode buttons (their edges at 601) the dialogue's silver shows.
-    [ "$("$PICTURE_CHECK" colours "$out/colour_dialogue.png" 604 8 612 270 2>&1)" = "2367 $silver" ] ||
+    [ "$("$PICTURE_CHECK" colours "$out/colour_dialogue.png" 604 36 612 298 2>&1)" = "2367 $silver" ] ||
       fail "the colour dialogue's window ends at its mode buttons ($out/colour_dialogue.png)"
-    input click "ChangeColor - Sea" 528 421
+    input click "ChangeColor - Sea" 528 445
     input close colour_dialogue
     finish 0
     start_player editor_find.yobj
@@ -756,13 +771,13 @@ ROWS
     input key FindApp Control_L+f
     input shown "Find Dialog"
     look "Find Dialog" find_dialogue <<ROWS
-the_find_label 8 8 80 26 $silver $black
-the_Find_Next_caption 380 12 480 30 $silver $black
+the_find_label 8 32 80 50 $silver $black
+the_Find_Next_caption 380 36 480 54 $silver $black
 ROWS
     # The find field is an entry: white.
-    [ "$("$PICTURE_CHECK" colours "$out/find_dialogue.png" 100 12 270 26 | head -n 1 | cut -d' ' -f2-)" = "$white" ] ||
+    [ "$("$PICTURE_CHECK" colours "$out/find_dialogue.png" 100 36 270 50 | head -n 1 | cut -d' ' -f2-)" = "$white" ] ||
       fail "the find field is not white"
-    input click "Find Dialog" 430 49
+    input click "Find Dialog" 430 73
     input close FindApp
     finish 0
     start_player font_drop_list_pick.yobj
@@ -781,9 +796,9 @@ ROWS
     TMPDIR="$out/tmp" WYM_TIMEOUT_MS=60000 start "$fixtures/ask.ypkg"
     input shown ""
     look "" package_path <<ROWS
-the_path_label 5 8 300 26 $silver $black
-the_proposed_path 10 32 200 48 $white $black
-the_Okay_caption 95 72 140 92 $silver $black
+the_path_label 5 32 300 50 $silver $black
+the_proposed_path 10 56 200 72 $white $black
+the_Okay_caption 95 96 140 116 $silver $black
 ROWS
     input key "" Escape
     finish 1
@@ -969,20 +984,20 @@ ROWS
     input click colour_dialogue 50 17 1 2
     dialogue="ChangeColor - Sea"
     shown "$dialogue" >/dev/null
-    input click "$dialogue" 156 280
+    input click "$dialogue" 156 304
     input key "$dialogue" Control_L+a
     input key "$dialogue" Shift_L+s
     input key "$dialogue" k
     input key "$dialogue" y
-    input click "$dialogue" 36 123
+    input click "$dialogue" 36 147
     input key "$dialogue" Control_L+a
     input key "$dialogue" 0
     input key "$dialogue" Return
     # The model list opens; its fourth entry is CMYK.
-    input click "$dialogue" 236 82
+    input click "$dialogue" 236 106
     input shown drop_sheet
-    input click "$dialogue" 150 172
-    input click "$dialogue" 414 420
+    input click "$dialogue" 150 196
+    input click "$dialogue" 414 444
     finish 0
     expect_written swatch.txt 'name:String="Sky3";'
     expect_written swatch.txt 'picked:RGBA=(0, 90, 160, 255);'
@@ -1113,7 +1128,7 @@ ROWS
     second_row() {
       for _ in $(seq 50); do
         settled_shot "$dialogue" "$out/$1.png"
-        inked=$("$PICTURE_CHECK" colours "$out/$1.png" 136 66 220 78 | awk '$2 < 128 { n += $1 } END { print n + 0 }')
+        inked=$("$PICTURE_CHECK" colours "$out/$1.png" 136 90 220 102 | awk '$2 < 128 { n += $1 } END { print n + 0 }')
         [ "$2" = empty ] && [ "$inked" -eq 0 ] && return 0
         [ "$2" = filled ] && [ "$inked" -gt 0 ] && return 0
         sleep 0.1
@@ -1122,15 +1137,15 @@ ROWS
     }
     second_row first filled
     # "sub" heads the list.
-    input click "$dialogue" 147 57 1 2
+    input click "$dialogue" 147 81 1 2
     second_row sub empty
-    readable "$out/sub.png" "the file of sub" 136 50 220 63 "255 255 255" "0 0 0"
+    readable "$out/sub.png" "the file of sub" 136 74 220 87 "255 255 255" "0 0 0"
     # The first button of the tool bar.
-    input click "$dialogue" 456 28
+    input click "$dialogue" 456 52
     second_row back filled
-    input click "$dialogue" 147 57 1 2
+    input click "$dialogue" 147 81 1 2
     second_row sub_again empty
-    input click "$dialogue" 150 57 1 2
+    input click "$dialogue" 150 81 1 2
     finish 0
     expect_written picked.txt "path:String=\"$out/sub/only.txt\";"
     ;;
@@ -1325,7 +1340,7 @@ ROWS
     input click FindApp 60 22
     input key FindApp Control_L+f
     input shown "Find Dialog"
-    input click "Find Dialog" 150 18
+    input click "Find Dialog" 150 42
     for key in b e t a Return; do input key "Find Dialog" $key; done
     for _ in $(seq 50); do
       grep -qF 'first:Int=1;' found.txt 2>/dev/null && break
@@ -1334,7 +1349,7 @@ ROWS
     expect_written found.txt 'first:Int=1;'
     after=$(selected)
     [ "$after" -gt "$((before + 10))" ] || fail "the found word never showed selected ($before points before, $after after)"
-    input click "Find Dialog" 430 18
+    input click "Find Dialog" 430 42
     finish 0
     expect_written found.txt 'line:String="gamma beta delta";'
     expect_written found.txt 'marked:String="beta";'
@@ -2849,7 +2864,7 @@ JOBS
     dialogue="Choose a folder of pictures"
     title="Picture album"
     WYM_TIMEOUT_MS=60000 start "$album/main.yobj"
-    wait_colour "$dialogue" 5 5 "255 255 255" >/dev/null
+    wait_colour "$dialogue" 5 30 "255 255 255" >/dev/null
     # What a person sees: the dialogue's reference picture. It opens at
     # the proposed folder, "pictures" chosen in the column of "album", with
     # the empty column of its own after it; the machine's own folders left
@@ -2886,16 +2901,16 @@ JOBS
     cp -r "$fixtures/../../../examples/album" "$out/album"
     dialogue="Choose a folder of pictures"
     WYM_TIMEOUT_MS=60000 start "$out/album/main.yobj"
-    wait_colour "$dialogue" 5 5 "255 255 255" >/dev/null
+    wait_colour "$dialogue" 5 30 "255 255 255" >/dev/null
     settled_shot "$dialogue" "$out/opened.png"
     # The dialogue opens at the proposed folder, its last columns: the
     # scroll bar's thumb dragged to the left end brings the first back.
     input drag "$dialogue" 500 397 100 397
     settled_shot "$dialogue" "$out/first_columns.png"
-    input click "$dialogue" 180 59
+    input click "$dialogue" 180 83
     for _ in $(seq 50); do
       settled_shot "$dialogue" "$out/documents.png"
-      inked=$("$PICTURE_CHECK" colours "$out/documents.png" 430 55 565 380 | awk '$2 < 128 { n += $1 } END { print n + 0 }')
+      inked=$("$PICTURE_CHECK" colours "$out/documents.png" 430 79 565 380 | awk '$2 < 128 { n += $1 } END { print n + 0 }')
       [ "$inked" -eq 0 ] && break
       sleep 0.1
     done
@@ -3182,7 +3197,7 @@ JOBS
     if [ "$mode" = x11 ]; then
       WYM_TIMEOUT_MS=60000 start "$fixtures/ask.ypkg"
       input shown ""
-      input click "" 100 42
+      input click "" 100 66
       input key "" End
       input key "" z
       input key "" Return

@@ -14,12 +14,12 @@ title="ChangeColor - sky"
 input shown "$title" || fail "no colour dialogue \"$title\" opened"
 sleep 0.5
 # The red channel's input.
-input click "$title" 40 125
+input click "$title" 40 149
 for k in End BackSpace BackSpace BackSpace 2 0 0 Return; do input key "$title" "$k"; done
 # The "NewColor" swatch.
-wait_colour "$title" 180 50 "200 20 30"
+wait_colour "$title" 180 74 "200 20 30"
 # "Okay".
-input click "$title" 414 421
+input click "$title" 414 445
 input gone "$title" || fail "Okay left the colour dialogue open"
 for _ in $(seq 50); do [ -s "$out/colour.txt" ] && break; sleep 0.1; done
 [ -s "$out/colour.txt" ] || fail "the swatch raised no OnColorChanged"

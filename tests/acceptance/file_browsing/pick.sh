@@ -9,7 +9,7 @@ for n in sea sky; do convert -size 8x8 xc:blue "$out/pictures/$n.png"; done
 # second time from the cache's JPEG grid, so nearly blue) is shown there.
 wait_blue() {
   for _ in $(seq 300); do
-    probe window "$1" 292 164 2>/dev/null | sed -n 2p | awk '{ exit !($3 > 200 && $1 < 60 && $2 < 60) }' && return 0
+    probe window "$1" 292 188 2>/dev/null | sed -n 2p | awk '{ exit !($3 > 200 && $1 < 60 && $2 < 60) }' && return 0
     sleep 0.1
   done
   fail "no thumbnail of sky.png shown in \"$1\""
@@ -18,7 +18,7 @@ start_player pick.yobj
 shown Picker
 shown "Choose a picture"
 wait_blue "Choose a picture"
-input click "Choose a picture" 290 165 1 2
+input click "Choose a picture" 290 189 1 2
 input gone "Choose a picture" || fail "the double click left the file dialogue open"
 shown "Choose another"
 wait_blue "Choose another"

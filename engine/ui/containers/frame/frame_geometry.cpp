@@ -5,6 +5,7 @@
 #include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/transform_2d.h"
+#include "engine/platform/app_dialogue.h"
 #include "engine/ui/containers/frame/frame.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
 
@@ -88,12 +89,20 @@ float BorderPart(Frame* frame, unsigned long sashBits) {
 
 // The border part of the top or bottom side with the room of a title drawn
 // on that side, so that the children stand below (above) the title.
-float TitledBorderPart(Frame* frame, unsigned long sashBits, bool titleHere) {
-  const float border = BorderPart(frame, sashBits);
+float TitledBorderPart(Frame* frame, float border, bool titleHere) {
   const unsigned short style = MarginBorderStyle(frame->border_style);
   if (style == kBorderNone || !titleHere) return border;
   const float title = frame->TitleHeight();
   return style == kBorderThick ? std::max(border, title + 9 * Unit()) : border + title;
+}
+
+// The room a frame of a dialogue's content leaves at its top for the
+// dialogue's title bar, which stands over the frame's top border; 0 for
+// other frames and for the bar itself.
+float DialogueTitleRoom(Frame* frame) {
+  if (frame->draw_style & kDrawStyleNonClient) return 0;
+  auto* dialogue = dynamic_cast<AppDialogue*>(NamedObjectOf(frame->parent));
+  return dialogue ? dialogue->TitleMargin() : 0;
 }
 
 }  // namespace
@@ -107,11 +116,13 @@ float Frame::RightFrameMargin() {
 }
 
 float Frame::TopFrameMargin() {
-  return TitledBorderPart(this, kTopSashes, TitleAtTop()) + ModifiedGeoScalar(top_margin, SizeBeforeTransform().h);
+  const float titleRoom = DialogueTitleRoom(this);
+  const float border = titleRoom > 0 ? titleRoom : BorderPart(this, kTopSashes);
+  return TitledBorderPart(this, border, TitleAtTop()) + ModifiedGeoScalar(top_margin, SizeBeforeTransform().h);
 }
 
 float Frame::BottomFrameMargin() {
-  return TitledBorderPart(this, kBottomSashes, TitleAtBottom()) +
+  return TitledBorderPart(this, BorderPart(this, kBottomSashes), TitleAtBottom()) +
          ModifiedGeoScalar(bottom_margin, SizeBeforeTransform().h);
 }
 

@@ -33,6 +33,7 @@ BitmapSpec* BitmapChild(NamedNode* holder, const char* name) {
 }
 
 IconImage* FirstIconImage(Dictionary* library) {
+  if (!library) return nullptr;
   for (TreeNode* node : ChildrenOf(library))
     if (auto* image = dynamic_cast<IconImage*>(NamedObjectOf(node))) return image;
   return nullptr;
