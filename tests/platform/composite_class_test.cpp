@@ -30,10 +30,13 @@ std::vector<std::pair<std::string, unsigned short>> SetMembers(const char* name)
   return members;
 }
 
+// The fields a class registers itself. A member it declares again only to
+// give it a default of its own stays its base's field.
 std::vector<std::string> FieldNames(ObjType* cls) {
   std::vector<std::string> names;
   for (TreeNode* node : ChildrenOf(cls))
-    if (auto* field = dynamic_cast<ObjFrozenName*>(NamedObjectOf(node))) names.push_back(field->Name());
+    if (auto* field = dynamic_cast<ObjFrozenName*>(NamedObjectOf(node)))
+      if (!cls->superClass || !cls->superClass->SearchMember(field->Name())) names.push_back(field->Name());
   return names;
 }
 

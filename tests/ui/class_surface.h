@@ -30,13 +30,16 @@ inline std::string BaseName(const char* name) {
   return cls && cls->superClass && cls->superClass->Name() ? cls->superClass->Name() : "";
 }
 
+// The fields a class registers itself. A member it declares again only to
+// give it a default of its own stays its base's field.
 inline FieldList OwnFields(const char* name) {
   FieldList fields;
   ObjType* cls = ScriptClass(name);
   if (!cls) return fields;
   for (TreeNode* node : ChildrenOf(cls))
     if (auto* field = dynamic_cast<ObjFrozenName*>(NamedObjectOf(node)))
-      fields.emplace_back(field->Name(), field->type && field->type->Name() ? field->type->Name() : "");
+      if (!cls->superClass || !cls->superClass->SearchMember(field->Name()))
+        fields.emplace_back(field->Name(), field->type && field->type->Name() ? field->type->Name() : "");
   return fields;
 }
 
