@@ -23,6 +23,7 @@
 #include "engine/script/types/obj_name.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value_kind.h"
+#include "engine/script/types/value_text.h"
 
 namespace {
 
@@ -32,21 +33,6 @@ bool IsRegisteredClass(ObjType* type) {
   return ClassOriginOf(type) != nullptr;
 }
 
-// A value as a script writes it; a tuple without a block of its own is
-// the tuple's zero, and an empty pointer "none".
-std::string ValueText(TaggedValue value) {
-  ObjType* type = value.Type();
-  if (!type) return "none";
-  DynamicString out;
-  if (value.Kind() == kValueTuple && !value.value.p) {
-    std::vector<char> zero(type->StaticSize() + sizeof(Value), 0);
-    type->ValueName(out, zero.data(), nullptr);
-    return out.Text();
-  }
-  if (KindFacts(value.Kind()).width == ValueWidth::kPointer && !value.value.p) return "none";
-  value.ValueName(out, nullptr);
-  return out.Text();
-}
 
 struct Census {
   size_t made = 0;

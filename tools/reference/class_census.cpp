@@ -20,6 +20,7 @@
 #include "engine/script/types/type_io.h"
 #include "engine/script/types/type_set.h"
 #include "engine/script/types/type_super.h"
+#include "engine/script/types/value_text.h"
 #include "engine/script/types/value_kind.h"
 
 namespace {
@@ -49,24 +50,6 @@ std::string TypeName(ObjType* type) {
   return name && *name ? name : "?";
 }
 
-// A value as the script writes it. A tuple without a block of its own
-// stands for the tuple's zero; a null pointer of another kind that points
-// (a text, an object) reads "none".
-std::string ValueText(TaggedValue value) {
-  ObjType* type = value.Type();
-  if (!type) return "none";
-  DynamicString out;
-  if (value.Kind() == kValueTuple && !value.value.p) {
-    std::vector<char> zero(type->StaticSize() + sizeof(Value), 0);
-    type->ValueName(out, zero.data(), nullptr);
-    return out.Text();
-  }
-  if (KindFacts(value.Kind()).width == ValueWidth::kPointer && !value.value.p) return "none";
-  value.ValueName(out, nullptr);
-  // A code that no enumerator names reads as its number.
-  if (!*out.Text() && value.Kind() == kValueEnum) return std::to_string(value.value.w);
-  return out.Text();
-}
 
 bool IsNamedValues(ObjType* type) { return type && (type->IsEnumType() || type->IsSetType()); }
 
