@@ -1084,10 +1084,11 @@ class NamedDrawingObject : public NamedObject {
   // The text editors print their text instead.
   virtual bool Print(unsigned short option, bool dialogue);
   // A 3D world view whose model redraws its own area: screen updates start
-  // from the view itself instead of its parent. 3D drawing answers it.
+  // from the view itself instead of its parent. The world answers it
+  // (Model3D).
   virtual bool RedrawsOwnArea() { return false; }
   // The blur level of the edge smoothing of a 3D world view's RGBA
-  // captures (its "blur_amount"). 3D drawing answers it.
+  // captures (its "blur_amount"). The world answers it (Model3D).
   virtual int CaptureBlurLevel() { return 0; }
   // Runs the script handler of that name (CallScript) with the "$input"
   // dictionary (none: no arguments; freed with the handler's environment);

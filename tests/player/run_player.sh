@@ -1940,6 +1940,32 @@ JOBS
       [ "$seen" = "$halves" ] || fail "the grown window showed $seen"
     fi
     ;;
+  world_in_frame)
+    # A world in a frame shows its new background once it asks to be drawn
+    # again: red, not the blue of its first frame, at its middle and near its
+    # corners; the frame's grey stays beside it.
+    points="80 60 25 15 135 105 10 60"
+    expected="255 0 0 255 0 0 255 0 0 200 200 200 "
+    if [ "$mode" = x11 ]; then
+      start_player world_in_frame.yobj
+      for _ in $(seq 100); do [ -f "$out/redrawn.txt" ] && break; sleep 0.1; done
+      [ -f "$out/redrawn.txt" ] || fail "the world never asked to be drawn again"
+      read -r wx wy _ < <(shown framed)
+      on_screen() { set -- $1; while [ $# -ge 2 ]; do echo $((wx + $1)) $((wy + $2)); shift 2; done; }
+      for _ in $(seq 50); do
+        seen=$(probe screen $(on_screen "$points") | tr '\n' ' ')
+        [ "$seen" = "$expected" ] && break
+        sleep 0.1
+      done
+      input key framed q
+      finish 0
+    else
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2500 run 124 "$(own world_in_frame.yobj)"
+      expect_written "$out/redrawn.txt" "asked"
+      seen=$(shot_colours "$out/framed.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   texture_merge)
     # The square (80 pixels for the texture's 32) shows the picture's blue
     # half on its left and the yellow half on its right. Merging the picture

@@ -99,6 +99,10 @@ class Model3D : public NamedDrawingObject {
   NamedDrawingObject* KeyTarget() override;
   // The "blur_amount" of the edge smoothing of the world's RGBA captures.
   int CaptureBlurLevel() override { return blurAmount; }
+  // A world with "Use3DAcc" is redrawn on its own: the area of its parent
+  // around it does not change with its frame, and with a client window the
+  // parent's redraw would not draw the frame at all.
+  bool RedrawsOwnArea() override { return style & kView3DUse3DAcc; }
 
   // ---- Content loading (model_3d_loading.cpp)
   // Loads an object file; a world file is taken over: its content node (or

@@ -1,6 +1,7 @@
 // The world's start (viewer from its camera, eye off the centre, sizes,
 // view volumes of both kinds), its reference fields when an object is
-// replaced, and its colours and transparency through its material.
+// replaced, its colours and transparency through its material, and where
+// its screen updates start.
 #include "engine/3d/scene/model_3d.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,25 @@ TEST_F(SceneWorlds, TheWorldsBlurAmountIsTheBlurOfItsCaptures) {
   EXPECT_EQ(drawable.CaptureBlurLevel(), 0);
   world->blurAmount = 3;
   EXPECT_EQ(drawable.CaptureBlurLevel(), 3);
+}
+
+// A world with "Use3DAcc" draws its frame in a window of its own, which a
+// redraw of its parent does not reach: its screen updates start from the
+// world itself. Without the style they start from its parent.
+TEST_F(SceneWorlds, AWorldInAWindowOfItsOwnIsTheRootOfItsScreenUpdates) {
+  auto* holder = dynamic_cast<NamedDrawingObject*>(context_.GetObjectClass("Drawable")->NewObject("holder", nullptr));
+  ASSERT_NE(holder, nullptr);
+  made_.push_back(holder);
+  auto* world = dynamic_cast<Model3D*>(context_.GetObjectClass("Perspective")->NewObject("world", holder));
+  ASSERT_NE(world, nullptr);
+  ASSERT_TRUE(world->style & kView3DUse3DAcc);
+  context_.RequestUpdate(world, os::Region(os::IRect{0, 0, 5, 5}));
+  EXPECT_EQ(context_.pendingUpdateRoot, world);
+  context_.UpdateApplication();
+  world->style &= ~kView3DUse3DAcc;
+  context_.RequestUpdate(world, os::Region(os::IRect{0, 0, 5, 5}));
+  EXPECT_EQ(context_.pendingUpdateRoot, holder);
+  context_.UpdateApplication();
 }
 
 TEST_F(SceneWorlds, AnOrthogonalWorldTakesTheStandardExtents) {
