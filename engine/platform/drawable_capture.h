@@ -21,5 +21,7 @@ std::vector<uint8_t> UprightRGBAPixelsIn(NamedDrawingObject& object, WinObject* 
 // Draws the object once into `device` (of the logical size `size`) with its
 // box at `at`, switching the current graphics context to the device for the
 // time of the drawing; the object's position and drawing state come back
-// afterwards. False when the context could not switch.
-bool DrawObjectIntoDevice(NamedDrawingObject& object, WinDrawDevice& device, const WH& size, XY at);
+// afterwards. With `matrix` the drawing goes through it (a print at
+// printer resolution). False when the context could not switch.
+bool DrawObjectIntoDevice(NamedDrawingObject& object, WinDrawDevice& device, const WH& size, XY at,
+                          const Matrix3* matrix = nullptr);

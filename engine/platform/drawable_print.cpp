@@ -1,14 +1,14 @@
-// Printing a drawable over white paper: the object is drawn once at screen
-// resolution. Pictures and movies are stretched onto the paper with the
-// PrintOption scaling; any other drawable goes on paper in strips of printer
-// resolution inside the page margins, at its size on the screen or fitted
-// to the page.
+// Printing a drawable over white paper. Pictures and movies are drawn once
+// at screen resolution and stretched onto the paper with the PrintOption
+// scaling; any other drawable is drawn at printer resolution, in strips
+// inside the page margins, at its size on the screen or fitted to the page,
+// so that its text and lines are as sharp as the printer makes them.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "engine/geometry/matrix.h"
 #include "engine/os/surface.h"
 #include "engine/platform/draw/win_draw_device.h"
 #include "engine/platform/draw/win_draw_gc.h"
@@ -38,19 +38,27 @@ ScreenDpi ScreenResolution() {
   return ScreenDpi{metrics.pixelsPerInchX, metrics.pixelsPerInchY};
 }
 
+// The object's size in screen pixels; false when it has none or is larger
+// than a capture may be.
+bool PixelSize(NamedDrawingObject& object, long& width, long& height) {
+  WinDrawGC* gc = CurrentWinDrawGC();
+  if (!gc) return false;
+  const WH size = object.SizeBeforeTransform();
+  width = gc->PixelX(size.w);
+  height = gc->PixelY(size.h);
+  return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide;
+}
+
 // The object drawn at screen resolution over white into a device
 // of its own, so that an object outside any window prints too.
 class ScreenPicture {
  public:
   explicit ScreenPicture(NamedDrawingObject& object) {
-    WinDrawGC* gc = CurrentWinDrawGC();
-    if (!gc) return;
-    const WH size = object.SizeBeforeTransform();
-    const long width = gc->PixelX(size.w);
-    const long height = gc->PixelY(size.h);
-    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) return;
+    long width = 0;
+    long height = 0;
+    if (!PixelSize(object, width, height)) return;
     device_.CreateDeviceBitmap(int(width), int(height));
-    drawn_ = device_.DeviceBitmap() && DrawObjectIntoDevice(object, device_, size, zeroPoint);
+    drawn_ = device_.DeviceBitmap() && DrawObjectIntoDevice(object, device_, object.SizeBeforeTransform(), zeroPoint);
   }
 
   // Null when the object could not be drawn.
@@ -70,59 +78,46 @@ bool PrintAsPicture(PrintJob& job, NamedDrawingObject& object, PrintOption optio
   return PrintPicture(job, *pixels, option, dpi.x, dpi.y);
 }
 
-// One channel byte of each of four pixels mixed by the weights.
-uint32_t MixChannel(const uint32_t (&p)[4], const float (&weight)[4], int shift) {
-  float sum = 0;
-  for (int i = 0; i < 4; ++i) sum += weight[i] * float((p[i] >> shift) & 0xFF);
-  return uint32_t(std::clamp(std::lround(sum), 0L, 255L)) << shift;
-}
-
-// The rows of `screen` from `top` (a row, in screen pixels) stretched by
-// (fx, fy) into a new surface of width x height printer pixels, mixing the
-// four nearest screen pixels of each printer pixel.
-std::unique_ptr<os::Surface> StretchedPiece(const os::Surface& screen, float top, float fx, float fy, int width,
-                                            int height) {
-  std::unique_ptr<os::Surface> piece = os::Surface::Create(width, height);
-  if (!piece || fx <= 0 || fy <= 0) return nullptr;
-  const int lastX = screen.Width() - 1;
-  const int lastY = screen.Height() - 1;
-  for (int y = 0; y < height; ++y) {
-    const float sy = std::clamp(top + (float(y) + 0.5f) / fy - 0.5f, 0.0f, float(lastY));
-    const int y0 = int(sy);
-    const int y1 = std::min(y0 + 1, lastY);
-    const float dy = sy - float(y0);
-    uint32_t* out = piece->Row(y);
-    for (int x = 0; x < width; ++x) {
-      const float sx = std::clamp((float(x) + 0.5f) / fx - 0.5f, 0.0f, float(lastX));
-      const int x0 = int(sx);
-      const int x1 = std::min(x0 + 1, lastX);
-      const float dx = sx - float(x0);
-      const uint32_t p[4] = {screen.Row(y0)[x0], screen.Row(y0)[x1], screen.Row(y1)[x0], screen.Row(y1)[x1]};
-      const float weight[4] = {(1 - dx) * (1 - dy), dx * (1 - dy), (1 - dx) * dy, dx * dy};
-      out[x] =
-          MixChannel(p, weight, 0) | MixChannel(p, weight, 8) | MixChannel(p, weight, 16) | MixChannel(p, weight, 24);
-    }
-  }
+// The piece of the object that starts `scrollY` logical units down its
+// picture, drawn over white under the scale (fx, fy) into `width` x
+// `height` logical units of paper: as printer pixels, text in fonts of the
+// printer's size rather than screen pixels stretched.
+std::unique_ptr<os::Surface> PrinterPiece(NamedDrawingObject& object, float scrollY, float width, float height,
+                                          float fx, float fy) {
+  const ScreenDpi dpi = ScreenResolution();
+  const long pixelsWide = std::lround(width * dpi.x);
+  const long pixelsHigh = std::lround(height * dpi.y);
+  if (pixelsWide <= 0 || pixelsHigh <= 0 || pixelsWide > kMaxPictureSide || pixelsHigh > kMaxPictureSide)
+    return nullptr;
+  WinDrawDevice device;
+  device.CreateDeviceBitmap(int(pixelsWide), int(pixelsHigh));
+  Matrix3 scale;
+  scale_2d(fx, fy, scale);
+  if (!device.DeviceBitmap() || !DrawObjectIntoDevice(object, device, WH{width, height}, XY{0, -scrollY}, &scale))
+    return nullptr;
+  const os::Surface& drawn = *device.DeviceBitmap();
+  std::unique_ptr<os::Surface> piece = os::Surface::Create(drawn.Width(), drawn.Height());
+  if (!piece) return nullptr;
+  for (int y = 0; y < drawn.Height(); ++y)
+    std::copy_n(drawn.Row(y), drawn.Width(), piece->Row(y));
   return piece;
 }
 
-// The object drawn once at screen resolution and put on paper piece by
-// piece inside the margins, each piece stretched to printer resolution.
+// The object put on paper piece by piece inside the margins, each piece
+// drawn at printer resolution.
 bool PrintAsFrame(PrintJob& job, NamedDrawingObject& object, int mode) {
   const ScreenDpi dpi = ScreenResolution();
-  if (dpi.x <= 0 || dpi.y <= 0) return false;
-  ScreenPicture picture(object);
-  const os::Surface* screen = picture.Pixels();
-  if (!screen) return false;
+  long width = 0;
+  long height = 0;
+  if (dpi.x <= 0 || dpi.y <= 0 || !PixelSize(object, width, height)) return false;
   FramePrint frame;
-  frame.width = float(screen->Width()) / dpi.x;
-  frame.height = float(screen->Height()) / dpi.y;
+  frame.width = float(width) / dpi.x;
+  frame.height = float(height) / dpi.y;
   frame.mode = mode;
   frame.screenDpiX = dpi.x;
   frame.screenDpiY = dpi.y;
-  const FramePieceRenderer render = [&](float scrollY, float width, float height, float fx, float fy) {
-    return StretchedPiece(*screen, scrollY * dpi.y, fx, fy, int(std::lround(width * dpi.x)),
-                          int(std::lround(height * dpi.y)));
+  const FramePieceRenderer render = [&](float scrollY, float pieceWidth, float pieceHeight, float fx, float fy) {
+    return PrinterPiece(object, scrollY, pieceWidth, pieceHeight, fx, fy);
   };
   return PrintFrame(job, frame, render);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/core/core_context.h"
 #include "engine/core/memory.h"
 #include "engine/geometry/hit_test.h"
 #include "engine/geometry/matrix.h"
@@ -61,6 +62,24 @@ WinObject* DrawingWindow(NamedDrawingObject* object, bool orMainWindow) {
   if (WinObject* own = object->GetOSWindow()) return own;
   return orMainWindow && g_platformContext ? g_platformContext->mainWindow : nullptr;
 }
+
+// For the time of a drawing under a matrix pushed on the device, the
+// objects take that matrix as theirs, for their clips and places too, as in
+// a window's drawing.
+class DeviceMatrixScope {
+ public:
+  explicit DeviceMatrixScope(bool on) : set_(on && g_coreContext && !(g_coreContext->StateFlags & kStateDrawing)) {
+    if (set_) g_coreContext->StateFlags |= kStateDrawing;
+  }
+  ~DeviceMatrixScope() {
+    if (set_) g_coreContext->StateFlags &= ~kStateDrawing;
+  }
+  DeviceMatrixScope(const DeviceMatrixScope&) = delete;
+  DeviceMatrixScope& operator=(const DeviceMatrixScope&) = delete;
+
+ private:
+  bool set_;
+};
 
 // StartDraw and EndDraw of the window around a capture.
 class WindowDrawBracket {
@@ -420,14 +439,18 @@ std::vector<uint8_t> UprightRGBAPixelsIn(NamedDrawingObject& object, WinObject* 
   return CaptureRGBAPixels(&object, window, w, h, ad, false, false);
 }
 
-bool DrawObjectIntoDevice(NamedDrawingObject& object, WinDrawDevice& device, const WH& size, XY at) {
+bool DrawObjectIntoDevice(NamedDrawingObject& object, WinDrawDevice& device, const WH& size, XY at,
+                          const Matrix3* matrix) {
   WinDrawGC* gc = CurrentWinDrawGC();
   if (!gc) return false;
   os::Window* window = nullptr;
   WH previousSize{};
   std::unique_ptr<WinDrawDevice> saved = gc->SwitchDevice(&device, &size, &window, &previousSize);
   if (!saved) return false;
+  DrawDeviceInterface* drawing = matrix ? CurrentDrawGC().GetDrawDevice() : nullptr;
+  if (drawing) drawing->PushTransformMatrix(matrix);
   {
+    DeviceMatrixScope matrixRules(drawing != nullptr);
     CaptureScope scope(&object);
     object.PositionConfigure(at.x, at.y, 1);
     const WH extent = object.SizeBeforeTransform();
@@ -435,6 +458,7 @@ bool DrawObjectIntoDevice(NamedDrawingObject& object, WinDrawDevice& device, con
     DrawCapture(&object, at, extent, kDrawStateCapturing);
     object.ClearDeviceHandle();
   }
+  if (drawing) drawing->PopTransformMatrix();
   gc->RestoreDevice(std::move(saved), window, &previousSize);
   return true;
 }

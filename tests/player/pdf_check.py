@@ -15,6 +15,10 @@
   pdf_check.py text <pdf> <page>
       the text of the page, line by line (needs pdftotext; status 77
       without it)
+  pdf_check.py edges <pdf> <page> <r> <g> <b>
+      "full partial" of the pictures the file holds: how many of their
+      pixels show the colour (each channel within 48 of it) and how many
+      lie between it and white (the edges of what is drawn in it)
 Status 1 when the file is no PDF or lacks the page, 2 on wrong use.
 """
 import collections
@@ -89,7 +93,7 @@ def painted_pixels(data, page):
 
 
 def main():
-    if len(sys.argv) < 3 or sys.argv[1] not in ("pages", "ink", "box", "text"):
+    if len(sys.argv) < 3 or sys.argv[1] not in ("pages", "ink", "box", "text", "edges"):
         fail(__doc__, 2)
     command, path = sys.argv[1], sys.argv[2]
     data = read_pdf(path)
@@ -106,6 +110,18 @@ def main():
         if said.returncode != 0:
             fail(f"pdftotext cannot read page {page} of {path}: {said.stderr.strip()}")
         print(said.stdout.replace("\f", ""), end="")
+        return
+    if command == "edges":
+        if len(sys.argv) != 7:
+            fail(__doc__, 2)
+        colour = tuple(int(c) for c in sys.argv[4:7])
+        full = partial = 0
+        for pixel in painted_pixels(data, page):
+            if max(abs(a - b) for a, b in zip(pixel, colour)) <= 48:
+                full += 1
+            elif pixel != WHITE:
+                partial += 1
+        print(full, partial)
         return
     if command == "box":
         if not shutil.which("pdftoppm"):

@@ -219,6 +219,12 @@ pdf_ink() {
       if (d <= 48) n += $1 }
     END { print n + 0 }' <<<"$ink"
 }
+# pdf_edges <pdf> <r g b>: "full partial", the pixels of the first page's
+# pictures that show that colour and those between it and white.
+pdf_edges() {
+  local counts; counts=$(python3 "$(dirname "${BASH_SOURCE[0]}")/pdf_check.py" edges "$1" 1 $2 2>&1) || fail "$counts"
+  echo "$counts"
+}
 # pdf_text <pdf> <page>: the text of that page, line by line; the case is
 # skipped without pdftotext.
 pdf_text() {

@@ -1809,6 +1809,16 @@ sheet 0.101,0.063,0.907,0.320 128,128,128;0,128,255;255,255,0;200,0,0
 sheet+dialogue 0.101,0.063,0.907,0.320 128,128,128;200,0,0
 pixels 0.030,0.021,0.111,0.047 128,128,128
 JOBS
+    # The label is drawn at printer resolution, not drawn on screen pixels
+    # and stretched: the edges of its glyphs are a printer pixel or two
+    # wide. Stretched 3.125 times, they took about as many pixels between
+    # red and white as the glyphs have red ones.
+    rm -f "$out"/*.job "$pdf"
+    touch "$out/words.job"
+    WYM_PRINT_FILE="$pdf" WYM_DIALOG_ANSWER=0 run 0 "$out/print_drawables.yobj"
+    read -r full partial < <(pdf_edges "$pdf" "200 0 0")
+    [ "$full" -gt 2000 ] && [ "$partial" -lt $((full / 4)) ] ||
+      fail "the label's glyphs have $full red pixels and $partial between red and white"
     ;;
   print_text)
     # The editor prints its lines as text in a printer font, not as a
