@@ -38,13 +38,20 @@
 
 namespace world_draw_test {
 int g_flushes = 0;
+int g_finishes = 0;
 }  // namespace world_draw_test
 
-// The engine's glFlush, counted and passed on to OpenGL's. A flush makes a
-// software driver rasterise all it has gathered of the frame at once.
+// The engine's glFlush and glFinish, counted and passed on to OpenGL's. Each
+// makes a software driver rasterise all it has gathered of the frame at once.
 extern "C" void glFlush() {
   ++world_draw_test::g_flushes;
   static const auto next = reinterpret_cast<void (*)()>(dlsym(RTLD_NEXT, "glFlush"));
+  if (next) next();
+}
+
+extern "C" void glFinish() {
+  ++world_draw_test::g_finishes;
+  static const auto next = reinterpret_cast<void (*)()>(dlsym(RTLD_NEXT, "glFinish"));
   if (next) next();
 }
 
@@ -523,11 +530,14 @@ TEST_F(WorldFrame, FogFollowsItsKindDensityAndRange) {
   });
 }
 
-// A frame goes to OpenGL whole: neither a textured shape nor each of many
-// point particles flushes it on the way, which made a software driver
-// rasterise the frame once per particle.
-TEST_F(WorldFrame, AFrameOfATexturedShapeAndManySparksIsNotFlushedOnTheWay) {
-  world_->bkgColor = RGBA{255, 255, 255, 255};
+// A frame goes to OpenGL whole and is waited for once, when it ends: neither
+// a 2D background, a textured shape nor each of many point particles
+// flushes it on the way, which made a software driver rasterise the frame
+// once per particle.
+TEST_F(WorldFrame, AFrameOfABackgroundATexturedShapeAndManySparksIsWaitedForOnlyAtItsEnd) {
+  auto* picture = new SolidPicture(context_.GetObjectClass("Drawable")->ClassID(), RGBA{10, 200, 30, 255});
+  world_->background = picture;
+  picture->AddRefObject(world_);
   Light("sun", world_)->direction = XYZ{0, 0, -1};
   auto* board = dynamic_cast<Object3D*>(CreateObjectFromDynamicSpec(
       "Shape3D { object face : Plane { x_size = 20; y_size = 20; }; surface = face;"
@@ -548,9 +558,13 @@ TEST_F(WorldFrame, AFrameOfATexturedShapeAndManySparksIsNotFlushedOnTheWay) {
   ASSERT_EQ(LiveParticles(sparks), 40);
 
   g_flushes = 0;
+  g_finishes = 0;
   DrawFrame();
   EXPECT_EQ(g_flushes, 0);
-  // Both were drawn: the board's red texture in the middle, the sparks left of it.
+  EXPECT_EQ(g_finishes, 1);
+  // All were drawn: the background in the corner, the board's red texture
+  // in the middle, the sparks left of it.
+  EXPECT_EQ(At(3, 3), os::Color32::FromRGB(10, 200, 30));
   const os::Color32 middle = At(kSide / 2, kSide / 2);
   EXPECT_GT(middle.r, 150);
   EXPECT_LT(middle.g, 80);
@@ -558,6 +572,9 @@ TEST_F(WorldFrame, AFrameOfATexturedShapeAndManySparksIsNotFlushedOnTheWay) {
   const os::Color32 seen = At(int(gc_.PixelX(spark.x)), int(gc_.PixelY(spark.y)));
   EXPECT_LT(seen.r, 60);
   EXPECT_GT(seen.b, 200);
+  TreeNode::Free(world_);
+  world_ = nullptr;
+  TreeNode::Free(picture);
 }
 
 // The visibility reports of geometry nodes, through a node's script handler.
