@@ -315,7 +315,6 @@ bool Decal::EnableDecal() {
   glDisable(GL_TEXTURE_GEN_T);
   glEnable(GL_TEXTURE_2D);
   V3dTexture2D(textureWidth_, textureHeight_, pixels, texture_, false, kV3dEnvDecal, kV3dTextureRGBA);
-  glFlush();
   return true;
 }
 

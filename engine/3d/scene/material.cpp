@@ -109,7 +109,6 @@ void Material::ResetMaterial() {
   glPushMatrix();
   SetDefaultColours();
   glPopMatrix();
-  V3dFlush();
 }
 
 Material* Material::MakeInBetween(Material* other, float t, NamedObject* parent) {

@@ -378,7 +378,6 @@ void Texture::EnableTexture(int type, Texture* other) {
   }
   UploadPass(type, other, pixels);
   RunPendingBrushes();
-  V3dFlush();
   if (!HasBrush() && !KeepImageBits() && !keepOwnPixels_) DropPixels();
 }
 

@@ -153,7 +153,6 @@ void TextureObject::EnableTexture(int type, Texture* other) {
     if (drawing->CreateTextureHandle(type, style & kTextureUseMipmaps)) {
       V3dSetTextureEnv(type);
       if (type == kTexturePassNormal) SetTextureEnv();
-      V3dFlush();
       return;
     }
   }

@@ -56,5 +56,4 @@ void V3dSetColorBuffer(std::span<const uint8_t> pixels, int width, int height, V
   glDisable(GL_TEXTURE_2D);
 
   V3dDisableBlend(oldSource, oldDestination);
-  glFinish();
 }

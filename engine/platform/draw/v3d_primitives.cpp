@@ -222,7 +222,6 @@ void V3dIndex(int32_t i) {
 
 void V3dDefaultColor() { glColor4ub(255, 255, 255, 255); }
 void V3dFinish() { glFinish(); }
-void V3dFlush() { glFlush(); }
 
 // ---- Matrices and view -------------------------------------------------------
 

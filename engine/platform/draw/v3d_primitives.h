@@ -48,7 +48,6 @@ void V3dTexCoord(float s, float t);
 void V3dIndex(int32_t i);
 void V3dDefaultColor();  // opaque white
 void V3dFinish();
-void V3dFlush();
 
 // ---- Matrices and view -------------------------------------------------------
 // The current matrix becomes m.

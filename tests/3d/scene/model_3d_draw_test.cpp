@@ -3,13 +3,16 @@
 // lights it numbers, fog and background clearing, and whole frames drawn off
 // screen into the device's picture.
 #include <GL/gl.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/3d/geometry/surface_kinds.h"
+#include "engine/3d/objects/particles/particle_system.h"
 #include "engine/3d/scene/light_3d.h"
+#include "engine/3d/scene/material.h"
 #include "engine/3d/scene/model_3d.h"
 #include "engine/3d/scene/shape_3d.h"
 #include "engine/3d/scene/texture.h"
@@ -25,11 +28,32 @@
 #include "engine/platform/draw/win_draw_device.h"
 #include "engine/platform/draw/win_draw_gc.h"
 #include "engine/platform/outline_curves.h"
+#include "engine/script/load/script_loader.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/vector/modifiers/modifier.h"
+#include "tests/3d/objects/particles/particle_count.h"
 #include "tests/3d/scene/texture_test_support.h"
 #include "tests/3d/scene/world_frame_support.h"
+
+namespace world_draw_test {
+int g_flushes = 0;
+int g_finishes = 0;
+}  // namespace world_draw_test
+
+// The engine's glFlush and glFinish, counted and passed on to OpenGL's. Each
+// makes a software driver rasterise all it has gathered of the frame at once.
+extern "C" void glFlush() {
+  ++world_draw_test::g_flushes;
+  static const auto next = reinterpret_cast<void (*)()>(dlsym(RTLD_NEXT, "glFlush"));
+  if (next) next();
+}
+
+extern "C" void glFinish() {
+  ++world_draw_test::g_finishes;
+  static const auto next = reinterpret_cast<void (*)()>(dlsym(RTLD_NEXT, "glFinish"));
+  if (next) next();
+}
 
 namespace world_draw_test {
 
@@ -504,6 +528,53 @@ TEST_F(WorldFrame, FogFollowsItsKindDensityAndRange) {
     }
     glDisable(GL_FOG);
   });
+}
+
+// A frame goes to OpenGL whole and is waited for once, when it ends: neither
+// a 2D background, a textured shape nor each of many point particles
+// flushes it on the way, which made a software driver rasterise the frame
+// once per particle.
+TEST_F(WorldFrame, AFrameOfABackgroundATexturedShapeAndManySparksIsWaitedForOnlyAtItsEnd) {
+  auto* picture = new SolidPicture(context_.GetObjectClass("Drawable")->ClassID(), RGBA{10, 200, 30, 255});
+  world_->background = picture;
+  picture->AddRefObject(world_);
+  Light("sun", world_)->direction = XYZ{0, 0, -1};
+  auto* board = dynamic_cast<Object3D*>(CreateObjectFromDynamicSpec(
+      "Shape3D { object face : Plane { x_size = 20; y_size = 20; }; surface = face;"
+      " object paint : Material { object tex : Texture { }; diffuse_map = tex; }; material = paint; }",
+      world_, "board", 3));
+  ASSERT_NE(board, nullptr);
+  auto* paint = dynamic_cast<Material*>(board->GetMaterial());
+  auto* tex = paint ? dynamic_cast<Texture*>(paint->diffuse_map) : nullptr;
+  ASSERT_NE(tex, nullptr);
+  ASSERT_TRUE(tex->SetTexture(texture_test::Solid(4, 4, RGBA{230, 20, 20, 255}), 4, 4, kV3dTextureRGBA, false));
+  auto* sparks = dynamic_cast<ParticleEmitter*>(CreateObjectFromDynamicSpec(
+      "ParticleEmitter { emit_number = 40; min_gen = 40; max_gen = 40; speed = 0; attraction = 0;"
+      " min_life = 100000; max_life = 100000; size = 6; emit_pos = (-25, 0, 0); colors = ((0, 0, 255, 255)); }",
+      world_, "sparks", 3));
+  ASSERT_NE(sparks, nullptr);
+  world_->Initialize();
+  sparks->Start();
+  ASSERT_EQ(LiveParticles(sparks), 40);
+
+  g_flushes = 0;
+  g_finishes = 0;
+  DrawFrame();
+  EXPECT_EQ(g_flushes, 0);
+  EXPECT_EQ(g_finishes, 1);
+  // All were drawn: the background in the corner, the board's red texture
+  // in the middle, the sparks left of it.
+  EXPECT_EQ(At(3, 3), os::Color32::FromRGB(10, 200, 30));
+  const os::Color32 middle = At(kSide / 2, kSide / 2);
+  EXPECT_GT(middle.r, 150);
+  EXPECT_LT(middle.g, 80);
+  const XY spark = world_->Get2DPos(XYZ{-25, 0, 0});
+  const os::Color32 seen = At(int(gc_.PixelX(spark.x)), int(gc_.PixelY(spark.y)));
+  EXPECT_LT(seen.r, 60);
+  EXPECT_GT(seen.b, 200);
+  TreeNode::Free(world_);
+  world_ = nullptr;
+  TreeNode::Free(picture);
 }
 
 // The visibility reports of geometry nodes, through a node's script handler.

@@ -199,7 +199,6 @@ void ParticleEmitter::DrawPointParticle(ParticleNode* p, ModifierStack3D* stack)
   if (Bends(stack)) ModifyPoint(&stack->Modifiers(), at);
   V3dDrawSizedPoint(V3dSizedPoint{at, p->scale.x * p->size, colour.red, colour.green, colour.blue, colour.alpha});
   DrawTrailLines3D(p, false);
-  V3dFlush();
 }
 
 void ParticleEmitter::StackTurn(const ParticleNode* p, Matrix4& turn) {
