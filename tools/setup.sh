@@ -134,6 +134,10 @@ case "$mode" in
     export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
     start_xvfb
     status=0
+    # Many cases wait on the X server, on a timer or on a child process for
+    # much of their time: two more at once than there are cores keep the
+    # cores busy (a third of the two-core run was idle at one a core).
+    jobs=$(($(nproc) + 2))
     # LeakSanitizer's exit-time scan can itself crash ("Tracer caught signal
     # 11") in a process whose Mesa and Xlib threads are still ending, which
     # happens on a loaded machine: the cases on the X server (named X11 or
@@ -142,10 +146,10 @@ case "$mode" in
     # The acceptance applications run as a user runs them, on the optimised
     # player only (below).
     x11_cases='X11|_x11'
-    ctest --test-dir build/asan --output-on-failure -j"$(nproc)" --repeat until-pass:2 -E "$x11_cases" -LE acceptance ||
+    ctest --test-dir build/asan --output-on-failure -j"$jobs" --repeat until-pass:2 -E "$x11_cases" -LE acceptance ||
       status=$?
     ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0} \
-      ctest --test-dir build/asan --output-on-failure -j"$(nproc)" --repeat until-pass:2 -R "$x11_cases" -LE acceptance ||
+      ctest --test-dir build/asan --output-on-failure -j"$jobs" --repeat until-pass:2 -R "$x11_cases" -LE acceptance ||
       status=$?
     done_at=$(date +%s)
     echo "setup: build $((built - start)) s, tests $((done_at - built)) s"
@@ -154,7 +158,7 @@ case "$mode" in
       "${line_tables[@]}"
     tsan_built=$(date +%s)
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-      ctest --test-dir build/tsan -L threads --output-on-failure -j"$(nproc)" || status=$?
+      ctest --test-dir build/tsan -L threads --output-on-failure -j"$jobs" || status=$?
     tsan_done_at=$(date +%s)
     echo "setup: thread sanitizer build $((tsan_built - done_at)) s, tests $((tsan_done_at - tsan_built)) s"
     # The optimised build can fail where the sanitized one does not: a fault
@@ -165,7 +169,7 @@ case "$mode" in
     configure_and_build build/optimised --target player_tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWYM_TESTS=ON \
       -DWYM_UNITY=ON -DWYM_IPO=OFF -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
-    ctest --test-dir build/optimised -L "player|acceptance|script_fixtures" --output-on-failure -j"$(nproc)" --repeat until-pass:2 ||
+    ctest --test-dir build/optimised -L "player|acceptance|script_fixtures" --output-on-failure -j"$jobs" --repeat until-pass:2 ||
       status=$?
     echo "setup: optimised player stage $(($(date +%s) - tsan_done_at)) s"
     exit $status
