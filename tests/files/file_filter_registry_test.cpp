@@ -26,6 +26,7 @@
 #include "tests/support/file_text.h"
 #include "tests/support/script_calls.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_plugin_folders.h"
 
 namespace fs = std::filesystem;
 

@@ -8,6 +8,7 @@
 #include "engine/core/memory.h"
 #include "engine/script/script_context.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_plugin_folders.h"
 
 namespace fs = std::filesystem;
 
