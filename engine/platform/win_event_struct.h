@@ -121,6 +121,7 @@ class MessageEvent final : public WinEventStruct {
   WinMessage msg_;
   unsigned flags_ = 0;  // Shift 1, Ctrl 2, Alt 4
   unsigned key_ = 0;    // the engine key code of key messages
+  bool repositioned_ = false;  // SetPosition gave the pointer another place
 };
 
 // The message of an input event of the Linux layer for the window; nothing
