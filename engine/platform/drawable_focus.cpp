@@ -160,7 +160,7 @@ void NamedDrawingObject::DragWindow(WinEventStruct* event) {
     windowObject->Rect(&rect);
     base = XY{rect.x, rect.y};
   }
-  const XY pointer = onScreen ? PointerInWindow(*event, base) : event->Position();
+  const XY pointer = onScreen && windowObject->WindowID() ? PointerInWindow(*event, base) : event->Position();
   const XY start = context->dragStartPoint;
   if (pointer == start) return;
   XY to{base.x + pointer.x - start.x, base.y + pointer.y - start.y};

@@ -75,6 +75,8 @@ struct WinMessage {
   uint32_t time = 0;
   int32_t pointX = 0;
   int32_t pointY = 0;
+  // pointX and pointY hold where the pointer stood on the screen.
+  bool pointOnScreen = false;
 };
 
 // The engine's event: one message and what its mapping found.

@@ -127,7 +127,6 @@ DialogueHelpHint* MakeHelpHint(Frame& buttons) {
   label->color = g_appContext ? g_appContext->StandardColor(kCaptionStandardColour) : 0;
   label->Initialize();
   label->SetText("@ClickForHelp", false);
-  label->draw_style |= kDrawStylePickDisable;
   const float labelWidth = label->SizeBeforeTransform().w;
   auto* arrow = new BitmapIcon(ClassOf("BitmapIcon"), nullptr, hint);
   arrow->x = labelWidth;
