@@ -130,6 +130,8 @@ void AppDialogue::Initialize() {
   draw_style |= kDrawStyleHidden;
   if (!titleBar && !(style & kDialogStyleNoTitlebar) && g_dialogueTitleBar.make) g_dialogueTitleBar.make(*this);
   DrawingComposite::Initialize();
+  if (NamedDrawingObject* content = ContentFrame(); content && g_dialogueTitleBar.borderContent)
+    g_dialogueTitleBar.borderContent(*content);
   // A dialogue opened over a dialogue in demonstration mode inherits it.
   if (auto* holder = dynamic_cast<AppDialogue*>(DrawableOf(parent) ? DrawableOf(parent)->GetViewHolder() : nullptr))
     if (holder->style & kDialogStyleInDemo) style |= kDialogStyleInDemo;
@@ -229,6 +231,8 @@ void AppDialogue::OpenWindow(const char* shownTitle, unsigned char keepOnScreen)
   if (style & kDialogStyleEnableEsc) shown |= kCompositeStyleEnableEsc;
   // A dialogue is a top-level window of its own, never inside its owner's.
   win_style = shown & ~kCompositeStyleChild;
+  // Without a title of its own the caption shows the one its window gets.
+  if (caption && !(title && *title) && shownTitle && *shownTitle) caption->SetText(shownTitle, false);
   DrawingComposite::OpenWindow(title ? title : shownTitle, keepOnScreen);
   win_style = saved;
   if (style & kDialogStyleEnableEsc) win_style |= kCompositeStyleEnableEsc;
@@ -624,6 +628,14 @@ int AppDialogue::WhenWindowEvent(WinObject* win, int code, WinEventStruct* event
         CloseWindow();
       }
       return DrawingComposite::WhenWindowEvent(win, code, event);
+    case kEventActivate:
+    case kEventDeactivate: {
+      // The title bar shows whether the window is the active one; a window
+      // manager may activate the window after its first picture.
+      const int result = DrawingComposite::WhenWindowEvent(win, code, event);
+      if (titleBar) titleBar->UpdateSelf(false);
+      return result;
+    }
     default:
       return DrawingComposite::WhenWindowEvent(win, code, event);
   }
@@ -678,6 +690,10 @@ void AppDialogue::CreateInfoFrame() {
   frame->flags |= kObjInternal;
   frame->Initialize();
   infoFrame = frame;
+  if (helpHint) {
+    helpHint->StopBlink(false);
+    helpHint->Hide(true);
+  }
   const char* folder = g_scriptContext ? g_scriptContext->WorkingPath(this) : nullptr;
   if (!folder || !*folder) return;
   // The dialogue's own help page, else the application's, else the page

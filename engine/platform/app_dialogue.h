@@ -123,6 +123,8 @@ class AppDialogue : public DrawingComposite {
   NamedDrawingObject* closeButton = nullptr;
   NamedDrawingObject* logo = nullptr;
   NamedDrawingObject* caption = nullptr;
+  // The blinking "@ClickForHelp" of the style ShowHelpHint.
+  NamedDrawingObject* helpHint = nullptr;
   NamedDrawingObject* infoFrame = nullptr;
   char* settingsName = nullptr;  // owned
   char* action_file = nullptr;   // owned
@@ -152,13 +154,15 @@ class AppDialogue : public DrawingComposite {
   DrawingComposite* loopOwner_ = nullptr;
 };
 
-// The title bar (logo, caption, Info and close buttons) is made of
-// controls, which install these when they register.
+// The title bar (logo, caption, Info and close buttons) and the frame of
+// the content are controls, which install these when they register.
 struct DialogueTitleBarHooks {
   // Builds the bar under a dialogue that has none.
   void (*make)(AppDialogue& dialogue) = nullptr;
   // Sizes and places the bar for a dialogue `width` wide.
   void (*arrange)(AppDialogue& dialogue, float width) = nullptr;
+  // Gives the dialogue's content frame the border of a dialogue.
+  void (*borderContent)(NamedDrawingObject& content) = nullptr;
 };
 extern DialogueTitleBarHooks g_dialogueTitleBar;
 

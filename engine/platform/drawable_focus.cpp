@@ -1,6 +1,7 @@
 // Focus, keyboard grab and cursor of drawables: what the window tells a
 // child when it gains or loses the focus or the keyboard, and which cursor
 // the object shows.
+#include "engine/geometry/geo_scalar.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/handler_arguments.h"
 #include "engine/platform/named_drawing_object.h"
@@ -117,6 +118,16 @@ constexpr unsigned long kWinStylePopup = 0x4;
 
 bool InEmbeddedMode(const PlatformContext& context) { return context.appMode == 4 || context.appMode == 5; }
 
+// Where the pointer of the event stands in a top-level window whose screen
+// origin is `origin`, read from its place on the screen: motions queued
+// before the window followed the previous one still tell the right place.
+XY PointerInWindow(WinEventStruct& event, const XY& origin) {
+  int px = 0;
+  int py = 0;
+  event.ScreenPixelPosition(px, py);
+  return XY{GEO_SCALAR_X(px) - origin.x, GEO_SCALAR_Y(py) - origin.y};
+}
+
 }  // namespace
 
 void NamedDrawingObject::StartDragWindow(WinEventStruct* event) {
@@ -140,17 +151,18 @@ void NamedDrawingObject::DragWindow(WinEventStruct* event) {
     return;
   WinObject* windowObject = window->Window();
   if (!windowObject || window->FocusChild() != this) return;
-  const XY pointer = event->Position();
-  const XY start = context->dragStartPoint;
-  if (pointer == start) return;
+  const bool onScreen = !(windowObject->style & kWinStyleChild) || (windowObject->style & kWinStylePopup);
   XY base{0, 0};
-  if (!(windowObject->style & kWinStyleChild) || (windowObject->style & kWinStylePopup)) {
+  if (onScreen) {
     base = windowObject->Position();
   } else {
     XYWH rect{};
     windowObject->Rect(&rect);
     base = XY{rect.x, rect.y};
   }
+  const XY pointer = onScreen && windowObject->WindowID() ? PointerInWindow(*event, base) : event->Position();
+  const XY start = context->dragStartPoint;
+  if (pointer == start) return;
   XY to{base.x + pointer.x - start.x, base.y + pointer.y - start.y};
   // "pos" is a WH: its w holds x and its h holds y.
   DictionaryPtr args = NewHandlerArguments(this);

@@ -234,6 +234,7 @@ void MessageEvent::SetPosition(const XY& position, bool add) {
     py += HighWord(msg_.lParam);
   }
   msg_.lParam = MakeWords(px, py);
+  repositioned_ = true;
 }
 
 void MessageEvent::PixelPosition(int& px, int& py) {
@@ -245,6 +246,13 @@ void MessageEvent::PixelPosition(int& px, int& py) {
 }
 
 void MessageEvent::ScreenPixelPosition(int& px, int& py) {
+  // The pointer's place on the screen when the event happened: a window
+  // that has moved since (dragged by the pointer) has another origin now.
+  if (msg_.pointOnScreen && IsMouseMessage() && !IsWheelMessage(msg_.message) && !repositioned_) {
+    px = msg_.pointX;
+    py = msg_.pointY;
+    return;
+  }
   PixelPosition(px, py);
   // A move names the window's new origin and a wheel turn carries screen
   // pixels already.
@@ -398,6 +406,7 @@ std::optional<WinMessage> MessageOfOsEvent(const os::Event& e, os::Window* windo
   m.time = e.time_ms;
   m.pointX = e.screen.x;
   m.pointY = e.screen.y;
+  m.pointOnScreen = true;
   const intptr_t at = MakeWords(e.position.x, e.position.y);
   switch (e.kind) {
     case EventKind::kButtonPress:

@@ -75,6 +75,8 @@ struct WinMessage {
   uint32_t time = 0;
   int32_t pointX = 0;
   int32_t pointY = 0;
+  // pointX and pointY hold where the pointer stood on the screen.
+  bool pointOnScreen = false;
 };
 
 // The engine's event: one message and what its mapping found.
@@ -121,6 +123,7 @@ class MessageEvent final : public WinEventStruct {
   WinMessage msg_;
   unsigned flags_ = 0;  // Shift 1, Ctrl 2, Alt 4
   unsigned key_ = 0;    // the engine key code of key messages
+  bool repositioned_ = false;  // SetPosition gave the pointer another place
 };
 
 // The message of an input event of the Linux layer for the window; nothing

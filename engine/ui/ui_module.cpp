@@ -64,5 +64,5 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   // the message boxes of the layers below.
   registrar.Dialogues(DialogueHooks{RunMessageDialogue, RunLogOnDialogue, StartPackagePathDialogue});
   // Every dialogue's own title bar.
-  g_dialogueTitleBar = DialogueTitleBarHooks{MakeDialogueTitleBar, ArrangeDialogueTitleBar};
+  g_dialogueTitleBar = DialogueTitleBarHooks{MakeDialogueTitleBar, ArrangeDialogueTitleBar, BorderDialogueContent};
 }

@@ -188,6 +188,33 @@ TEST_F(WinEventTest, PositionsAreSignedPixelWordsInLogicalUnits) {
   EXPECT_EQ(py, 20);
 }
 
+// A window dragged by the pointer has moved on before the motions queued
+// behind it arrive: their place on the screen is where the pointer stood,
+// not their place in the window plus where the window stands now.
+TEST_F(WinEventTest, PointerEventsKeepWhereThePointerStoodOnTheScreen) {
+  os::Event e;
+  e.kind = os::EventKind::kMotion;
+  e.position = os::IPoint{12, 3};
+  e.screen = os::IPoint{412, 303};
+  std::optional<WinMessage> m = MessageOfOsEvent(e, nullptr);
+  ASSERT_TRUE(m);
+  MessageEvent event(*m);
+  int px = 0, py = 0;
+  event.ScreenPixelPosition(px, py);
+  EXPECT_EQ(px, 412);
+  EXPECT_EQ(py, 303);
+  // A place given anew (through a 3D carrier) is one in the window.
+  event.SetPosition(XY{0.5f, 0.25f}, false);
+  event.ScreenPixelPosition(px, py);
+  EXPECT_EQ(px, 48);
+  EXPECT_EQ(py, 24);
+  // A message made by hand carries no screen place.
+  MessageEvent made = Event(kWmMouseMove, 0, intptr_t((uint32_t(7) << 16) | 5));
+  made.ScreenPixelPosition(px, py);
+  EXPECT_EQ(px, 5);
+  EXPECT_EQ(py, 7);
+}
+
 TEST_F(WinEventTest, MotionDeltaIsTheDragOffsetOrTheWheelTurn) {
   context.lastPressPosition = XY{0.5f, 0.5f};
   MessageEvent drag = Event(kWmMouseMove, kMkLButton, (96 << 16) | 96);

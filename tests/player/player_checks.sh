@@ -192,6 +192,27 @@ readable() {
     END { print n + 0 }' <<<"$colours")
   [ "$inked" -ge 12 ] || fail "$what shows $inked points of its text colour $ink on $background ($png)"
 }
+# ink_points <png> <x0> <y0> <x1> <y1> <ink>: how many points of that box
+# of the picture show the ink colour ("r g b"), each channel within 48.
+ink_points() {
+  local colours
+  colours=$("$PICTURE_CHECK" colours "$1" "$2" "$3" "$4" "$5" 2>&1) || fail "$colours"
+  awk -v ink="$6" 'BEGIN { split(ink, c, " ") }
+    { d = 0; for (i = 2; i <= 4; ++i) { e = $i - c[i - 1]; if (e < 0) e = -e; if (e > d) d = e }
+      if (d <= 48) n += $1 }
+    END { print n + 0 }' <<<"$colours"
+}
+# stands_at <title> <x> <y>: the window of that title comes to stand at
+# that place of the screen within 3 s.
+stands_at() {
+  local place=""
+  for _ in $(seq 30); do
+    place=$(probe window "$1" 2>/dev/null | head -n 1 | cut -d' ' -f1-2)
+    [ "$place" = "$2 $3" ] && return 0
+    sleep 0.1
+  done
+  fail "\"$1\" stands at ($place), not at ($2 $3)"
+}
 # looks_like <png> <reference png>: the picture shows what the reference
 # shows, but for a few points of anti-aliased glyph edges: at most 2 in a
 # thousand differ by more than 48 in a channel. Otherwise the difference

@@ -686,14 +686,84 @@ REPORTS
     # A message box shows its title in the title bar it builds itself, in
     # white on the bar's blue while it is the active window, and the close
     # button at the bar's right end closes it: the message answers -1.
+    # The bar stands within the margins of the message's frame, which is 8
+    # pixels narrower than the window: 11 pixels from the frame's left and
+    # right edges (0 and 391), its margin and border.
     start_player titled_message.yobj
     input shown "Sea Report"
     settled_shot "Sea Report" "$out/titled_message.png"
     readable "$out/titled_message.png" "the caption" 20 8 110 30 "0 0 192" "255 255 255"
-    input click "Sea Report" 357 20
+    ends=$(shown "Sea Report" 10 12 11 12 380 12 381 12 | tail -n +2 | tr '\n' ' ')
+    [ "$ends" = "192 192 192 0 0 192 0 0 192 192 192 192 " ] || fail "the bar's ends show $ends"
+    input click "Sea Report" 349 22
     input gone "Sea Report"
     finish 0
     expect_written answers.txt "answer:Int=-1;"
+    ;;
+  dialogue_title_bar_drag)
+    # The title bar moves its window with the pointer: dragged by the
+    # caption 60 pixels right and 40 down, then by the bar's empty middle
+    # 100 left and 20 up. The close button closes the window where it now
+    # stands.
+    start_player titled_message.yobj
+    input shown "Sea Report"
+    read -r x y _ <<<"$(shown "Sea Report")"
+    input drag "Sea Report" 60 22 120 62
+    stands_at "Sea Report" $((x + 60)) $((y + 40))
+    input drag "Sea Report" 200 22 100 2
+    stands_at "Sea Report" $((x - 40)) $((y + 20))
+    input click "Sea Report" 349 22
+    input gone "Sea Report"
+    finish 0
+    expect_written answers.txt "answer:Int=-1;"
+    ;;
+  dialogue_help_hint)
+    # With ShowHelpHint the title bar shows "ClickForHelp" left of its
+    # buttons, white on the bar's blue, blinking; after ten blinks of half a
+    # second it has gone for good: the bar stays plain there.
+    start_player help_hint_dialogue.yobj
+    input shown "Harbour Help"
+    hint="$out/hint.png"
+    for _ in $(seq 50); do
+      probe shot "Harbour Help" "$hint" 2>/dev/null && [ "$(ink_points "$hint" 200 6 300 22 "255 255 255")" -ge 12 ] && break
+      sleep 0.1
+    done
+    [ "$(ink_points "$hint" 200 6 300 22 "255 255 255")" -ge 12 ] || fail "no help hint shown left of the buttons ($hint)"
+    # Plain for 1.6 s on end: longer than a blink leaves it hidden.
+    plain=0
+    for _ in $(seq 200); do
+      probe shot "Harbour Help" "$hint" 2>/dev/null || fail "\"Harbour Help\" went"
+      if [ "$(ink_points "$hint" 200 6 300 22 "255 255 255")" -eq 0 ]; then plain=$((plain + 1)); else plain=0; fi
+      [ "$plain" -ge 8 ] && break
+      sleep 0.2
+    done
+    [ "$plain" -ge 8 ] || fail "the help hint never went ($hint)"
+    ;;
+  dialogue_window_title)
+    # A dialogue without a title of its own, opened with the title "Harbour
+    # Master", shows that title in its title bar (once a click on the
+    # content has made it the active window, as a window manager may not).
+    start_player window_titled_dialogue.yobj
+    input shown "Harbour Master"
+    input click "Harbour Master" 160 100
+    wait_colour "Harbour Master" 200 12 "0 0 192" >/dev/null
+    settled_shot "Harbour Master" "$out/window_titled.png"
+    readable "$out/window_titled.png" "the caption" 22 8 110 24 "0 0 192" "255 255 255"
+    input key "Harbour Master" Escape
+    input gone "Harbour Master"
+    ;;
+  dialogue_content_border)
+    # The dialogue's content, a yellow frame without a border of its own,
+    # wears the dialogue's border all round: a raised edge, white at the
+    # left, grey at the right, and 3 pixels of margin, within which the
+    # title bar stands (blue, once a click has made the window active).
+    start_player window_titled_dialogue.yobj
+    input shown "Harbour Master"
+    input click "Harbour Master" 160 100
+    wait_colour "Harbour Master" 200 12 "0 0 192" >/dev/null
+    seen=$(shown "Harbour Master" 0 80 1 80 2 80 317 80 318 80 319 80 2 12 3 12 316 12 317 12 | tail -n +2 | tr '\n' ' ')
+    expected="255 255 255 255 255 255 255 255 0 255 255 0 168 168 168 168 168 168 255 255 0 0 0 192 0 0 192 255 255 0 "
+    [ "$seen" = "$expected" ] || fail "the dialogue's edges show $seen"
     ;;
   dialogue_colours)
     # The engine's dialogues show their children on the standard white, not

@@ -1,17 +1,21 @@
 #include "engine/ui/containers/dialogue/dialogue_title_bar.h"
 
+#include <algorithm>
+
 #include "engine/app/app_context.h"
 #include "engine/app/interface_style.h"
 #include "engine/geometry/geo_scalar.h"
-#include "engine/platform/app_dialogue.h"
 #include "engine/geometry/screen_metrics.h"
+#include "engine/platform/app_dialogue.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/drawable_child_search.h"
+#include "engine/platform/drawing_composite.h"
+#include "engine/platform/win_constants.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/docking/docking_class.h"
-#include "engine/ui/controls/buttons/bitmap_spec.h"
 #include "engine/ui/controls/buttons/bitmap_icon.h"
+#include "engine/ui/controls/buttons/bitmap_spec.h"
 #include "engine/ui/controls/buttons/button_shape.h"
 #include "engine/ui/controls/text/text_value.h"
 
@@ -47,6 +51,15 @@ constexpr int kCaptionOnRight = 90;
 constexpr int kCaptionAfterLogo = 20;
 constexpr int32_t kCaptionFontSize = 16;
 constexpr int32_t kCaptionFontWeight = 800;
+constexpr int32_t kHintFontSize = 16;
+constexpr int32_t kHintFontWeight = 400;
+constexpr int kHintGap = 4;
+// The blinks the help hint shows before it hides.
+constexpr int kHintBlinks = 10;
+// The dialogue's border of its content frame: the interface style's
+// dialogue border picture (a raised edge without one), 3 pixels wide.
+constexpr unsigned short kDialogueBorder = 9;
+constexpr int kDialogueBorderWidth = 3;
 // A y that centres the object in its encloser.
 constexpr float kCentred = 100009.0f;
 // A x that puts the object at its encloser's right end.
@@ -102,6 +115,32 @@ DialogueButton* MakeDialogueButton(int styleIndex, const char* iconName, NamedDr
   return button;
 }
 
+// The blinking hint "@ClickForHelp" with an arrow, as high as the button
+// frame it stands in.
+DialogueHelpHint* MakeHelpHint(Frame& buttons) {
+  auto* hint = new DialogueHelpHint(ClassOf("Sizable"), nullptr, &buttons);
+  hint->flags |= kObjInternal;
+  auto* label = new DialogueCaption(ClassOf("Label"), nullptr, hint);
+  label->x = label->y = 0;
+  label->text.font_size = kHintFontSize;
+  label->text.font_weight = kHintFontWeight;
+  label->color = g_appContext ? g_appContext->StandardColor(kCaptionStandardColour) : 0;
+  label->Initialize();
+  label->SetText("@ClickForHelp", false);
+  const float labelWidth = label->SizeBeforeTransform().w;
+  auto* arrow = new BitmapIcon(ClassOf("BitmapIcon"), nullptr, hint);
+  arrow->x = labelWidth;
+  arrow->y = 0;
+  arrow->SetText("AniPlay", false);
+  arrow->Initialize();
+  hint->x = hint->y = 0;
+  hint->width = arrow->SizeBeforeTransform().w + labelWidth;
+  hint->height = buttons.height;
+  hint->draw_style |= kDrawStyleBlink;
+  hint->Initialize();
+  return hint;
+}
+
 }  // namespace
 
 bool DialogueWindowActive(NamedDrawingObject* object) {
@@ -129,6 +168,19 @@ void DialogueTitleBar::DrawSelf(XY& position, WH& size) {
   bkg_color = active ? AllocColor(0, 0, 192) : AllocColor(192, 192, 192);
   Frame::DrawSelf(position, size);
   bkg_color = 0;
+}
+
+int DialogueTitleBar::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
+  const int result = Frame::WhenEvent(window, code, event);
+  auto* holder = dynamic_cast<DrawingComposite*>(GetViewHolder());
+  if (!(draw_style & kDrawStyleWinMoveSash) || !holder || (holder->status & kCompositeMaximized)) return result;
+  if (code == kEventButtonPress && event && event->Button() == 1)
+    StartDragWindow(event);
+  else if (code == kEventDrag)
+    DragWindow(event);
+  else if (code == kEventButtonRelease)
+    EndDragWindow(event);
+  return result;
 }
 
 // ---- DialogueCaption -----------------------------------------------------------------------
@@ -192,6 +244,21 @@ void DialogueButton::LoseFocus() {
   RedrawLook();
 }
 
+// ---- DialogueHelpHint ----------------------------------------------------------------------
+
+DialogueHelpHint::DialogueHelpHint(unsigned long classId, const char* name, NamedObject* parent)
+    : Sizable(classId, name, parent) {}
+
+void DialogueHelpHint::WhenTimerEvent(unsigned int code, void* data) {
+  if (code == kTimerBlink && ++blinks_ > kHintBlinks) {
+    StopBlink(false);
+    draw_style |= kDrawStyleHidden;
+    Erase(nullptr, false, nullptr, nullptr);
+    return;
+  }
+  Sizable::WhenTimerEvent(code, data);
+}
+
 // ---- Building and arranging the bar --------------------------------------------------------
 
 void MakeDialogueTitleBar(AppDialogue& dialogue) {
@@ -240,6 +307,7 @@ void MakeDialogueTitleBar(AppDialogue& dialogue) {
   } else {
     makeInfo();
     makeClose();
+    if ((dialogue.style & kDialogStyleShowHelpHint) && !dialogue.helpHint) dialogue.helpHint = MakeHelpHint(*buttons);
   }
   for (NamedDrawingObject* button : {dialogue.infoButton, dialogue.closeButton})
     if (button) button->AddConnect(&dialogue, true);
@@ -266,10 +334,17 @@ void MakeDialogueTitleBar(AppDialogue& dialogue) {
     if (logo) logo->x = layout.leftX;
     if (caption) caption->x = Px(kCaptionAfterLogo) + layout.leftX;
     buttons->x = kRightEnd;
-    if (NamedDrawingObject* info = dialogue.infoButton) info->PositionConfigure(0, 0, true);
+    // The buttons follow the help hint.
+    float r = 0;
+    if (NamedDrawingObject* hint = dialogue.helpHint) {
+      hint->PositionConfigure(0, 0, true);
+      r = hint->SizeBeforeTransform().w + Px(kHintGap);
+      buttons->width += r;
+    }
+    if (NamedDrawingObject* info = dialogue.infoButton) info->PositionConfigure(r, 0, true);
     if (NamedDrawingObject* close = dialogue.closeButton) {
       const float after = dialogue.infoButton ? dialogue.infoButton->SizeBeforeTransform().w : 0;
-      close->PositionConfigure(after, 0, true);
+      close->PositionConfigure(r + after, 0, true);
     }
   }
   buttons->Initialize();
@@ -283,13 +358,25 @@ void ArrangeDialogueTitleBar(AppDialogue& dialogue, float width) {
     bar->PositionConfigure(0, 0, true);
     bar->SetGeometric(width, title->SizeBeforeTransform().h);
   } else {
+    // The bar stands within the content frame's margins; a frame narrower
+    // than the window (a message's) ends the bar at its own right edge.
     NamedDrawingObject* content = dialogue.ContentFrame();
     const float m = content ? content->RightMargin() : 0;
+    const float span = content ? std::min(width, content->Position().x + content->SizeBeforeTransform().w) : width;
     bar->PositionConfigure(m, m, true);
-    bar->SetGeometric(width - 2 * m, Px(kBarHeight));
+    bar->SetGeometric(span - 2 * m, Px(kBarHeight));
   }
   if (ButtonsOnLeft(ArrangementOf(dialogue))) return;
   if (NamedDrawingObject* buttons = DrawableOf(FindChildDeep(bar, "btn_frame")))
     buttons->PositionConfigure(bar->SizeBeforeTransform().w - buttons->SizeBeforeTransform().w, buttons->Position().y,
                                true);
+}
+
+void BorderDialogueContent(NamedDrawingObject& content) {
+  auto* frame = dynamic_cast<Frame*>(&content);
+  if (!frame) return;
+  frame->layout |= kLayoutTopLevel;
+  frame->sash_pos = kEdgeKnownBits;
+  frame->border_style = kDialogueBorder;
+  frame->border_width = Px(kDialogueBorderWidth);
 }

@@ -1,9 +1,11 @@
 // The title bar that a dialogue builds for itself: a bar that moves the
 // window when dragged, the application's logo, the caption (the dialogue's
-// title) and a frame with the Info and close buttons. The bar and its
-// parts draw themselves active or inactive with the dialogue's window.
+// title) and a frame with the Info and close buttons, and with the style
+// ShowHelpHint a blinking hint beside them. The bar and its parts draw
+// themselves active or inactive with the dialogue's window.
 #pragma once
 
+#include "engine/platform/sizable.h"
 #include "engine/ui/containers/frame/frame.h"
 #include "engine/ui/controls/buttons/button_icon.h"
 #include "engine/ui/controls/label/label.h"
@@ -16,6 +18,9 @@ class DialogueTitleBar : public Frame {
   using Frame::DrawSelf;
   // The interface style's bar pictures, else a blue (active) or silver bar.
   void DrawSelf(XY& position, WH& size) override;
+  // A press of the left button on the bar drags the window until the
+  // button is released.
+  int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
 };
 
 class DialogueCaption : public Label {
@@ -43,6 +48,17 @@ class DialogueButton : public ButtonIcon {
   void RedrawLook();
 };
 
+// The blinking "@ClickForHelp" beside the buttons, which hides itself
+// after a few blinks.
+class DialogueHelpHint : public Sizable {
+ public:
+  DialogueHelpHint(unsigned long classId, const char* name, NamedObject* parent);
+  void WhenTimerEvent(unsigned int code, void* data) override;
+
+ private:
+  int blinks_ = 0;
+};
+
 // Whether the window that shows `object` is the active one (or there is
 // no window to ask).
 bool DialogueWindowActive(NamedDrawingObject* object);
@@ -52,3 +68,5 @@ void MakeDialogueTitleBar(AppDialogue& dialogue);
 // Sizes the bar to a dialogue `width` wide and keeps the buttons at its
 // right end.
 void ArrangeDialogueTitleBar(AppDialogue& dialogue, float width);
+// Gives the content frame of a dialogue the dialogue's border, all round.
+void BorderDialogueContent(NamedDrawingObject& content);

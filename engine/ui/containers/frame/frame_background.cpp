@@ -190,10 +190,10 @@ unsigned long Frame::GetForegroundColor(unsigned char inherit) {
 
 bool Frame::IsTransparent() {
   if (bkg_color) return false;
-  if (border_style >= 8 && border_style <= 13) {
-    BorderImage* styled = StyleBorderImage();
-    return styled && styled->IsTransparent();
-  }
+  // Without the interface style's picture such a border is drawn as a
+  // raised edge, and is as transparent as one.
+  if (border_style >= 8 && border_style <= 13)
+    if (BorderImage* styled = StyleBorderImage()) return styled->IsTransparent();
   NamedDrawingObject* object = GetBackgroundImage();
   if (!object || object->IsTransparent()) return true;
   if (bkg_style & (kBkgTile | kBkgFit)) return false;

@@ -113,6 +113,21 @@ TEST_F(FrameBackground, APlacedPictureSitsAtTheNamedEdgesOverTheColour) {
 }
 
 // A window whose top-level frames show its picture repeated.
+// The borders that pick an interface style's picture (8 to 13) are drawn as
+// a raised edge when the style has none: a frame without a colour of its
+// own then lets what lies beneath show, as one with that edge does, and
+// the children it erases are repainted from beneath.
+TEST_F(FrameBackground, AStyleBorderWithoutItsPictureIsAsTransparentAsARaisedEdge) {
+  frame_->border_style = kBorderExtrude;
+  ASSERT_TRUE(frame_->IsTransparent());
+  for (unsigned short style = 8; style <= 13; ++style) {
+    frame_->border_style = style;
+    EXPECT_TRUE(frame_->IsTransparent()) << style;
+  }
+  frame_->bkg_color = AllocColor(10, 20, 30);
+  EXPECT_FALSE(frame_->IsTransparent());
+}
+
 class PictureWindow : public DrawingComposite {
  public:
   explicit PictureWindow(NamedDrawingObject* picture) : DrawingComposite(0, "window", nullptr), picture_(picture) {}
