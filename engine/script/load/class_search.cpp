@@ -439,12 +439,19 @@ bool SYCompiler::FillFromPrototype(NamedObject* object, ObjMeltedClass* melted) 
 
 NamedObject* CreateFromClassPrototypes(const char* className, NamedObject* parent, const char* objectName,
                                        unsigned long options) {
-  if (!g_scriptContext || !parent || (objectName && objectName[0]) || !IsBareClassName(className)) return nullptr;
+  if (!g_scriptContext || !IsBareClassName(className)) return nullptr;
+  GlobalLock lock;
+  return CreateFromClassPrototypes(g_scriptContext->GetObjectClass(className), parent, objectName, options);
+}
+
+NamedObject* CreateFromClassPrototypes(ObjType* type, NamedObject* parent, const char* objectName,
+                                       unsigned long options) {
+  if (!g_scriptContext || !type || !parent || (objectName && objectName[0])) return nullptr;
   // The class's names, the object and its members take the lock once, not
   // once for each name read or entered.
   GlobalLock lock;
-  ObjMeltedClass* melted = AsMeltedClass(g_scriptContext->GetObjectClass(className));
-  if (!melted || !(melted->classFlags & kClassImported) || SYCompiler::HasParameterlessInterface(melted))
+  ObjMeltedClass* melted = AsMeltedClass(type);
+  if (!melted || !IsBareClassName(melted->Name()) || !(melted->classFlags & kClassImported) || SYCompiler::HasParameterlessInterface(melted))
     return nullptr;
   if (!CopiesPrototypes(melted)) return nullptr;
   NamedObject* object = ::CreateObject(melted, objectName, parent);

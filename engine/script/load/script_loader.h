@@ -115,6 +115,9 @@ NamedObject* CreateObjectFromDynamicSpec(const char* specification, NamedObject*
 // that reports errors (kLoadReport) empties the error log first.
 NamedObject* CreateFromClassPrototypes(const char* className, NamedObject* parent, const char* objectName,
                                        unsigned long options);
+// The same for the class `type` itself, found already by its name.
+NamedObject* CreateFromClassPrototypes(ObjType* type, NamedObject* parent, const char* objectName,
+                                       unsigned long options);
 // Imports the class `className` from its class file (searched from `place`
 // when given) and makes an object of it under `parent`, or fills `object`.
 // `cls` receives the class. The given object when the class name is null or

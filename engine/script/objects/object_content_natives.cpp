@@ -97,7 +97,7 @@ NamedObject* CreateDynamicChild(NamedObject* self, ObjType* type, const char* na
     // names take the global lock once.
     GlobalLock lock;
     className = type->Name();
-    child = CreateFromClassPrototypes(className, self, name, options);
+    child = CreateFromClassPrototypes(type, self, name, options);
   }
   if (!child) {
     SYCompiler compiler;

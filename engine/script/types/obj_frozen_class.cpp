@@ -1,6 +1,7 @@
 #include "engine/script/types/obj_frozen_class.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "engine/script/types/argument_binding.h"
 #include "engine/script/types/native_arguments.h"
 #include "engine/script/types/obj_expr_tuple.h"
+#include "engine/script/types/object_literal.h"
 #include "engine/script/types/object_value.h"
 #include "engine/script/types/type_io.h"
 
@@ -20,6 +22,38 @@ namespace {
 bool ZeroIsAValue(ObjType* type) {
   const ValueType kind = type ? type->GetValueType() : kValueVoid;
   return (kind >= kValueEnum && kind <= kValueDouble) || kind == kValueString || kind == kValueWideString;
+}
+
+// The text of a constant written in the code (a literal or a folded
+// constant); null for any other node.
+char* ConstantText(NamedObject* source) {
+  switch (CategoryOf(source)) {
+    case kCategoryStringLiteral:
+      return static_cast<StringLiteral*>(source)->text;
+    case kCategoryObjectValue: {
+      const TaggedValue& held = static_cast<ObjectValue*>(source)->value;
+      return held.Kind() == kValueString ? held.value.s : nullptr;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+// Whether `source` is a constant text that the Type parameter turns into a
+// type value of the same text: the name of a class as the class gives it.
+bool NamesClassAsWritten(const TypeIO::Parameter& parameter, NamedObject* source) {
+  if (!parameter.type || parameter.type->ExprCategory() != kCategoryTypeTypeName) return false;
+  char* text = ConstantText(source);
+  if (!text) return false;
+  Value written = ZeroValue();
+  written.s = text;
+  TaggedValue given(KernelTag(kKernelString), written);
+  TaggedValue converted;
+  const bool named = parameter.type->InstanceConvertFrom(converted, given, nullptr) >= 0 &&
+                     converted.tag == KernelTag(kKernelType) && converted.value.s &&
+                     std::strcmp(converted.value.s, text) == 0;
+  converted.Clearance();
+  return named;
 }
 
 }  // namespace
@@ -111,7 +145,8 @@ unsigned long ObjFrozenClass::Finish(NamedObject* self, NativeArguments& bound, 
 NativeCallSite::Step ObjFrozenClass::StepFor(const TypeIO::Parameter& parameter, NamedObject* source) const {
   using Step = NativeCallSite::Step;
   if (!source) return Step::kLeftOut;
-  if (parameter.takesType || parameter.takesTupleExpression || !parameter.takesOwnTypeAsItIs || !parameter.type)
+  if (parameter.takesType) return NamesClassAsWritten(parameter, source) ? Step::kConstantType : Step::kGeneral;
+  if (parameter.takesTupleExpression || !parameter.takesOwnTypeAsItIs || !parameter.type)
     return Step::kGeneral;
   const ValueType kind = parameter.type->KnownKind();
   const bool number = IsCopiedByValue(kind) && !IsObjectCode(kind);
@@ -170,6 +205,15 @@ bool ObjFrozenClass::BindPlanned(const NativeCallSite& site, const Caller& calle
       case Step::kConstantNumber:
         ready = &static_cast<ObjectValue*>(source)->value;
         break;
+      case Step::kConstantType: {
+        // The class it names stays what it was while the epoch does, and
+        // the native only reads the name.
+        Value name = ZeroValue();
+        name.s = ConstantText(source);
+        bound.Lend(position, TaggedValue(KernelTag(kKernelType), name));
+        bound.BindStaticContext(caller.scope, caller.owner);
+        continue;
+      }
       case Step::kGeneral:
         break;
     }

@@ -35,6 +35,9 @@ struct NativeCallSite {
     // A constant number of the parameter's own type (given, or the
     // parameter's default), read as it is.
     kConstantNumber,
+    // A constant text given for a Type parameter that names a class by
+    // the class's own name: the text is lent as the type value.
+    kConstantType,
     // Neither given nor defaulted: the native sees no argument.
     kLeftOut,
   };
