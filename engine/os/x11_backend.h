@@ -135,7 +135,7 @@ class X11Display final : public Display {
   X11Display() = default;
   bool Init(const char* name);
   int Fd() const override;
-  void ReadNative() override;
+  void ReadNative(bool readable) override;
   void Handle(_XEvent& event);
   void HandleButton(_XEvent& event, X11Window* w);
   void HandleMotion(_XEvent& event, X11Window* w);
