@@ -76,8 +76,12 @@ void EventLoop::Pump(bool native_readable) {
 void EventLoop::Sleep(std::optional<LoopTimers::Clock::time_point> deadline) {
   using Clock = LoopTimers::Clock;
   source_.FlushNative();
+  // Events that other calls on the connection have read meanwhile (a reply
+  // wait, a flush, a rendering library) no longer make the descriptor
+  // readable: they are taken before the loop sleeps.
+  source_.ReadNative(true);
   sleeping_.store(true);
-  if (has_posted_.load()) {
+  if (Ready() || has_posted_.load()) {
     sleeping_.store(false);
     Pump(false);
     return;
@@ -86,6 +90,13 @@ void EventLoop::Sleep(std::optional<LoopTimers::Clock::time_point> deadline) {
   timespec wait{};
   if (deadline) {
     const auto left = std::max(Clock::duration::zero(), *deadline - Clock::now());
+    // No time to sleep: the connection was just read, and posts need no
+    // wake-up while the loop is awake.
+    if (left == Clock::duration::zero()) {
+      sleeping_.store(false);
+      Pump(false);
+      return;
+    }
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
     wait.tv_sec = time_t(seconds.count());
     wait.tv_nsec = long(std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds).count());
