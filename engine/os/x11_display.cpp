@@ -633,6 +633,7 @@ uint32_t X11Display::FlagsOfState(unsigned int state) const {
 }
 
 void X11Display::Handle(XEvent& event) {
+  if (shared_image_ && shared_image_->HandleCompletion(event)) return;
   if (XFilterEvent(&event, None)) return;
   if (clipboard_->HandleEvent(event)) return;
   if (randr_event_base_ >= 0 && event.type == randr_event_base_ + RRScreenChangeNotify) {
