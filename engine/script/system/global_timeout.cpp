@@ -67,7 +67,7 @@ int GlobalTimeOuts::KillGlobalTimeOut(int index) {
 
 void GlobalTimeOuts::ClearGlobalTimeOut(int index) {
   if (!ValidSlot(index)) return;
-  GlobalLock lock;  // the timer thread reads the same fields
+  GlobalLock lock;  // a worker that arms a slot writes the same fields
   slots_[index].timerId = 0;
   slots_[index].fired = 0;
 }
