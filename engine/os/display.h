@@ -161,6 +161,7 @@ class Display : private EventLoop::Source {
   friend class BackendWindow;
 
   // EventLoop::Source (Fd and ReadNative come from the back ends).
+  void FlushNative() override { Flush(); }
   bool HasPaint() const override { return !damage_.empty(); }
   bool TakePaint(const EventFilter& filter, Event& out) override;
   bool Deliver(const Event& e) override;

@@ -1,7 +1,11 @@
 #include "engine/os/font.h"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
@@ -14,6 +18,36 @@
 #include <unordered_map>
 
 namespace os {
+
+// A font file mapped once for all the faces opened from it (sizes, the
+// faces of a collection): each face that FreeType opens by name maps the
+// whole file again.
+class FontFile {
+ public:
+  static std::shared_ptr<const FontFile> Map(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info{};
+    void* data = MAP_FAILED;
+    if (fstat(fd, &info) == 0 && info.st_size > 0)
+      data = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (data == MAP_FAILED) return nullptr;
+    return std::shared_ptr<const FontFile>(new FontFile(data, size_t(info.st_size)));
+  }
+  ~FontFile() { munmap(data_, size_); }
+  FontFile(const FontFile&) = delete;
+  FontFile& operator=(const FontFile&) = delete;
+
+  const FT_Byte* Bytes() const { return static_cast<const FT_Byte*>(data_); }
+  FT_Long Size() const { return FT_Long(size_); }
+
+ private:
+  FontFile(void* data, size_t size) : data_(data), size_(size) {}
+  void* data_;
+  size_t size_;
+};
+
 namespace {
 
 constexpr int kDefaultEmHeight = 16;  // 12 points at 96 pixels per inch
@@ -62,6 +96,16 @@ struct Library {
   std::mutex lock;
   FT_Library ft = nullptr;
   bool fontconfigReady = false;
+  // The files of the open faces, by path; a file goes with its last face.
+  std::unordered_map<std::string, std::weak_ptr<const FontFile>> files;
+
+  std::shared_ptr<const FontFile> FileLocked(const std::string& path) {
+    std::weak_ptr<const FontFile>& entry = files[path];
+    std::shared_ptr<const FontFile> file = entry.lock();
+    if (!file) entry = file = FontFile::Map(path);
+    if (!file) files.erase(path);
+    return file;
+  }
 
   bool EnsureFontconfig() {
     if (!fontconfigReady) fontconfigReady = FcInit();
@@ -289,6 +333,7 @@ OutlineContour ConvertContour(const FT_Outline& o, int first, int last) {
 }  // namespace
 
 struct Font::Impl {
+  std::shared_ptr<const FontFile> fileBytes;  // outlives the face, which reads it
   FT_Face face = nullptr;
   FontRequest request;
   std::string faceName;
@@ -416,7 +461,12 @@ std::shared_ptr<Font> Font::Open(const FontRequest& request) {
     const std::string family = ResolveLocked(request.face, &known);
     Match match;
     if (!MatchFont(family, request, match) && !MatchFont(kDefaultFamily, request, match)) return nullptr;
-    if (FT_New_Face(Lib().ft, match.file.c_str(), match.index, &impl->face) != 0) {
+    impl->fileBytes = Lib().FileLocked(match.file);
+    const FT_Error opened =
+        impl->fileBytes ? FT_New_Memory_Face(Lib().ft, impl->fileBytes->Bytes(), impl->fileBytes->Size(), match.index,
+                                             &impl->face)
+                        : FT_New_Face(Lib().ft, match.file.c_str(), match.index, &impl->face);
+    if (opened != 0) {
       impl->face = nullptr;
       return nullptr;
     }

@@ -56,7 +56,7 @@ class HeadlessDisplay final : public Display {
  private:
   friend class HeadlessWindow;
   int Fd() const override { return -1; }
-  void ReadNative() override {}
+  void ReadNative(bool /*readable*/) override {}
 
   HeadlessWindow* Headless(WindowId id) const;
   HeadlessWindow* TopLevelOf(HeadlessWindow* window) const;

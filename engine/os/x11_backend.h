@@ -57,6 +57,9 @@ class X11SharedImage {
   // each) on the window; false when it could not, and the caller puts them
   // the plain way.
   bool Put(XId window, _XGC* gc, void* visual, int depth, const Surface& surface, const std::vector<IRect>& parts);
+  // Takes the server's word that it has read a picture out of the segment;
+  // false when the event is no such word.
+  bool HandleCompletion(const _XEvent& event);
 
  private:
   bool Attach(size_t bytes);
@@ -64,7 +67,11 @@ class X11SharedImage {
 
   _XDisplay* x_;
   bool offered_ = false;
-  bool busy_ = false;  // the server may still read the segment
+  int completion_type_ = -1;  // the event the server sends when it has read a put
+  // The server may still read the segment: its last put, by request number,
+  // has not been reported complete.
+  bool busy_ = false;
+  unsigned long last_put_ = 0;
   int id_ = -1;
   void* address_ = nullptr;
   size_t size_ = 0;
@@ -135,7 +142,7 @@ class X11Display final : public Display {
   X11Display() = default;
   bool Init(const char* name);
   int Fd() const override;
-  void ReadNative() override;
+  void ReadNative(bool readable) override;
   void Handle(_XEvent& event);
   void HandleButton(_XEvent& event, X11Window* w);
   void HandleMotion(_XEvent& event, X11Window* w);

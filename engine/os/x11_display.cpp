@@ -600,8 +600,11 @@ bool X11Display::WaitForEvent(bool (*match)(const _XEvent&, void*), void* data, 
   }
 }
 
-void X11Display::ReadNative() {
-  while (XPending(x_) > 0) {
+void X11Display::ReadNative(bool readable) {
+  // The connection is read only when it has news: most passes of the loop
+  // find nothing there, and each look would cost a system call.
+  if (readable) XEventsQueued(x_, QueuedAfterReading);
+  while (XEventsQueued(x_, QueuedAlready) > 0) {
     XEvent event;
     XNextEvent(x_, &event);
     Handle(event);
@@ -630,6 +633,7 @@ uint32_t X11Display::FlagsOfState(unsigned int state) const {
 }
 
 void X11Display::Handle(XEvent& event) {
+  if (shared_image_ && shared_image_->HandleCompletion(event)) return;
   if (XFilterEvent(&event, None)) return;
   if (clipboard_->HandleEvent(event)) return;
   if (randr_event_base_ >= 0 && event.type == randr_event_base_ + RRScreenChangeNotify) {

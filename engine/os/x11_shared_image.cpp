@@ -32,6 +32,14 @@ X11SharedImage::X11SharedImage(_XDisplay* x) : x_(x) {
   int major = 0, minor = 0;
   Bool pixmaps = False;
   offered_ = XShmQueryVersion(x_, &major, &minor, &pixmaps);
+  if (offered_) completion_type_ = XShmGetEventBase(x_) + ShmCompletion;
+}
+
+bool X11SharedImage::HandleCompletion(const XEvent& event) {
+  if (event.type != completion_type_) return false;
+  // Requests are numbered in order: an older put's word says nothing of the last.
+  if (busy_ && event.xany.serial >= last_put_) busy_ = false;
+  return true;
 }
 
 X11SharedImage::~X11SharedImage() { Detach(); }
@@ -98,7 +106,13 @@ bool X11SharedImage::Put(XId window, _XGC* gc, void* visual, int depth, const Su
   if (bytes == 0 || bytes > kMaxSegmentBytes) return false;
   if (bytes > size_ && !Attach(bytes)) return false;
   // The server may still be reading the last picture out of the segment.
-  if (busy_) XSync(x_, False);
+  // Its word has usually come by now; a round trip only when it has not.
+  XEvent word;
+  while (busy_ && XCheckTypedEvent(x_, completion_type_, &word)) HandleCompletion(word);
+  if (busy_) {
+    XSync(x_, False);
+    busy_ = false;
+  }
 
   XShmSegmentInfo info{};
   info.shmseg = segment_;
@@ -122,8 +136,11 @@ bool X11SharedImage::Put(XId window, _XGC* gc, void* visual, int depth, const Su
     }
   }
   for (const IRect& part : parts) {
+    // The last put asks for the word that the server is done with the segment.
+    const bool last = &part == &parts.back();
+    if (last) last_put_ = NextRequest(x_);
     XShmPutImage(x_, window, gc, image, part.left - box.left, part.top - box.top, part.left, part.top,
-                 unsigned(part.Width()), unsigned(part.Height()), False);
+                 unsigned(part.Width()), unsigned(part.Height()), last ? True : False);
   }
   image->data = nullptr;
   XDestroyImage(image);

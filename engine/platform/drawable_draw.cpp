@@ -173,8 +173,9 @@ void NamedDrawingObject::PopControlModifiers(const ModifierMarks& marks) {
 
 // ---- One picture --------------------------------------------------------------------------
 
-bool NamedDrawingObject::DrawPicture(DrawDeviceInterface* device, XY& pos, WH& size, WinObject* win, bool after,
-                                     bool testVisibility, ClipBracket& clip) {
+NamedDrawingObject::Pictured NamedDrawingObject::DrawPicture(DrawDeviceInterface* device, XY& pos, WH& size,
+                                                             WinObject* win, bool after, bool testVisibility,
+                                                             ClipBracket& clip) {
   auto picture = [&](XY& at, WH& extent) {
     if (after)
       DrawSelfAfterChild(at, extent);
@@ -183,15 +184,22 @@ bool NamedDrawingObject::DrawPicture(DrawDeviceInterface* device, XY& pos, WH& s
   };
   const bool ownClip = !(modeFlags & kModeSizable);
   XYWH rect{pos.x, pos.y, size.w, size.h};
+  // Where a window repaints a part of itself (a strip that a moved child
+  // uncovered), a picture held to its own box that misses the part is not
+  // drawn. A sizable object may draw past its box, so it is always drawn.
+  auto outsideRepaint = [&](const XYWH& box) {
+    return testVisibility && win && !after && ownClip && device && !InClip(device->GetClipRegion(), box);
+  };
 
   // Untransformed: the picture is drawn in device space.
   if (state & kDrawStateNoAncestorTransform) {
-    if (testVisibility && win && !win->InView(pos, size)) return false;
+    if (testVisibility && win && !win->InView(pos, size)) return Pictured::kHidden;
+    if (outsideRepaint(rect)) return Pictured::kOutsideRepaint;
     if (ownClip && device) clip.SelectBox(device, StandardPixelRect(pos, size));
     if (device) device->PushTransformMatrix(nullptr);
     picture(pos, size);
     if (device) device->PopTransformMatrix();
-    return true;
+    return Pictured::kDrawn;
   }
 
   const Matrix3* t = device ? device->GetTransformMatrix() : nullptr;
@@ -215,7 +223,8 @@ bool NamedDrawingObject::DrawPicture(DrawDeviceInterface* device, XY& pos, WH& s
       else if (!after && device)
         visible = InClip(device->GetClipRegion(), rect);
     }
-    if (!visible) return false;
+    if (!visible) return Pictured::kHidden;
+    if (outsideRepaint(rect)) return Pictured::kOutsideRepaint;
     if (clipStep) {
       if (polygon)
         clip.Select(device, *polygon);
@@ -223,7 +232,7 @@ bool NamedDrawingObject::DrawPicture(DrawDeviceInterface* device, XY& pos, WH& s
         clip.SelectBox(device, StandardPixelRect(XY{rect.x, rect.y}, WH{rect.w, rect.h}));
     }
     picture(pos, size);
-    return true;
+    return Pictured::kDrawn;
   }
 
   // The object cannot be transformed by the device: it is drawn scaled into
@@ -237,14 +246,15 @@ bool NamedDrawingObject::DrawPicture(DrawDeviceInterface* device, XY& pos, WH& s
   }
   XY at{rect.x, rect.y};
   WH extent{rect.w, rect.h};
-  if (testVisibility && win && !win->InView(at, extent)) return false;
+  if (testVisibility && win && !win->InView(at, extent)) return Pictured::kHidden;
+  if (outsideRepaint(rect)) return Pictured::kOutsideRepaint;
   if (clipStep) clip.SelectBox(device, StandardPixelRect(at, extent));
   if (!t) {
     picture(at, extent);
   } else {
     DrawScaled(this, device, rect, size, [&] { picture(at, size); });
   }
-  return true;
+  return Pictured::kDrawn;
 }
 
 // ---- The walk -------------------------------------------------------------------------------
@@ -278,10 +288,12 @@ void NamedDrawingObject::DrawObject(XY& pos, WH& size, WinObject* win, ObjectTre
   // A pick-tree entry that only leads to its children draws no picture of
   // its own; one that does is drawn without a visibility test.
   const bool pictures = !entry || !entry->passage;
-  bool drawn = true;
+  Pictured pictured = Pictured::kDrawn;
   ClipBracket clip;
-  if (pictures && DisplaySelf()) drawn = DrawPicture(device, pos, size, win, false, !entry, clip);
+  if (pictures && DisplaySelf()) pictured = DrawPicture(device, pos, size, win, false, !entry, clip);
+  const bool drawn = pictured == Pictured::kDrawn;
 
+  // Children held inside the picture's box miss the repainted part with it.
   const bool restrained = RestrainChild();
   if (!restrained) clip.Restore();
   if (drawn || !restrained) {
@@ -292,7 +304,8 @@ void NamedDrawingObject::DrawObject(XY& pos, WH& size, WinObject* win, ObjectTre
       DrawChildren(pos, size, win);
     PopControlModifiers(marks);
   }
-  if (drawn || entry)
+  // Shown counts for a run of ordered children, repainted or not.
+  if (pictured != Pictured::kHidden || entry)
     state |= kDrawStateDrawn;
   else
     state &= ~kDrawStateDrawn;

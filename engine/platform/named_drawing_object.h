@@ -1154,9 +1154,11 @@ class NamedDrawingObject : public NamedObject {
   bool CallHandler(const char* handler, DictionaryPtr args, TaggedValue& result);
 
  private:
-  // The drawing walk and erasing.
-  bool DrawPicture(DrawDeviceInterface* device, XY& pos, WH& size, WinObject* win, bool after, bool testVisibility,
-                   drawable_clip::ClipBracket& clip);
+  // The drawing walk and erasing. A picture in view that lies wholly
+  // outside the part being repainted is not drawn, but counts as shown.
+  enum class Pictured : uint8_t { kHidden, kOutsideRepaint, kDrawn };
+  Pictured DrawPicture(DrawDeviceInterface* device, XY& pos, WH& size, WinObject* win, bool after, bool testVisibility,
+                       drawable_clip::ClipBracket& clip);
   void DrawObject(XY& pos, WH& size, WinObject* win, ObjectTreeList* entry);
   void SelectChildrenClip(DrawDeviceInterface* device, const XY& pos, drawable_clip::ClipBracket& clip);
   void DrawNonClientChildren(const XY& pos, WinObject* win, ObjectTreeList* node);

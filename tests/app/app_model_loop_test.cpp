@@ -79,7 +79,7 @@ class AppModelLoopX11Test : public AppTest {
         message = std::move(*held);
         held.reset();
       } else {
-        // The timer thread takes the lock to post its messages.
+        // The main loop lets the lock go while it waits, as workers take it.
         GlobalUnlock unlock;
         if (!loop.Next(message, 20)) continue;
       }

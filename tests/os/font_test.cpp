@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <string>
 
 namespace os {
 namespace {
@@ -162,6 +164,34 @@ TEST(FontTest, GlyphsAreCachedGreyMasks) {
   EXPECT_EQ(turned.advanceX, 0);
   EXPECT_EQ(turned.advanceY, -font->CharWidth('W') * 64);
   EXPECT_GT(turned.height, turned.width);
+}
+
+// How many times the process maps files whose path ends in `name`.
+int MappingsOf(const std::string& name) {
+  std::ifstream maps("/proc/self/maps");
+  int count = 0;
+  for (std::string line; std::getline(maps, line);)
+    count += line.size() >= name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0;
+  return count;
+}
+
+// Each face that FreeType opens by name maps its whole file again, which a
+// game with a few sizes of one face paid for in resident memory.
+TEST(FontTest, TheSizesOfOneFaceShareOneMappingOfItsFile) {
+  const std::string file = "LiberationSans-Regular.ttf";
+  const int before = MappingsOf(file);  // 1 while a stock font of the file lives
+  {
+    const auto small = OpenFont("Arial", -12);
+    const auto large = OpenFont("Arial", -24);
+    const auto turned = OpenFont("Arial", -24, 400, 900);
+    ASSERT_TRUE(small && large && turned);
+    EXPECT_EQ(MappingsOf(file), 1);
+    // Each still draws from the shared bytes.
+    EXPECT_GT(small->CharWidth('W'), 0);
+    EXPECT_GT(large->CharWidth('W'), small->CharWidth('W'));
+    EXPECT_GT(turned->Glyph(U'W').height, 0);
+  }
+  EXPECT_EQ(MappingsOf(file), before) << "the file goes with its last face";
 }
 
 }  // namespace

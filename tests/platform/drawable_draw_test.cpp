@@ -4,6 +4,7 @@
 
 #include "engine/platform/draw/draw_device_interface.h"
 #include "engine/platform/named_drawing_object.h"
+#include "engine/platform/win_object.h"
 #include "tests/platform/drawable_walk_fixture.h"
 
 namespace {
@@ -46,6 +47,37 @@ TEST_F(DrawWalkTest, SequentialListStopsAtTheFirstUnseenChildAfterTheSeenRun) {
                                                          : std::vector<std::string>{"root", "c1", "c2", "c3", "c5"};
     EXPECT_EQ(log, expected) << "sequential " << sequential;
   }
+}
+
+// A window repaints a strip (one that a moved child window uncovered): what
+// lies wholly outside it is not drawn, with the children it holds, and an
+// ordered run goes on past it.
+TEST_F(DrawWalkTest, AWindowsRepaintSkipsPicturesOutsideTheStripItRepaints) {
+  for (const char* name : {"c1", "c2", "c3", "c4", "c5"}) {
+    const float index = float(name[1] - '1');
+    Box(name, root)->At(20 * index, 0, 10, 10);
+  }
+  FilledBox* board = Box("board", root)->At(100, 100, 40, 20);
+  Box("text", board)->At(5, 5, 10, 10);
+  auto* window = new WinObject(winObjectClass->ClassID(), "window");
+  const os::Region strip = os::Region::FromRects({os::IRect{0, 0, 50, 10}, os::IRect{80, 0, 90, 10}});
+  for (bool sequential : {false, true}) {
+    log.clear();
+    root->state = sequential ? (root->state | kDrawStateOrderedByX) : (root->state & ~kDrawStateOrderedByX);
+    gc.device.SelectClipRegion(&strip);
+    XY pos = root->PositionBeforeTransform();
+    WH size = root->SizeBeforeTransform();
+    root->Draw(pos, size, window);
+    EXPECT_EQ(log, (std::vector<std::string>{"root", "c1", "c2", "c3", "c5"})) << "sequential " << sequential;
+  }
+  // Without a clip the window's walk draws everything.
+  log.clear();
+  gc.device.SelectClipRegion(nullptr);
+  XY pos = root->PositionBeforeTransform();
+  WH size = root->SizeBeforeTransform();
+  root->Draw(pos, size, window);
+  EXPECT_EQ(log, (std::vector<std::string>{"root", "c1", "c2", "c3", "c4", "c5", "board", "text"}));
+  TreeNode::Free(window);
 }
 
 TEST_F(DrawWalkTest, ChildOfAWrapperIsDrawnAtTheOrigin) {

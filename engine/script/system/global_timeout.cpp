@@ -2,25 +2,29 @@
 
 #include "engine/core/core_context.h"
 #include "engine/os/event_loop.h"
-#include "engine/os/timer_thread.h"
 
 GlobalTimeOuts* g_globalTimeOuts = nullptr;
 
 namespace {
 bool ValidSlot(int index) { return index >= 0 && index < kTimeOutSlotCount; }
+// The id of a slot armed while no loop measures delays.
+constexpr uint32_t kUnmeasuredTimer = UINT32_MAX;
 }  // namespace
 
 GlobalTimeOuts::GlobalTimeOuts() { g_globalTimeOuts = this; }
 
 GlobalTimeOuts::~GlobalTimeOuts() {
-  timer_.reset();
+  {
+    GlobalLock lock;
+    for (const TimeOutSlot& slot : slots_) CancelTimer(slot.timerId);
+  }
   if (g_globalTimeOuts == this) g_globalTimeOuts = nullptr;
 }
 
 void GlobalTimeOuts::InitializeTimer(void* context, os::EventLoop* loop, os::WindowId window) {
   GlobalLock lock;
   for (TimeOutSlot& slot : slots_) {
-    if (slot.timerId) timer_->Cancel(slot.timerId);  // a running timer means timer_ exists
+    CancelTimer(slot.timerId);  // on the loop that measured it
     slot = TimeOutSlot{};
     slot.context = context;
   }
@@ -33,22 +37,29 @@ int GlobalTimeOuts::SetGlobalTimeOut(uint32_t delay, TimeOutCallback callback, i
   // Held while the timer starts, so its expiry finds the new id stored.
   GlobalLock lock;
   KillGlobalTimeOut(index);
-  // The thread starts with the first delay, so an engine without time-outs runs none.
-  if (!timer_) timer_ = std::make_unique<os::TimerThread>();
   TimeOutSlot& slot = slots_[index];
   slot.callback = callback;
   slot.argument = argument;
   slot.fired = 0;
   slot.delay = delay;
-  slot.timerId = timer_->Start(delay, [this, index](uint32_t id) { Expired(index, id); });
+  slot.timerId = StartTimer(index, delay);
   return 1;
+}
+
+uint32_t GlobalTimeOuts::StartTimer(int index, uint32_t delay) {
+  if (!loop_) return kUnmeasuredTimer;
+  return loop_->StartTimer(delay, [this, index](uint32_t id) { Expired(index, id); });
+}
+
+void GlobalTimeOuts::CancelTimer(uint32_t timerId) {
+  if (loop_ && timerId && timerId != kUnmeasuredTimer) loop_->CancelTimer(timerId);
 }
 
 int GlobalTimeOuts::KillGlobalTimeOut(int index) {
   if (!ValidSlot(index)) return 0;
   GlobalLock lock;
   TimeOutSlot& slot = slots_[index];
-  if (slot.timerId) timer_->Cancel(slot.timerId);
+  CancelTimer(slot.timerId);
   slot.timerId = 0;
   slot.fired = 0;
   return 0;
@@ -56,7 +67,7 @@ int GlobalTimeOuts::KillGlobalTimeOut(int index) {
 
 void GlobalTimeOuts::ClearGlobalTimeOut(int index) {
   if (!ValidSlot(index)) return;
-  GlobalLock lock;  // the timer thread reads the same fields
+  GlobalLock lock;  // a worker that arms a slot writes the same fields
   slots_[index].timerId = 0;
   slots_[index].fired = 0;
 }
@@ -82,7 +93,7 @@ void GlobalTimeOuts::ExpireNow(int index) {
   GlobalLock lock;
   TimeOutSlot& slot = slots_[index];
   if (!slot.timerId) return;
-  timer_->Cancel(slot.timerId);
+  CancelTimer(slot.timerId);
   slot.fired = 1;
 }
 
@@ -98,7 +109,8 @@ void GlobalTimeOuts::Expired(int index, uint32_t timerId) {
   message.window = window_;
   message.message = kTimeOutMessage;
   message.wparam = static_cast<uint64_t>(index);
-  loop_->Post(message);
+  // Expiries run on the loop's own thread.
+  loop_->Queue(message);
 }
 
 void GlobalTimeOuts::RunIfFired(int index) {
@@ -118,6 +130,7 @@ void GlobalTimeOuts::RunIfFired(int index) {
 }
 
 void GlobalTimeOuts::DispatchGlobalTimeOut(int index) {
+  if (loop_) loop_->RunDueTimers();
   if (ValidSlot(index)) return RunIfFired(index);
   for (int i = 0; i < kTimeOutSlotCount; ++i) RunIfFired(i);
 }

@@ -1,19 +1,17 @@
-// The global time-outs: sixteen one-shot slots whose delays run on the timer
-// thread. An expiry only marks its slot under the global lock and posts
-// kTimeOutMessage with the slot's index; the main loop hands that message to
-// DispatchGlobalTimeOut, which runs the slot's callback on the main thread.
+// The global time-outs: sixteen one-shot slots whose delays the main loop
+// measures while it waits for events. An expiry only marks its slot under the
+// global lock and queues kTimeOutMessage with the slot's index; the main loop
+// hands that message to DispatchGlobalTimeOut, which runs the slot's callback.
 // Slot 0 carries the timer events, 1 the repeat timers of controls, 3 hints.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <memory>
 
 #include "engine/os/event.h"
 
 namespace os {
 class EventLoop;
-class TimerThread;
 }  // namespace os
 
 // WM_USER + 91: the message of an expired slot; wparam is the slot index.
@@ -35,13 +33,14 @@ class GlobalTimeOuts {
  public:
   // Sets the process's table to this one.
   GlobalTimeOuts();
-  // Stops the timer thread first, so no expiry outlives the table.
+  // Cancels the running timers, so no expiry outlives the table.
   ~GlobalTimeOuts();
   GlobalTimeOuts(const GlobalTimeOuts&) = delete;
   GlobalTimeOuts& operator=(const GlobalTimeOuts&) = delete;
 
-  // Every slot idle and owned by `context`; expiries are posted to `loop`
-  // (for `window`, 0 the loop itself).
+  // Every slot idle and owned by `context`; `loop` measures the delays and
+  // takes the messages (for `window`, 0 the loop itself). Without a loop a
+  // slot is armed but never expires by itself.
   void InitializeTimer(void* context, os::EventLoop* loop, os::WindowId window = 0);
   int SetGlobalTimeOut(uint32_t delay, TimeOutCallback callback, int index, void* argument);
   int KillGlobalTimeOut(int index);
@@ -55,17 +54,19 @@ class GlobalTimeOuts {
   // passed; the callback runs at the next dispatch.
   void ExpireNow(int index);
   // Runs the callback of a fired slot; an index outside 0-15 runs every
-  // fired slot in index order.
+  // fired slot in index order. Delays that have passed count as fired even
+  // when the loop has not looked at its timers since.
   void DispatchGlobalTimeOut(int index);
 
  private:
   void Expired(int index, uint32_t timerId);
   void RunIfFired(int index);
+  uint32_t StartTimer(int index, uint32_t delay);
+  void CancelTimer(uint32_t timerId);
 
   std::array<TimeOutSlot, kTimeOutSlotCount> slots_{};
   os::EventLoop* loop_ = nullptr;
   os::WindowId window_ = 0;
-  std::unique_ptr<os::TimerThread> timer_;  // made with the first delay
 };
 
 // The table of the running engine (the last one made), or null.

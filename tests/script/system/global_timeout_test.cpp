@@ -1,11 +1,15 @@
-// The time-outs expire on the timer's own std::thread; these tests wait for its
-// messages on the event loop with generous bounds.
+// The time-outs are measured by the event loop while it waits; these tests
+// wait for their messages on the loop with generous bounds.
 #include "engine/script/system/global_timeout.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <iterator>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/os/display.h"
@@ -88,6 +92,34 @@ TEST_F(TimeOutThread, CallbackMayRearmItsSlot) {
   timeOuts.DispatchGlobalTimeOut(1);
   EXPECT_EQ(repeat.runs, 2);
   EXPECT_EQ(NextMessage(200), -1);
+}
+
+// The tasks of this process, as the kernel lists them.
+long TaskCount() {
+  const std::filesystem::directory_iterator tasks("/proc/self/task");
+  return std::distance(begin(tasks), end(tasks));
+}
+
+// A tick must not pass between two threads (a wake-up of the main loop from
+// a timer thread and back costs more than the tick's own work).
+TEST_F(TimeOutThread, DelaysExpireOnTheLoopWithoutATaskOfTheirOwn) {
+  const long before = TaskCount();
+  ASSERT_EQ(timeOuts.SetGlobalTimeOut(5, Record, 0, &calls), 1);
+  ASSERT_EQ(timeOuts.SetGlobalTimeOut(500, Record, 1, &calls), 1);
+  EXPECT_EQ(TaskCount(), before);
+  ASSERT_EQ(NextMessage(), 0);
+  timeOuts.DispatchGlobalTimeOut(0);
+  EXPECT_EQ(calls.size(), 1u);
+  EXPECT_EQ(TaskCount(), before);
+}
+
+// A script that dispatches the time-outs itself, without the loop looking
+// for events, still finds the delays that have passed.
+TEST_F(TimeOutThread, ADirectDispatchRunsADelayThatHasPassed) {
+  ASSERT_EQ(timeOuts.SetGlobalTimeOut(1, Record, 4, &calls), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  timeOuts.DispatchGlobalTimeOut(-1);
+  EXPECT_EQ(calls.size(), 1u);
 }
 
 TEST(GlobalTimeOuts, SlotsOutsideTheTableAreRefused) {
