@@ -118,16 +118,15 @@ void TimerQueue::ActivateTimer() {
 void TimerQueue::DispatchTimerEvent() {
   ActivateTimer();
   bool rearm = false;
-  int32_t delay = 0;
+  bool activationsLeft = true;
   for (int count = 0;; ++count) {
     {
       GlobalLock lock;
       if (!current_) TakeFirstAsCurrent();
       if (!current_) break;
       rearm = true;
-      if (count >= kMaxDispatchActivations) break;
-      delay = Remaining();
-      if (current_->fired || delay > 0) break;
+      activationsLeft = count < kMaxDispatchActivations;
+      if (!activationsLeft || current_->fired || Remaining() > 0) break;
     }
     ActivateTimer();
   }
@@ -137,7 +136,9 @@ void TimerQueue::DispatchTimerEvent() {
   for (auto& event : queue_) event->fired = 0;
   if (current_) {
     current_->fired = 0;
-    Arm(delay);
+    // The delay is measured after the drawing of what the handlers changed:
+    // measured before it, every period would grow by the drawing's time.
+    Arm(activationsLeft ? Remaining() : 0);
   }
 }
 

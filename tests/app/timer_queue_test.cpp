@@ -72,6 +72,21 @@ TEST_F(TimerQueueTest, OneDispatchActivatesAtMost22OverdueEvents) {
   EXPECT_EQ(log.size(), 30u);
 }
 
+// The drawing after the handlers takes time of its own: the wait for the
+// next due time is measured once the drawing has ended, so the period stays
+// the one asked for.
+TEST_F(TimerQueueTest, TheDelayIsMeasuredAfterTheDrawingOfWhatTheHandlersChanged) {
+  queue.afterDispatch = [] { g_now += 30; };
+  queue.AddTimerEvent(1, a, 1, nullptr, 50);
+  g_now += 50;
+  for (int tick = 0; tick < 3; ++tick) {
+    queue.DispatchTimerEvent();
+    EXPECT_EQ(queue.ArmedDelay(), 20u) << "due 50 ms after the handler returned, 30 of them went to drawing";
+    g_now += 20;
+  }
+  EXPECT_EQ(log.size(), 3u);
+}
+
 TEST_F(TimerQueueTest, ARepeatingEventWithoutIntervalFiresOncePerDispatch) {
   queue.AddTimerEvent(1, a, 7, nullptr, 0);
   queue.DispatchTimerEvent();
