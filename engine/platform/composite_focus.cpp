@@ -6,6 +6,7 @@
 
 #include "engine/geometry/screen_metrics.h"
 #include "engine/os/tick.h"
+#include "engine/os/window.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
@@ -13,6 +14,10 @@
 #include "engine/platform/win_object.h"
 
 namespace {
+
+// How long after a drag's release (milliseconds) another window of the
+// application that the pointer enters may still take the drop.
+constexpr uint32_t kDragArrivalMs = 1;
 
 bool IsDestroying(NamedObject* object) { return object && (object->flags & kObjMarkedDestroy); }
 
@@ -134,7 +139,26 @@ void DrawingComposite::WhenDrag(WinObject* win, WinEventStruct* event) {
   if (picked) picked->WhenEvent(win, kEventDrag, event);
 }
 
-void DrawingComposite::WhenEnterWindow(WinObject*, WinEventStruct*) {}
+void DrawingComposite::WhenEnterWindow(WinObject* win, WinEventStruct*) {
+  PlatformContext* context = g_platformContext;
+  if (!context || !win) return;
+  if (!context->draggedObject || DragReason() == 0) {
+    os::Window* shown = win->WindowID();
+    if (context->IsHosted() && context->cursorObject && shown) shown->SetCapture();
+    return;
+  }
+  // A drag that ended in another window of the application arrives here
+  // with the pointer, at once or not at all.
+  DragRecord& drag = context->drag;
+  if (os::TickMs() - drag.lastTime > kDragArrivalMs) return;
+  XY pointer{0, 0};
+  win->GetPointerPosition(&pointer.x, &pointer.y);
+  drag.outlinePos = pointer;
+  const XY client = win->ClientStartXY();
+  if (!TakeDropped(pointer.x - client.x, pointer.y - client.y, 0)) return;
+  context->draggedObject = nullptr;
+  drag.pickFlags = drag.savedPickFlags = 0;
+}
 
 void DrawingComposite::RoutePointer(WinObject* win, int code, WinEventStruct* event) {
   if ((modalDialog && modalDialog->window) || !event) return;

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <optional>
 
-#include "engine/core/core_context.h"
 #include "engine/core/memory.h"
 #include "engine/geometry/hit_test.h"
 #include "engine/geometry/matrix.h"
@@ -21,6 +20,7 @@
 #include "engine/platform/draw/image_size_adjustment.h"
 #include "engine/platform/draw/win_draw_gc.h"
 #include "engine/platform/drawable_capture.h"
+#include "engine/platform/drawing_flag.h"
 #include "engine/platform/image/image_create.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/platform_context.h"
@@ -68,17 +68,17 @@ WinObject* DrawingWindow(NamedDrawingObject* object, bool orMainWindow) {
 // a window's drawing.
 class DeviceMatrixScope {
  public:
-  explicit DeviceMatrixScope(bool on) : set_(on && g_coreContext && !(g_coreContext->StateFlags & kStateDrawing)) {
-    if (set_) g_coreContext->StateFlags |= kStateDrawing;
+  explicit DeviceMatrixScope(bool on) : on_(on) {
+    if (on_) HoldDrawingFlag();
   }
   ~DeviceMatrixScope() {
-    if (set_) g_coreContext->StateFlags &= ~kStateDrawing;
+    if (on_) ReleaseDrawingFlag();
   }
   DeviceMatrixScope(const DeviceMatrixScope&) = delete;
   DeviceMatrixScope& operator=(const DeviceMatrixScope&) = delete;
 
  private:
-  bool set_;
+  bool on_;
 };
 
 // StartDraw and EndDraw of the window around a capture.

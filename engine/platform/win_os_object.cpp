@@ -16,6 +16,7 @@
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/win_draw_device.h"
 #include "engine/platform/draw/win_draw_gc.h"
+#include "engine/platform/drawing_flag.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
@@ -105,6 +106,7 @@ WinOSObject::WinOSObject(const char* name) : WinObject(ClassIdByName("WinOSObjec
 
 WinOSObject::~WinOSObject() {
   Close();
+  ResetDrawDepth();
   LiveWindowObjects().erase(this);
 }
 
@@ -249,7 +251,7 @@ void WinOSObject::Close() {
   if (WinDrawGC* gc = CurrentWinDrawGC()) gc->ReleaseDrawable(closing.get());
   closing->SetHandler(nullptr);
   closing->Destroy();
-  drawDepth_ = 0;
+  ResetDrawDepth();
   connection_ = Connection::kNone;
   g_windowGeometryChanged = true;
 }
@@ -531,7 +533,7 @@ int WinOSObject::WhenEvent(WinObject*, int code, WinEventStruct* event) {
         // window stays until the object goes.
         destroyedWindow_ = std::move(window_);
       }
-      drawDepth_ = 0;
+      ResetDrawDepth();
       connection_ = Connection::kNone;
       MarkDestroy();
       return 1;
@@ -592,6 +594,7 @@ int WinOSObject::Paint() {
 
 void WinOSObject::StartDraw() {
   if (++drawDepth_ > 1) return;
+  HoldDrawingFlag();
   WinDrawGC* gc = CurrentWinDrawGC();
   if (!gc || !window_) return;
   if (ConnectGL()) {
@@ -611,11 +614,17 @@ void WinOSObject::StartDraw() {
 
 void WinOSObject::EndDraw() {
   if (drawDepth_ == 0 || --drawDepth_ > 0) return;
+  ReleaseDrawingFlag();
   WinDrawGC* gc = CurrentWinDrawGC();
   if (gc && connection_ == Connection::kBackBuffer) gc->DisconnectDrawDevice();
   if (gc && connection_ == Connection::kWindow) gc->DisconnectDrawable();
   if (gc && connection_ == Connection::kGLWindow) glRecord_ = gc->DisconnectGLWindow();
   connection_ = Connection::kNone;
+}
+
+void WinOSObject::ResetDrawDepth() {
+  if (drawDepth_ > 0) ReleaseDrawingFlag();
+  drawDepth_ = 0;
 }
 
 void WinOSObject::FlushWindow(const os::Region* region) {

@@ -210,6 +210,9 @@ class WinOSObject : public WinObject {
   void HandleOsEvent(const os::Event& e);
   int Paint();
   bool DoubleBuffered() const;
+  // The window stops drawing at once (it closes or goes): its hold on the
+  // context's drawing flag goes with its draw depth.
+  void ResetDrawDepth();
   // An OwnDevice window on a display with windows of its own.
   bool DrawsWithGL() const;
   // Connects the window's own rendering context (made at the first

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/core_context.h"
 #include "engine/geometry/geo_scalar.h"
+#include "engine/geometry/matrix.h"
 #include "engine/os/headless_display.h"
 #include "engine/platform/draw/color.h"
+#include "engine/platform/draw/draw_device_interface.h"
+#include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/win_draw_gc.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/window_event_proc.h"
@@ -277,6 +281,57 @@ TEST_F(WinOSObjectTest, DrawBracketsNestAndConnectOnce) {
   EXPECT_NE(gc.Device(), nullptr);
   window->EndDraw();
   EXPECT_EQ(window->DrawDepth(), 0);
+}
+
+bool Drawing() { return g_coreContext->StateFlags & kStateDrawing; }
+
+TEST_F(WinOSObjectTest, TheDrawingFlagStaysWhileAnyWindowDraws) {
+  Open(0, 0, 20, 20);
+  WinOSObject* other = new WinOSObject("other");
+  other->owner = owner;
+  other->width = other->height = 10;
+  other->RealizeWindow();
+  EXPECT_FALSE(Drawing());
+  window->StartDraw();
+  EXPECT_TRUE(Drawing());
+  window->StartDraw();
+  // Another window draws inside this one's drawing.
+  other->StartDraw();
+  other->EndDraw();
+  EXPECT_TRUE(Drawing()) << "the first window still draws";
+  window->EndDraw();
+  EXPECT_TRUE(Drawing()) << "only the outermost EndDraw ends the drawing";
+  window->EndDraw();
+  EXPECT_FALSE(Drawing());
+  // A window that goes while it draws ends its drawing.
+  other->StartDraw();
+  TreeNode::Free(other);
+  EXPECT_FALSE(Drawing());
+  window->StartDraw();
+  window->Close();
+  EXPECT_FALSE(Drawing());
+  window->EndDraw();
+  EXPECT_FALSE(Drawing());
+}
+
+TEST_F(WinOSObjectTest, WhileTheWindowDrawsADrawableTakesTheMatrixPushedOnTheDevice) {
+  Open(0, 0, 40, 40);
+  auto* holder = new RecordingDrawable(drawableClass->ClassID(), "holder", owner);
+  auto* child = new RecordingDrawable(drawableClass->ClassID(), "child", holder);
+  Matrix3 zoom;
+  scale_2d(2, 2, zoom);
+  window->StartDraw();
+  DrawDeviceInterface* device = CurrentDrawGC().GetDrawDevice();
+  ASSERT_NE(device, nullptr);
+  device->PushTransformMatrix(&zoom);
+  Matrix3 m;
+  const bool transformed = child->GetTransformMatrix(m);
+  device->PopTransformMatrix();
+  window->EndDraw();
+  ASSERT_TRUE(transformed);
+  EXPECT_FLOAT_EQ(m[0][0], 2);
+  EXPECT_FLOAT_EQ(m[1][1], 2);
+  EXPECT_FALSE(child->GetTransformMatrix(m)) << "outside the drawing the ancestors answer";
 }
 
 TEST_F(WinOSObjectTest, PressPositionIsStoredBeforeThePressReachesTheOwner) {
