@@ -1,7 +1,7 @@
 # SetLayout gives a frame a new layout and places its children by it at
 # once: a column puts them one under the other, a row side by side; without
 # a layout it changes nothing. The window then shows the row.
-app=$(own relayout_open.yobj)
+app=$(own relayout.yobj)
 mkdir -p "$out/shots"
 WYM_HEADLESS_SHOTS="$out/shots" "$wym" "$app" >"$out/stdout.txt" 2>"$out/stderr.txt"
 status=$?
