@@ -1,7 +1,7 @@
 # Stop ends a looping animation with HideWhenStop, raising
 # OnKPAnimationStop; its actor is hidden then, so the
 # window shows its own grey where the red frame stood.
-app=$(own hide_on_stop_open.yobj)
+app=$(own hide_on_stop.yobj)
 mkdir -p "$out/shots"
 WYM_HEADLESS_SHOTS="$out/shots" "$wym" "$app" >"$out/stdout.txt" 2>"$out/stderr.txt"
 status=$?
