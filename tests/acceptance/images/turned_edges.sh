@@ -2,7 +2,7 @@
 # pixels it covers unturned: "flipped" stands at 45 to 68 across and 10 to
 # 33 down, its left column yellow and its right column blue in every row,
 # with the window's black just outside.
-app=$(own turned_edges_open.yobj)
+app=$(own turned_edges.yobj)
 cp "$fixtures/split.png" "$(dirname "$app")/" || fail "cannot copy split.png"
 mkdir -p "$out/shots"
 WYM_HEADLESS_SHOTS="$out/shots" "$wym" "$app" >"$out/stdout.txt" 2>"$out/stderr.txt"
