@@ -105,6 +105,11 @@ bool AppContext::OutlineWindowDrag() {
   return model && (model->appStyle & kAppOutlineWindowDrag);
 }
 
+bool AppContext::EscapeClosesApplicationWindow(const DrawingComposite* window) {
+  auto* model = dynamic_cast<AppModel*>(appModel);
+  return model && model->IsApplicationWindow(window) && !(model->appStyle & kAppNoEscQuit);
+}
+
 bool AppContext::IsFullScreenApplication() {
   AppSetting* settings = GetEnvironment(nullptr);
   return settings && (settings->appOptions & kAppOptionFullScreen);

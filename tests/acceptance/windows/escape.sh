@@ -3,7 +3,7 @@
 # answering 0; once it answers 1 the window closes and the application
 # ends by itself. The keys come through XTest.
 [ "$mode" = x11 ] || return 0
-app=$(own escape_open.yobj)
+app=$(own escape.yobj)
 "$wym" "$app" >"$out/stdout.txt" 2>"$out/stderr.txt" &
 pid=$!
 "$X_INPUT" shown Guard || fail "the window Guard was not shown"

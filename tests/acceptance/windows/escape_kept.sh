@@ -2,7 +2,7 @@
 # window: OnEscape hears the key and the window stays until "q" quits.
 # The keys come through XTest.
 [ "$mode" = x11 ] || return 0
-app=$(own escape_kept_open.yobj)
+app=$(own escape_kept.yobj)
 "$wym" "$app" >"$out/stdout.txt" 2>"$out/stderr.txt" &
 pid=$!
 "$X_INPUT" shown Kept || fail "the window Kept was not shown"
