@@ -241,8 +241,8 @@ class AppContext : public PlatformContext {
   bool OutlineWindowDrag() override;
   // Bit 25 of the application settings' options word.
   bool IsFullScreenApplication() override;
-  // The application object's window, or the loaded window object standing
-  // for it, without NoEscQuit in the application's "app_style".
+  // An application object, or the loaded window object standing for the
+  // application, whose "app_style" lacks NoEscQuit.
   bool EscapeClosesApplicationWindow(const DrawingComposite* window) override;
 
   // ---- Interface styles and icons (app_styles.cpp)

@@ -106,8 +106,12 @@ bool AppContext::OutlineWindowDrag() {
 }
 
 bool AppContext::EscapeClosesApplicationWindow(const DrawingComposite* window) {
-  auto* model = dynamic_cast<AppModel*>(appModel);
-  return model && model->IsApplicationWindow(window) && !(model->appStyle & kAppNoEscQuit);
+  const auto* model = dynamic_cast<const AppModel*>(window);
+  if (!model) {
+    model = dynamic_cast<const AppModel*>(appModel);
+    if (!model || !model->IsApplicationWindow(window)) return false;
+  }
+  return !(model->appStyle & kAppNoEscQuit);
 }
 
 bool AppContext::IsFullScreenApplication() {
