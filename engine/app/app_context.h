@@ -241,6 +241,9 @@ class AppContext : public PlatformContext {
   bool OutlineWindowDrag() override;
   // Bit 25 of the application settings' options word.
   bool IsFullScreenApplication() override;
+  // An application object, or the loaded window object standing for the
+  // application, whose "app_style" lacks NoEscQuit.
+  bool EscapeClosesApplicationWindow(const DrawingComposite* window) override;
 
   // ---- Interface styles and icons (app_styles.cpp)
   // The image of a style slot (0-279) of the owner's settings; null when

@@ -121,9 +121,6 @@ class AppModel : public DrawingComposite {
   // The window's title: `text`, else the "title" attribute, else the name.
   void SetAppTitle(const char* text);
   unsigned long Background() const { return backgroundColor; }
-  // Escape closes the application's window unless its style has
-  // "NoEscQuit" (or its window style asks for it).
-  bool ClosesOnEscape() override;
 
   // ---- Clearing away
   // Frees the loaded application (children, scripts, timer events, paths)

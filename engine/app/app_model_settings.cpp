@@ -148,4 +148,3 @@ void AppModel::SetAppTitle(const char* text) {
   window->SetTitle(text ? text : title ? title : Name());
 }
 
-bool AppModel::ClosesOnEscape() { return DrawingComposite::ClosesOnEscape() || !(appStyle & kAppNoEscQuit); }

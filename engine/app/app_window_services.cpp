@@ -105,6 +105,15 @@ bool AppContext::OutlineWindowDrag() {
   return model && (model->appStyle & kAppOutlineWindowDrag);
 }
 
+bool AppContext::EscapeClosesApplicationWindow(const DrawingComposite* window) {
+  const auto* model = dynamic_cast<const AppModel*>(window);
+  if (!model) {
+    model = dynamic_cast<const AppModel*>(appModel);
+    if (!model || !model->IsApplicationWindow(window)) return false;
+  }
+  return !(model->appStyle & kAppNoEscQuit);
+}
+
 bool AppContext::IsFullScreenApplication() {
   AppSetting* settings = GetEnvironment(nullptr);
   return settings && (settings->appOptions & kAppOptionFullScreen);

@@ -327,6 +327,11 @@ bool AcceleratorsDisabled() {
   return found.Found();
 }
 
+bool DrawingComposite::ClosesOnEscape() {
+  if (win_style & kCompositeStyleEnableEsc) return true;
+  return g_platformContext && g_platformContext->EscapeClosesApplicationWindow(this);
+}
+
 void DrawingComposite::HandleKey(WinObject*, int, WinEventStruct* event) {
   if (!event) return;
   char text[8] = {};

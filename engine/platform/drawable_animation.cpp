@@ -148,7 +148,8 @@ void NamedDrawingObject::KPAnimationStop(KPAnimationInterface* animation) {
   if (PassesToParent(this, actor))
     if (NamedDrawingObject* holder = DrawableOf(parent)) holder->KPAnimationStop(animation);
   if (actor == this) {
-    if (animation->Style() & kInterpolateHideWhenStop) draw_style |= kDrawStyleHidden;
+    // Hidden as a script hides it: the place it stood is drawn again.
+    if (animation->Style() & kInterpolateHideWhenStop) Hide(1);
     DictionaryPtr args = NewHandlerArguments(this);
     AddAnimationArgument(args.get(), "kpa", animation->AnimationObject(), "KPAnimation");
     CallHandler("OnKPAnimationStop", std::move(args));

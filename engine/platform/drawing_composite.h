@@ -180,9 +180,9 @@ class DrawingComposite : public NamedDrawingObject {
   // A device arrived or went: the composite's "OnDeviceChanged" hears the
   // arrived volume's drive ("driver", null for anything else).
   void WhenDeviceChange(uintptr_t change, const DeviceChangeNotice* notice);
-  // Whether Escape closes the window: with "EnableEsc"; the application
-  // object adds its own rule.
-  virtual bool ClosesOnEscape() { return win_style & kCompositeStyleEnableEsc; }
+  // Whether Escape closes the window: with "EnableEsc", or when it is the
+  // application's own window and the application's style allows it.
+  bool ClosesOnEscape();
   // Offers a key to the composite's "OnKey" and then to its first child of
   // class "Drawable"; true when one took it.
   bool WhenAcceleratorKey(unsigned key, const char* text) override;

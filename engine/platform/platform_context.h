@@ -275,6 +275,9 @@ class PlatformContext : public ScriptContext {
   // Whether the application drags its top-level windows as an outline
   // (bit 0x8 of the application's "app_style"); else they move live.
   virtual bool OutlineWindowDrag() { return false; }
+  // Whether Escape closes `window` as the application's own window: its
+  // "app_style" lacks NoEscQuit.
+  virtual bool EscapeClosesApplicationWindow(const DrawingComposite*) { return false; }
   // Whether the application runs full screen (bit 25 of its options word):
   // its main window covers the screen and the cursor is hidden in it.
   virtual bool IsFullScreenApplication() { return false; }

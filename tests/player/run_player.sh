@@ -289,6 +289,12 @@ REPORTS
     expect_text "Run-time Script Exception Report"
     expect_text 'MoveTo: parameter "update" has no default and is not named'
     ;;
+  named_call_left_out_local)
+    # The same fault in the initial value of a local is reported alike.
+    run 1 "$fixtures/named_call_left_out_local.yobj"
+    expect_text "Run-time Script Exception Report"
+    expect_text 'MessageBox: parameter "message" has no default and is not named'
+    ;;
   set_text_named)
     # SetText named without refresh_old_content, which has a default.
     run 0 "$(own set_text_named.yobj)"

@@ -561,7 +561,7 @@ void KPAnimation::NamedObjectAnimationStop() {
   AddTypedObject(args, "kpa", this, "KPAnimation");
   Raise(actor, "OnKPAnimationStop", args);
   if (!(style & kStyleHideWhenStop) || !actor) return;
-  if (NamedDrawingObject* encloser = DrawableOf(actor->GetGraphicEncloser())) encloser->draw_style |= kDrawStyleHidden;
+  if (NamedDrawingObject* encloser = DrawableOf(actor->GetGraphicEncloser())) encloser->Hide(1);
 }
 
 void KPAnimation::NamedObjectAnimationStep(bool timed) {

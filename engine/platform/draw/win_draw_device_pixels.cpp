@@ -400,10 +400,9 @@ void WinDrawDevice::DrawParallelogramPixels(const uint8_t* bgr, const XY* p0, co
       image->FromDib24(bgr, os::Surface::Dib24RowBytes(imageWidth) * size_t(imageHeight));
       BeginDraw2D();
       const DrawGC& gc = CurrentDrawGC();
-      os::IPoint corners[3] = {{int(gc.PixelX(p0->x)), int(gc.PixelY(p0->y))},
-                               {int(gc.PixelX(p1->x)), int(gc.PixelY(p1->y))},
-                               {int(gc.PixelX(p2->x)), int(gc.PixelY(p2->y))}};
-      if (corners[0].x == corners[2].x) ++corners[2].x;
+      const os::IPoint corners[3] = {{int(gc.PixelX(p0->x)), int(gc.PixelY(p0->y))},
+                                     {int(gc.PixelX(p1->x)), int(gc.PixelY(p1->y))},
+                                     {int(gc.PixelX(p2->x)), int(gc.PixelY(p2->y))}};
       dc_->PlgBlt(corners, *image, sx, sy, w, h, nullptr, 0, 0);
     }
   }

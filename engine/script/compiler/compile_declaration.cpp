@@ -1052,10 +1052,26 @@ ObjBlock* SYCompiler::CompileConstructorCall(NamedObject* object, const std::str
 
 // ---- Initializations ----------------------------------------------------------------------
 
+// The window object of an application file stands for the application:
+// a member that only the application object has ("title", "app_style") is
+// set on the application object.
+NamedObject* SYCompiler::InitializedOwner() {
+  NamedObject* application = g_scriptContext ? g_scriptContext->appModel : nullptr;
+  if (!currentOwner || !application || currentOwner == application || currentOwner->parent != application)
+    return currentOwner;
+  ObjType* own = currentOwner->MyClass();
+  ObjType* applicationClass = application->MyClass();
+  const char* name = Text();
+  if (!own || !applicationClass || own->SearchMember(name) || currentOwner->MyChild(name) ||
+      !applicationClass->SearchMember(name))
+    return currentOwner;
+  return application;
+}
+
 void SYCompiler::NameInitialization() {
   ObjName* member = nullptr;
   TaggedValue reference;
-  NamedObject* object = GetQualident(currentOwner, member, reference);
+  NamedObject* object = GetQualident(InitializedOwner(), member, reference);
   if (member && member->IsExpr() && static_cast<ObjExpr*>(static_cast<NamedObject*>(member))->IsClass())
     Error("MemberNameExpected");
   if (Sym() != kSymOperator || !IsAssignText(Text())) {

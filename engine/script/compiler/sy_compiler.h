@@ -299,6 +299,8 @@ class SYCompiler {
   ObjType* GetObjectName(std::string& objectName, std::string& className, bool hypertextTag);
   ObjType* GetTypeName(std::string& className);
   void NameInitialization();
+  // The object whose member a body's "name = value" sets.
+  NamedObject* InitializedOwner();
   void WithNameInitialization();
   void NameInitializationList();
   // Compiles a constructor call of the object's class from argument text

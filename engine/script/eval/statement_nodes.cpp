@@ -140,7 +140,12 @@ unsigned long ObjExprLocalName::Evaluate(ObjEnvironment* env, TaggedValue& out, 
   // The initial expression sees the declared type; a native that frees
   // the old result first must find nothing to free.
   out = TaggedValue(declaredType, ZeroValue());
-  initialExpression->Evaluate(env, out, 1);
+  // A failed initial expression fails the declaration, which is reported as
+  // every failed statement is; the local keeps the zero of its type.
+  if (initialExpression->Evaluate(env, out, 1) & EvalFailed) {
+    out.Clearance();
+    return result | EvalFailed;
+  }
   if (StoresDirectly(local, out)) return result;
   TaggedValue stored;
   const bool typed = out.tag != nullptr;

@@ -210,22 +210,18 @@ TEST_F(ImageDrawingTest, PartsFollowTheDeviceTransform) {
   ExpectPicture(8, 6, 1, 4, [](int, int) { return true; });
 
   // Mirrored: the picture runs leftwards from x = 15, its columns in
-  // reverse order (the edge pixels' rounding is the parallelogram copy's).
+  // reverse order, covering exactly the mirror of its own box (x 11 to 14)
+  // in every row.
   device.CreateDeviceBitmap(32, 24);
   const Matrix3 mirror = {{-1, 0, Px(20)}, {0, 1, 0}, {0, 0, 1}};
   device.PushTransformMatrix(&mirror);
   DrawImagePart(image.get(), Px(5), Px(4), 0, 0, 0, 0, false, 0, nullptr, 0);
   device.PopTransformMatrix();
-  for (int y = 0; y < 24; ++y) {
-    int lastRed = 256;
+  for (int y = 0; y < 24; ++y)
     for (int x = 0; x < 32; ++x) {
-      if (Pixel(x, y) == kWhite) continue;
-      EXPECT_TRUE(x >= 11 && x <= 15 && y >= 4 && y <= 6) << x << "," << y;
-      EXPECT_LT(Pixel(x, y)[0], lastRed) << x << "," << y;
-      lastRed = Pixel(x, y)[0];
+      const bool inside = x >= 11 && x <= 14 && y >= 4 && y <= 6;
+      ASSERT_EQ(Pixel(x, y), inside ? Colour(14 - x, y - 4) : kWhite) << x << "," << y;
     }
-  }
-  EXPECT_EQ(Pixel(13, 5), Colour(2, 1));
 }
 
 TEST_F(ImageDrawingTest, TurnedPicturesWithAlphaBlendWithoutARenderingContext) {

@@ -369,6 +369,10 @@ class Frame : public NamedDrawingObject {
   virtual void LayFreeStyle(float w, float h);
   virtual void LayHorizontal(float w, float h);
   virtual void LayVertical(float w, float h);
+  // Unsets the places of the drawable children that a layout may move
+  // (neither the background nor MoveDisable or NonClient ones): the next
+  // layout places them afresh.
+  void ResetChildPositions();
 
   // ---- Scrolling (frame_scrolling.cpp)
   // Makes or refreshes the default bars that HScroll and VScroll ask for.
@@ -580,6 +584,11 @@ class Frame : public NamedDrawingObject {
   // the background as drawn by the frame rather than as a child.
   void AdoptBackground();
   std::unique_ptr<OwnMatrix> transform_matrix;
+  // The places a row (column) layout writes are its own: laid out in the
+  // other direction, the children start afresh rather than keep them.
+  void FollowDirection(unsigned long direction);
+  // kLayHorizontal or kLayVertical: how the children were last laid out.
+  unsigned long placedDirection_ = 0;
 
   // Pointer steps of WhenEvent.
   void PressSizingOrDrag(WinEventStruct* event);

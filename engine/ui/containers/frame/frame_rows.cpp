@@ -326,6 +326,27 @@ class RowRun {
 
 }  // namespace
 
-void Frame::LayHorizontal(float w, float h) { RowRun(this, kRows, w, h).Run(); }
+void Frame::LayHorizontal(float w, float h) {
+  FollowDirection(kLayHorizontal);
+  RowRun(this, kRows, w, h).Run();
+}
 
-void Frame::LayVertical(float w, float h) { RowRun(this, kColumns, w, h).Run(); }
+void Frame::LayVertical(float w, float h) {
+  FollowDirection(kLayVertical);
+  RowRun(this, kColumns, w, h).Run();
+}
+
+void Frame::FollowDirection(unsigned long direction) {
+  if (placedDirection_ && placedDirection_ != direction) ResetChildPositions();
+  placedDirection_ = direction;
+}
+
+void Frame::ResetChildPositions() {
+  TreeNode* first = firstChild;
+  for (TreeNode* n = first; n; n = n->Next() == first ? nullptr : n->Next()) {
+    NamedDrawingObject* d = DrawableOf(n);
+    if (!d || d == background || (d->draw_style & (kDrawStyleMoveDisable | kDrawStyleNonClient))) continue;
+    d->x = kGeoUnset;
+    d->y = kGeoUnset;
+  }
+}

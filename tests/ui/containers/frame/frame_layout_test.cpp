@@ -139,6 +139,30 @@ TEST_F(FrameLayout, ColumnsStackWithTheirSpacing) {
   EXPECT_NEAR(SizeOf(column).h, 45, 1e-2);
 }
 
+// The places a column wrote are the layout's own: turned into a row, the
+// frames go side by side, and back again one under the other. A child that
+// may not move keeps its place throughout.
+TEST_F(FrameLayout, ALayoutTurnedTheOtherWayPlacesTheChildrenAfresh) {
+  Frame* shelf = Box("shelf", nullptr, 180, 100, kLayVertical);
+  Frame* one = Box("one", shelf, 30, 20);
+  Frame* two = Box("two", shelf, 30, 20);
+  Frame* pinned = Box("pinned", shelf, 30, 20);
+  pinned->draw_style |= kDrawStyleMoveDisable;
+  pinned->x = LayoutPx(100);
+  pinned->y = LayoutPx(70);
+  shelf->ConfigureChildren(nullptr);
+  EXPECT_PLACED(two, 0, 20, 30, 20);
+  shelf->layout = kLayHorizontal;
+  shelf->ConfigureChildren(nullptr);
+  EXPECT_PLACED(one, 0, 0, 30, 20);
+  EXPECT_PLACED(two, 30, 0, 30, 20);
+  EXPECT_PLACED(pinned, 100, 70, 30, 20);
+  shelf->layout = kLayVertical;
+  shelf->ConfigureChildren(nullptr);
+  EXPECT_PLACED(two, 0, 20, 30, 20);
+  EXPECT_PLACED(pinned, 100, 70, 30, 20);
+}
+
 TEST_F(FrameLayout, ColumnsRecomputeAnUnsetWidthRowsKeepAnUnsetHeight) {
   Frame* column = Box("column", nullptr, 100, 100, kLayVertical);
   column->stored_size.w = kGeoUnset;
