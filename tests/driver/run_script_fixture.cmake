@@ -8,7 +8,10 @@ file(MAKE_DIRECTORY ${OUT})
 if(TWIN)
   get_filename_component(folder ${SCRIPT} DIRECTORY)
   get_filename_component(stem ${SCRIPT} NAME_WE)
-  file(COPY ${folder}/ DESTINATION ${OUT}/app PATTERN "*.expected" EXCLUDE)
+  # The fixture's own run beside it may be saving its "persistent" memos
+  # meanwhile: each is written to a temporary name and renamed, and a
+  # temporary gone before its copy would stop the copy.
+  file(COPY ${folder}/ DESTINATION ${OUT}/app PATTERN "*.expected" EXCLUDE REGEX "[.]wym[0-9]+$" EXCLUDE)
   file(REMOVE ${OUT}/app/${stem}.yobj)
   execute_process(COMMAND ${TWIN} ${SCRIPT} ${OUT}/app/${stem}.yexe RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
