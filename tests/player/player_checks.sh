@@ -1,7 +1,9 @@
 # Sourced by the player's test scripts after use_display: the checks a case
 # makes of one run of `wym`. They read $wym, $out, $case, $mode and, for
 # `own` and `start_player`, $fixtures.
-fail() { echo "$case: $*"; echo "--- standard error"; cat "$out/stderr.txt"; exit 1; }
+# On standard error: a check whose printed colours are thrown away still
+# says why it failed.
+fail() { { echo "$case: $*"; echo "--- standard error"; cat "$out/stderr.txt"; } >&2; exit 1; }
 
 # run <expected status> <arguments...>
 run() {
