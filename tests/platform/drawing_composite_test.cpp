@@ -353,7 +353,7 @@ TEST_F(CompositeTest, AWindowIsPaintedAgainWhenItsActivityChanges) {
     while (display->Loop().Peek(e)) display->Loop().Dispatch(e);
   };
   pump();
-  for (const int code : {kEventActivate, kEventDeactivate}) {
+  for (const int code : {kEventDeactivate, kEventActivate}) {
     const int before = child->draws;
     c->WhenEvent(c->Window(), code, nullptr);
     pump();
