@@ -628,14 +628,6 @@ int AppDialogue::WhenWindowEvent(WinObject* win, int code, WinEventStruct* event
         CloseWindow();
       }
       return DrawingComposite::WhenWindowEvent(win, code, event);
-    case kEventActivate:
-    case kEventDeactivate: {
-      // The title bar shows whether the window is the active one; a window
-      // manager may activate the window after its first picture.
-      const int result = DrawingComposite::WhenWindowEvent(win, code, event);
-      if (titleBar) titleBar->UpdateSelf(false);
-      return result;
-    }
     default:
       return DrawingComposite::WhenWindowEvent(win, code, event);
   }

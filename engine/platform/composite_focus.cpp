@@ -58,6 +58,10 @@ bool DrawingComposite::PressedBesideFocus(NamedDrawingObject* picked) {
   return !focusChild->IsAncestorOf(picked, nullptr) && !picked->IsAncestorOf(focusChild, nullptr);
 }
 
+bool DrawingComposite::MovesWindow(const NamedDrawingObject* object) const {
+  return object && (object->draw_style & kDrawStyleWinMoveSash) && !(status & kCompositeMaximized);
+}
+
 void DrawingComposite::WhenButtonPress(WinObject* win, WinEventStruct* event) {
   PlatformContext* context = g_platformContext;
   if (!(win_style & kCompositeStyleInstanceMenu) && context && context->popupMenu && context->popupMenu != this &&
@@ -96,6 +100,7 @@ void DrawingComposite::WhenButtonPress(WinObject* win, WinEventStruct* event) {
   status |= kCompositeSelfPressed;
   pressedChild = pressed;
   pressed->WhenEvent(win, kEventButtonPress, event);
+  if (event->Button() == 1 && MovesWindow(pressed)) pressed->StartDragWindow(event);
   if (CanStartDrag(pressed)) DragPress(win, pressed, position.x, position.y, event->Button());
 }
 
@@ -109,8 +114,9 @@ void DrawingComposite::WhenButtonRelease(WinObject* win, WinEventStruct* event) 
     const XY at = event->Position();
     DragRelease(win, at.x, at.y, event->Button(), os::TickMs());
   }
-  if (focusChild) {
-    focusChild->WhenEvent(win, kEventButtonRelease, event);
+  if (NamedDrawingObject* focused = focusChild) {
+    focused->WhenEvent(win, kEventButtonRelease, event);
+    if (MovesWindow(focused) && !IsDestroying(focused)) focused->EndDragWindow(event);
     return;
   }
   const XY position = event->Position();
@@ -119,7 +125,10 @@ void DrawingComposite::WhenButtonRelease(WinObject* win, WinEventStruct* event) 
   ChangePointerChild(picked, win, event);
   // The pressed object hears its release even when the pointer left it.
   if (pressed && pressed != picked && !IsDestroying(pressed)) pressed->WhenEvent(win, kEventButtonRelease, event);
-  if (picked) picked->WhenEvent(win, kEventButtonRelease, event);
+  if (picked) {
+    picked->WhenEvent(win, kEventButtonRelease, event);
+    if (MovesWindow(picked) && !IsDestroying(picked)) picked->EndDragWindow(event);
+  }
 }
 
 void DrawingComposite::WhenDrag(WinObject* win, WinEventStruct* event) {
@@ -128,8 +137,11 @@ void DrawingComposite::WhenDrag(WinObject* win, WinEventStruct* event) {
     const XY position = event->Position();
     DragMotion(win, position.x, position.y);
   }
-  if (focusChild) {
-    focusChild->WhenEvent(win, kEventDrag, event);
+  // Only the focus child moves the window: a window drag gives the
+  // dragging object the focus when it starts.
+  if (NamedDrawingObject* focused = focusChild) {
+    focused->WhenEvent(win, kEventDrag, event);
+    if (MovesWindow(focused) && !IsDestroying(focused)) focused->DragWindow(event);
     return;
   }
   const XY position = event->Position();

@@ -402,6 +402,15 @@ bool DrawingComposite::Reconfigure(NamedDrawingObject* changed, NamedDrawingObje
   return true;
 }
 
+void DrawingComposite::UpdateSelf(unsigned char draw) {
+  os::Window* shown = window && HasOSWindow() ? window->WindowID() : nullptr;
+  if (!shown) {
+    NamedDrawingObject::UpdateSelf(draw);
+    return;
+  }
+  if (!(flags & kObjMarkedDestroy)) shown->Invalidate(nullptr);
+}
+
 void DrawingComposite::WhenAttributeChanged(void* member) {
   if (member == &bkg_color && window) {
     // The window is painted again in the new colour.

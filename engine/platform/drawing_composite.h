@@ -102,6 +102,9 @@ class DrawingComposite : public NamedDrawingObject {
   // A changed "win_x"/"win_y" moves the open window, a changed
   // "win_width"/"win_height" resizes it.
   void WhenAttributeChanged(void* member) override;
+  // A window of its own on the screen is not a place in a parent's
+  // picture: asked to redraw, the composite has that whole window painted.
+  void UpdateSelf(unsigned char draw) override;
   // The window object reports its destruction.
   virtual void WhenDestroy(WinObject* win);
 
@@ -197,6 +200,9 @@ class DrawingComposite : public NamedDrawingObject {
   // Whether a press on `picked` lands on another control than the plain
   // focus child: neither inside it nor around it.
   bool PressedBesideFocus(NamedDrawingObject* picked);
+  // Whether the object moves this window when dragged ("WinMoveSash"): not
+  // while the window is maximised.
+  bool MovesWindow(const NamedDrawingObject* object) const;
   void ChildRequestGrab(NamedDrawingObject* child, unsigned char flag) override;
   void ChildReleaseGrab();
   // Forgets every reference to an object (and its descendants) that leaves

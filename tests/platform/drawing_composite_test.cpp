@@ -330,6 +330,42 @@ TEST_F(CompositeTest, AnOpenCompositeTakesInputAndClosesOnTheUsersRequest) {
   EXPECT_FALSE(c->state & 0x1) << "closed";
 }
 
+// A child that counts how often it is drawn.
+class CountedDrawing : public SizedChild {
+ public:
+  using SizedChild::SizedChild;
+  void DrawSelf(XY&, WH&) override { ++draws; }
+  using SizedChild::DrawSelf;
+  int draws = 0;
+};
+
+// A window of its own (as every dialogue's) is painted again when it
+// becomes active or inactive, and when asked to redraw itself.
+TEST_F(CompositeTest, AWindowIsPaintedAgainWhenItsActivityChanges) {
+  RecordingComposite* c = Composite("dialogue");
+  c->win_width = Px(300);
+  c->win_height = Px(200);
+  auto* child = new CountedDrawing(drawableClass->ClassID(), "content", c, WH{Px(300), Px(200)});
+  child->x = child->y = 0;
+  c->OpenWindow(nullptr, 0);
+  auto pump = [&] {
+    os::Event e;
+    while (display->Loop().Peek(e)) display->Loop().Dispatch(e);
+  };
+  pump();
+  for (const int code : {kEventDeactivate, kEventActivate}) {
+    const int before = child->draws;
+    c->WhenEvent(c->Window(), code, nullptr);
+    pump();
+    EXPECT_GT(child->draws, before) << "event " << code;
+  }
+  const int before = child->draws;
+  c->UpdateSelf(0);
+  pump();
+  EXPECT_GT(child->draws, before) << "asked to redraw";
+  c->CloseWindow();
+}
+
 // A child whose instance menu is a composite of its own that it makes the
 // application's pop-up menu.
 class MenuOwningChild : public SizedChild {

@@ -692,16 +692,16 @@ REPORTS
     # A message box shows its title in the title bar it builds itself, in
     # white on the bar's blue while it is the active window, and the close
     # button at the bar's right end closes it: the message answers -1.
-    # The bar stands within the margins of the message's frame, which is 8
-    # pixels narrower than the window: 11 pixels from the frame's left and
-    # right edges (0 and 391), its margin and border.
+    # The bar stands within the margins of the message's frame, which fills
+    # the window: 11 pixels from the frame's left and right edges (0 and
+    # 399), its margin and border.
     start_player titled_message.yobj
     input shown "Sea Report"
     settled_shot "Sea Report" "$out/titled_message.png"
     readable "$out/titled_message.png" "the caption" 20 8 110 30 "0 0 192" "255 255 255"
-    ends=$(shown "Sea Report" 10 12 11 12 380 12 381 12 | tail -n +2 | tr '\n' ' ')
+    ends=$(shown "Sea Report" 10 12 11 12 388 12 389 12 | tail -n +2 | tr '\n' ' ')
     [ "$ends" = "192 192 192 0 0 192 0 0 192 192 192 192 " ] || fail "the bar's ends show $ends"
-    input click "Sea Report" 349 22
+    input click "Sea Report" 357 22
     input gone "Sea Report"
     finish 0
     expect_written answers.txt "answer:Int=-1;"
@@ -718,7 +718,7 @@ REPORTS
     stands_at "Sea Report" $((x + 60)) $((y + 40))
     input drag "Sea Report" 200 22 100 2
     stands_at "Sea Report" $((x - 40)) $((y + 20))
-    input click "Sea Report" 349 22
+    input click "Sea Report" 357 22
     input gone "Sea Report"
     finish 0
     expect_written answers.txt "answer:Int=-1;"
@@ -770,6 +770,46 @@ REPORTS
     seen=$(shown "Harbour Master" 0 80 1 80 2 80 317 80 318 80 319 80 2 12 3 12 316 12 317 12 | tail -n +2 | tr '\n' ' ')
     expected="255 255 255 255 255 255 255 255 0 255 255 0 168 168 168 168 168 168 255 255 0 0 0 192 0 0 192 255 255 0 "
     [ "$seen" = "$expected" ] || fail "the dialogue's edges show $seen"
+    ;;
+  message_box_edges)
+    # A message box is as large as its content: 400 x 284 pixels of the
+    # message's grey frame, whose raised edge (dark grey at the right, black
+    # at the bottom) lies on the window's sides, with no white beside or
+    # below it.
+    start_player titled_message.yobj
+    input shown "Sea Report"
+    read -r _ _ width height < <(shown "Sea Report" | head -n 1)
+    [ "$width x $height" = "400 x 284" ] || fail "the message box is $width x $height pixels, not 400 x 284"
+    settled_shot "Sea Report" "$out/message_edges.png"
+    for band in "right 392 40 399 240" "bottom 10 276 390 283"; do
+      read -r side x0 y0 x1 y1 <<<"$band"
+      white=$(ink_points "$out/message_edges.png" "$x0" "$y0" "$x1" "$y1" "255 255 255")
+      [ "$white" -eq 0 ] || fail "$white white points along the $side side ($out/message_edges.png)"
+    done
+    edges=$(shown "Sea Report" 399 100 200 283 | tail -n +2 | tr '\n' ' ')
+    [ "$edges" = "102 102 102 0 0 0 " ] || fail "the frame's raised edge does not reach the window's sides: $edges"
+    input close "Sea Report"
+    input gone "Sea Report"
+    finish 0
+    ;;
+  window_move_sash)
+    # A frame with the draw style WinMoveSash moves its window with the
+    # pointer, as a title bar does: dragged 60 pixels right and 40 down,
+    # then 100 left and 20 up. A drag on the plain frame below leaves the
+    # window where it stands.
+    start_player move_sash_frame.yobj
+    input shown Mover
+    wait_colour Mover 120 15 "0 160 0" >/dev/null
+    read -r x y _ <<<"$(shown Mover)"
+    input drag Mover 120 15 180 55
+    stands_at Mover $((x + 60)) $((y + 40))
+    input drag Mover 120 25 20 5
+    stands_at Mover $((x - 40)) $((y + 20))
+    input drag Mover 120 100 60 130
+    sleep 0.5
+    stands_at Mover $((x - 40)) $((y + 20))
+    input key Mover q
+    finish 0
     ;;
   dialogue_colours)
     # The engine's dialogues show their children on the standard white, not

@@ -170,19 +170,6 @@ void DialogueTitleBar::DrawSelf(XY& position, WH& size) {
   bkg_color = 0;
 }
 
-int DialogueTitleBar::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
-  const int result = Frame::WhenEvent(window, code, event);
-  auto* holder = dynamic_cast<DrawingComposite*>(GetViewHolder());
-  if (!(draw_style & kDrawStyleWinMoveSash) || !holder || (holder->status & kCompositeMaximized)) return result;
-  if (code == kEventButtonPress && event && event->Button() == 1)
-    StartDragWindow(event);
-  else if (code == kEventDrag)
-    DragWindow(event);
-  else if (code == kEventButtonRelease)
-    EndDragWindow(event);
-  return result;
-}
-
 // ---- DialogueCaption -----------------------------------------------------------------------
 
 DialogueCaption::DialogueCaption(unsigned long classId, const char* name, NamedObject* parent)

@@ -18,9 +18,6 @@ class DialogueTitleBar : public Frame {
   using Frame::DrawSelf;
   // The interface style's bar pictures, else a blue (active) or silver bar.
   void DrawSelf(XY& position, WH& size) override;
-  // A press of the left button on the bar drags the window until the
-  // button is released.
-  int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
 };
 
 class DialogueCaption : public Label {

@@ -140,6 +140,10 @@ void DockableFrame::DrawTitleSash(const XY& pos, const WH& size) {
 
 // ---- Events
 
+// A press on the title bar belongs to the window drag, which the window
+// runs through StartDragWindow, DragWindow and EndDragWindow ("WinMoveSash",
+// set by the hit test): the frame keeps it and its moves from its own
+// handling.
 int DockableFrame::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
   if (code == kEventButtonPress && event && event->Button() == 1 && !window_drag_) {
     const XY at = event->Position();
@@ -149,17 +153,12 @@ int DockableFrame::WhenEvent(WinObject* window, int code, WinEventStruct* event)
     CheckHitState(at.x, at.y, hit, child, &local, 1);
     if (!child && (draw_style & kDrawStyleWinMoveSash)) {
       window_drag_ = true;
-      StartDragWindow(event);
       return 0;
     }
   }
-  if (window_drag_ && code == kEventDrag) {
-    DragWindow(event);
-    return 0;
-  }
+  if (window_drag_ && code == kEventDrag) return 0;
   if (window_drag_ && code == kEventButtonRelease) {
     window_drag_ = false;
-    EndDragWindow(event);
     return 0;
   }
   return Frame::WhenEvent(window, code, event);

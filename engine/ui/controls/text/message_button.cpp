@@ -54,7 +54,7 @@ void GrowForMessage(Frame& frame, NamedDrawingObject* message) {
   const float wanted = message->DefaChildrenSize().h + PixelsY(kRoomBesideMessagePixels);
   if (wanted <= frame.SizeBeforeTransform().h) return;
   const float display = DisplayHeight();
-  frame.SetSize(frame.MySize().w, display > 0 ? std::min(wanted, display - PixelsY(8)) : wanted);
+  frame.SetSize(frame.MySize().w, display > 0 ? std::min(wanted, display) : wanted);
   frame.ConfigureChildren(nullptr);
 }
 
@@ -154,13 +154,15 @@ MessageDialogue BuildMessageDialogue(const char* message, const char* title, con
     button->y = withBox ? kGeoPixelZero + 30 : kGeoPixelZero;
     x += button->DefaSize().w + PixelsX(kButtonGapPixels);
   }
+  // The window is the dialogue's client area (its title bar is the
+  // engine's own, inside it): the frame fills it exactly.
   dialogue->win_width = width;
-  frame->width = width - PixelsX(8);
+  frame->width = width;
   frame->Initialize();
   dialogue->Initialize();
   frame->ConfigureChildren(nullptr);
   GrowForMessage(*frame, dynamic_cast<NamedDrawingObject*>(text));
-  dialogue->win_height = frame->SizeBeforeTransform().h + PixelsY(8);
+  dialogue->win_height = frame->SizeBeforeTransform().h;
   return made;
 }
 
