@@ -2819,9 +2819,11 @@ JOBS
       set -- $row
       points=$(for x in $(seq 0 3 297); do printf '%s %s ' "$x" "$1"; done)
       first=$(shown flock $points | tail -n +2 | tr '\n' ' ')
-      # The first look may come before the window's first picture.
+      # The first look may come before the window's first picture. (grep
+      # reads to the end: one that stopped at the first black point would
+      # break the pipe, which then counts as no black seen.)
       for _ in $(seq 50); do
-        echo "$first" | xargs -n 3 echo | grep -qx "0 0 0" || break
+        echo "$first" | xargs -n 3 echo | grep -x "0 0 0" >/dev/null || break
         sleep 0.1
         first=$(shown flock $points | tail -n +2 | tr '\n' ' ')
       done
@@ -2830,7 +2832,7 @@ JOBS
       for _ in $(seq 50); do
         sleep 0.1
         now=$(shown flock $points | tail -n +2 | tr '\n' ' ')
-        [ "$now" != "$first" ] && ! echo "$now" | xargs -n 3 echo | grep -qx "0 0 0" && break
+        [ "$now" != "$first" ] && ! echo "$now" | xargs -n 3 echo | grep -x "0 0 0" >/dev/null && break
       done
       [ "$now" != "$first" ] || fail "the row at $1 does not move"
       colours=$(echo "$first $now" | xargs -n 3 echo | sort -u | tr '\n' ',')

@@ -2,25 +2,7 @@
 # at the end, each in its own colour; the caps' colours are opaque white
 # unless given. The middle of each body shows the cap that faces the
 # viewer; around them the world's dark blue.
-app=$(own caps.yobj)
-mkdir -p "$out/shots"
-picture="$out/shots/Caps.ppm"
-if [ "$mode" = headless ]; then
-  WYM_HEADLESS_SHOTS="$out/shots" "$wym" "$app" >"$out/stdout.txt" 2>"$out/stderr.txt"
-  status=$?
-else
-  "$wym" "$app" >"$out/stdout.txt" 2>"$out/stderr.txt" &
-  pid=$!
-  for _ in $(seq 50); do
-    xwininfo -display "$DISPLAY" -name "Caps" >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  sleep 0.7
-  import -depth 8 -display "$DISPLAY" -window "Caps" "ppm:$picture"
-  wait "$pid"; status=$?
-fi
-[ "$status" = 0 ] || fail "wym exited with $status: $(cat "$out/stderr.txt")"
-[ -f "$picture" ] || fail "no picture of the window"
+shoot_window "$(own caps.yobj)" Caps
 kind() { # r g b: which colour it is, or the colour itself
   if [ "$1" -gt 150 ] && [ "$2" -lt 60 ] && [ "$3" -lt 60 ]; then echo red
   elif [ "$1" -lt 60 ] && [ "$2" -gt 150 ] && [ "$3" -lt 60 ]; then echo green
