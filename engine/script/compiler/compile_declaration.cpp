@@ -1054,11 +1054,14 @@ ObjBlock* SYCompiler::CompileConstructorCall(NamedObject* object, const std::str
 
 // The window object of an application file stands for the application:
 // a member that only the application object has ("title", "app_style") is
-// set on the application object.
+// set on the application object. Other objects under the application (an
+// AppModel's own children) keep their unknown names as errors.
 NamedObject* SYCompiler::InitializedOwner() {
   NamedObject* application = g_scriptContext ? g_scriptContext->appModel : nullptr;
   if (!currentOwner || !application || currentOwner == application || currentOwner->parent != application)
     return currentOwner;
+  ObjType* window = g_scriptContext->GetObjectClass("Composite");
+  if (!window || !currentOwner->IsObjectOf(window->ClassID())) return currentOwner;
   ObjType* own = currentOwner->MyClass();
   ObjType* applicationClass = application->MyClass();
   const char* name = Text();

@@ -5,7 +5,8 @@
 # A table of applications, each with the line of its first error and its
 # code: a class declared in the application file (the object after it is
 # a second declaration), an object of an unknown
-# class, an Object answer given to a local of a class.
+# class, an Object answer given to a local of a class, a member of the
+# application class written in a plain child of the application.
 own Crate.ycls >/dev/null
 while read -r name line code; do
   app=$(own "$name.yobj")
@@ -27,4 +28,5 @@ done <<'TABLE'
 class_in_file 8 Syntax
 unknown_class 5 ClassExpected
 narrowing_needed 8 TypeMismatch
+app_member_in_child 8 NameNotDefined
 TABLE
