@@ -63,7 +63,7 @@ TEST(FontKeys, AnglesAndLanguagesJoinTheKey) {
   EXPECT_EQ(FontAngleKey(40000.5 * oneUnit), 4000) << "beyond a turn the remainder";
   EXPECT_EQ(FontKey("Tab\tcut", 16, 700, 2, 0, "AVeryLongLanguageName"), "Tab\t107002AVeryLongLanguag");
   const std::string longFace(300, 'f');
-  EXPECT_EQ(FontKey(longFace.c_str(), 16, 400, 0, 0, nullptr), std::string(240, 'f') + "\t104000");
+  EXPECT_EQ(FontKey(longFace.c_str(), 16, 400, 0, 0, nullptr), std::string(240, 'f').append("\t104000"));
 }
 
 TEST(FontKeys, OnlyUprightAndHalfTurnsKeepTheHeight) {

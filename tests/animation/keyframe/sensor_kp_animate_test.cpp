@@ -17,7 +17,7 @@ class SensorKPAnimateTest : public KeyframeTest {
   void SetUp() override {
     const char* section = "{ object s : KPSection { steps = 5; }; }";
     for (const char* name : {"grab", "lose", "press", "release"})
-      animations_.push_back(dynamic_cast<KPAnimation*>(Make(name, std::string("KPAnimation ") + section)));
+      animations_.push_back(dynamic_cast<KPAnimation*>(Make(name, std::string("KPAnimation ").append(section))));
     sensor_ = dynamic_cast<SensorKPAnimate*>(Make("pointer", R"(SensorKPAnimate {
       grab_animation = grab; lose_animation = lose; press_animation = press; release_animation = release; })"));
     target_ = DrawableOf(Make("target", "Blank { sensor = pointer; }"));

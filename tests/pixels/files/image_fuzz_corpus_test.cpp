@@ -20,7 +20,7 @@ namespace {
 
 using namespace image_test;
 
-std::string SeedPath(const char* name) { return std::string(WYM_TEST_DATA) + "/fuzz_images/" + name; }
+std::string SeedPath(const char* name) { return std::string(WYM_TEST_DATA).append("/fuzz_images/").append(name); }
 
 BmpFields TwoColors(BmpFields fields) {
   fields.colorsUsed = 2;

@@ -276,7 +276,7 @@ TEST_F(Graph3DBuildTest, AnAreaIsAClosedProfileSweptAlongItsRibbon) {
 TEST_F(Graph3DBuildTest, PercentTextsCutTheTitleAndRound) {
   EXPECT_EQ(FormatPercentText("abc", 0.125), "abc 13%");
   EXPECT_EQ(FormatPercentText(nullptr, 1), " 100%");
-  EXPECT_EQ(FormatPercentText(std::string(40, 'x').c_str(), 0.5), std::string(32, 'x') + " 50%");
+  EXPECT_EQ(FormatPercentText(std::string(40, 'x').c_str(), 0.5), std::string(32, 'x').append(" 50%"));
 }
 
 TEST_F(Graph3DBuildTest, TheLegendListsTheLinesInTheirColours) {
