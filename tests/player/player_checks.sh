@@ -62,6 +62,15 @@ start_player() {
   player=$!
   trap 'kill $player 2>/dev/null; kill $xvfb 2>/dev/null' EXIT
 }
+# start_player_until <fixture> <file> <what>: start_player, then waits (ten
+# seconds at the most) until the application has written the file, which
+# it writes once it has done what the case looks at; fails saying so when
+# it never does.
+start_player_until() {
+  start_player "$1"
+  for _ in $(seq 100); do [ -f "$out/$2" ] && return 0; sleep 0.1; done
+  fail "$3"
+}
 probe() { ASAN_OPTIONS=detect_leaks=0 "$WYM_X11_PROBE" "$@"; }
 shown() {
   for _ in $(seq 300); do

@@ -2073,9 +2073,7 @@ JOBS
     points="80 60 25 15 135 105 10 60"
     expected="255 0 0 255 0 0 255 0 0 200 200 200 "
     if [ "$mode" = x11 ]; then
-      start_player world_in_frame.yobj
-      for _ in $(seq 100); do [ -f "$out/redrawn.txt" ] && break; sleep 0.1; done
-      [ -f "$out/redrawn.txt" ] || fail "the world never asked to be drawn again"
+      start_player_until world_in_frame.yobj redrawn.txt "the world never asked to be drawn again"
       read -r wx wy _ < <(shown framed)
       on_screen() { set -- $1; while [ $# -ge 2 ]; do echo $((wx + $1)) $((wy + $2)); shift 2; done; }
       for _ in $(seq 50); do
@@ -2537,8 +2535,7 @@ JOBS
     points="5 5 230 150 60 130 20 70 100 70 144 70 20 110 48 110"
     expected="0 0 0 0 0 0 0 0 0 0 0 128 0 0 128 255 128 0 0 128 0 0 128 0 "
     if [ "$mode" = x11 ]; then
-      start_player vector_pens_redrawn.yobj
-      for _ in $(seq 100); do [ -f "$out/redrawn.txt" ] && break; sleep 0.1; done
+      start_player_until vector_pens_redrawn.yobj redrawn.txt "the bar's animation never stopped"
       wait_colour redrawn 144 70 "255 128 0" >/dev/null
       seen=$(shown redrawn $points | tail -n +2 | tr '\n' ' ')
     else

@@ -539,15 +539,7 @@ TEST_F(WorldFrame, AFrameOfABackgroundATexturedShapeAndManySparksIsWaitedForOnly
   world_->background = picture;
   picture->AddRefObject(world_);
   Light("sun", world_)->direction = XYZ{0, 0, -1};
-  auto* board = dynamic_cast<Object3D*>(CreateObjectFromDynamicSpec(
-      "Shape3D { object face : Plane { x_size = 20; y_size = 20; }; surface = face;"
-      " object paint : Material { object tex : Texture { }; diffuse_map = tex; }; material = paint; }",
-      world_, "board", 3));
-  ASSERT_NE(board, nullptr);
-  auto* paint = dynamic_cast<Material*>(board->GetMaterial());
-  auto* tex = paint ? dynamic_cast<Texture*>(paint->diffuse_map) : nullptr;
-  ASSERT_NE(tex, nullptr);
-  ASSERT_TRUE(tex->SetTexture(texture_test::Solid(4, 4, RGBA{230, 20, 20, 255}), 4, 4, kV3dTextureRGBA, false));
+  ASSERT_NE(TexturedBoard(20, RGBA{230, 20, 20, 255}), nullptr);
   auto* sparks = dynamic_cast<ParticleEmitter*>(CreateObjectFromDynamicSpec(
       "ParticleEmitter { emit_number = 40; min_gen = 40; max_gen = 40; speed = 0; attraction = 0;"
       " min_life = 100000; max_life = 100000; size = 6; emit_pos = (-25, 0, 0); colors = ((0, 0, 255, 255)); }",

@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/3d/scene/material.h"
 #include "engine/3d/scene/model_3d.h"
+#include "engine/3d/scene/texture.h"
 #include "engine/3d/three_d_module.h"
 #include "engine/app/app_context.h"
 #include "engine/geometry/geo_scalar.h"
@@ -17,6 +21,7 @@
 #include "engine/platform/draw/gl_context_record.h"
 #include "engine/platform/draw/win_draw_device.h"
 #include "engine/platform/draw/win_draw_gc.h"
+#include "engine/script/load/script_loader.h"
 
 namespace world_frame_test {
 
@@ -74,6 +79,31 @@ class OffscreenWorldFrameIn : public testing::Test {
   }
   // The pixel at (x, y) from the top-left corner.
   os::Color32 At(int x, int y) { return Picture().GetPixel(x, y); }
+  // A square "board" of the given side in the world, facing the viewer,
+  // whose material's texture is 4 x 4 pixels of one colour; null (with the
+  // test failed) when it could not be made.
+  Object3D* TexturedBoard(int side, RGBA colour) {
+    const std::string size = std::to_string(side);
+    auto* board = dynamic_cast<Object3D*>(CreateObjectFromDynamicSpec(
+        ("Shape3D { object face : Plane { x_size = " + size + "; y_size = " + size +
+         "; }; surface = face; object paint : Material { object tex : Texture { }; diffuse_map = tex; };"
+         " material = paint; }")
+            .c_str(),
+        world_, "board", 3));
+    auto* paint = board ? dynamic_cast<Material*>(board->GetMaterial()) : nullptr;
+    auto* tex = paint ? dynamic_cast<Texture*>(paint->diffuse_map) : nullptr;
+    if (!tex || !Paint(*tex, colour)) {
+      ADD_FAILURE() << "no textured board of side " << side;
+      return nullptr;
+    }
+    return board;
+  }
+  // Makes the texture 4 x 4 pixels of one colour.
+  static bool Paint(Texture& texture, RGBA colour) {
+    std::vector<uint8_t> pixels;
+    for (int k = 0; k < 16; ++k) pixels.insert(pixels.end(), {colour.red, colour.green, colour.blue, colour.alpha});
+    return texture.SetTexture(std::move(pixels), 4, 4, kV3dTextureRGBA, false);
+  }
   // Runs `body` with the device's rendering context current.
   template <class Body>
   void InGL(Body body) {

@@ -86,12 +86,6 @@ class TemplateFrame : public world_frame_test::OffscreenWorldFrame {
     }
     return {wide, tall};
   }
-  // A texture of 4 x 4 pixels of one colour.
-  static void Paint(Texture& texture, RGBA colour) {
-    std::vector<uint8_t> pixels;
-    for (int k = 0; k < 16; ++k) pixels.insert(pixels.end(), {colour.red, colour.green, colour.blue, 255});
-    ASSERT_TRUE(texture.SetTexture(std::move(pixels), 4, 4, kV3dTextureRGBA, false));
-  }
 
   Object3D* bar_ = nullptr;
 };
@@ -199,12 +193,12 @@ TEST_F(TemplateFrame, AParticleIsDrawnWithTheSystemsMaterialAndItsOwnTexture) {
   ASSERT_NE(board, nullptr);
   auto* own = dynamic_cast<Material*>(board->GetMaterial());
   ASSERT_TRUE(own && own->diffuse_map);
-  Paint(*dynamic_cast<Texture*>(own->diffuse_map), RGBA{230, 20, 20, 255});
+  ASSERT_TRUE(Paint(*dynamic_cast<Texture*>(own->diffuse_map), RGBA{230, 20, 20, 255}));
   auto* lent = dynamic_cast<Material*>(CreateObjectFromDynamicSpec(
       "Material { object blue : Texture { }; diffuse_map = blue; }", world_, "lent", 3));
   ASSERT_TRUE(lent && lent->diffuse_map);
   NamedObject* blue = lent->diffuse_map;
-  Paint(*dynamic_cast<Texture*>(blue), RGBA{20, 20, 230, 255});
+  ASSERT_TRUE(Paint(*dynamic_cast<Texture*>(blue), RGBA{20, 20, 230, 255}));
   ParticleEmitter* jet = StillEmitter("particle = board; style = (SimpleTranslate); material = lent;");
   ASSERT_NE(jet, nullptr);
   jet->particles->color = RGBA{255, 255, 255, 255};
@@ -292,17 +286,8 @@ TEST_F(TemplateFrame, TheFrameAnimationFollowsTheFrameOfEachParticleDrawn) {
 
 TEST_F(TemplateFrame, TheFragmentsOfAnExplosionShowTheBrokenObjectsTexture) {
   world_->bkgColor = RGBA{0, 0, 0, 255};
-  auto* board = dynamic_cast<Object3D*>(CreateObjectFromDynamicSpec(
-      "Shape3D { object face : Plane { x_size = 60; y_size = 60; }; surface = face;"
-      " object paint : Material { object tex : Texture { }; diffuse_map = tex; }; material = paint; }",
-      world_, "board", 3));
+  Object3D* board = TexturedBoard(60, RGBA{230, 20, 20, 255});
   ASSERT_NE(board, nullptr);
-  auto* paint = dynamic_cast<Material*>(board->GetMaterial());
-  auto* tex = paint ? dynamic_cast<Texture*>(paint->diffuse_map) : nullptr;
-  ASSERT_NE(tex, nullptr);
-  std::vector<uint8_t> red;
-  for (int k = 0; k < 16; ++k) red.insert(red.end(), {230, 20, 20, 255});
-  ASSERT_TRUE(tex->SetTexture(std::move(red), 4, 4, kV3dTextureRGBA, false));
   auto* blast = dynamic_cast<ParticleExplosion*>(
       CreateObjectFromDynamicSpec("ParticleExplosion { obj = board; speed = 0; attraction = 0; }", world_, "blast", 3));
   ASSERT_NE(blast, nullptr);
