@@ -255,11 +255,29 @@ inline bool CodeType(ByteWriter& out, const std::string& type) {
   return true;
 }
 
+// A constant a setting gives: a lone constant, or a tuple "(a, b, ...)" of
+// lone constants.
+inline bool CodeSettingValue(ByteWriter& out, const std::string& value) {
+  if (value.empty() || value.front() != '(') return CodeConstant(out, value);
+  if (value.back() != ')') return false;
+  const std::vector<std::string> items = ListItems(value);
+  if (items.empty()) return false;
+  out.U8(88);
+  out.U32(0);
+  for (const std::string& item : items) {
+    out.U8(63);
+    if (!CodeConstant(out, item)) return false;
+  }
+  out.U8(0);
+  return true;
+}
+
 inline bool CodeEntry(ByteWriter& out, const std::string& entry);
 
 // A coded class body, "{" entries "}", when every entry is one of: a
-// member declaration "name : Type [= value]", or an object "object name :
-// Class [{ body }]" whose body is kept as source text. False for any other
+// member declaration "name : Type [= value]", a setting "name = value" of
+// a constant (CodeSettingValue), or an object "object name : Class
+// [{ body }]" whose body is kept as source text. False for any other
 // entry; `out` then holds a part of the body.
 inline bool CodeBody(ByteWriter& out, const std::string& body) {
   out.U8(56);
@@ -287,14 +305,21 @@ inline bool CodeEntry(ByteWriter& out, const std::string& entry) {
     WriteCompiledString(out, body.substr(1, body.size() - 2));
     return scan.Peek() == 0;
   }
-  const size_t colon = entry.find(':');
-  if (!IsNameText(first) || colon == std::string::npos || entry.compare(colon, 2, "::") == 0) return false;
-  const size_t equals = entry.find('=', colon);
   auto trim = [](std::string text) {
     const size_t start = text.find_first_not_of(" \t\r\n");
     return start == std::string::npos ? std::string()
                                       : text.substr(start, text.find_last_not_of(" \t\r\n") - start + 1);
   };
+  if (scan.Peek() == '=' && entry.compare(entry.find('='), 2, "==") != 0) {
+    if (!IsNameText(first) || first.find('.') != std::string::npos) return false;
+    out.U8(200);
+    WriteCompiledString(out, first);
+    out.U8(18);
+    return CodeSettingValue(out, trim(entry.substr(entry.find('=') + 1)));
+  }
+  const size_t colon = entry.find(':');
+  if (!IsNameText(first) || colon == std::string::npos || entry.compare(colon, 2, "::") == 0) return false;
+  const size_t equals = entry.find('=', colon);
   const std::string type =
       trim(entry.substr(colon + 1, equals == std::string::npos ? std::string::npos : equals - colon - 1));
   out.U8(233);
