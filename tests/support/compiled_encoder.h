@@ -196,6 +196,17 @@ inline bool CodeConstant(ByteWriter& out, const std::string& text) {
   return true;
 }
 
+// The lone constants of a stream or tuple constant, each after a comma
+// code, and the code that ends them.
+inline bool CodeListItems(ByteWriter& out, const std::vector<std::string>& items) {
+  for (const std::string& item : items) {
+    out.U8(63);
+    if (!CodeConstant(out, item)) return false;
+  }
+  out.U8(0);
+  return true;
+}
+
 // The initial value of a declared member as a coded expression: a list
 // for a stream ("Element[]"), a picture ("file" or ("file", colour[, low[,
 // high]])) for an "ImageStruct", an object's name for a "CursorNode", else
@@ -230,12 +241,7 @@ inline bool CodeInitialValue(ByteWriter& out, const std::string& type, const std
     out.U8(90);
     out.U32(uint32_t(items.size()));
     out.U32(0);
-    for (const std::string& item : items) {
-      out.U8(63);
-      if (!CodeConstant(out, item)) return false;
-    }
-    out.U8(0);
-    return true;
+    return CodeListItems(out, items);
   }
   return CodeConstant(out, value);
 }
@@ -264,12 +270,7 @@ inline bool CodeSettingValue(ByteWriter& out, const std::string& value) {
   if (items.empty()) return false;
   out.U8(88);
   out.U32(0);
-  for (const std::string& item : items) {
-    out.U8(63);
-    if (!CodeConstant(out, item)) return false;
-  }
-  out.U8(0);
-  return true;
+  return CodeListItems(out, items);
 }
 
 inline bool CodeEntry(ByteWriter& out, const std::string& entry);
