@@ -313,7 +313,8 @@ void AppModel::OpenMainWindow(NamedObject* loaded) {
     return;
   }
   context->mainWindow = window;
-  if (title) window->SetTitle(title);
+  // The file name, even when the application names a title of its own.
+  SetAppTitle(context->appName.c_str());
   context->timers.StartTimer();
   OpenFloatingWindow();
 }

@@ -758,6 +758,15 @@ REPORTS
     input key "Harbour Master" Escape
     input gone "Harbour Master"
     ;;
+  app_caption_title)
+    # A captioned application window is titled with the application's file
+    # name at the start, though the application names a title.
+    start_player captioned_app.yobj
+    input shown captioned_app
+    input key captioned_app q
+    input gone captioned_app
+    finish 0
+    ;;
   dialogue_content_border)
     # The dialogue's content, a yellow frame without a border of its own,
     # wears the dialogue's border all round: a raised edge, white at the
