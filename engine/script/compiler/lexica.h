@@ -317,7 +317,7 @@ class Lexica {
   };
 
   // A file source reads its file this many bytes at a time.
-  static constexpr size_t kFileChunkSize = 32768;
+  static constexpr size_t kFileChunkSize = 8192;
 
   // Everything that belongs to one source; a stacked source keeps it whole.
   struct SourceState {
