@@ -463,11 +463,11 @@ void SYCompiler::MemberDeclaration(bool reuseVariable, bool predefine) {
   // A type made for this declaration under the object itself (a type-of, a
   // type name, a super type) lives as long as the member name that the
   // class keeps for it, not only as long as the object's children.
+  const bool typeMoved = own && type->parent == currentOwner;
+  if (typeMoved) type->Reparent(own);
   // The kept search holds while the start value runs nothing (no node to
   // evaluate, no conversion of a customized type) and no type moved into
   // the class.
-  const bool typeMoved = own && type->parent == currentOwner;
-  if (typeMoved) type->Reparent(own);
   const bool searchKept = !initial && !typeMoved && !type->IsCustomized();
   keptMemberSearch_ = std::move(search);
   for (const std::string& name : names) {
