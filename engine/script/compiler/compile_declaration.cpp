@@ -5,6 +5,7 @@
 // statement trees, run later.
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "engine/core/memory.h"
 #include "engine/script/compiler/compiler_nodes.h"
@@ -243,6 +244,7 @@ void SYCompiler::DeclarationInClassBody(bool predefine) {
       } else if (next == kSymColon && !NativeObjectAttribute(Text())) {
         MemberDeclaration(false, predefine);
       } else if (next == kSymColon) {
+        keptMemberSearch_ = {};
         NeedsClassFileRead();
         CreateObject(false, false, predefine);
       } else if (next == kSymOperator && (nextText == "=" || nextText == ".")) {
@@ -278,11 +280,32 @@ void SYCompiler::DeclarationInClassBody(bool predefine) {
 // Whether the owner's class derives from "Object" and has a native
 // attribute of that name: "name :" then declares an object for it.
 bool SYCompiler::NativeObjectAttribute(const char* name) {
+  keptMemberSearch_ = {};
   ObjType* cls = currentOwner ? currentOwner->MyClass() : nullptr;
   ObjType* object = Kernel(kKernelObject);
   if (!cls || !object || !cls->IsSubtypeOf(object)) return false;
-  ObjName* member = cls->SearchMember(name);
+  SearchResult r;
+  cls->SearchMember(name, r);
+  keptMemberSearch_ = {name, cls, ClassEpoch(), r.FirstFound()};
+  NamedObject* found = NamedObjectOf(r.FirstFound());
+  ObjName* member = found && found->IsName() ? static_cast<ObjName*>(found) : nullptr;
   return member && member->ExprCategory() == kCategoryFrozenName;
+}
+
+NamedNode* SYCompiler::DeclaredMemberOf(ObjType* own, const std::string& name, bool kept) {
+  const KeptMemberSearch search = std::exchange(keptMemberSearch_, {});
+  SearchResult r;
+  if (kept && search.cls && search.name == name) {
+    // The same class, or the class just made for the object's members on
+    // top of it.
+    if (own == search.cls && search.epoch == ClassEpoch()) return search.found;
+    if (own->SuperClass() == search.cls) {
+      own->SearchDown(name.c_str(), r);
+      return r.Found() ? r.FirstFound() : search.found;
+    }
+  }
+  own->SearchMember(name.c_str(), r);
+  return r.FirstFound();
 }
 
 // ---- Specifiers and name declarations -----------------------------------------------------
@@ -322,7 +345,7 @@ void SYCompiler::NameSpecifier(unsigned long& specifiers) {
 }
 
 void SYCompiler::NameDeclaration(unsigned long& specifiers, std::vector<std::string>& names, ObjType*& type,
-                                 NamedObject*& initial, int kind, bool predefine) {
+                                 NamedObject*& initial, int kind, bool predefine, std::optional<TaggedValue>* folded) {
   names.clear();
   type = nullptr;
   initial = nullptr;
@@ -379,7 +402,25 @@ void SYCompiler::NameDeclaration(unsigned long& specifiers, std::vector<std::str
     lexer.GetToSym(kSymComma, kSymSemicolon, kSymRParen);
     return;
   }
-  initial = Expression(type, 12);
+  if (!folded || names.size() != 1) {
+    initial = Expression(type, 12);
+    return;
+  }
+  // As Expression, but a plain folded value needs no node made, evaluated
+  // and dropped again.
+  TaggedValue value;
+  NamedObject* node = nullptr;
+  const int read = ExpressionValue(type, value, node, 12, true);
+  if (read == 0 && !node && IsPlainValue(value)) {
+    *folded = value;
+    return;
+  }
+  if (read == 0 && !node) {
+    initial = FoldedValueNode(value);
+    return;
+  }
+  value.Clearance();
+  initial = read < 0 ? nullptr : node;
 }
 
 // A member name of that name declared in the owner's class (not inherited).
@@ -397,19 +438,21 @@ NamedObject* SYCompiler::DeclaredMemberName(const char* name) {
 
 void SYCompiler::MemberDeclaration(bool reuseVariable, bool predefine) {
   (void)reuseVariable;
+  // Only the search made for this declaration's name may be kept: it is
+  // taken here, before anything else can compile another declaration.
+  KeptMemberSearch search = std::exchange(keptMemberSearch_, {});
   unsigned long specifiers = 0;
   std::vector<std::string> names;
   ObjType* type = nullptr;
   NamedObject* initial = nullptr;
-  NameDeclaration(specifiers, names, type, initial, kDeclareMember, predefine);
+  std::optional<TaggedValue> folded;
+  NameDeclaration(specifiers, names, type, initial, kDeclareMember, predefine, &folded);
+  const bool hasStart = initial || folded;
   if ((initial && !IsLiteral(initial)) || (type && type->IsCustomized())) NeedsClassFileRead();
-  if (!currentOwner) {
+  if (!currentOwner || type == Kernel(kKernelVoid)) {
     DropNode(initial);
-    return;
-  }
-  if (type == Kernel(kKernelVoid)) {
-    DropNode(initial);
-    lexer.GetToSym(kSymSemicolon);
+    if (folded) folded->Clearance();
+    if (currentOwner) lexer.GetToSym(kSymSemicolon);
     return;
   }
   ObjMeltedClass* own = AsMeltedClass(currentOwner->MyClass());
@@ -420,7 +463,13 @@ void SYCompiler::MemberDeclaration(bool reuseVariable, bool predefine) {
   // A type made for this declaration under the object itself (a type-of, a
   // type name, a super type) lives as long as the member name that the
   // class keeps for it, not only as long as the object's children.
-  if (own && type->parent == currentOwner) type->Reparent(own);
+  const bool typeMoved = own && type->parent == currentOwner;
+  if (typeMoved) type->Reparent(own);
+  // The kept search holds while the start value runs nothing (no node to
+  // evaluate, no conversion of a customized type) and no type moved into
+  // the class.
+  const bool searchKept = !initial && !typeMoved && !type->IsCustomized();
+  keptMemberSearch_ = std::move(search);
   for (const std::string& name : names) {
     VariableName* variable = nullptr;
     if (ObjExpr* existing = ExprOf(currentOwner->MyChild(name.c_str()));
@@ -435,27 +484,31 @@ void SYCompiler::MemberDeclaration(bool reuseVariable, bool predefine) {
       // A tuple, array or stream variable starts with a zero-filled
       // instance; a type of no size (the generic tuple) has none.
       TaggedValue empty(type, ZeroValue());
-      if (!initial && type->StaticSize() > 0) variable->SetValue(empty);
+      if (!hasStart && type->StaticSize() > 0) variable->SetValue(empty);
     }
-    if (initial) StoreInitialValue(variable, type, initial);
+    if (initial) {
+      StoreInitialValue(variable, type, initial);
+    } else if (folded) {
+      StoreStartValue(variable, type, *folded);
+      folded.reset();
+    }
     if (!own) continue;
-    SearchResult r;
-    own->SearchMember(name.c_str(), r);
-    ObjExpr* declared = ExprOf(r.FirstFound());
+    ObjExpr* declared = ExprOf(DeclaredMemberOf(own, name, searchKept));
     if (!declared) {
       auto* member = new MemberName(name.c_str(), own, type);
       if (predefine) member->nameFlags |= kFlagPredefined;
-      if (initial) member->nameFlags |= kNameHasInitialValue;
+      if (hasStart) member->nameFlags |= kNameHasInitialValue;
       member->nameFlags |= MemberFlags(specifiers);
       member->SetDynamic();
       // A computed start value stays with the member; a literal's value is
       // in the variable already, and its node goes with the declaration.
       if (initial && initial->IsExpr() && !initial->IsName() && !IsLiteral(initial)) initial->Reparent(member);
-    } else if (initial && declared->IsName() && declared->ExprCategory() != kCategoryMemberName) {
+    } else if (hasStart && declared->IsName() && declared->ExprCategory() != kCategoryMemberName) {
       ErrorWithName("NameAlreadyDefined", name.c_str());
     }
   }
   if (initial && initial->parent == currentScope) DropNode(initial);
+  if (folded) folded->Clearance();  // its name was refused
 }
 
 // Evaluates an initial value at once for the owner and stores it in the
@@ -466,6 +519,10 @@ void SYCompiler::StoreInitialValue(NamedObject* variable, ObjType* type, NamedOb
     Error("ExceptionExtra");
     return;
   }
+  StoreStartValue(variable, type, value);
+}
+
+void SYCompiler::StoreStartValue(NamedObject* variable, ObjType* type, TaggedValue& value) {
   auto* name = static_cast<VariableName*>(variable);
   if (type->IsCustomized()) {
     TaggedValue converted;

@@ -115,7 +115,15 @@ void Lexica::OpenSource(FILE* file, const char* name, Parser* parser, bool byteM
 unsigned long Lexica::PopLexica(int keepFile) {
   if (state.errors) closedSourceErrors += state.errors->Errors();
   if (state.errors && g_scriptContext) g_scriptContext->LogErrors(this);
-  if (keepFile) (void)state.file.release();  // the caller goes on with the file
+  if (keepFile && state.file) {
+    // The caller goes on with the file where the lexer stopped reading.
+    long offset = 0;
+    if (state.chunkPosition < state.chunkLength && FileOffset(offset))
+      std::fseek(state.file.get(), offset, SEEK_SET);
+    (void)state.file.release();
+  }
+  ForgetChunk();
+  state.chunk.reset();
   // The idle lexer keeps its window, dialect and token, without the value.
   state.file.reset();
   state.errors.reset();
@@ -139,23 +147,38 @@ Parser* Lexica::SetParser(Parser* parser) {
 
 // ---- The character window ------------------------------------------------------
 
+bool Lexica::ReadChunk() {
+  if (!state.chunk) state.chunk = std::make_unique<char[]>(kFileChunkSize);
+  state.chunkPosition = 0;
+  state.chunkLength = std::fread(state.chunk.get(), 1, kFileChunkSize, state.file.get());
+  return state.chunkLength > 0;
+}
+
+int Lexica::FileByte() {
+  if (state.chunkPosition == state.chunkLength && !ReadChunk()) return EOF;
+  return static_cast<unsigned char>(state.chunk[state.chunkPosition++]);
+}
+
+int Lexica::FileByteAhead() {
+  if (state.chunkPosition == state.chunkLength && !ReadChunk()) return EOF;
+  return static_cast<unsigned char>(state.chunk[state.chunkPosition]);
+}
+
 unsigned char Lexica::ReadByte() {
   if (state.file) {
+    const int c = FileByte();
     if (state.byteMode) {
-      unsigned char b = 0;
-      if (std::fread(&b, 1, 1, state.file.get()) != 1) {
+      if (c == EOF) {
         state.endOfInput = true;
         return 0;
       }
-      return b == '\r' ? '\n' : b;
+      return c == '\r' ? '\n' : static_cast<unsigned char>(c);
     }
-    FILE* file = state.file.get();
-    const int c = getc(file);
     if (c == EOF) return 0xFF;
-    if (c == '\r') {  // text reading delivers a line feed for CR LF
-      const int following = getc(file);
-      if (following == '\n') return '\n';
-      if (following != EOF) ungetc(following, file);
+    // Text reading delivers a line feed for CR LF.
+    if (c == '\r' && FileByteAhead() == '\n') {
+      ++state.chunkPosition;
+      return '\n';
     }
     return static_cast<unsigned char>(c);
   }
@@ -208,7 +231,9 @@ char Lexica::get_to_char(char c) {
 bool Lexica::FileOffset(long& offset) {
   if (!state.file) return false;
   offset = std::ftell(state.file.get());
-  return offset >= 0;
+  if (offset < 0) return false;
+  offset -= long(state.chunkLength - state.chunkPosition);
+  return true;
 }
 
 void Lexica::GetStatus(LexicaStatus& status) {
@@ -228,9 +253,10 @@ void Lexica::SetStatus(const LexicaStatus& status) {
   state.advance = status.advance != 0;
   state.endOfInput = status.end != 0;
   state.element = status.element;
-  if (state.file)
+  if (state.file) {
     std::fseek(state.file.get(), status.fileOffset, SEEK_SET);
-  else if (status.textPosition)
+    ForgetChunk();
+  } else if (status.textPosition)
     state.position = status.textPosition;
 }
 
@@ -427,9 +453,11 @@ std::string Lexica::RawTextFrom(long start, const char* textPosition) {
     return raw;
   }
   FILE* file = state.file.get();
-  const long end = std::ftell(file);
-  if (start < 0 || end <= start) return raw;
+  long end = 0;
+  if (!FileOffset(end) || start < 0 || end <= start) return raw;
   if (std::fseek(file, start, SEEK_SET) != 0) return raw;
+  // Reading goes on from the end of the raw text, as read now.
+  ForgetChunk();
   if (state.byteMode) {
     raw.resize(size_t(end - start));
     raw.resize(std::fread(raw.data(), 1, raw.size(), file));
@@ -529,6 +557,7 @@ namespace {
 // often means it was meant as a name. The keyword's own text, else null.
 const char* KeywordAuthorsTakeForAName(unsigned long symbol, const char* text) {
   if (!text || symbol < kSymClass || symbol >= kSymTempKey) return nullptr;
+  if (text[0] != 'a' && text[0] != 's' && text[0] != 'r') return nullptr;  // every token passes here
   for (const char* keyword : {"auto", "sub", "at", "root", "all"})
     if (std::strcmp(text, keyword) == 0) return keyword;
   return nullptr;

@@ -175,10 +175,20 @@ class Lexica {
   // pass here, so an in-memory text is read inline; files, re-reads, folded
   // case and the end of the input take ReadNextChar.
   char nextchar() {
-    if (!state.position || !state.advance || state.endOfInput || (state.switches & kFoldCase)) return ReadNextChar();
+    if (!state.advance || state.endOfInput || (state.switches & kFoldCase)) return ReadNextChar();
+    unsigned char c = 0;
+    if (state.position) {
+      c = static_cast<unsigned char>(*state.position);
+      if (c) ++state.position;
+    } else if (state.chunkPosition < state.chunkLength && !state.byteMode &&
+               state.chunk[state.chunkPosition] != '\r') {
+      // A file's text read ahead: a carriage return takes ReadNextChar,
+      // which joins it with its line feed.
+      c = static_cast<unsigned char>(state.chunk[state.chunkPosition++]);
+    } else {
+      return ReadNextChar();
+    }
     state.current = state.next;
-    unsigned char c = static_cast<unsigned char>(*state.position);
-    if (c) ++state.position;
     if (c == 0x1A || c == 0xFF) {
       c = 0;
       state.endOfInput = true;
@@ -306,6 +316,9 @@ class Lexica {
     void operator()(FILE* file) const { std::fclose(file); }
   };
 
+  // A file source reads its file this many bytes at a time.
+  static constexpr size_t kFileChunkSize = 8192;
+
   // Everything that belongs to one source; a stacked source keeps it whole.
   struct SourceState {
     unsigned char current = 0;
@@ -316,6 +329,11 @@ class Lexica {
     bool open = false;
     uint32_t switches = 0;
     std::unique_ptr<FILE, FileCloser> file;
+    // The bytes of the file read and not yet consumed: chunk[chunkPosition,
+    // chunkLength). The file's own position lies at their end.
+    std::unique_ptr<char[]> chunk;
+    size_t chunkPosition = 0;
+    size_t chunkLength = 0;
     std::string path;                 // a file source's path
     std::string origin;               // the file a text source came from
     const char* position = nullptr;   // a text source's reading position
@@ -330,6 +348,12 @@ class Lexica {
   static const char* SourceName(const SourceState& source);
   void OpenSource(FILE* file, const char* name, Parser* parser, bool byteMode);
   unsigned char ReadByte();
+  // The next byte of a file source, or EOF; FileByteAhead leaves it unread.
+  int FileByte();
+  int FileByteAhead();
+  bool ReadChunk();
+  // Drops what was read ahead, after the file was positioned elsewhere.
+  void ForgetChunk() { state.chunkPosition = state.chunkLength = 0; }
   // nextchar for every source and state.
   char ReadNextChar();
   static unsigned char FoldUpper(unsigned char c) {

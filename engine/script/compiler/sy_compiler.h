@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "engine/script/compiler/sy_parser.h"
 #include "engine/script/types/value.h"
 
+class NamedNode;
 class NamedObject;
 class ObjType;
 class ObjClass;
@@ -284,8 +286,10 @@ class SYCompiler {
   // computed for the object): the class's objects are filled by reading.
   void NeedsClassFileRead();
   void MemberDeclaration(bool reuseVariable, bool predefine);
+  // With `folded`, a start value that folds into a number, a text or null
+  // for a single name comes back there instead of as a node in `initial`.
   void NameDeclaration(unsigned long& specifiers, std::vector<std::string>& names, ObjType*& type,
-                       NamedObject*& initial, int kind, bool predefine);
+                       NamedObject*& initial, int kind, bool predefine, std::optional<TaggedValue>* folded = nullptr);
   void NameSpecifier(unsigned long& specifiers);
   ObjType* DeclareType(bool predefine);
   void FunctionDeclaration(bool predefine);
@@ -425,6 +429,10 @@ class SYCompiler {
   NamedObject* MemberOfEnclosingObject(NamedObject* member, const char* parameter);
   TypeIO* InheritedParameterlessIO(ObjClass* cls);
   bool NativeObjectAttribute(const char* name);
+  // The first node named `name` in the class chain of `own`. With `kept`,
+  // the search that NativeObjectAttribute made for the declaration answers
+  // for the class it searched, to which nothing was added since.
+  NamedNode* DeclaredMemberOf(ObjType* own, const std::string& name, bool kept);
   NamedObject* DeclaredMemberName(const char* name);
   void AssignToAttribute(NamedObject* owner, NamedObject*& object);
   // The attribute of the owner's class that the object's name declares;
@@ -462,6 +470,9 @@ class SYCompiler {
   bool ImportedFromCurrentFile(NamedObject* owner);
   void ChainConstructor(ObjBlock* block);
   void StoreInitialValue(NamedObject* variable, ObjType* type, NamedObject* initial);
+  // Stores the start value `value`, which it takes over, converted into the
+  // declared type.
+  void StoreStartValue(NamedObject* variable, ObjType* type, TaggedValue& value);
   bool EvaluateInOwner(NamedObject* node, TaggedValue& out);
   // ---- Data-only loads (kCompileDataOnly)
   bool DataOnly() const { return (compileFlags & kCompileDataOnly) != 0; }
@@ -488,6 +499,15 @@ class SYCompiler {
   int nestingDepth = 0;
   bool nestingOverflow = false;
   ThreadPreload* preloadWorker = nullptr;
+  // NativeObjectAttribute's search of the owner's class, for the member
+  // declaration that follows it.
+  struct KeptMemberSearch {
+    std::string name;
+    ObjType* cls = nullptr;
+    uint64_t epoch = 0;
+    NamedNode* found = nullptr;
+  };
+  KeptMemberSearch keptMemberSearch_;
   // The locals given a call's answer, by name: the method and its class.
   struct CallAnswer {
     std::string method;

@@ -1,6 +1,8 @@
 #include "engine/script/compiler/sy_parser.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -45,6 +47,23 @@ constexpr bool KeyWordsSorted() {
 static_assert(KeyWordsSorted());
 static_assert(std::size(kKeyWords) == 74);
 
+// The keywords that start with each byte, as a range of kKeyWords: a word
+// is compared only with those of its own first letter.
+struct KeyWordRange {
+  uint8_t begin = 0;
+  uint8_t end = 0;
+};
+constexpr std::array<KeyWordRange, 128> KeyWordsByFirstByte() {
+  std::array<KeyWordRange, 128> ranges{};
+  for (size_t i = std::size(kKeyWords); i-- > 0;) {
+    KeyWordRange& range = ranges[static_cast<unsigned char>(kKeyWords[i].text[0])];
+    if (range.end == 0) range.end = uint8_t(i + 1);
+    range.begin = uint8_t(i);
+  }
+  return ranges;
+}
+constexpr std::array<KeyWordRange, 128> kKeyWordsByFirstByte = KeyWordsByFirstByte();
+
 // "N" followed by "u"/"U", "l"/"L", "l"/"L": the capitalised forms of null.
 bool IsCapitalNull(const char* text) {
   return text[0] == 'N' && (text[1] == 'u' || text[1] == 'U') && (text[2] == 'l' || text[2] == 'L') &&
@@ -83,18 +102,21 @@ bool OneOf(char c, const char* set) { return c != 0 && std::strchr(set, c) != nu
 
 unsigned long ScriptYKeyWord(char* text, unsigned char rewrite) {
   if (!text) return kSymIdentifier;
+  const auto first = static_cast<unsigned char>(text[0]);
   for (const WordOperator& w : kWordOperators) {
-    if (std::strcmp(text, w.word) == 0) {
+    if (first == static_cast<unsigned char>(w.word[0]) && std::strcmp(text, w.word) == 0) {
       // The text holds the word, which is at least as long as its symbol.
       if (rewrite) std::memcpy(text, w.symbol, std::strlen(w.symbol) + 1);
       return kSymOperator;
     }
   }
   if (IsCapitalNull(text)) return kSymNull;
+  if (first >= kKeyWordsByFirstByte.size()) return kSymIdentifier;
+  const KeyWordRange range = kKeyWordsByFirstByte[first];
   const std::string_view word(text);
-  const auto* found = std::lower_bound(std::begin(kKeyWords), std::end(kKeyWords), word,
-                                       [](const KeyWord& k, std::string_view w) { return k.text < w; });
-  return (found != std::end(kKeyWords) && found->text == word) ? found->code : kSymIdentifier;
+  for (size_t i = range.begin; i < range.end; ++i)
+    if (kKeyWords[i].text == word) return kKeyWords[i].code;
+  return kSymIdentifier;
 }
 
 long operatorPriority(const char* text) {

@@ -136,6 +136,56 @@ TEST_F(LexicaTest, ATextAndTheSameFileGiveTheSameTokensAndPositions) {
   EXPECT_EQ(lexer.SourceColumn(), fileLexer.SourceColumn());
 }
 
+// Tokens with their positions, and the raw text of the parentheses after
+// each "raw", and a saved status taken at each "back" and used at once.
+std::vector<PlacedToken> ScanWithRawContent(Lexica& lexer) {
+  std::vector<PlacedToken> tokens;
+  for (unsigned long code = lexer.GetSym(); code != kSymEnd; code = lexer.GetSym()) {
+    const LexicalElement& e = lexer.Element();
+    tokens.push_back({code, e.text, e.line, e.column, e.value.raw, e.string.value_or("")});
+    if (std::strcmp(e.text, "raw") == 0 && lexer.GetSym() == kSymLParen) {
+      std::string content;
+      lexer.GetParentheseContent(content);
+      tokens.push_back({0, content, lexer.SourceLine(), lexer.SourceColumn(), 0, ""});
+    } else if (std::strcmp(e.text, "back") == 0) {
+      LexicaStatus status;
+      lexer.GetStatus(status);
+      lexer.GetSym();
+      lexer.GetSym();
+      lexer.SetStatus(status);
+    }
+  }
+  return tokens;
+}
+
+TEST_F(LexicaTest, AFileLongerThanItsReadAheadGivesTheTokensOfItsText) {
+  // A file is read on in pieces of some kilobytes. Shifted by one to 48
+  // blanks, its CR LF pairs (in strings and raw parentheses too) and saved
+  // statuses fall on every place of a piece's end; the file gives what its
+  // text with line feeds gives.
+  std::string body;
+  for (int i = 0; body.size() < 40000; ++i)
+    body += "name" + std::to_string(i) + " = \"" + std::to_string(i) + "\r\n\"; raw(a,\r\n b) back x y z\r\n";
+  TempDir dir;
+  for (int shift = 1; shift <= 48; ++shift) {
+    SCOPED_TRACE("shifted by " + std::to_string(shift));
+    const std::string source = std::string(size_t(shift), ' ') + body;
+    std::string text;
+    for (char c : source)
+      if (c != '\r') text += c;
+    const std::string path = dir.Write("long.yobj", source);
+    Lexica textLexer;
+    textLexer.PushLexica(text.c_str(), 1, &dialect);
+    Lexica fileLexer;
+    ASSERT_EQ(fileLexer.PushLexica(path.c_str(), 0, &dialect), 1);
+    const std::vector<PlacedToken> fromText = ScanWithRawContent(textLexer);
+    const std::vector<PlacedToken> fromFile = ScanWithRawContent(fileLexer);
+    ASSERT_GT(fromText.size(), 8000u);
+    ASSERT_EQ(fromText.size(), fromFile.size());
+    for (size_t i = 0; i < fromText.size(); ++i) ASSERT_EQ(fromText[i], fromFile[i]) << "token " << i;
+  }
+}
+
 // ---- Tokens ------------------------------------------------------------------------------
 
 TEST_F(LexicaTest, APeekedTokenIsDeliveredOnceWithItsStringIntact) {
