@@ -72,6 +72,10 @@ void NamedObject::InheritFromParent() {
   }
 }
 
+void NamedObject::JoinSharedBlock(SharedNodeBlock* block) {
+  if (block && !sharedBlockSteps_) sharedBlockSteps_ = block->Adopt(dynamic_cast<void*>(this));
+}
+
 NamedObject* NamedObject::ParentObject() const { return NamedObjectOf(parent); }
 
 void NamedObject::AdoptKeptNameChild(NamedObject* child) {

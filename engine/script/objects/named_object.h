@@ -97,6 +97,10 @@ class NamedObject : public NamedNode, public Object {
 
   // Node and tree.
   bool IsObject() override { return true; }
+  size_t SharedBlockSteps() override { return sharedBlockSteps_; }
+  // The object becomes a resident of `block`, whose storage it was made in
+  // (the first resident, or storage from block->Place).
+  void JoinSharedBlock(SharedNodeBlock* block);
   void Clearance() override;
   void Detach() override;
   void Attach(TreeNode* parent) override;
