@@ -1,5 +1,7 @@
 #include "engine/core/node.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <new>
 
 #include "engine/core/memory.h"
@@ -85,7 +87,14 @@ uint16_t SharedNodeBlock::Adopt(const void* storage) {
 
 void SharedNodeBlock::Release(void* storage, size_t steps) {
   auto* block = reinterpret_cast<SharedNodeBlock*>(static_cast<char*>(storage) + steps * 8);
-  if (--block->residents_ == 0) MemFree(block->Start());
+  if (--block->residents_ == 0) {
+    ASAN_UNPOISON_MEMORY_REGION(block->Start(), block->recordOffset_);
+    MemFree(block->Start());
+    return;
+  }
+  // The block lives on: the address sanitizer still catches a call through
+  // a pointer to the freed resident, whose table pointer is marked unusable.
+  ASAN_POISON_MEMORY_REGION(storage, sizeof(void*));
 }
 
 // ---- RingNode ------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <sanitizer/asan_interface.h>
 
 #include <algorithm>
 #include <cstring>
@@ -300,7 +301,14 @@ TEST(SharedNodeBlock, MemberMovedAwayOutlivesItsOwner) {
   auto* elsewhere = new Resident;
   Resident* moved = family.members[1];
   moved->Reparent(elsewhere);
+  void* ownerStorage = family.owner;
   TreeNode::Free(family.owner);
+#if defined(__SANITIZE_ADDRESS__)
+  // A call through a pointer to a freed resident is caught.
+  EXPECT_TRUE(__asan_address_is_poisoned(ownerStorage));
+  EXPECT_FALSE(__asan_address_is_poisoned(moved));
+#endif
+  (void)ownerStorage;
   // The moved member's storage is still the block's: it stays usable.
   std::memset(moved->body, 0x5A, sizeof(moved->body));
   EXPECT_EQ(moved->parent, elsewhere);
