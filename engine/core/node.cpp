@@ -1,5 +1,7 @@
 #include "engine/core/node.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <new>
 
 #include "engine/core/memory.h"
@@ -7,6 +9,13 @@
 namespace {
 // Workers build objects too, so the pending extra size is kept per thread.
 thread_local unsigned pendingExtraSize = 0;
+// The room asked for the next allocation, and the allocation that took it
+// until its first resident claims it.
+thread_local size_t pendingRoom = 0;
+thread_local void* roomTaker = nullptr;
+thread_local SharedNodeBlock* roomRecord = nullptr;
+
+constexpr size_t RoundUp8(size_t n) { return (n + 7) & ~size_t(7); }
 }  // namespace
 
 void SetNodeExtraSize(unsigned extra) { pendingExtraSize = extra; }
@@ -15,12 +24,78 @@ unsigned GetNodeExtraSize() { return pendingExtraSize; }
 void* Node::operator new(size_t size) {
   const size_t total = size + pendingExtraSize;
   pendingExtraSize = 0;
+  const size_t room = pendingRoom;
+  pendingRoom = 0;
+  if (room) {
+    // The node, its residents' room and the record of the block at the end.
+    const size_t recordOffset = RoundUp8(total) + RoundUp8(room);
+    void* block = MemAlloc(recordOffset + sizeof(SharedNodeBlock));
+    if (!block) throw std::bad_alloc();
+    roomRecord = ::new (static_cast<char*>(block) + recordOffset)
+        SharedNodeBlock(uint32_t(recordOffset), uint32_t(RoundUp8(total)));
+    roomTaker = block;
+    return block;
+  }
   void* block = MemAlloc(total);
   if (!block) throw std::bad_alloc();  // a throwing operator new never answers null
   return block;
 }
 
+void Node::operator delete(Node* node, std::destroying_delete_t) {
+  // The storage starts at the most derived object, which need not be where
+  // its Node part lies.
+  void* storage = dynamic_cast<void*>(node);
+  const size_t steps = node->SharedBlockSteps();
+  node->~Node();
+  if (steps)
+    SharedNodeBlock::Release(storage, steps);
+  else
+    MemFree(storage);
+}
+
 void Node::operator delete(void* block) { MemFree(block); }
+
+// ---- SharedNodeBlock -------------------------------------------------------
+
+void SharedNodeBlock::ReserveRoom(size_t room) {
+  pendingRoom = room <= kMostRoom ? room : 0;
+  roomTaker = nullptr;
+}
+
+SharedNodeBlock* SharedNodeBlock::TakeRoom(Node* first) {
+  void* storage = first ? dynamic_cast<void*>(first) : nullptr;
+  SharedNodeBlock* block = storage && storage == roomTaker ? roomRecord : nullptr;
+  // Its residents could not keep their distance to the record.
+  if (block && block->recordOffset_ / 8 > UINT16_MAX) block = nullptr;
+  roomTaker = nullptr;
+  roomRecord = nullptr;
+  pendingRoom = 0;
+  return block;
+}
+
+void* SharedNodeBlock::Place(size_t size) {
+  const size_t start = used_;
+  if (size > recordOffset_ - start) return nullptr;
+  used_ = uint32_t(RoundUp8(start + size));
+  return Start() + start;
+}
+
+uint16_t SharedNodeBlock::Adopt(const void* storage) {
+  ++residents_;
+  return uint16_t((reinterpret_cast<const char*>(this) - static_cast<const char*>(storage)) / 8);
+}
+
+void SharedNodeBlock::Release(void* storage, size_t steps) {
+  auto* block = reinterpret_cast<SharedNodeBlock*>(static_cast<char*>(storage) + steps * 8);
+  if (--block->residents_ == 0) {
+    ASAN_UNPOISON_MEMORY_REGION(block->Start(), block->recordOffset_);
+    MemFree(block->Start());
+    return;
+  }
+  // The block lives on: the address sanitizer still catches a call through
+  // a pointer to the freed resident, whose table pointer is marked unusable.
+  ASAN_POISON_MEMORY_REGION(storage, sizeof(void*));
+}
 
 // ---- RingNode ------------------------------------------------------------
 

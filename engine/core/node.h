@@ -4,10 +4,53 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <new>
 
 // Extra bytes that the next Node allocation of this thread adds to its size.
 void SetNodeExtraSize(unsigned extra);
 unsigned GetNodeExtraSize();
+
+class Node;
+
+// One allocation shared by several nodes: a node and the nodes made with it
+// (an object and the members its class lays out), placed in room allocated
+// after it. Each resident is freed on its own as any node is; the block goes
+// back when its last resident does, so a resident moved elsewhere keeps
+// working. The record sits at the end of the block.
+class SharedNodeBlock {
+ public:
+  // The most room a block takes: its residents keep their distance to the
+  // record in 16 bits of 8-byte steps.
+  static constexpr size_t kMostRoom = size_t(1) << 16;
+
+  // The next Node allocation of this thread takes `room` more bytes for
+  // residents to come (0 asks for none and drops a request not yet taken).
+  static void ReserveRoom(size_t room);
+  // The block of `first` when it was the allocation that took the room;
+  // null otherwise (the room, if any, then stays unused in that node's
+  // allocation). The caller adopts `first` as the block's first resident at
+  // once.
+  static SharedNodeBlock* TakeRoom(Node* first);
+
+  // Storage for a resident of `size` bytes, null when the room is used up.
+  void* Place(size_t size);
+  // Counts a resident made in storage from Place (or the first resident);
+  // answers what it keeps: its distance to the record in 8-byte steps.
+  uint16_t Adopt(const void* storage);
+  // A resident whose storage lies `steps` 8-byte steps before the record is
+  // gone; the last one frees the block.
+  static void Release(void* storage, size_t steps);
+
+ private:
+  friend class Node;
+  SharedNodeBlock(uint32_t recordOffset, uint32_t firstFree) : recordOffset_(recordOffset), used_(firstFree) {}
+  char* Start() { return reinterpret_cast<char*>(this) - recordOffset_; }
+
+  uint32_t recordOffset_;
+  uint32_t used_;
+  uint32_t residents_ = 0;
+};
 
 // StructureType bits.
 enum : unsigned { kRingStructure = 1, kTreeStructure = 2, kNamedStructure = 8 };
@@ -19,6 +62,10 @@ class Node {
   Node& operator=(const Node&) = delete;
 
   static void* operator new(size_t size);
+  // Destroys the node and gives its storage back, to the block it shares
+  // when it is a resident of one.
+  static void operator delete(Node* node, std::destroying_delete_t);
+  // The storage of a node whose construction failed.
   static void operator delete(void* block);
 
   virtual bool IsObject() { return false; }
@@ -26,6 +73,9 @@ class Node {
   virtual void Clearance() {}
   virtual unsigned StructureType() { return 0; }
   virtual int Category() { return 0; }
+  // A resident of a SharedNodeBlock: its distance to the block's record in
+  // 8-byte steps; 0 for a node with an allocation of its own.
+  virtual size_t SharedBlockSteps() { return 0; }
   // Nodes are freed through their class's Free, which calls Clearance first;
   // the destructor only releases what members own.
   virtual ~Node() = default;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <sanitizer/asan_interface.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -233,6 +235,114 @@ TEST(Node, ExtraSizeAppliesToTheNextAllocationOnly) {
   EXPECT_LT(malloc_usable_size(plain), 52u);
   RingNode::Free(withTail);
   RingNode::Free(plain);
+}
+
+// A tree node that may live in a SharedNodeBlock, as an object and its
+// members do.
+class Resident : public TreeNode {
+ public:
+  Resident() = default;
+  explicit Resident(TreeNode* parent) : TreeNode(parent) {}
+  size_t SharedBlockSteps() override { return steps; }
+  uint16_t steps = 0;
+  char body[40] = {};
+};
+
+// An owner with `members` residents made in its room, as children.
+struct SharedFamily {
+  Resident* owner = nullptr;
+  std::vector<Resident*> members;
+  explicit SharedFamily(int count) {
+    SharedNodeBlock::ReserveRoom(size_t(count) * sizeof(Resident));
+    owner = new Resident;
+    SharedNodeBlock* block = SharedNodeBlock::TakeRoom(owner);
+    EXPECT_NE(block, nullptr);
+    if (!block) return;
+    owner->steps = block->Adopt(owner);
+    for (int i = 0; i < count; ++i) {
+      void* storage = block->Place(sizeof(Resident));
+      EXPECT_NE(storage, nullptr);
+      auto* member = ::new (storage) Resident(owner);
+      member->steps = block->Adopt(member);
+      members.push_back(member);
+    }
+  }
+};
+
+TEST(SharedNodeBlock, OwnerAndMembersAreOneAllocationGivenBackByTheLastResident) {
+  // Members freed alone (by number), then the owner (0) with those still
+  // under it; the block stays while any resident lives.
+  const std::vector<std::vector<int>> orders = {{0}, {1, 0}, {3, 2, 1, 0}, {2, 0}};
+  for (const std::vector<int>& order : orders) {
+    const long before = MemBlocksInUse();
+    SharedFamily family(3);
+    ASSERT_EQ(MemBlocksInUse(), before + 1);
+    std::vector<bool> freed(4, false);
+    for (size_t step = 0; step < order.size(); ++step) {
+      const int which = order[step];
+      if (which == 0) {
+        // The members still under it go with it.
+        TreeNode::Free(family.owner);
+        std::fill(freed.begin(), freed.end(), true);
+      } else {
+        family.members[size_t(which - 1)]->Remove();
+        TreeNode::Free(family.members[size_t(which - 1)]);
+      }
+      freed[size_t(which)] = true;
+      const bool allFreed = std::all_of(freed.begin(), freed.end(), [](bool f) { return f; });
+      EXPECT_EQ(MemBlocksInUse(), allFreed ? before : before + 1) << "after step " << step;
+    }
+  }
+}
+
+TEST(SharedNodeBlock, MemberMovedAwayOutlivesItsOwner) {
+  const long before = MemBlocksInUse();
+  SharedFamily family(2);
+  auto* elsewhere = new Resident;
+  Resident* moved = family.members[1];
+  moved->Reparent(elsewhere);
+  void* ownerStorage = family.owner;
+  TreeNode::Free(family.owner);
+#if defined(__SANITIZE_ADDRESS__)
+  // A call through a pointer to a freed resident is caught.
+  EXPECT_TRUE(__asan_address_is_poisoned(ownerStorage));
+  EXPECT_FALSE(__asan_address_is_poisoned(moved));
+#endif
+  (void)ownerStorage;
+  // The moved member's storage is still the block's: it stays usable.
+  std::memset(moved->body, 0x5A, sizeof(moved->body));
+  EXPECT_EQ(moved->parent, elsewhere);
+  EXPECT_EQ(MemBlocksInUse(), before + 2);
+  TreeNode::Free(elsewhere);
+  EXPECT_EQ(MemBlocksInUse(), before);
+}
+
+TEST(SharedNodeBlock, RoomGoesOnlyToTheNextNodeAndOnlyAsFarAsAsked) {
+  // No room asked: none to take.
+  auto* plain = new Resident;
+  EXPECT_EQ(SharedNodeBlock::TakeRoom(plain), nullptr);
+  // Room taken by one node is not another's.
+  SharedNodeBlock::ReserveRoom(sizeof(Resident));
+  auto* first = new Resident;
+  auto* second = new Resident;
+  EXPECT_EQ(SharedNodeBlock::TakeRoom(second), nullptr);
+  EXPECT_EQ(SharedNodeBlock::TakeRoom(first), nullptr);
+  // A request dropped before the allocation leaves it plain.
+  SharedNodeBlock::ReserveRoom(4096);
+  SharedNodeBlock::ReserveRoom(0);
+  auto* dropped = new Resident;
+  EXPECT_LT(malloc_usable_size(dropped), 4096u);
+  EXPECT_EQ(SharedNodeBlock::TakeRoom(dropped), nullptr);
+  // The room holds what was asked for and no more.
+  SharedNodeBlock::ReserveRoom(2 * sizeof(Resident));
+  auto* owner = new Resident;
+  SharedNodeBlock* block = SharedNodeBlock::TakeRoom(owner);
+  ASSERT_NE(block, nullptr);
+  owner->steps = block->Adopt(owner);
+  EXPECT_NE(block->Place(sizeof(Resident)), nullptr);
+  EXPECT_NE(block->Place(sizeof(Resident)), nullptr);
+  EXPECT_EQ(block->Place(sizeof(Resident)), nullptr);
+  for (TreeNode* node : std::vector<TreeNode*>{plain, first, second, dropped, owner}) TreeNode::Free(node);
 }
 
 }  // namespace

@@ -533,6 +533,17 @@ REPORTS
     finish 0
     expect_written lines.txt 'text:String="first line\nsecond lineabxc\n";'
     ;;
+  member_lifetimes)
+    # Objects made by Create keep their members through the main loop's
+    # passes: a copy and a moved object keep theirs after the object they
+    # came from is deleted; each is written with its own values.
+    run 0 "$(own member_lifetimes.yobj)"
+    for line in 'object copy:MemberBox' 'b:Int=20;' 'object renamed:MemberBox' 'c:Int=30;'; do
+      expect_written kept.txt "$line"
+    done
+    expect_written kept_after.txt 'b:Int=20;'
+    ! grep -qF renamed "$out/kept_after.txt" || fail "a deleted object is still written: $(cat "$out/kept_after.txt")"
+    ;;
   child_names)
     # A child named "Alpha.png" or "x.y" is found by its whole name; with
     # "searchdown" the name "a.b" is the child "b" of the child "a".

@@ -107,15 +107,19 @@ bool DeclaredBy(ObjMeltedClass* melted, VariableName* member) {
 // makes it, holding a copy of the member's start value. An object that held
 // no variable of the name before (`fresh`) is not searched for one. With a
 // `keptName` (the member's name as KeptNameText gives it) a new variable
-// keeps that name itself instead of entering the name table.
-void CopyMember(VariableName* member, const char* keptName, NamedObject* object, bool fresh) {
+// keeps that name itself instead of entering the name table, and is made in
+// the room of the object's `block` while there is room.
+void CopyMember(VariableName* member, const char* keptName, NamedObject* object, bool fresh, SharedNodeBlock* block) {
   VariableName* variable = nullptr;
   ObjExpr* existing = fresh ? nullptr : ExprOf(object->MyChild(keptName ? keptName : member->Name()));
   if (existing && existing->ExprCategory() == kCategoryVariableName) {
     variable = static_cast<VariableName*>(static_cast<NamedObject*>(existing));
   } else {
     if (keptName) {
-      variable = new VariableName(UnlistedNode{}, member->declaredType);
+      void* storage = block ? block->Place(sizeof(VariableName)) : nullptr;
+      variable = storage ? ::new (storage) VariableName(UnlistedNode{}, member->declaredType)
+                         : new VariableName(UnlistedNode{}, member->declaredType);
+      if (storage) variable->JoinSharedBlock(block);
       variable->KeepName(keptName);
       object->AdoptKeptNameChild(variable);
     } else {
@@ -126,7 +130,7 @@ void CopyMember(VariableName* member, const char* keptName, NamedObject* object,
     variable->nameFlags = member->nameFlags;
     variable->SetDynamic();
   }
-  if (member->stored.tag) variable->SetValue(nullptr, member->stored, object);
+  if (member->stored.tag) variable->CopyStartValue(*member);
 }
 
 // Instances listed while a prototype was built are none: the prototype is
@@ -384,9 +388,9 @@ const ObjMeltedClass::PrototypeLayout* PrototypeCopies(ObjMeltedClass* melted) {
 // keep their names themselves (an object made here, whose children are
 // these members alone).
 void CopyDeclaredMembers(const ObjMeltedClass::PrototypeLayout& layout, NamedObject* object, bool fresh,
-                         bool keepNames) {
+                         bool keepNames, SharedNodeBlock* block = nullptr) {
   for (size_t i = 0; i < layout.ownMembers.size(); ++i)
-    CopyMember(layout.ownMembers[i], keepNames ? layout.memberNames[i] : nullptr, object, fresh);
+    CopyMember(layout.ownMembers[i], keepNames ? layout.memberNames[i] : nullptr, object, fresh, block);
 }
 
 bool IsBareClassName(const char* text) {
@@ -399,29 +403,34 @@ bool IsBareClassName(const char* text) {
 // Whether an object of `cls` is filled by copying prototypes: every
 // imported class that leads its chain copies its prototype and the chain
 // ends in the plain object class; false when the object must be compiled.
-bool CopiesPrototypes(ObjType* cls) {
+// `members` counts the members the copies make.
+bool CopiesPrototypes(ObjType* cls, size_t& members) {
   ObjType* type = cls;
   bool filled = true;
+  members = 0;
   for (; type && type->IsMeltedClass(); type = type->SuperClass()) {
     auto* melted = static_cast<ObjMeltedClass*>(type);
     // Filling stops at the first class that was not imported, as
     // FillFromClassFiles does.
     filled = filled && (melted->classFlags & kClassImported);
     if (!filled) continue;
-    if (!PrototypeCopies(melted)) return false;
+    const ObjMeltedClass::PrototypeLayout* layout = PrototypeCopies(melted);
+    if (!layout) return false;
+    members += layout->ownMembers.size();
   }
   return type == KernelType(kKernelObject);
 }
 
 // Copies the prototypes of the imported classes that lead the chain of
 // `type` into `object`, the super classes first. The first copy goes into
-// an object that held nothing (`fresh`); `keepNames` as CopyDeclaredMembers.
-void CopyPrototypeChain(ObjType* type, NamedObject* object, bool& fresh, bool keepNames) {
+// an object that held nothing (`fresh`); `keepNames` and `block` as
+// CopyDeclaredMembers.
+void CopyPrototypeChain(ObjType* type, NamedObject* object, bool& fresh, bool keepNames, SharedNodeBlock* block) {
   ObjMeltedClass* melted = AsMeltedClass(type);
   if (!melted || !(melted->classFlags & kClassImported)) return;
-  CopyPrototypeChain(melted->SuperClass(), object, fresh, keepNames);
+  CopyPrototypeChain(melted->SuperClass(), object, fresh, keepNames, block);
   if (const ObjMeltedClass::PrototypeLayout* layout = PrototypeCopies(melted))
-    CopyDeclaredMembers(*layout, object, fresh, keepNames);
+    CopyDeclaredMembers(*layout, object, fresh, keepNames, block);
   fresh = false;
 }
 
@@ -453,9 +462,15 @@ NamedObject* CreateFromClassPrototypes(ObjType* type, NamedObject* parent, const
   ObjMeltedClass* melted = AsMeltedClass(type);
   if (!melted || !IsBareClassName(melted->Name()) || !(melted->classFlags & kClassImported) || SYCompiler::HasParameterlessInterface(melted))
     return nullptr;
-  if (!CopiesPrototypes(melted)) return nullptr;
+  size_t members = 0;
+  if (!CopiesPrototypes(melted, members)) return nullptr;
+  // The object and its members in one allocation: the members are made in
+  // the room after it.
+  SharedNodeBlock::ReserveRoom(members * sizeof(VariableName));
   NamedObject* object = ::CreateObject(melted, objectName, parent);
+  SharedNodeBlock* block = SharedNodeBlock::TakeRoom(object);
   if (!object) return nullptr;
+  object->JoinSharedBlock(block);
   object->flags |= kObjContent | kObjSingleton;
   // A compiled object's file index: none, for a text.
   object->fileIndex = -1;
@@ -465,7 +480,7 @@ NamedObject* CreateFromClassPrototypes(ObjType* type, NamedObject* parent, const
   // yet; the members keep their names outside the name table.
   const bool empty = !object->firstChild;
   bool fresh = empty;
-  CopyPrototypeChain(melted, object, fresh, empty);
+  CopyPrototypeChain(melted, object, fresh, empty, block);
   ObjExpr* enter = melted->KnownFacts().prototypeLayout.enterBlock;
   if (enter) object->flags |= kObjEnterRegistered;
   if (options & kLoadInitialize) {

@@ -42,9 +42,8 @@ std::vector<TreeNode*> ChildrenOf(TreeNode* parent) {
 }
 
 NamedObject* NamedObjectOf(TreeNode* node) {
-  if (!node || !(node->StructureType() & kNamedStructure)) return nullptr;
-  auto* named = static_cast<NamedNode*>(node);
-  return named->IsNamedObject() ? static_cast<NamedObject*>(named) : nullptr;
+  // Named objects are the only nodes that are objects: one question tells.
+  return node && node->IsObject() ? static_cast<NamedObject*>(static_cast<NamedNode*>(node)) : nullptr;
 }
 
 ObjExpr* ExprOf(TreeNode* node) {
@@ -70,6 +69,10 @@ void NamedObject::InheritFromParent() {
     fileIndex = owner->fileIndex;
     flags |= owner->flags & kObjInherited;
   }
+}
+
+void NamedObject::JoinSharedBlock(SharedNodeBlock* block) {
+  if (block && !sharedBlockSteps_) sharedBlockSteps_ = block->Adopt(dynamic_cast<void*>(this));
 }
 
 NamedObject* NamedObject::ParentObject() const { return NamedObjectOf(parent); }

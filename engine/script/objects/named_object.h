@@ -96,7 +96,12 @@ class NamedObject : public NamedNode, public Object {
   NamedObject(unsigned long id, UnlistedNode unlisted) : NamedNode(unlisted), Object(id) {}
 
   // Node and tree.
-  bool IsObject() override { return true; }
+  // Named objects alone are objects among the nodes (NamedObjectOf asks).
+  bool IsObject() final { return true; }
+  size_t SharedBlockSteps() override { return sharedBlockSteps_; }
+  // The object becomes a resident of `block`, whose storage it was made in
+  // (the first resident, or storage from block->Place).
+  void JoinSharedBlock(SharedNodeBlock* block);
   void Clearance() override;
   void Detach() override;
   void Attach(TreeNode* parent) override;

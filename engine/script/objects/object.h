@@ -7,6 +7,8 @@
 // Every other answer comes from a virtual operation.
 #pragma once
 
+#include <cstdint>
+
 class ObjType;
 class TaggedValue;
 class DynamicString;
@@ -100,6 +102,10 @@ class Object {
     kHeaderClassOfValue = 0x2,  // a value node (ObjectValue)
   };
   unsigned char headerBits_ = 0;
+  // A named object that shares its allocation with others (SharedNodeBlock):
+  // its distance to the block's record in 8-byte steps, else 0. It takes
+  // room the header leaves free.
+  uint16_t sharedBlockSteps_ = 0;
 
  private:
   bool IsObjectOfType(ObjType* type);

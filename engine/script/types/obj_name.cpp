@@ -269,6 +269,16 @@ bool VariableName::SetValue(TaggedValue& value) {
   return true;
 }
 
+void VariableName::CopyStartValue(VariableName& member) {
+  const ValueType kind = member.stored.Kind();
+  const bool number = kind < kFirstClassCode && IsCopiedByValue(kind);
+  if (number && member.stored.tag == declaredType && stored.tag == declaredType && !ownsBlock_ && !holdsOtherClass_) {
+    stored.value = member.stored.value;
+    return;
+  }
+  SetValue(nullptr, member.stored, nullptr);
+}
+
 void VariableName::Hold(TaggedValue& value, bool copy) {
   if (ownsBlock_ && stored.value.p) ClearVal(stored.tag, stored.value, false);
   stored = value;

@@ -128,6 +128,10 @@ class VariableName : public ObjName {
   unsigned long SetValue(void* holder, TaggedValue& value, NamedObject* owner) override;
   // Takes over `value`'s tag and value words (the old value is freed).
   bool SetValue(TaggedValue& value) override;
+  // Takes a copy of the start value of `member` (a member of a class's
+  // prototype) into this new variable of the same declared type: a number
+  // of that type is copied as its words, anything else as SetValue does.
+  void CopyStartValue(VariableName& member);
   // A held script class that is freed is forgotten.
   void* RefObjectDeleted(NamedObject* deleted) override;
   // Frees the held value while its type is still there; the name stays,
