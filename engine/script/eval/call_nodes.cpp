@@ -187,6 +187,7 @@ bool ObjExprCreate::SettledHolds(ObjEnvironment* env) {
 // Settles only on a choice that Resolve keeps under the current epoch for a
 // receiver the target designates as long as the owner's stamp holds.
 void ObjExprCreate::Settle(ObjEnvironment* env, NamedObject* receiver, const Resolution& chosen) {
+  if (numbersInUse_) return;
   settled_.method = nullptr;
   if (!env || !receiver || streamMember || !methodName || (target && !namedTarget_)) return;
   NamedObject* owner = env->OwnerObject();
@@ -202,22 +203,25 @@ void ObjExprCreate::Settle(ObjEnvironment* env, NamedObject* receiver, const Res
   ObjMeltedClass* melted = chosen.method->IsMeltedClass() ? static_cast<ObjMeltedClass*>(chosen.method) : nullptr;
   const bool numbers = melted && chosen.io && settled_.numbers.Plan(chosen.io, arguments);
   settled_.numbersMethod = numbers ? melted : nullptr;
+  settled_.body = numbers ? NamedObjectOf(chosen.io->body) : nullptr;
   settled_.method = chosen.method;
 }
 
 unsigned long ObjExprCreate::CallSettled(ObjEnvironment* env, TaggedValue& out) {
-  // A call made while the arguments are evaluated may settle this node
-  // anew: what this call needs is read first (the planned arguments are
-  // copied as they are bound).
+  // What this call needs is read first; the planned arguments stay as they
+  // are while it runs (Settle leaves them).
   NamedObject* receiver = settled_.receiver;
   TypeIO* io = settled_.io;
   ObjClass* method = settled_.method;
-  ObjMeltedClass* numbersMethod = settled_.numbersMethod;
+  NamedObject* body = settled_.body;
+  const bool numbers = settled_.numbersMethod != nullptr;
   const char* savedFolder = env->sourceFolder;
   if (sourceFolder) env->sourceFolder = sourceFolder;
   unsigned long result = 0;
-  if (numbersMethod) {
-    result = numbersMethod->CallWithNumbers(env, receiver, io, settled_.numbers, out);
+  if (numbers) {
+    ++numbersInUse_;
+    result = ObjMeltedClass::CallWithNumbers(env, receiver, io, body, settled_.numbers, out);
+    --numbersInUse_;
   } else {
     result = CallChosen(env, receiver, Resolution{method, io}, out);
   }

@@ -123,8 +123,13 @@ class ObjExprCreate : public ObjExpr {
     ObjClass* method = nullptr;
     TypeIO* io = nullptr;
     ObjMeltedClass* numbersMethod = nullptr;
+    // The compiled body of that method's interface.
+    NamedObject* body = nullptr;
     NumberArguments numbers;
   };
+  // Calls running through the settled numbers now: while there is one,
+  // the node settles on nothing new, as those calls read the numbers.
+  unsigned numbersInUse_ = 0;
   bool SettledHolds(ObjEnvironment* env);
   void Settle(ObjEnvironment* env, NamedObject* receiver, const Resolution& chosen);
   unsigned long CallSettled(ObjEnvironment* env, TaggedValue& out);

@@ -127,9 +127,8 @@ unsigned long ObjMeltedClass::Call(ObjEnvironment* env, NamedObject* self, ObjEx
   return RunBody(body, io, callEnv, accepted, result);
 }
 
-unsigned long ObjMeltedClass::CallWithNumbers(ObjEnvironment* env, NamedObject* self, TypeIO* io,
+unsigned long ObjMeltedClass::CallWithNumbers(ObjEnvironment* env, NamedObject* self, TypeIO* io, NamedObject* body,
                                               const NumberArguments& numbers, TaggedValue& result) {
-  NamedObject* body = NamedObjectOf(io->body);
   if (!body) return 1;
   CallDepth depth;
   if (!depth.Entered()) return 1;
