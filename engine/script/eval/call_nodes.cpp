@@ -176,7 +176,7 @@ NamedObject* ObjExprCreate::Receiver(ObjEnvironment* env, TaggedValue& held, boo
   return ResolveDesignator(env, target, &held);
 }
 
-bool ObjExprCreate::SettledHolds(ObjEnvironment* env) {
+inline bool ObjExprCreate::SettledHolds(ObjEnvironment* env) {
   if (!settled_.method || !env) return false;
   NamedObject* owner = env->OwnerObject();
   if (!owner || owner != settled_.owner.from || !settled_.owner.Holds(SearchStamp::Of(owner), settled_.inTables))
@@ -204,16 +204,22 @@ void ObjExprCreate::Settle(ObjEnvironment* env, NamedObject* receiver, const Res
   const bool numbers = melted && chosen.io && settled_.numbers.Plan(chosen.io, arguments);
   settled_.numbersMethod = numbers ? melted : nullptr;
   settled_.body = numbers ? NamedObjectOf(chosen.io->body) : nullptr;
+  settled_.native = nullptr;
+  if (chosen.method->IsFrozenClass()) {
+    if (!nativeSite_) nativeSite_ = std::make_unique<NativeCallSite>();
+    settled_.native = static_cast<ObjFrozenClass*>(chosen.method);
+  }
   settled_.method = chosen.method;
 }
 
-unsigned long ObjExprCreate::CallSettled(ObjEnvironment* env, TaggedValue& out) {
+inline unsigned long ObjExprCreate::CallSettled(ObjEnvironment* env, TaggedValue& out) {
   // What this call needs is read first; the planned arguments stay as they
   // are while it runs (Settle leaves them).
   NamedObject* receiver = settled_.receiver;
   TypeIO* io = settled_.io;
   ObjClass* method = settled_.method;
   NamedObject* body = settled_.body;
+  ObjFrozenClass* native = settled_.native;
   const bool numbers = settled_.numbersMethod != nullptr;
   const char* savedFolder = env->sourceFolder;
   if (sourceFolder) env->sourceFolder = sourceFolder;
@@ -222,6 +228,8 @@ unsigned long ObjExprCreate::CallSettled(ObjEnvironment* env, TaggedValue& out) 
     ++numbersInUse_;
     result = ObjMeltedClass::CallWithNumbers(env, receiver, io, body, settled_.numbers, out);
     --numbersInUse_;
+  } else if (native) {
+    result = native->CallAt(*nativeSite_, env, receiver, arguments, io, out, contextScope, contextOwner);
   } else {
     result = CallChosen(env, receiver, Resolution{method, io}, out);
   }
@@ -232,7 +240,9 @@ unsigned long ObjExprCreate::CallSettled(ObjEnvironment* env, TaggedValue& out) 
 unsigned long ObjExprCreate::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
   const ObjExprCreate* outerCall = std::exchange(runningCall, this);
   ObjEnvironment* outerEnvironment = std::exchange(runningEnvironment, env);
-  const unsigned long result = EvaluateCall(env, out);
+  const unsigned long result = !TakeScriptStep()    ? EvalFailed
+                               : SettledHolds(env) ? CallSettled(env, out)
+                                                   : EvaluateCall(env, out);
   runningCall = outerCall;
   runningEnvironment = outerEnvironment;
   if (result & EvalFailed) NoteFailedCall(env);
@@ -308,8 +318,6 @@ std::string ObjExprCreate::Text(ObjEnvironment* env) const {
 std::string RunningCallText() { return runningCall ? runningCall->Text(runningEnvironment) : std::string(); }
 
 unsigned long ObjExprCreate::EvaluateCall(ObjEnvironment* env, TaggedValue& out) {
-  if (!TakeScriptStep()) return EvalFailed;
-  if (SettledHolds(env)) return CallSettled(env, out);
   // A call written on what another call answers works on that answer,
   // which is this call's own and freed after it.
   DecideTarget();

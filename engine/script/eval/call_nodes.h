@@ -13,6 +13,7 @@
 #include "engine/script/types/found_again.h"
 
 class ObjClass;
+class ObjFrozenClass;
 struct NativeCallSite;
 class ObjExprDynamicName;
 class ObjMeltedClass;
@@ -73,6 +74,7 @@ class ObjExprCreate : public ObjExpr {
   // `designated` tells whether the object is the running code's owner or
   // what the dynamic name target designated, as it stands.
   NamedObject* Receiver(ObjEnvironment* env, TaggedValue& held, bool& designated);
+  // The call when what it settled on does not hold.
   unsigned long EvaluateCall(ObjEnvironment* env, TaggedValue& out);
   // Calls the method on `receiver`, or without one on the object or the
   // stream or array value `held` gives; `designated` as Receiver tells it.
@@ -125,6 +127,8 @@ class ObjExprCreate : public ObjExpr {
     ObjMeltedClass* numbersMethod = nullptr;
     // The compiled body of that method's interface.
     NamedObject* body = nullptr;
+    // The method when it is native, called through the node's site.
+    ObjFrozenClass* native = nullptr;
     NumberArguments numbers;
   };
   // Calls running through the settled numbers now: while there is one,

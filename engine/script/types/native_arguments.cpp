@@ -12,22 +12,9 @@ NativeArguments::NativeArguments(std::shared_ptr<const std::vector<std::string>>
   keeper_ = std::move(names);
 }
 
-NativeArguments::NativeArguments(const std::vector<std::string>* names) : names_(names) {
-  const size_t count = names_ ? names_->size() : 0;
-  if (count > kInlineSlots) {
-    more_.resize(count);
-    slots_ = more_;
-  } else {
-    Slot* first = reinterpret_cast<Slot*>(inline_);
-    std::uninitialized_value_construct_n(first, count);
-    slots_ = std::span<Slot>(first, count);
-  }
-}
-
-NativeArguments::~NativeArguments() {
-  for (Slot& slot : slots_)
-    if (slot.owns) slot.value.Clearance();
-  if (more_.empty()) std::destroy(slots_.begin(), slots_.end());
+void NativeArguments::MakeMore(size_t count) {
+  more_.resize(count);
+  slots_ = more_;
 }
 
 void NativeArguments::Free(Slot& slot) {

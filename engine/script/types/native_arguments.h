@@ -8,10 +8,13 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "engine/script/types/type_tag.h"
 #include "engine/script/types/value.h"
 
 class NamedObject;
@@ -22,9 +25,23 @@ class NativeArguments {
   // lives), in their order; none without.
   explicit NativeArguments(std::shared_ptr<const std::vector<std::string>> names);
   // The same for names whose owner keeps them while the record lives.
-  explicit NativeArguments(const std::vector<std::string>* names);
+  // Inline, as the destructor: a native call makes one on the stack.
+  explicit NativeArguments(const std::vector<std::string>* names) : names_(names) {
+    const size_t count = names_ ? names_->size() : 0;
+    if (count > kInlineSlots) {
+      MakeMore(count);
+      return;
+    }
+    Slot* first = reinterpret_cast<Slot*>(inline_);
+    for (size_t i = 0; i < count; ++i) new (first + i) Slot();
+    slots_ = std::span<Slot>(first, count);
+  }
   // Frees the values the arguments own.
-  ~NativeArguments();
+  ~NativeArguments() {
+    static_assert(std::is_trivially_destructible_v<Slot>);
+    for (Slot& slot : slots_)
+      if (slot.owns) slot.value.Clearance();
+  }
   NativeArguments(const NativeArguments&) = delete;
   NativeArguments& operator=(const NativeArguments&) = delete;
 
@@ -64,6 +81,7 @@ class NativeArguments {
   };
   static constexpr size_t kInlineSlots = 8;
   static void Free(Slot& slot);
+  void MakeMore(size_t count);
 
   std::shared_ptr<const std::vector<std::string>> keeper_;
   const std::vector<std::string>* names_ = nullptr;

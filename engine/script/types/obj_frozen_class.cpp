@@ -182,6 +182,7 @@ void ObjFrozenClass::Plan(NativeCallSite& site, TypeIO* io, const Interface* des
     NamedObject* source = argument ? argument : parameter.element->valueHolder;
     site.sources[position] = source;
     site.steps[position] = StepFor(parameter, source);
+    site.types[position] = parameter.type;
   }
   site.count = static_cast<unsigned char>(parameters.size());
   site.planned = true;
@@ -217,7 +218,7 @@ bool ObjFrozenClass::BindPlanned(const NativeCallSite& site, const Caller& calle
       case Step::kGeneral:
         break;
     }
-    if (ready && ready->tag && ready->tag == (*site.parameters)[position].type) {
+    if (ready && ready->tag && ready->tag == site.types[position]) {
       bound.Lend(position, *ready);
       continue;
     }

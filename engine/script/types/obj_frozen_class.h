@@ -61,6 +61,9 @@ struct NativeCallSite {
   unsigned binding = 0;
   Step steps[kMostSteps] = {};
   NamedObject* sources[kMostSteps] = {};
+  // The parameters' types: a value read in place of exactly that type is
+  // lent as it is.
+  ObjType* types[kMostSteps] = {};
 };
 
 class ObjFrozenClass : public ObjClass {
