@@ -176,12 +176,22 @@ NamedObject* ObjExprCreate::Receiver(ObjEnvironment* env, TaggedValue& held, boo
   return ResolveDesignator(env, target, &held);
 }
 
+// SearchStamp::Holds of the owner's stamp now, the counters compared first.
+// While they hold, the owner and the receiver are the objects they were
+// settled with: whether each is an expression is as it was then.
 inline bool ObjExprCreate::SettledHolds(ObjEnvironment* env) {
   if (!settled_.method || !env) return false;
+  const SearchStamp& kept = settled_.owner;
   NamedObject* owner = env->OwnerObject();
-  if (!owner || owner != settled_.owner.from || !settled_.owner.Holds(SearchStamp::Of(owner), settled_.inTables))
+  if (!owner || owner != kept.from || kept.epoch != ClassEpoch() || kept.names != NameTableChanges() ||
+      (!settled_.inTables && kept.unlisted != UnlistedNameChanges()))
     return false;
-  return settled_.receiver == owner || ClassWordOf(settled_.receiver) == settled_.receiverClass;
+  auto classWord = [](NamedObject* object, bool expression) {
+    return expression ? reinterpret_cast<uintptr_t>(object->MyClass()) : uintptr_t(object->classID);
+  };
+  if (classWord(owner, settled_.ownerIsExpr) != kept.fromClass) return false;
+  return settled_.receiver == owner ||
+         classWord(settled_.receiver, settled_.receiverIsExpr) == settled_.receiverClass;
 }
 
 // Settles only on a choice that Resolve keeps under the current epoch for a
@@ -197,7 +207,9 @@ void ObjExprCreate::Settle(ObjEnvironment* env, NamedObject* receiver, const Res
   if (target ? !namedTarget_->KeepsAnswer(stamp) : receiver != owner) return;
   settled_.owner = stamp;
   settled_.inTables = InNameTables(owner) && InNameTables(receiver);
+  settled_.ownerIsExpr = owner->IsExpr();
   settled_.receiver = receiver;
+  settled_.receiverIsExpr = receiver->IsExpr();
   settled_.receiverClass = ClassWordOf(receiver);
   settled_.io = chosen.io;
   ObjMeltedClass* melted = chosen.method->IsMeltedClass() ? static_cast<ObjMeltedClass*>(chosen.method) : nullptr;

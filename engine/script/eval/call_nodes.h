@@ -120,6 +120,10 @@ class ObjExprCreate : public ObjExpr {
     SearchStamp owner;
     // The owner and the receiver have table entries (SearchStamp::Holds).
     bool inTables = false;
+    // Whether the owner and the receiver are expressions, whose class word
+    // is their class's address (SearchStamp).
+    bool ownerIsExpr = false;
+    bool receiverIsExpr = false;
     NamedObject* receiver = nullptr;
     uintptr_t receiverClass = 0;
     ObjClass* method = nullptr;

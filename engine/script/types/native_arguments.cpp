@@ -13,8 +13,8 @@ NativeArguments::NativeArguments(std::shared_ptr<const std::vector<std::string>>
 }
 
 void NativeArguments::MakeMore(size_t count) {
-  more_.resize(count);
-  slots_ = more_;
+  more_ = std::make_unique<Slot[]>(count);
+  slots_ = std::span<Slot>(more_.get(), count);
 }
 
 void NativeArguments::Free(Slot& slot) {

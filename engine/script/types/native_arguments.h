@@ -88,7 +88,7 @@ class NativeArguments {
   // Only the slots a call uses are made: the rest stay raw bytes.
   alignas(Slot) std::byte inline_[kInlineSlots * sizeof(Slot)];
   // For interfaces of more parameters than the inline slots hold.
-  std::vector<Slot> more_;
+  std::unique_ptr<Slot[]> more_;
   std::span<Slot> slots_;
   Slot staticScope_;
   Slot staticOwner_;
