@@ -32,6 +32,17 @@ class ObjBlock : public ObjExpr {
   // was compiled; not read by the evaluator.
   NamedObject* contextObject = nullptr;
 
+  // The sole child's statement (null: it is none), or false when the block
+  // has no child or more than one. Evaluating the block then evaluates
+  // that statement, a return's value becoming the block's.
+  bool SoleStatement(NamedObject*& statement) {
+    TreeNode* first = firstChild;
+    if (!first || first->Next() != first) return false;
+    if (sole_.node != first || sole_.epoch != ClassEpoch()) LearnSoleChild();
+    statement = sole_.statement;
+    return true;
+  }
+
  private:
   // The statement of a block that has one child alone (a method's body:
   // its compound statement), null when that child is no statement: what
@@ -43,15 +54,6 @@ class ObjBlock : public ObjExpr {
     NamedObject* statement = nullptr;
   };
   SoleChild sole_;
-  // The sole child's statement (null: it is none), or false when the block
-  // has no child or more than one.
-  bool SoleStatement(NamedObject*& statement) {
-    TreeNode* first = firstChild;
-    if (!first || first->Next() != first) return false;
-    if (sole_.node != first || sole_.epoch != ClassEpoch()) LearnSoleChild();
-    statement = sole_.statement;
-    return true;
-  }
   void LearnSoleChild();
 };
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/memory.h"
+#include "engine/script/eval/block.h"
 #include "engine/script/eval/context_names.h"
 #include "engine/script/eval/eval_context.h"
 #include "engine/script/eval/eval_nodes.h"
@@ -213,9 +214,10 @@ void ObjExprCreate::Settle(ObjEnvironment* env, NamedObject* receiver, const Res
   settled_.receiverClass = ClassWordOf(receiver);
   settled_.io = chosen.io;
   ObjMeltedClass* melted = chosen.method->IsMeltedClass() ? static_cast<ObjMeltedClass*>(chosen.method) : nullptr;
-  const bool numbers = melted && chosen.io && settled_.numbers.Plan(chosen.io, arguments);
+  NamedObject* body = melted && chosen.io ? NamedObjectOf(chosen.io->body) : nullptr;
+  const bool numbers = CategoryOf(body) == kCategoryBlock && settled_.numbers.Plan(chosen.io, arguments);
   settled_.numbersMethod = numbers ? melted : nullptr;
-  settled_.body = numbers ? NamedObjectOf(chosen.io->body) : nullptr;
+  settled_.body = numbers ? static_cast<ObjBlock*>(body) : nullptr;
   settled_.native = nullptr;
   if (chosen.method->IsFrozenClass()) {
     if (!nativeSite_) nativeSite_ = std::make_unique<NativeCallSite>();
@@ -230,7 +232,7 @@ inline unsigned long ObjExprCreate::CallSettled(ObjEnvironment* env, TaggedValue
   NamedObject* receiver = settled_.receiver;
   TypeIO* io = settled_.io;
   ObjClass* method = settled_.method;
-  NamedObject* body = settled_.body;
+  ObjBlock* body = settled_.body;
   ObjFrozenClass* native = settled_.native;
   const bool numbers = settled_.numbersMethod != nullptr;
   const char* savedFolder = env->sourceFolder;

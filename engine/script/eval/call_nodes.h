@@ -12,6 +12,7 @@
 #include "engine/script/types/argument_binding.h"
 #include "engine/script/types/found_again.h"
 
+class ObjBlock;
 class ObjClass;
 class ObjFrozenClass;
 struct NativeCallSite;
@@ -130,7 +131,7 @@ class ObjExprCreate : public ObjExpr {
     TypeIO* io = nullptr;
     ObjMeltedClass* numbersMethod = nullptr;
     // The compiled body of that method's interface.
-    NamedObject* body = nullptr;
+    ObjBlock* body = nullptr;
     // The method when it is native, called through the node's site.
     ObjFrozenClass* native = nullptr;
     NumberArguments numbers;
