@@ -17,6 +17,11 @@ void NativeArguments::MakeMore(size_t count) {
   slots_ = std::span<Slot>(more_.get(), count);
 }
 
+void NativeArguments::FreeOwned() {
+  for (Slot& slot : slots_)
+    if (slot.owns) slot.value.Clearance();
+}
+
 void NativeArguments::Free(Slot& slot) {
   if (slot.owns) slot.value.Clearance();
   slot = Slot();
@@ -32,6 +37,7 @@ void NativeArguments::Bind(size_t position, TaggedValue& value) {
   slot.value = value;
   slot.bound = true;
   slot.owns = value.tag && MayOwnBlock(value.Kind());
+  owning_ = owning_ || slot.owns;
   value = TaggedValue();
 }
 

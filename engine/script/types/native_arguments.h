@@ -36,11 +36,10 @@ class NativeArguments {
     for (size_t i = 0; i < count; ++i) new (first + i) Slot();
     slots_ = std::span<Slot>(first, count);
   }
-  // Frees the values the arguments own.
+  // Frees the values the arguments own; most calls lend every argument.
   ~NativeArguments() {
     static_assert(std::is_trivially_destructible_v<Slot>);
-    for (Slot& slot : slots_)
-      if (slot.owns) slot.value.Clearance();
+    if (owning_) FreeOwned();
   }
   NativeArguments(const NativeArguments&) = delete;
   NativeArguments& operator=(const NativeArguments&) = delete;
@@ -82,6 +81,7 @@ class NativeArguments {
   static constexpr size_t kInlineSlots = 8;
   static void Free(Slot& slot);
   void MakeMore(size_t count);
+  void FreeOwned();
 
   std::shared_ptr<const std::vector<std::string>> keeper_;
   const std::vector<std::string>* names_ = nullptr;
@@ -90,6 +90,8 @@ class NativeArguments {
   // For interfaces of more parameters than the inline slots hold.
   std::unique_ptr<Slot[]> more_;
   std::span<Slot> slots_;
+  // Whether a slot may own its value (Bind took one over).
+  bool owning_ = false;
   Slot staticScope_;
   Slot staticOwner_;
 };
