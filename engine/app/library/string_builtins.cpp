@@ -50,7 +50,7 @@ enum Place : size_t { kFirst, kSecond, kThird, kFourth, kFifth };
 
 // The argument's value when the caller gave one (or it has a default).
 const TaggedValue* GivenArg(NativeArguments* args, size_t position) {
-  const TaggedValue* value = object_natives::ValueArg(args, position);
+  const TaggedValue* value = args ? args->At(position) : nullptr;
   return value && value->tag ? value : nullptr;
 }
 

@@ -34,24 +34,39 @@ NamedObject* ObjBlock::SearchScope(const char* name, NamedObject* scope, SearchR
 
 ObjType* ObjBlock::GetFaceType() { return outputType ? outputType : KernelType(kKernelBlock); }
 
+void ObjBlock::LearnSoleChild() {
+  NamedObject* child = NamedObjectOf(firstChild);
+  sole_ = {firstChild, ClassEpoch(), IsBlockStatement(child) ? child : nullptr};
+}
+
+namespace {
+// Runs `statement` as one of a block's: false when the block ends with it
+// (returns or fails), the answer of a return then in `out`.
+inline bool RunStatement(NamedObject* statement, ObjEnvironment* env, TaggedValue& out, unsigned long& result) {
+  TaggedValue scratch;
+  result = statement->Evaluate(env, scratch, 1);
+  if (result & EvalReturn) {
+    out.Clearance();
+    out = scratch;
+    result &= ~EvalReturn;
+    return false;
+  }
+  scratch.Clearance();
+  return !(result & EvalFailed);
+}
+}  // namespace
+
 unsigned long ObjBlock::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
   unsigned long result = 0;
+  NamedObject* sole = nullptr;
+  if (SoleStatement(sole)) {
+    if (sole) RunStatement(sole, env, out, result);
+    return result;
+  }
   TreeNode* first = firstChild;
   for (TreeNode* node = first; node; node = node->Next() == first ? nullptr : node->Next()) {
     NamedObject* statement = NamedObjectOf(node);
-    if (!IsBlockStatement(statement)) continue;
-    TaggedValue scratch;
-    result = statement->Evaluate(env, scratch, 1);
-    if (result & EvalReturn) {
-      out.Clearance();
-      out = scratch;
-      return result & ~EvalReturn;
-    }
-    if (result & EvalFailed) {
-      scratch.Clearance();
-      return result;
-    }
-    scratch.Clearance();
+    if (IsBlockStatement(statement) && !RunStatement(statement, env, out, result)) break;
   }
   return result;
 }

@@ -2,7 +2,10 @@
 // ("exit"), handler or command, its children in order.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/script/eval/eval_result.h"
+#include "engine/script/types/obj_type.h"
 
 class ObjBlock : public ObjExpr {
  public:
@@ -28,6 +31,30 @@ class ObjBlock : public ObjExpr {
   // The object on whose behalf a compiled constructor call in the block
   // was compiled; not read by the evaluator.
   NamedObject* contextObject = nullptr;
+
+  // The sole child's statement (null: it is none), or false when the block
+  // has no child or more than one. Evaluating the block then evaluates
+  // that statement, a return's value becoming the block's.
+  bool SoleStatement(NamedObject*& statement) {
+    TreeNode* first = firstChild;
+    if (!first || first->Next() != first) return false;
+    if (sole_.node != first || sole_.epoch != ClassEpoch()) LearnSoleChild();
+    statement = sole_.statement;
+    return true;
+  }
+
+ private:
+  // The statement of a block that has one child alone (a method's body:
+  // its compound statement), null when that child is no statement: what
+  // the child is, found once while the child and the class epoch stay
+  // (compiling moves the epoch).
+  struct SoleChild {
+    TreeNode* node = nullptr;
+    uint64_t epoch = 0;
+    NamedObject* statement = nullptr;
+  };
+  SoleChild sole_;
+  void LearnSoleChild();
 };
 
 // Whether a child of a block is one of its statements: an expression node

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/memory.h"
+#include "engine/script/eval/block.h"
 #include "engine/script/eval/context_names.h"
 #include "engine/script/eval/eval_context.h"
 #include "engine/script/eval/eval_nodes.h"
@@ -176,17 +177,28 @@ NamedObject* ObjExprCreate::Receiver(ObjEnvironment* env, TaggedValue& held, boo
   return ResolveDesignator(env, target, &held);
 }
 
-bool ObjExprCreate::SettledHolds(ObjEnvironment* env) {
+// SearchStamp::Holds of the owner's stamp now, the counters compared first.
+// While they hold, the owner and the receiver are the objects they were
+// settled with: whether each is an expression is as it was then.
+inline bool ObjExprCreate::SettledHolds(ObjEnvironment* env) {
   if (!settled_.method || !env) return false;
+  const SearchStamp& kept = settled_.owner;
   NamedObject* owner = env->OwnerObject();
-  if (!owner || owner != settled_.owner.from || !settled_.owner.Holds(SearchStamp::Of(owner), settled_.inTables))
+  if (!owner || owner != kept.from || kept.epoch != ClassEpoch() || kept.names != NameTableChanges() ||
+      (!settled_.inTables && kept.unlisted != UnlistedNameChanges()))
     return false;
-  return settled_.receiver == owner || ClassWordOf(settled_.receiver) == settled_.receiverClass;
+  auto classWord = [](NamedObject* object, bool expression) {
+    return expression ? reinterpret_cast<uintptr_t>(object->MyClass()) : uintptr_t(object->classID);
+  };
+  if (classWord(owner, settled_.ownerIsExpr) != kept.fromClass) return false;
+  return settled_.receiver == owner ||
+         classWord(settled_.receiver, settled_.receiverIsExpr) == settled_.receiverClass;
 }
 
 // Settles only on a choice that Resolve keeps under the current epoch for a
 // receiver the target designates as long as the owner's stamp holds.
 void ObjExprCreate::Settle(ObjEnvironment* env, NamedObject* receiver, const Resolution& chosen) {
+  if (numbersInUse_) return;
   settled_.method = nullptr;
   if (!env || !receiver || streamMember || !methodName || (target && !namedTarget_)) return;
   NamedObject* owner = env->OwnerObject();
@@ -196,28 +208,42 @@ void ObjExprCreate::Settle(ObjEnvironment* env, NamedObject* receiver, const Res
   if (target ? !namedTarget_->KeepsAnswer(stamp) : receiver != owner) return;
   settled_.owner = stamp;
   settled_.inTables = InNameTables(owner) && InNameTables(receiver);
+  settled_.ownerIsExpr = owner->IsExpr();
   settled_.receiver = receiver;
+  settled_.receiverIsExpr = receiver->IsExpr();
   settled_.receiverClass = ClassWordOf(receiver);
   settled_.io = chosen.io;
   ObjMeltedClass* melted = chosen.method->IsMeltedClass() ? static_cast<ObjMeltedClass*>(chosen.method) : nullptr;
-  const bool numbers = melted && chosen.io && settled_.numbers.Plan(chosen.io, arguments);
+  NamedObject* body = melted && chosen.io ? NamedObjectOf(chosen.io->body) : nullptr;
+  const bool numbers = CategoryOf(body) == kCategoryBlock && settled_.numbers.Plan(chosen.io, arguments);
   settled_.numbersMethod = numbers ? melted : nullptr;
+  settled_.body = numbers ? static_cast<ObjBlock*>(body) : nullptr;
+  settled_.native = nullptr;
+  if (chosen.method->IsFrozenClass()) {
+    if (!nativeSite_) nativeSite_ = std::make_unique<NativeCallSite>();
+    settled_.native = static_cast<ObjFrozenClass*>(chosen.method);
+  }
   settled_.method = chosen.method;
 }
 
-unsigned long ObjExprCreate::CallSettled(ObjEnvironment* env, TaggedValue& out) {
-  // A call made while the arguments are evaluated may settle this node
-  // anew: what this call needs is read first (the planned arguments are
-  // copied as they are bound).
+inline unsigned long ObjExprCreate::CallSettled(ObjEnvironment* env, TaggedValue& out) {
+  // What this call needs is read first; the planned arguments stay as they
+  // are while it runs (Settle leaves them).
   NamedObject* receiver = settled_.receiver;
   TypeIO* io = settled_.io;
   ObjClass* method = settled_.method;
-  ObjMeltedClass* numbersMethod = settled_.numbersMethod;
+  ObjBlock* body = settled_.body;
+  ObjFrozenClass* native = settled_.native;
+  const bool numbers = settled_.numbersMethod != nullptr;
   const char* savedFolder = env->sourceFolder;
   if (sourceFolder) env->sourceFolder = sourceFolder;
   unsigned long result = 0;
-  if (numbersMethod) {
-    result = numbersMethod->CallWithNumbers(env, receiver, io, settled_.numbers, out);
+  if (numbers) {
+    ++numbersInUse_;
+    result = ObjMeltedClass::CallWithNumbers(env, receiver, io, body, settled_.numbers, out);
+    --numbersInUse_;
+  } else if (native) {
+    result = native->CallAt(*nativeSite_, env, receiver, arguments, io, out, contextScope, contextOwner);
   } else {
     result = CallChosen(env, receiver, Resolution{method, io}, out);
   }
@@ -228,7 +254,9 @@ unsigned long ObjExprCreate::CallSettled(ObjEnvironment* env, TaggedValue& out) 
 unsigned long ObjExprCreate::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
   const ObjExprCreate* outerCall = std::exchange(runningCall, this);
   ObjEnvironment* outerEnvironment = std::exchange(runningEnvironment, env);
-  const unsigned long result = EvaluateCall(env, out);
+  const unsigned long result = !TakeScriptStep()    ? EvalFailed
+                               : SettledHolds(env) ? CallSettled(env, out)
+                                                   : EvaluateCall(env, out);
   runningCall = outerCall;
   runningEnvironment = outerEnvironment;
   if (result & EvalFailed) NoteFailedCall(env);
@@ -304,8 +332,6 @@ std::string ObjExprCreate::Text(ObjEnvironment* env) const {
 std::string RunningCallText() { return runningCall ? runningCall->Text(runningEnvironment) : std::string(); }
 
 unsigned long ObjExprCreate::EvaluateCall(ObjEnvironment* env, TaggedValue& out) {
-  if (!TakeScriptStep()) return EvalFailed;
-  if (SettledHolds(env)) return CallSettled(env, out);
   // A call written on what another call answers works on that answer,
   // which is this call's own and freed after it.
   DecideTarget();

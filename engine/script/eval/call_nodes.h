@@ -12,7 +12,9 @@
 #include "engine/script/types/argument_binding.h"
 #include "engine/script/types/found_again.h"
 
+class ObjBlock;
 class ObjClass;
+class ObjFrozenClass;
 struct NativeCallSite;
 class ObjExprDynamicName;
 class ObjMeltedClass;
@@ -73,6 +75,7 @@ class ObjExprCreate : public ObjExpr {
   // `designated` tells whether the object is the running code's owner or
   // what the dynamic name target designated, as it stands.
   NamedObject* Receiver(ObjEnvironment* env, TaggedValue& held, bool& designated);
+  // The call when what it settled on does not hold.
   unsigned long EvaluateCall(ObjEnvironment* env, TaggedValue& out);
   // Calls the method on `receiver`, or without one on the object or the
   // stream or array value `held` gives; `designated` as Receiver tells it.
@@ -118,13 +121,24 @@ class ObjExprCreate : public ObjExpr {
     SearchStamp owner;
     // The owner and the receiver have table entries (SearchStamp::Holds).
     bool inTables = false;
+    // Whether the owner and the receiver are expressions, whose class word
+    // is their class's address (SearchStamp).
+    bool ownerIsExpr = false;
+    bool receiverIsExpr = false;
     NamedObject* receiver = nullptr;
     uintptr_t receiverClass = 0;
     ObjClass* method = nullptr;
     TypeIO* io = nullptr;
     ObjMeltedClass* numbersMethod = nullptr;
+    // The compiled body of that method's interface.
+    ObjBlock* body = nullptr;
+    // The method when it is native, called through the node's site.
+    ObjFrozenClass* native = nullptr;
     NumberArguments numbers;
   };
+  // Calls running through the settled numbers now: while there is one,
+  // the node settles on nothing new, as those calls read the numbers.
+  unsigned numbersInUse_ = 0;
   bool SettledHolds(ObjEnvironment* env);
   void Settle(ObjEnvironment* env, NamedObject* receiver, const Resolution& chosen);
   unsigned long CallSettled(ObjEnvironment* env, TaggedValue& out);

@@ -12,13 +12,13 @@ namespace {
 // Main thread only, as all evaluation.
 uint64_t stepsLeft = 0;
 bool exhausted = false;
-int callDepth = 0;
 
 }  // namespace
 
 namespace eval_detail {
 
 bool budgetOn = false;
+int callDepth = 0;
 
 bool TakeBudgetedStep() {
   if (stepsLeft > 0) {
@@ -72,18 +72,10 @@ void ReleaseClassCode(unsigned long id) {
   if (g_scriptContext) g_scriptContext->DeleteType(id);
 }
 
-CallDepth::CallDepth() : entered_(callDepth < kMaxScriptCallDepth) {
-  if (entered_) {
-    ++callDepth;
-  } else {
-    static bool told = false;
-    if (!told) std::fputs("Script calls nested too deeply: the innermost call fails\n", stderr);
-    told = true;
-    if (g_scriptContext)
-      g_scriptContext->NoteRunTimeFault("calls nested more than " + std::to_string(kMaxScriptCallDepth) + " deep");
-  }
-}
-
-CallDepth::~CallDepth() {
-  if (entered_) --callDepth;
+void eval_detail::NoteCallTooDeep() {
+  static bool told = false;
+  if (!told) std::fputs("Script calls nested too deeply: the innermost call fails\n", stderr);
+  told = true;
+  if (g_scriptContext)
+    g_scriptContext->NoteRunTimeFault("calls nested more than " + std::to_string(kMaxScriptCallDepth) + " deep");
 }

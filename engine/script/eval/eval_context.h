@@ -39,10 +39,27 @@ inline bool TakeScriptStep();
 // The depth of nested script calls: a call beyond the limit fails instead
 // of running out of stack.
 constexpr int kMaxScriptCallDepth = 1000;
+namespace eval_detail {
+extern bool budgetOn;
+bool TakeBudgetedStep();
+// Main thread only, as all evaluation.
+extern int callDepth;
+// Tells once that a call went beyond the depth limit.
+void NoteCallTooDeep();
+}  // namespace eval_detail
+
+// Inline: every script call enters one.
 class CallDepth {
  public:
-  CallDepth();
-  ~CallDepth();
+  CallDepth() : entered_(eval_detail::callDepth < kMaxScriptCallDepth) {
+    if (entered_)
+      ++eval_detail::callDepth;
+    else
+      eval_detail::NoteCallTooDeep();
+  }
+  ~CallDepth() {
+    if (entered_) --eval_detail::callDepth;
+  }
   CallDepth(const CallDepth&) = delete;
   CallDepth& operator=(const CallDepth&) = delete;
   // False when the call went beyond the limit.
@@ -51,10 +68,5 @@ class CallDepth {
  private:
   bool entered_;
 };
-
-namespace eval_detail {
-extern bool budgetOn;
-bool TakeBudgetedStep();
-}  // namespace eval_detail
 
 inline bool TakeScriptStep() { return !eval_detail::budgetOn || eval_detail::TakeBudgetedStep(); }

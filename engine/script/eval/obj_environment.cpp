@@ -336,9 +336,8 @@ void ObjEnvironment::ReplaceLocal(NamedObject* old, NamedObject* holder) {
 
 void ObjEnvironment::FreeLocals() {
   if (holderSlots_ == 0) {
-    // Numbers in value places alone, as the parameters of most calls: each
-    // place is simply emptied.
-    for (size_t i = 0; i < valuePlacesUsed_; ++i) valuePlaces_[i].tag = nullptr;
+    // Numbers in value places alone, as the parameters of most calls: a
+    // number owns nothing, and its place is reached only through its slot.
     slots_.clear();
     valuePlacesUsed_ = 0;
     ++version;

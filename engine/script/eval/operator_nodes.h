@@ -69,7 +69,10 @@ inline bool CompareInts(BinaryOp code, int32_t a, int32_t b) {
 // asked once: the operands of a node stay what the compiler made them.
 class DirectOperand {
  public:
+  // An operand known to have no direct path (a call, an operator) is
+  // evaluated at once.
   unsigned long Read(NamedObject* operand, ObjEnvironment* env, TaggedValue& out) {
+    if (form_ == Form::kOther) return operand->Evaluate(env, out, 1);
     return ReadInPlace(operand, env, out) ? 0 : ReadOtherwise(operand, env, out);
   }
   // The direct paths alone: true when the operand was read from its slot,

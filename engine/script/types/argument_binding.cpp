@@ -103,13 +103,11 @@ bool NumberArguments::Plan(TypeIO* io, ObjExprTuple* args) {
 
 bool ArgumentBinding::BindNumbers(const NumberArguments& numbers, ObjEnvironment* env, NamedObject* self,
                                   ObjEnvironment* frame) {
-  // A call made while an argument is evaluated may plan `numbers` anew.
+  // The caller keeps `numbers` as they are until the call is over.
   const size_t count = numbers.count;
-  NumberArguments::Entry taken[NumberArguments::kMost];
-  std::copy_n(numbers.entries, count, taken);
   bool accepted = true;
   for (size_t i = 0; i < count; ++i) {
-    const NumberArguments::Entry& parameter = taken[i];
+    const NumberArguments::Entry& parameter = numbers.entries[i];
     TaggedValue raw;
     if (parameter.argument->Evaluate(env, raw, 1) & 1) {
       raw.Clearance();

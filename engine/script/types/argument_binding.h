@@ -60,7 +60,8 @@ class ArgumentBinding {
   bool Bind(TypeIO* io, ObjExprTuple* args, bool everyParameter = false);
   // Binds the arguments of `numbers`, evaluated in `env`, as the locals of
   // `frame`: each of its parameter's type as it is, any other converted as
-  // Bind converts it. False when an argument fails or is refused.
+  // Bind converts it. False when an argument fails or is refused. Nothing
+  // may plan `numbers` anew meanwhile (a call an argument makes).
   static bool BindNumbers(const NumberArguments& numbers, ObjEnvironment* env, NamedObject* self,
                           ObjEnvironment* frame);
   // Binds `argument` (null: none given) to the native parameter at

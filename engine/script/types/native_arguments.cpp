@@ -12,22 +12,14 @@ NativeArguments::NativeArguments(std::shared_ptr<const std::vector<std::string>>
   keeper_ = std::move(names);
 }
 
-NativeArguments::NativeArguments(const std::vector<std::string>* names) : names_(names) {
-  const size_t count = names_ ? names_->size() : 0;
-  if (count > kInlineSlots) {
-    more_.resize(count);
-    slots_ = more_;
-  } else {
-    Slot* first = reinterpret_cast<Slot*>(inline_);
-    std::uninitialized_value_construct_n(first, count);
-    slots_ = std::span<Slot>(first, count);
-  }
+void NativeArguments::MakeMore(size_t count) {
+  more_ = std::make_unique<Slot[]>(count);
+  slots_ = std::span<Slot>(more_.get(), count);
 }
 
-NativeArguments::~NativeArguments() {
+void NativeArguments::FreeOwned() {
   for (Slot& slot : slots_)
     if (slot.owns) slot.value.Clearance();
-  if (more_.empty()) std::destroy(slots_.begin(), slots_.end());
 }
 
 void NativeArguments::Free(Slot& slot) {
@@ -45,6 +37,7 @@ void NativeArguments::Bind(size_t position, TaggedValue& value) {
   slot.value = value;
   slot.bound = true;
   slot.owns = value.tag && MayOwnBlock(value.Kind());
+  owning_ = owning_ || slot.owns;
   value = TaggedValue();
 }
 

@@ -8,10 +8,13 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "engine/script/types/type_tag.h"
 #include "engine/script/types/value.h"
 
 class NamedObject;
@@ -22,9 +25,22 @@ class NativeArguments {
   // lives), in their order; none without.
   explicit NativeArguments(std::shared_ptr<const std::vector<std::string>> names);
   // The same for names whose owner keeps them while the record lives.
-  explicit NativeArguments(const std::vector<std::string>* names);
-  // Frees the values the arguments own.
-  ~NativeArguments();
+  // Inline, as the destructor: a native call makes one on the stack.
+  explicit NativeArguments(const std::vector<std::string>* names) : names_(names) {
+    const size_t count = names_ ? names_->size() : 0;
+    if (count > kInlineSlots) {
+      MakeMore(count);
+      return;
+    }
+    Slot* first = reinterpret_cast<Slot*>(inline_);
+    for (size_t i = 0; i < count; ++i) new (first + i) Slot();
+    slots_ = std::span<Slot>(first, count);
+  }
+  // Frees the values the arguments own; most calls lend every argument.
+  ~NativeArguments() {
+    static_assert(std::is_trivially_destructible_v<Slot>);
+    if (owning_) FreeOwned();
+  }
   NativeArguments(const NativeArguments&) = delete;
   NativeArguments& operator=(const NativeArguments&) = delete;
 
@@ -64,14 +80,18 @@ class NativeArguments {
   };
   static constexpr size_t kInlineSlots = 8;
   static void Free(Slot& slot);
+  void MakeMore(size_t count);
+  void FreeOwned();
 
   std::shared_ptr<const std::vector<std::string>> keeper_;
   const std::vector<std::string>* names_ = nullptr;
   // Only the slots a call uses are made: the rest stay raw bytes.
   alignas(Slot) std::byte inline_[kInlineSlots * sizeof(Slot)];
   // For interfaces of more parameters than the inline slots hold.
-  std::vector<Slot> more_;
+  std::unique_ptr<Slot[]> more_;
   std::span<Slot> slots_;
+  // Whether a slot may own its value (Bind took one over).
+  bool owning_ = false;
   Slot staticScope_;
   Slot staticOwner_;
 };

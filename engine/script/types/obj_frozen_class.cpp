@@ -102,6 +102,26 @@ unsigned long ObjFrozenClass::Call(ObjEnvironment* env, NamedObject* self, ObjEx
   return Finish(self, bound, io, result, env);
 }
 
+namespace {
+
+// Lends each value a site that lends all reads in place; false, when one
+// is not of its parameter's type now, after which the steps bind anew.
+inline bool LendPlanned(const NativeCallSite& site, ObjEnvironment* env, NativeArguments& bound) {
+  using Step = NativeCallSite::Step;
+  for (size_t position = 0; position < site.count; ++position) {
+    const Step step = site.steps[position];
+    if (step == Step::kLeftOut) continue;
+    NamedObject* source = site.sources[position];
+    const TaggedValue* ready = step == Step::kConstantNumber ? &static_cast<ObjectValue*>(source)->value
+                                                               : static_cast<ObjExprName*>(source)->LocalValue(env);
+    if (!ready || !ready->tag || ready->tag != site.types[position]) return false;
+    bound.Lend(position, *ready);
+  }
+  return true;
+}
+
+}  // namespace
+
 unsigned long ObjFrozenClass::CallAt(NativeCallSite& site, ObjEnvironment* env, NamedObject* self,
                                      ObjExprTuple* args, TypeIO* io, TaggedValue& result, NamedObject* scope,
                                      NamedObject* owner) {
@@ -115,6 +135,7 @@ unsigned long ObjFrozenClass::CallAt(NativeCallSite& site, ObjEnvironment* env, 
   }
   if (!site.planned) return Call(env, self, args, io, result, scope, owner);
   NativeArguments bound(site.names);
+  if (site.lendsAll && LendPlanned(site, env, bound)) return Finish(self, bound, io, result, env);
   // Made only for an argument bound as any other; it keeps what the
   // arguments were converted from until the native is done.
   OnDemand<ArgumentBinding> binding;
@@ -182,10 +203,16 @@ void ObjFrozenClass::Plan(NativeCallSite& site, TypeIO* io, const Interface* des
     NamedObject* source = argument ? argument : parameter.element->valueHolder;
     site.sources[position] = source;
     site.steps[position] = StepFor(parameter, source);
+    site.types[position] = parameter.type;
   }
   site.count = static_cast<unsigned char>(parameters.size());
   site.planned = true;
+  site.lendsAll = std::all_of(site.steps, site.steps + site.count, [](NativeCallSite::Step step) {
+    return step == NativeCallSite::Step::kLeftOut || step == NativeCallSite::Step::kLocalNumber ||
+           step == NativeCallSite::Step::kLocalText || step == NativeCallSite::Step::kConstantNumber;
+  });
 }
+
 
 // Each step that finds its value as the plan expected reads it in place;
 // any other binds its argument as Bind would.
@@ -217,7 +244,7 @@ bool ObjFrozenClass::BindPlanned(const NativeCallSite& site, const Caller& calle
       case Step::kGeneral:
         break;
     }
-    if (ready && ready->tag && ready->tag == (*site.parameters)[position].type) {
+    if (ready && ready->tag && ready->tag == site.types[position]) {
       bound.Lend(position, *ready);
       continue;
     }

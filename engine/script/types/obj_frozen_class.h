@@ -54,6 +54,9 @@ struct NativeCallSite {
   // Set when the steps below describe the call; a named call, or one of
   // more parameters than kMostSteps, has no plan.
   bool planned = false;
+  // Every step reads its value in place (or leaves its parameter out): a
+  // call whose values are as planned only lends them.
+  bool lendsAll = false;
   unsigned char count = 0;
   // Calls binding through the steps now: an argument may run script that
   // calls through the same node again, which then leaves the steps as
@@ -61,6 +64,9 @@ struct NativeCallSite {
   unsigned binding = 0;
   Step steps[kMostSteps] = {};
   NamedObject* sources[kMostSteps] = {};
+  // The parameters' types: a value read in place of exactly that type is
+  // lent as it is.
+  ObjType* types[kMostSteps] = {};
 };
 
 class ObjFrozenClass : public ObjClass {

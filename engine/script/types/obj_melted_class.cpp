@@ -1,6 +1,7 @@
 #include "engine/script/types/obj_melted_class.h"
 
 #include "engine/core/memory.h"
+#include "engine/script/eval/block.h"
 #include "engine/script/eval/eval_context.h"
 #include "engine/script/eval/obj_environment.h"
 #include "engine/script/script_context.h"
@@ -127,16 +128,29 @@ unsigned long ObjMeltedClass::Call(ObjEnvironment* env, NamedObject* self, ObjEx
   return RunBody(body, io, callEnv, accepted, result);
 }
 
-unsigned long ObjMeltedClass::CallWithNumbers(ObjEnvironment* env, NamedObject* self, TypeIO* io,
+unsigned long ObjMeltedClass::CallWithNumbers(ObjEnvironment* env, NamedObject* self, TypeIO* io, ObjBlock* body,
                                               const NumberArguments& numbers, TaggedValue& result) {
-  NamedObject* body = NamedObjectOf(io->body);
   if (!body) return 1;
   CallDepth depth;
   if (!depth.Entered()) return 1;
   ObjEnvironment* callEnv = EnterFrame(env);
   callEnv->owner = self;
   const bool accepted = ArgumentBinding::BindNumbers(numbers, env, self, callEnv);
-  return RunBody(body, io, callEnv, accepted, result);
+  NamedObject* statement = nullptr;
+  if (!accepted || !body->SoleStatement(statement)) return RunBody(body, io, callEnv, accepted, result);
+  // The body's one statement (a method's compound statement) runs as the
+  // block would run it, straight into the empty `result`.
+  unsigned long answer = 0;
+  if (statement) {
+    answer = statement->Evaluate(callEnv, result, 1);
+    if (answer & EvalReturn)
+      answer &= ~EvalReturn;
+    else
+      result.Clearance();
+  }
+  if (io->resultType && !result.tag) result = TaggedValue(io->resultType, ZeroValue());
+  LeaveFrame(callEnv);
+  return answer;
 }
 
 unsigned long ObjMeltedClass::RunBody(NamedObject* body, TypeIO* io, ObjEnvironment* frame, bool accepted,

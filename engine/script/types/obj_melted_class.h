@@ -16,6 +16,7 @@
 #include "engine/core/ordered_pointer_set.h"
 #include "engine/script/types/obj_type.h"
 
+class ObjBlock;
 struct NumberArguments;
 
 // Class flag bits of melted classes. The class file's body gives its
@@ -46,10 +47,11 @@ class ObjMeltedClass : public ObjClass {
   // bound parameters. 1 without a body or when a parameter is not bound.
   unsigned long Call(ObjEnvironment* env, NamedObject* self, ObjExprTuple* args, TypeIO* io, TaggedValue& result,
                      NamedObject* scope, NamedObject* owner) override;
-  // Call of the interface `io` (which has a body) whose arguments
-  // `numbers` planned: the same call without looking the parameters up.
-  unsigned long CallWithNumbers(ObjEnvironment* env, NamedObject* self, TypeIO* io, const NumberArguments& numbers,
-                                TaggedValue& result);
+  // Call of the interface `io`, whose compiled body is `body`, with the
+  // arguments `numbers` planned: the same call without looking the body
+  // and the parameters up. `result` comes empty.
+  static unsigned long CallWithNumbers(ObjEnvironment* env, NamedObject* self, TypeIO* io, ObjBlock* body,
+                                       const NumberArguments& numbers, TaggedValue& result);
   void DeleteInstance(NamedObject* object) override;
   const char* SourceFile() override { return facts_ ? facts_->classFile : nullptr; }
 

@@ -158,12 +158,9 @@ Value FloatPairValue(float first, float second) {
   return v;
 }
 
-namespace {
-uint64_t classEpoch = 1;
-}  // namespace
+uint64_t type_detail::classEpoch = 1;
 
-uint64_t ClassEpoch() { return classEpoch; }
-void MoveClassEpoch() { ++classEpoch; }
+void MoveClassEpoch() { ++type_detail::classEpoch; }
 
 // ---- Construction and registration ------------------------------------------------
 

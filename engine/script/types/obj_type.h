@@ -334,8 +334,12 @@ NamedObject* NoIconSentinel();
 
 // A count that moves whenever a type is made or freed, a class gets another
 // super class, or compiling starts or ends: a method chosen by name before
-// it moved may be chosen otherwise now.
-uint64_t ClassEpoch();
+// it moved may be chosen otherwise now. Read inline: every kept choice of
+// a call asks for it.
+namespace type_detail {
+extern uint64_t classEpoch;
+}  // namespace type_detail
+inline uint64_t ClassEpoch() { return type_detail::classEpoch; }
 void MoveClassEpoch();
 // Whether a value names a type's class code of an object (39 and above).
 inline bool IsObjectType(ObjType* type) { return type && IsObjectCode(type->GetValueType()); }
