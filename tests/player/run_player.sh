@@ -2292,7 +2292,9 @@ JOBS
     # the time limit ends it. Headless, the schedule's Quit() and the time
     # limit. glibc checks the heap on the way (ASan does in its build).
     cp "$fixtures/world_quits.yobj" "$fixtures/world_quits_itself.yobj" "$out/"
-    if ! ldd "$wym" 2>/dev/null | grep -q libasan && [ -n "$(ldconfig -p 2>/dev/null | grep libc_malloc_debug.so.0)" ]; then
+    # grep reads all of ldd's lines: with -q it could stop at the first match
+    # and leave ldd to a broken pipe, which pipefail takes for no match.
+    if ! ldd "$wym" 2>/dev/null | grep libasan >/dev/null && [ -n "$(ldconfig -p 2>/dev/null | grep libc_malloc_debug.so.0)" ]; then
       export LD_PRELOAD=libc_malloc_debug.so.0 GLIBC_TUNABLES=glibc.malloc.check=3
     fi
     # clean_end: nothing of the window system outlived the display, and the
