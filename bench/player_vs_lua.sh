@@ -38,6 +38,7 @@ wym=${WYM_PREFIX:-$HOME/.local}/bin/wym
 if [ $# -gt 0 ] && [ -x "$1" ] && [ ! -d "$1" ]; then wym=$1; shift; fi
 target=${BENCH_LUA_SECONDS:-1}
 trials=${BENCH_TRIALS:-5}
+[[ $trials =~ ^[1-9][0-9]*$ ]] || { echo "player_vs_lua: BENCH_TRIALS is a count of 1 or more, not '$trials'" >&2; exit 1; }
 measuring=${BENCH_MEASURE:-time}
 case $measuring in
   time) unit=s ;;
