@@ -32,6 +32,8 @@
 #   bench/player_vs_lua.sh [<wym>] [<work> ...]
 # <wym> defaults to $WYM_PREFIX/bin/wym (~/.local/bin/wym); without works,
 # every program runs. BENCH_LUA_SECONDS changes the second each side spends.
+# The commands measured are arrays that measure_in_turn takes by name.
+# shellcheck disable=SC2034
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 wym=${WYM_PREFIX:-$HOME/.local}/bin/wym
@@ -147,10 +149,10 @@ measure_once() {
 least=() least_kb=()
 measure_in_turn() {
   least=() least_kb=()
-  local trial i cpu kb command=()
+  local trial i cpu kb
   for ((trial = 0; trial < trials; trial++)); do
     for ((i = 1; i <= $#; i++)); do
-      eval "command=(\"\${${!i}[@]}\")"
+      local -n command=${!i}
       read -r cpu kb < <(measure_once "${command[@]}")
       if [ $trial -eq 0 ] || awk -v a="$cpu" -v b="${least[i]}" 'BEGIN { exit !(a < b) }'; then least[i]=$cpu; fi
       if [ $trial -eq 0 ] || [ "$kb" -lt "${least_kb[i]}" ]; then least_kb[i]=$kb; fi
@@ -159,7 +161,7 @@ measure_in_turn() {
 }
 
 # " <kB> kB" of a peak memory, when it was measured.
-peak() { [ "$measuring" = time ] && echo " $1 kB" || true; }
+peak() { if [ "$measuring" = time ]; then echo " $1 kB"; fi; }
 less_base() { awk -v a="$1" -v b="$2" 'BEGIN { d = a - b; printf "%.3f", (d > 0.001 ? d : 0.001) }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
