@@ -23,11 +23,11 @@
 # With BENCH_MEASURE=instructions the figures are instead the instructions
 # the processes execute, counted by Valgrind (cachegrind, without its cache
 # model), which repeat to a few per cent however busy the machine (Lua
-# seeds its string hashes at random at each start): each process runs once, the programs BENCH_COUNTED_RUNS times
-# (3 unless told) after their first run, and there are no memory lines
-# (Valgrind's own memory would be in them). They compare work, not time:
-# a run of the engine may take more or fewer instructions a second than
-# one of Lua.
+# seeds its string hashes at random at each start): each process runs
+# once, the programs BENCH_COUNTED_RUNS times (3 unless told) after their
+# first run, and there are no memory lines (Valgrind's own memory would be
+# in them). They compare work, not time: a run of the engine may take more
+# or fewer instructions a second than one of Lua.
 #
 #   bench/player_vs_lua.sh [<wym>] [<work> ...]
 # <wym> defaults to $WYM_PREFIX/bin/wym (~/.local/bin/wym); without works,
