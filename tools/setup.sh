@@ -86,7 +86,7 @@ configure_and_build() {
 
 start=$(date +%s)
 if [ "$mode" = tidy ]; then packages+=(clang-tidy); fi
-if [ "$mode" = bench ]; then packages+=(liblua5.4-dev lua5.4 time libturbojpeg0-dev libgif-dev libxml2-dev libpango1.0-dev libmagickcore-6.q16-dev libpolyclipping-dev libvips-dev libassimp-dev libcgal-dev); fi
+if [ "$mode" = bench ]; then packages+=(liblua5.4-dev lua5.4 time valgrind libturbojpeg0-dev libgif-dev libxml2-dev libpango1.0-dev libmagickcore-6.q16-dev libpolyclipping-dev libvips-dev libassimp-dev libcgal-dev); fi
 install_missing
 generate_test_locale
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/wym-ccache}
@@ -181,6 +181,8 @@ case "$mode" in
     for b in build/release/bench/bench_*; do [ -x "$b" ] && "$b"; done
     cmake --install build/release >/dev/null
     bench/player_vs_lua.sh "$prefix/bin/wym"
+    # The same comparison in instructions, which a busy machine does not move.
+    BENCH_MEASURE=instructions bench/player_vs_lua.sh "$prefix/bin/wym"
     bench/player_startup.sh "$prefix/bin/wym"
     ;;
   tidy)
