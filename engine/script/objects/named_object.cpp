@@ -281,7 +281,8 @@ void NamedObject::Clearance() {
 }
 
 void NamedObject::RemoveForDelete() {
-  MarkDestroy();
+  // DeleteChild has marked the subtree already: it is not walked again.
+  if (!(flags & kObjMarkedDestroy)) MarkDestroy();
   if (NamedObject* owner = ParentObject()) owner->ClearChildRecord(this);
   Remove();
   // The names are free at once, while the objects wait for deletion.
