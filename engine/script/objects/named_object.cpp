@@ -255,16 +255,17 @@ void NamedObject::MarkDestroy() {
 
 void NamedObject::BeforeChildClearance() {
   if (g_scriptContext) g_scriptContext->ContentOwnerGone(this);
-  ExecuteExitFunc();
+  // Expression nodes (an object's members, types, values, literals) have
+  // no exit block, and are no instances laid out by the class they answer,
+  // so they have no attributes to read.
+  const bool expression = IsExpr();
+  if (!expression) ExecuteExitFunc();
   ClearAllConnection();
   if (reference) reference->SubRefObject(this);
   // The objects its attributes hold must not tell a freed object later.
-  // Expression nodes (types, values, literals) are no instances laid out by
-  // the class they answer, so they have no attributes to read.
-  const bool classTeardown = g_scriptContext && (g_scriptContext->StateFlags & kStateClassTeardown);
-  if (!classTeardown && !IsExpr())
+  if (!expression && !(g_scriptContext && (g_scriptContext->StateFlags & kStateClassTeardown)))
     for (ObjType* type = MyClass(); type; type = type->SuperClass()) type->ReleaseObjectFields(this);
-  TellReferrersDeleted();
+  if (!referrers.Empty()) TellReferrersDeleted();
 }
 
 void NamedObject::Clearance() {
