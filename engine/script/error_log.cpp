@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +25,20 @@
 namespace {
 
 constexpr size_t kLoggedOnceNameLength = 256;
+
+// Counts the changes of every context's error log: an entry, a line, a log
+// emptied or started. A thread that emptied a log notes the count, the
+// context and its folder; while the count stands the log is still empty and
+// its sources forgotten, and emptying it again has nothing to do (every
+// object made from a text empties it).
+std::atomic<uint64_t> g_errorLogChanges{0};
+struct EmptiedErrorLog {
+  const ScriptContext* context = nullptr;
+  uint64_t changes = 0;
+  std::string root;
+};
+thread_local EmptiedErrorLog t_emptiedErrorLog;
+
 constexpr int kSummarySteps = 80;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
@@ -225,6 +241,7 @@ void ScriptContext::LogErrors(Lexica* lexer) {
   std::lock_guard<std::mutex> lock(errorLogMutex);
   if (name.size() < kLoggedOnceNameLength && loggedErrorSources.count(name)) return;
   loggedErrorSources.insert(name);
+  NoteErrorLogChanged();
   const std::string folder = WorkFolder(root);
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
@@ -253,21 +270,31 @@ void ScriptContext::AppendErrorLogLine(const std::string& line) {
   std::error_code ignored;
   std::filesystem::create_directories(WorkFolder(root), ignored);
   emptiedErrorLogRoot_.clear();
+  NoteErrorLogChanged();
   AppendFile(ErrorLogPath(root), line);
 }
 
+void NoteErrorLogChanged() { g_errorLogChanges.fetch_add(1, std::memory_order_release); }
+
 void ScriptContext::ClearErrorLog() {
-  std::lock_guard<std::mutex> lock(errorLogMutex);
   const char* root = SystemPath();
-  if (root && root[0] && emptiedErrorLogRoot_ != root) {
+  const bool rooted = root && root[0];
+  const EmptiedErrorLog& emptied = t_emptiedErrorLog;
+  if (rooted && emptied.context == this && emptied.changes == g_errorLogChanges.load(std::memory_order_acquire) &&
+      emptied.root == root)
+    return;
+  std::lock_guard<std::mutex> lock(errorLogMutex);
+  if (rooted && emptiedErrorLogRoot_ != root) {
     // The log starts again for each load, but the run's refusals stay in it.
     emptiedErrorLogRoot_ = root;
+    NoteErrorLogChanged();
     const std::string log = ErrorLogPath(root);
     EmptyFile(log);
     for (const std::string& line : refusalLines_) AppendFile(log, line);
     errorHints_.clear();
   }
   loggedErrorSources.clear();
+  if (rooted) t_emptiedErrorLog = {this, g_errorLogChanges.load(std::memory_order_acquire), root};
 }
 
 void ScriptContext::ForgetLoggedErrorSources() {
@@ -286,6 +313,7 @@ void ScriptContext::LoadErrorResources() {
   std::lock_guard<std::mutex> lock(errorLogMutex);
   std::filesystem::create_directories(WorkFolder(root), ignored);
   emptiedErrorLogRoot_.clear();
+  NoteErrorLogChanged();
   EmptyFile(ErrorLogPath(root));
   errorHints_.clear();
 }

@@ -15,3 +15,8 @@ std::string ErrorLogPath(const char* systemPath);
 // starts an error line), at most 38 lines. None when the file cannot be
 // opened; a symbolic link is not followed.
 std::optional<std::vector<std::string>> ReadReportLines(const char* path);
+
+// Tells the threads that emptied an error log that some log may have
+// changed since: an entry or a line was written, a log emptied or a context
+// made.
+void NoteErrorLogChanged();

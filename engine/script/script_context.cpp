@@ -3,6 +3,7 @@
 #include "engine/core/named_node.h"
 #include "engine/script/compiler/parser.h"
 #include "engine/script/content/content_store.h"
+#include "engine/script/error_log.h"
 #include "engine/script/objects/named_object.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/object_value.h"
@@ -14,6 +15,8 @@ ScriptContext::ScriptContext(long nameTableSize)
   g_scriptContext = this;
   // Class identifiers name this context's classes from now on.
   MoveClassEpoch();
+  // A context made where a freed one lay starts with a log of its own.
+  NoteErrorLogChanged();
 }
 
 NamedNode* ScriptContext::GetClassLibrary() {

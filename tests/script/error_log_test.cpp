@@ -115,6 +115,29 @@ TEST_F(ErrorLogTest, ASourceIsLoggedOnceUntilTheLogIsCleared) {
   EXPECT_EQ(Log(), once + once);
 }
 
+// Emptying an emptied log again does nothing, so each emptying must still
+// see what was written since, by this thread or another, and a new folder.
+TEST_F(ErrorLogTest, EmptyingAgainEmptiesWhatWasWrittenSince) {
+  const std::string entry = "In Script \"x = 0x;\": 1 error\n\terror at (1,7): HexNumErr1\n\n\n\n";
+  context.ClearErrorLog();
+  context.ClearErrorLog();
+  Compile("x = 0x;");
+  context.ClearErrorLog();
+  EXPECT_EQ(Log(), "") << "an entry of this thread";
+  std::thread([this] { Compile("x = 0x;"); }).join();
+  EXPECT_EQ(Log(), entry);
+  context.ClearErrorLog();
+  EXPECT_EQ(Log(), "") << "an entry of another thread";
+  Compile("x = 0x;");
+  EXPECT_EQ(Log(), entry) << "the emptied log forgot its sources";
+  context.ClearErrorLog();
+  TempDir other;
+  const std::string otherLog = other.Write("work/error.log", "left by an earlier run\n");
+  context.systemPath = other.Path();
+  context.ClearErrorLog();
+  EXPECT_EQ(TempDir::Read(otherLog), "") << "the log of a new system folder";
+}
+
 TEST_F(ErrorLogTest, RefusalsStayInTheLogForTheRun) {
   const std::string refused = "Refused to the application: change of \"/home/u/.bashrc\"\n";
   context.LogRefusal("change of \"/home/u/.bashrc\"");

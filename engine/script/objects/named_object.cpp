@@ -255,16 +255,17 @@ void NamedObject::MarkDestroy() {
 
 void NamedObject::BeforeChildClearance() {
   if (g_scriptContext) g_scriptContext->ContentOwnerGone(this);
-  ExecuteExitFunc();
+  // Expression nodes (an object's members, types, values, literals) have
+  // no exit block, and are no instances laid out by the class they answer,
+  // so they have no attributes to read.
+  const bool expression = IsExpr();
+  if (!expression) ExecuteExitFunc();
   ClearAllConnection();
   if (reference) reference->SubRefObject(this);
   // The objects its attributes hold must not tell a freed object later.
-  // Expression nodes (types, values, literals) are no instances laid out by
-  // the class they answer, so they have no attributes to read.
-  const bool classTeardown = g_scriptContext && (g_scriptContext->StateFlags & kStateClassTeardown);
-  if (!classTeardown && !IsExpr())
+  if (!expression && !(g_scriptContext && (g_scriptContext->StateFlags & kStateClassTeardown)))
     for (ObjType* type = MyClass(); type; type = type->SuperClass()) type->ReleaseObjectFields(this);
-  TellReferrersDeleted();
+  if (!referrers.Empty()) TellReferrersDeleted();
 }
 
 void NamedObject::Clearance() {
@@ -281,7 +282,8 @@ void NamedObject::Clearance() {
 }
 
 void NamedObject::RemoveForDelete() {
-  MarkDestroy();
+  // DeleteChild has marked the subtree already: it is not walked again.
+  if (!(flags & kObjMarkedDestroy)) MarkDestroy();
   if (NamedObject* owner = ParentObject()) owner->ClearChildRecord(this);
   Remove();
   // The names are free at once, while the objects wait for deletion.
