@@ -1026,8 +1026,7 @@ NamedObject* SYCompiler::CreateObject(bool hypertextTag, bool persistent, bool p
     // The constructor call, when there is one, is the start of the "enter"
     // block: the block is registered once, for the object.
     object->SetCompileInfo(this);
-    RegisterScript(object);
-    object->Initialize();
+    RegisterAndInitialize(object);
   }
   return object;
 }

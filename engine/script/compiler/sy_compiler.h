@@ -362,6 +362,9 @@ class SYCompiler {
   // Registers the "enter" blocks of the object's subtree that are not
   // registered yet, children first (object flag 0x2 marks them).
   void RegisterScript(NamedObject* object);
+  // RegisterScript, then initializes the object without searching for its
+  // "enter" block a second time.
+  void RegisterAndInitialize(NamedObject* object);
   // Forgets the registered scripts of the object's subtree.
   void DropScripts(NamedObject* object);
   // The load options (script_loader.h) the text is compiled with;

@@ -218,6 +218,15 @@ void SYCompiler::RegisterScript(NamedObject* object) {
   }
 }
 
+void SYCompiler::RegisterAndInitialize(NamedObject* object) {
+  RegisterScript(object);
+  // The search just made stands: nothing between it and the object's
+  // initialization can give the object an "enter" block.
+  object->flags |= kObjEnterSearched;
+  object->Initialize();
+  object->flags &= ~kObjEnterSearched;
+}
+
 void SYCompiler::DropScripts(NamedObject* object) {
   ObjScript* script = registeredScripts.First();
   while (script) {
@@ -307,10 +316,11 @@ NamedObject* SYCompiler::LoadObjectFromSpec(NamedObject* parent, ObjType* wanted
   }
   object->flags |= kObjContent;
   object->SetCompileInfo(this);
-  RegisterScript(object);
   if (options & kLoadInitialize) {
-    object->Initialize();
+    RegisterAndInitialize(object);
     object->ConfigureChildren(nullptr);
+  } else {
+    RegisterScript(object);
   }
   return object;
 }
@@ -448,8 +458,7 @@ NamedObject* SYCompiler::LoadEnvironment(const char* path, NamedObject* parent, 
         if (parent) parent->flags |= kObjCompiledForm;
       }
       object->SetCompileInfo(this);
-      RegisterScript(object);
-      object->Initialize();
+      RegisterAndInitialize(object);
       // An animated class-file application is shown in a wrapping window;
       // the application kernel keeps the window style.
       List<NamedObject*> actors;
@@ -534,10 +543,11 @@ NamedObject* SYCompiler::CreateObjectFromDynamicSpec(const char* specification, 
     return nullptr;
   }
   object->SetCompileInfo(this);
-  RegisterScript(object);
   if (options & kLoadInitialize) {
-    object->Initialize();
+    RegisterAndInitialize(object);
     object->ConfigureChildren(nullptr);
+  } else {
+    RegisterScript(object);
   }
   HandOverScripts();
   return object;

@@ -165,7 +165,7 @@ void NamedObject::Initialize() {
     if (object && (object->flags & kObjSingleton) && !(object->flags & kObjInitialized)) waiting.push_back(object);
   }
   for (NamedObject* object : waiting) object->Initialize();
-  if (flags & kObjEnterRegistered) return;
+  if (flags & (kObjEnterRegistered | kObjEnterSearched)) return;
   if (ObjExpr* block = GetBlock("enter")) {
     if (g_scriptContext) g_scriptContext->RegisterScript(this, block);
     flags |= kObjEnterRegistered;

@@ -75,6 +75,9 @@ enum : unsigned long {
   kObjKeptNames = 0x200000000,
   // Has a record of connections (kept beside the object).
   kObjConnectionRecord = 0x400000000,
+  // Set only while the loader initializes an object it has just searched
+  // for an "enter" block and found none: initializing does not search again.
+  kObjEnterSearched = 0x800000000,
 };
 
 // ObjTag bits.

@@ -135,6 +135,40 @@ TEST_F(ScriptLoader, StartScriptsRunAtTheEndOrGoToTheCallersList) {
   EXPECT_TRUE(Context().RunningScripts.Empty());
 }
 
+// An object's "enter" block may come after the object's declaration: from
+// a declaration of the object again, or from its class's file. It runs once,
+// at the end of the load, after every object of the file has been read.
+TEST_F(ScriptLoader, EnterBlocksFoundAfterTheirObjectsDeclarationRunOnce) {
+  Write("app/Ball.ycls", "class Ball : Object { radius : Int = 2; enter { radius = radius + 1; } };");
+  struct Case {
+    const char* body;
+    const char* object;
+    const char* member;
+    int expected;
+  };
+  const Case cases[] = {
+      {"  object a : Object { y : Int = 1; };\n  object a : Object { enter { y = y + 1; } };\n", "a", "y", 2},
+      {"  object a : Object { y : Int = 1; enter { y = y + 1; } };\n  object a : Object { z : Int = 5; };\n", "a", "y", 2},
+      {"  object a : Object { y : Int = 1; };\n  object b : Object { };\n  object a : Object { enter { y = y * 3; } };\n",
+       "a", "y", 3},
+      {"  object a : Object { object k : Object { y : Int = 1; }; };\n"
+       "  object a : Object { object k : Object { enter { y = y + 4; } }; };\n",
+       "a", nullptr, 5},
+      {"  object b : Ball { };\n  object b : Ball { size : Int = 7; };\n", "b", "radius", 3},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Write("app/again.yobj", std::string("object Demo\n{\n") + c.body + "};\n");
+    NamedObject* demo = LoadObjFromSpec(path.c_str(), Root(), 0, nullptr, 0);
+    ASSERT_NE(demo, nullptr) << c.body << Log();
+    NamedObject* object = NamedObjectOf(demo->MyChild(c.object));
+    if (!c.member) object = object ? NamedObjectOf(object->MyChild("k")) : nullptr;
+    EXPECT_EQ(IntOf(object, c.member ? c.member : "y"), c.expected) << c.body;
+    EXPECT_TRUE(Context().RunningScripts.Empty()) << c.body;
+    demo->RemoveForDelete();
+    TreeNode::Free(demo);
+  }
+}
+
 TEST_F(ScriptLoader, HeaderLinesNameTheWriter) {
   struct Case {
     const char* text;
