@@ -102,6 +102,25 @@ TEST(EngineModules, TheEnginesOwnClassesKeepTheirLayers) {
   EXPECT_EQ(ClassOriginOf(new ObjClass("MadeOutsideTheRegistrations")), nullptr);
 }
 
+// A class made where a class with an origin was freed has the origin it was
+// made in, none here, not the freed class's.
+TEST(EngineModules, AClassMadeWhereAnotherWasFreedKeepsNoneOfItsOrigin) {
+  RegisterEngineModules();
+  AppContext context;
+  ObjClass* freed = nullptr;
+  {
+    const ClassOrigin origin("platform");
+    freed = new ObjClass("Fleeting");
+  }
+  ASSERT_STREQ(ClassOriginOf(freed), "platform");
+  const void* address = freed;
+  freed->Remove();
+  TreeNode::Free(freed);
+  auto* made = new ObjClass("Lasting");
+  if (made != address) GTEST_SKIP() << "the new class was placed elsewhere";
+  EXPECT_EQ(ClassOriginOf(made), nullptr);
+}
+
 // Without its module, a class is not there: the module's registration is
 // what brings it. ("RGBA" stays: the animation value types make a colour
 // word type of that name when no colours were registered.)
