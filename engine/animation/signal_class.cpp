@@ -17,7 +17,8 @@ namespace {
 using namespace object_natives::values;
 
 unsigned long WakeNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (auto* signal = dynamic_cast<Signal*>(self)) signal->Wake(ObjectArg(args, "obj"));
+  enum Parameter : size_t { kObj };
+  if (auto* signal = dynamic_cast<Signal*>(self)) signal->Wake(ObjectArg(args, kObj));
   return 0;
 }
 

@@ -20,8 +20,9 @@ unsigned long GotoFailed(const std::string& fault) {
 }
 
 unsigned long GotoNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment* env) {
+  enum Parameter : size_t { kState };
   auto* machine = dynamic_cast<StateMachine*>(self);
-  const char* state = TextArg(args, "state");
+  const char* state = TextArg(args, kState);
   if (!machine) return 1;
   const std::string named = std::string("state machine \"") + machine->Name() + "\"";
   if (!state) return GotoFailed("Goto of " + named + " names no state");
@@ -38,8 +39,9 @@ unsigned long GotoNative(NamedObject* self, NativeArguments* args, TaggedValue&,
 }
 
 unsigned long StateNative(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kState };
   auto* machine = dynamic_cast<StateMachine*>(self);
-  SetBool(result, machine && machine->InState(TextArg(args, "state")));
+  SetBool(result, machine && machine->InState(TextArg(args, kState)));
   return 0;
 }
 

@@ -39,7 +39,8 @@ unsigned long Quit(NamedObject*, NativeArguments*, TaggedValue&, ObjEnvironment*
 }
 
 unsigned long SetFontScale(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  TaggedValue* scale = ValueArg(args, "font_scale");
+  enum Parameter : size_t { kFontScale };
+  TaggedValue* scale = ValueArg(args, kFontScale);
   if (!scale || !scale->tag || !g_appContext) return 0;
   g_appContext->fontScale = scale->value.f;
   SetBool(result, true);
@@ -47,7 +48,8 @@ unsigned long SetFontScale(NamedObject*, NativeArguments* args, TaggedValue& res
 }
 
 unsigned long SetHintDelay(NamedObject*, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (g_appContext && ValueArg(args, "delay")) g_appContext->hintDelay = uint32_t(IntArg(args, "delay", 0));
+  enum Parameter : size_t { kDelay };
+  if (g_appContext && ValueArg(args, kDelay)) g_appContext->hintDelay = uint32_t(IntArg(args, kDelay, 0));
   return 0;
 }
 
@@ -58,43 +60,49 @@ unsigned long LoadOther(NamedObject* self, const char* file) {
 }
 
 unsigned long LoadTitle(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  return LoadOther(self, TextArg(args, "file_name"));
+  enum Parameter : size_t { kFileName };
+  return LoadOther(self, TextArg(args, kFileName));
 }
 
 unsigned long LoadApp(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  return LoadOther(self, TextArg(args, "app_name"));
+  enum Parameter : size_t { kAppName };
+  return LoadOther(self, TextArg(args, kAppName));
 }
 
 unsigned long LoadDictionary(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const char* name = TextArg(args, "name");
+  enum Parameter : size_t { kName };
+  const char* name = TextArg(args, kName);
   if (g_appContext && name) SetObject(result, g_appContext->LoadDictionary(name));
   return 0;
 }
 
 unsigned long OpenDictionary(NamedObject*, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (auto* dictionary = dynamic_cast<Dictionary*>(ObjectArg(args, "dic")); dictionary && g_appContext)
+  enum Parameter : size_t { kDic };
+  if (auto* dictionary = dynamic_cast<Dictionary*>(ObjectArg(args, kDic)); dictionary && g_appContext)
     g_appContext->OpenDictionary(dictionary, true);
   return 0;
 }
 
 // A "Language" argument: its value is the language itself.
-LanguageSpec* LanguageArg(NativeArguments* args, const char* name) {
-  TaggedValue* value = ValueArg(args, name);
+LanguageSpec* LanguageArg(NativeArguments* args, size_t position) {
+  TaggedValue* value = ValueArg(args, position);
   return value && value->tag ? static_cast<LanguageSpec*>(value->value.p) : nullptr;
 }
 
 unsigned long SetNativeLanguage(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kLanguage, kLaunchDialog };
   AppModel* application = Application(self);
-  LanguageSpec* language = LanguageArg(args, "language");
+  LanguageSpec* language = LanguageArg(args, kLanguage);
   if (!application) return 0;
-  const bool installed = application->InstallLanguage(language, BoolArg(args, "launchDialog", true));
+  const bool installed = application->InstallLanguage(language, BoolArg(args, kLaunchDialog, true));
   application->EnvironmentChanged(1);
   SetBool(result, installed);
   return 0;
 }
 
 unsigned long SetRefLanguage(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (AppModel* application = Application(self)) application->SetReferenceLanguage(LanguageArg(args, "language"));
+  enum Parameter : size_t { kLanguage };
+  if (AppModel* application = Application(self)) application->SetReferenceLanguage(LanguageArg(args, kLanguage));
   return 0;
 }
 
@@ -109,8 +117,9 @@ unsigned long GetDefaultCharSet(NamedObject* self, NativeArguments*, TaggedValue
 }
 
 unsigned long SetDefaultEncode(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kEncode };
   AppModel* application = Application(self);
-  const auto encode = uint16_t(IntArg(args, "encode", 0));
+  const auto encode = uint16_t(IntArg(args, kEncode, 0));
   if (!application || !g_appContext || encode == g_appContext->charCodeMode) return 0;
   g_appContext->charCodeMode = encode;
   application->charCodeMode = int16_t(encode);
@@ -121,9 +130,10 @@ unsigned long SetDefaultEncode(NamedObject* self, NativeArguments* args, TaggedV
 }
 
 unsigned long SetInterfaceStyle(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kStyle };
   AppModel* application = Application(self);
   if (!application || !g_appContext) return 0;
-  g_appContext->LoadStyleImages(TextArg(args, "style"), application);
+  g_appContext->LoadStyleImages(TextArg(args, kStyle), application);
   application->state |= kDrawStateChanged;
   application->EnvironmentChanged(5);
   return 0;
@@ -142,8 +152,9 @@ unsigned long GetObjectAtPopup(NamedObject*, NativeArguments*, TaggedValue& resu
 // The help pop-up of the object given, else of the object the pop-up menu
 // was opened on.
 unsigned long WhatIsThisNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kObj };
   AppModel* application = Application(self);
-  NamedObject* object = ObjectArg(args, "obj");
+  NamedObject* object = ObjectArg(args, kObj);
   if (!object && g_appContext) object = g_appContext->popupMenuTarget;
   if (application && object) application->WhatIsThis(object, 0, nullptr);
   return 0;
@@ -165,16 +176,18 @@ unsigned long DeletePopup(NamedObject*, NativeArguments*, TaggedValue&, ObjEnvir
 }
 
 unsigned long GetRegistry(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const char* entry = TextArg(args, "entry");
-  const char* group = TextArg(args, "group");
-  const char* item = TextArg(args, "item");
+  enum Parameter : size_t { kEntry, kGroup, kItem, kDefaval };
+  const char* entry = TextArg(args, kEntry);
+  const char* group = TextArg(args, kGroup);
+  const char* item = TextArg(args, kItem);
   if (entry && group && item)
-    SetText(result, GetRegistryValue(entry, group, item, TextArg(args, "defaval")), kKernelString);
+    SetText(result, GetRegistryValue(entry, group, item, TextArg(args, kDefaval)), kKernelString);
   return 0;
 }
 
 unsigned long GetRegistryDic(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  SetObject(result, LoadRegistry(TextArg(args, "entry"), TextArg(args, "group"), RegisteredType(kMapClass), true));
+  enum Parameter : size_t { kEntry, kGroup };
+  SetObject(result, LoadRegistry(TextArg(args, kEntry), TextArg(args, kGroup), RegisteredType(kMapClass), true));
   return 0;
 }
 
@@ -200,13 +213,14 @@ NamedObject* NewRegistryMap(Dictionary* registry, const std::string& name) {
 }
 
 unsigned long LoadRegistryDic(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const char* path = TextArg(args, "path");
-  const std::optional<std::string> name = PersistentName(TextArg(args, "entry"), TextArg(args, "group"));
+  enum Parameter : size_t { kPath, kEntry, kGroup, kCreate };
+  const char* path = TextArg(args, kPath);
+  const std::optional<std::string> name = PersistentName(TextArg(args, kEntry), TextArg(args, kGroup));
   if (!path || !name || !g_appContext) return 0;
   Dictionary* registry = g_appContext->RegistryRoot();
   MapDictionary* loaded = ReadMapFile(path, *name);
   if (!loaded) {
-    if (BoolArg(args, "create", false)) SetObject(result, NewRegistryMap(registry, *name));
+    if (BoolArg(args, kCreate, false)) SetObject(result, NewRegistryMap(registry, *name));
     return 0;
   }
   NamedObject* existing = NamedObjectOf(registry->MyChild(name->c_str()));
@@ -224,25 +238,27 @@ unsigned long LoadRegistryDic(NamedObject*, NativeArguments* args, TaggedValue& 
 }
 
 unsigned long SetRegistry(NamedObject*, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  const char* entry = TextArg(args, "entry");
-  const char* group = TextArg(args, "group");
-  const char* item = TextArg(args, "item");
-  if (entry && group && item) SetRegistryValue(entry, group, item, TextArg(args, "val"), BoolArg(args, "save", true));
+  enum Parameter : size_t { kEntry, kGroup, kItem, kVal, kSave };
+  const char* entry = TextArg(args, kEntry);
+  const char* group = TextArg(args, kGroup);
+  const char* item = TextArg(args, kItem);
+  if (entry && group && item) SetRegistryValue(entry, group, item, TextArg(args, kVal), BoolArg(args, kSave, true));
   return 0;
 }
 
 unsigned long ClearRegistry(NamedObject*, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  const char* entry = TextArg(args, "entry");
-  const char* group = TextArg(args, "group");
+  enum Parameter : size_t { kEntry, kGroup, kItem, kRemove };
+  const char* entry = TextArg(args, kEntry);
+  const char* group = TextArg(args, kGroup);
   if (!entry || !group) return 0;
   NamedObject* map = LoadRegistry(entry, group, RegisteredType(kMapClass), true);
   if (!map) return 0;
-  if (const char* item = TextArg(args, "item")) {
+  if (const char* item = TextArg(args, kItem)) {
     if (NamedObject* found = NamedObjectOf(map->MyChild(item))) {
       found->Remove();
       TreeNode::Free(found);
     }
-  } else if (BoolArg(args, "remove", false)) {
+  } else if (BoolArg(args, kRemove, false)) {
     map->Remove();
     TreeNode::Free(map);
   } else {
@@ -252,16 +268,17 @@ unsigned long ClearRegistry(NamedObject*, NativeArguments* args, TaggedValue&, O
 }
 
 unsigned long ChangeDisplaySettings(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kWidth, kHeight, kDepth, kConfirm };
   AppModel* application = Application(self);
   os::Display* display = g_appContext ? g_appContext->display : nullptr;
-  int width = IntArg(args, "width", 0);
-  int height = IntArg(args, "height", 0);
-  int depth = IntArg(args, "depth", 0);
+  int width = IntArg(args, kWidth, 0);
+  int height = IntArg(args, kHeight, 0);
+  int depth = IntArg(args, kDepth, 0);
   if (!application || (width < 1 && height < 1 && depth < 1)) return 0;
   if (width < 1) width = display ? display->ScreenWidth() : 0;
   if (height < 1) height = display ? display->ScreenHeight() : 0;
   if (depth < 1) depth = display ? display->Depth() : 0;
-  application->ChangeDisplayMode(width, height, depth, BoolArg(args, "confirm", true));
+  application->ChangeDisplayMode(width, height, depth, BoolArg(args, kConfirm, true));
   return 0;
 }
 

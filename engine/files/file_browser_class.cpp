@@ -38,16 +38,18 @@ unsigned long GetCurrentPath(NamedObject* self, NativeArguments*, TaggedValue& r
 }
 
 unsigned long SetDirPath(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kPath, kList, kAdd };
   FileBrowser* browser = FileBrowserOf(self);
-  const char* folder = TextArg(args, "path");
+  const char* folder = TextArg(args, kPath);
   if (!browser || !folder || !*folder) return 0;
   if (SameFileName(folder, browser->CurrentFolder().c_str()) == 1) return 0;
-  browser->SetFolder(folder, TextArg(args, "list"), nullptr, true, BoolArg(args, "add", false));
+  browser->SetFolder(folder, TextArg(args, kList), nullptr, true, BoolArg(args, kAdd, false));
   return 0;
 }
 
 unsigned long SetCurrentPath(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  SetCurrentBrowserPath(FileBrowserOf(self), TextArg(args, "path"), BoolArg(args, "update", true));
+  enum Parameter : size_t { kPath, kUpdate };
+  SetCurrentBrowserPath(FileBrowserOf(self), TextArg(args, kPath), BoolArg(args, kUpdate, true));
   return 0;
 }
 

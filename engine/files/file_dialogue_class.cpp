@@ -22,15 +22,17 @@ void SetPaths(TaggedValue& result, const std::vector<std::string>& paths) {
 }
 
 unsigned long FrameSelectedFiles(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kFolder };
   FileDialogFrame* body = FileDialogFrameOf(self);
-  SetPaths(result, body ? body->GetSelectedFiles(BoolArg(args, "folder", false)) : std::vector<std::string>());
+  SetPaths(result, body ? body->GetSelectedFiles(BoolArg(args, kFolder, false)) : std::vector<std::string>());
   return 0;
 }
 
 unsigned long DialogueSelectedFiles(NamedObject* self, NativeArguments* args, TaggedValue& result,
                                     ObjEnvironment*) {
+  enum Parameter : size_t { kFolder };
   FileDialogue* dialogue = FileDialogueOf(self);
-  SetPaths(result, dialogue ? dialogue->GetSelectedFiles(BoolArg(args, "folder", false)) : std::vector<std::string>());
+  SetPaths(result, dialogue ? dialogue->GetSelectedFiles(BoolArg(args, kFolder, false)) : std::vector<std::string>());
   return 0;
 }
 

@@ -47,21 +47,24 @@ unsigned long CurrentFilePath(NamedObject* self, NativeArguments*, TaggedValue& 
 }
 
 unsigned long GotoFileByIndex(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kIndex, kMode };
   FileEnumerator* enumerator = EnumeratorOf(self);
-  SetFilePath(result, enumerator ? enumerator->Move(IntArg(args, "index", 0), IntArg(args, "mode", 0)) : nullptr);
+  SetFilePath(result, enumerator ? enumerator->Move(IntArg(args, kIndex, 0), IntArg(args, kMode, 0)) : nullptr);
   return 0;
 }
 
 unsigned long GetFileIndex(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kName };
   FileEnumerator* enumerator = EnumeratorOf(self);
-  const FileNode* node = enumerator ? enumerator->FindNode(TextArg(args, "name")) : nullptr;
+  const FileNode* node = enumerator ? enumerator->FindNode(TextArg(args, kName)) : nullptr;
   SetInt(result, node && !node->isFolder ? node->index : -1);
   return 0;
 }
 
 unsigned long GetThumbSpec(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kPath };
   FileEnumerator* enumerator = EnumeratorOf(self);
-  const char* path = TextArg(args, "path");
+  const char* path = TextArg(args, kPath);
   FileNode* node = nullptr;
   if (enumerator) node = path && *path ? enumerator->FindNode(path) : enumerator->CurrentFile();
   SetObject(result, node ? node->thumb : nullptr);
@@ -78,7 +81,8 @@ ThumbSpec* CurrentRecord(NamedObject* self, std::string& path) {
 }
 
 unsigned long TransferSpec(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  TaggedValue* image = ValueArg(args, "image");
+  enum Parameter : size_t { kImage };
+  TaggedValue* image = ValueArg(args, kImage);
   ImageStruct* picture = image && image->tag ? SharedEntryPicture(static_cast<DataShared*>(image->value.p)) : nullptr;
   if (!picture) return 0;
   SetPictureAttachedObject(picture, nullptr);
@@ -89,9 +93,10 @@ unsigned long TransferSpec(NamedObject* self, NativeArguments* args, TaggedValue
 }
 
 unsigned long CopySpec(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kObj };
   std::string path;
   ThumbSpec* record = CurrentRecord(self, path);
-  NamedObject* target = ObjectArg(args, "obj");
+  NamedObject* target = ObjectArg(args, kObj);
   if (const SpecToTextureHook toTexture = RegisteredSpecToTextureHook(); toTexture && record && target)
     toTexture(record, target);
   return 0;
@@ -104,8 +109,9 @@ unsigned long FileNumber(NamedObject* self, NativeArguments*, TaggedValue& resul
 }
 
 unsigned long LoadFile(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kIndex };
   FileSelector* selector = SelectorOf(self);
-  SetBool(result, selector && selector->LoadFile(IntArg(args, "index", 0)));
+  SetBool(result, selector && selector->LoadFile(IntArg(args, kIndex, 0)));
   return 0;
 }
 

@@ -32,9 +32,10 @@ void RegisterFileDialogType() {
 }
 
 unsigned long GetSelectedFiles(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kFolder };
   FileView* view = FileViewOf(self);
   std::vector<std::string> paths;
-  if (view) paths = view->GetSelectedFiles(BoolArg(args, "folder", false));
+  if (view) paths = view->GetSelectedFiles(BoolArg(args, kFolder, false));
   StringStream* stream = paths.empty() ? nullptr : NewStringStream(int(paths.size()));
   for (size_t i = 0; stream && i < paths.size(); ++i) stream->Texts()[i] = NewString(paths[i].c_str());
   library_values::SetBlock(result, kKernelStrings, stream);

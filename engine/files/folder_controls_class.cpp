@@ -32,18 +32,20 @@ unsigned long GetFilePath(NamedObject* self, NativeArguments*, TaggedValue& resu
 }
 
 unsigned long SetFilePath(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kPath, kUpdate };
   if (FileInput* input = FileInputOf(self)) {
     // The system's form of the path: '/' separators.
-    std::string path = TextArg(args, "path") ? GetOSDirPath(TextArg(args, "path")) : "";
+    std::string path = TextArg(args, kPath) ? GetOSDirPath(TextArg(args, kPath)) : "";
     std::replace(path.begin(), path.end(), '\\', '/');
-    input->SetLineText(path.c_str(), BoolArg(args, "update", true));
+    input->SetLineText(path.c_str(), BoolArg(args, kUpdate, true));
   }
   return 0;
 }
 
 unsigned long PopEdit(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kTitle };
   FileInput* input = FileInputOf(self);
-  if (auto* line = input ? dynamic_cast<TextLine*>(input->input) : nullptr) line->StartPopupEdit(TextArg(args, "title"));
+  if (auto* line = input ? dynamic_cast<TextLine*>(input->input) : nullptr) line->StartPopupEdit(TextArg(args, kTitle));
   return 0;
 }
 

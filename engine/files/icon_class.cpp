@@ -100,10 +100,11 @@ void LayOutAfterChange(Icon* icon, bool update) {
 }
 
 unsigned long ExpandIcon(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kUpdate };
   Icon* icon = IconOf(self);
   if (!icon) return 0;
   icon->Expand();
-  LayOutAfterChange(icon, drawable_natives::UpdateArg(args));
+  LayOutAfterChange(icon, drawable_natives::UpdateArg(args, kUpdate));
   return 0;
 }
 
@@ -118,9 +119,10 @@ unsigned long CollapseIcon(NamedObject* self, NativeArguments*, TaggedValue&, Ob
 // "Sort"("ascending"): sorts descending when "ascending" is false, opens
 // the icon again in that order and lays the view out.
 unsigned long SortIcon(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kAscending };
   Icon* icon = IconOf(self);
   if (!icon) return 0;
-  icon->Sort(object_natives::values::BoolArg(args, "ascending", true));
+  icon->Sort(object_natives::values::BoolArg(args, kAscending, true));
   LayOutAfterChange(icon, true);
   return 0;
 }
@@ -136,8 +138,9 @@ unsigned long GetIconText(NamedObject* self, NativeArguments*, TaggedValue& resu
 }
 
 unsigned long ToggleIcon(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kUpdate };
   Icon* icon = IconOf(self);
-  if (icon) icon->Toggle(drawable_natives::UpdateArg(args));
+  if (icon) icon->Toggle(drawable_natives::UpdateArg(args, kUpdate));
   return 0;
 }
 

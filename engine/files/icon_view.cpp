@@ -86,15 +86,16 @@ NamedObject* MemoFolderLink(IconView* view, const std::string& folder, unsigned 
 }
 
 unsigned long SetIconViewFilePath(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kPath, kMode, kUpdate };
   auto* view = IconViewOf(self);
   if (!view) return 0;
-  const char* given = TextArg(args, "path");
+  const char* given = TextArg(args, kPath);
   MemFree(view->path);
   view->path = given ? NewString(given) : nullptr;
   if (!view->path) return 0;
   view->DeleteAllChildren(0, 1, 1);
-  IconView::LoadPath(view, view->path, IntArg(args, "mode", 0));
-  if (drawable_natives::UpdateArg(args)) view->UpdateSelf(0);
+  IconView::LoadPath(view, view->path, IntArg(args, kMode, 0));
+  if (drawable_natives::UpdateArg(args, kUpdate)) view->UpdateSelf(0);
   return 0;
 }
 

@@ -13,21 +13,24 @@ namespace {
 using namespace object_natives::values;
 
 unsigned long SetDescriptionValue(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (ImageThumb* cell = ImageThumbOf(self)) cell->SetDescriptionValue(TextArg(args, "node"), TextArg(args, "value"));
+  enum Parameter : size_t { kNode, kValue };
+  if (ImageThumb* cell = ImageThumbOf(self)) cell->SetDescriptionValue(TextArg(args, kNode), TextArg(args, kValue));
   return 0;
 }
 
 unsigned long GetDescriptionValue(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kNode };
   ImageThumb* cell = ImageThumbOf(self);
-  const std::string value = cell ? cell->GetDescriptionValue(TextArg(args, "node")) : std::string();
+  const std::string value = cell ? cell->GetDescriptionValue(TextArg(args, kNode)) : std::string();
   SetText(result, value.empty() ? nullptr : value.c_str(), kKernelString);
   return 0;
 }
 
 unsigned long CopySpec(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kObj };
   ImageThumb* thumb = ImageThumbOf(self);
   ThumbSpec* record = thumb ? thumb->Record() : nullptr;
-  NamedObject* target = ObjectArg(args, "obj");
+  NamedObject* target = ObjectArg(args, kObj);
   if (const SpecToTextureHook toTexture = RegisteredSpecToTextureHook(); toTexture && record && target)
     toTexture(record, target);
   return 0;

@@ -36,8 +36,9 @@ bool StringIconSortsBefore(StringIcon* a, StringIcon* b, bool descending) {
 }
 
 unsigned long AddStringIcon(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kString };
   auto* icon = dynamic_cast<StringIcon*>(self);
-  SetObject(result, icon ? icon->Add(TextArg(args, "string")) : nullptr);
+  SetObject(result, icon ? icon->Add(TextArg(args, kString)) : nullptr);
   return 0;
 }
 

@@ -27,31 +27,36 @@ ObjType* RegisterThumbViewerStyle() {
 }
 
 unsigned long SetFilePath(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kPath, kUpdate, kForce };
   if (ThumbFrame* frame = ThumbFrameOf(self))
-    frame->SetFilePath(TextArg(args, "path"), BoolArg(args, "update", true), BoolArg(args, "force", false));
+    frame->SetFilePath(TextArg(args, kPath), BoolArg(args, kUpdate, true), BoolArg(args, kForce, false));
   return 0;
 }
 
 unsigned long SaveThumbInfo(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (ThumbFrame* frame = ThumbFrameOf(self)) frame->SaveThumbInfo(BoolArg(args, "save_image", true));
+  enum Parameter : size_t { kSaveImage };
+  if (ThumbFrame* frame = ThumbFrameOf(self)) frame->SaveThumbInfo(BoolArg(args, kSaveImage, true));
   return 0;
 }
 
 unsigned long UpdateCurrentThumb(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kObj, kUpdate };
   if (ThumbFrame* frame = ThumbFrameOf(self))
-    frame->UpdateCurrentThumb(ObjectArg(args, "obj"), BoolArg(args, "update", true));
+    frame->UpdateCurrentThumb(ObjectArg(args, kObj), BoolArg(args, kUpdate, true));
   return 0;
 }
 
 unsigned long SetFocusThumb(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kFilename, kUpdate, kNotify };
   if (ThumbFrame* frame = ThumbFrameOf(self))
-    frame->SetFocusThumb(TextArg(args, "filename"), BoolArg(args, "update", true), BoolArg(args, "notify", true));
+    frame->SetFocusThumb(TextArg(args, kFilename), BoolArg(args, kUpdate, true), BoolArg(args, kNotify, true));
   return 0;
 }
 
 unsigned long SetThumbScale(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kScale };
   ThumbFrame* frame = ThumbFrameOf(self);
-  const std::optional<double> scale = drawable_natives::NumberArg(args, "scale");
+  const std::optional<double> scale = drawable_natives::NumberArg(args, kScale);
   SetBool(result, frame && scale && frame->SetThumbScale(float(*scale)));
   return 0;
 }

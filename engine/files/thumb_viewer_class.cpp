@@ -21,11 +21,13 @@ namespace {
 using namespace object_natives::values;
 
 unsigned long SetViewerFilePath(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kPath, kUpdate, kForce };
   ThumbViewer* viewer = ThumbViewerOf(self);
-  const char* folder = TextArg(args, "path");
+  const char* folder = TextArg(args, kPath);
   if (!viewer || !folder || !*folder) return 0;
-  const bool force = BoolArg(args, "force", true);
-  if (force || !viewer->path || std::string(viewer->path) != folder) viewer->FocusPath(folder, BoolArg(args, "update", true));
+  const bool force = BoolArg(args, kForce, true);
+  if (force || !viewer->path || std::string(viewer->path) != folder)
+    viewer->FocusPath(folder, BoolArg(args, kUpdate, true));
   return 0;
 }
 
@@ -43,7 +45,8 @@ unsigned long GetSelectedFiles(NamedObject* self, NativeArguments*, TaggedValue&
 }
 
 unsigned long SaveViewerThumbInfo(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (ThumbViewer* viewer = ThumbViewerOf(self)) viewer->SaveThumbInfo(BoolArg(args, "save_image", true));
+  enum Parameter : size_t { kSaveImage };
+  if (ThumbViewer* viewer = ThumbViewerOf(self)) viewer->SaveThumbInfo(BoolArg(args, kSaveImage, true));
   return 0;
 }
 

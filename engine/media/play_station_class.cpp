@@ -35,10 +35,11 @@ unsigned long AnswerTruth(TaggedValue& result, bool truth) {
 }
 
 unsigned long SetProtocolNative(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kProtocol, kAddress };
   PlayStation* station = StationOf(self);
-  TaggedValue* protocol = ValueArg(args, "protocol");
+  TaggedValue* protocol = ValueArg(args, kProtocol);
   if (!station || !protocol || !protocol->tag) return 1;
-  return AnswerTruth(result, station->SetProtocol(protocol->value.w, TextArg(args, "address")));
+  return AnswerTruth(result, station->SetProtocol(protocol->value.w, TextArg(args, kAddress)));
 }
 
 unsigned long StartAsServerNative(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
@@ -49,23 +50,26 @@ unsigned long StartAsServerNative(NamedObject* self, NativeArguments*, TaggedVal
 }
 
 unsigned long RegisterServerNative(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kServername };
   PlayStation* station = StationOf(self);
-  const char* name = TextArg(args, "servername");
+  const char* name = TextArg(args, kServername);
   if (!station || ((!name || !*name) && !station->station_name)) return 1;
   return AnswerTruth(result, station->RegisterServer(name));
 }
 
 unsigned long JoinPlayNative(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kServer };
   PlayStation* station = StationOf(self);
-  const char* server = TextArg(args, "server");
+  const char* server = TextArg(args, kServer);
   if (!station || !server || !*server) return 1;
   return AnswerTruth(result, station->JoinPlay(server));
 }
 
 unsigned long JoinNative(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kLetMeChoose };
   PlayStation* station = StationOf(self);
   if (!station) return 1;
-  BoolArg(args, "let_me_choose", false);
+  BoolArg(args, kLetMeChoose, false);
   const std::string name = station->station_name ? station->station_name : (self->Name() ? self->Name() : "");
   return AnswerTruth(result, station->CreatePlayer(name.c_str()));
 }
@@ -93,9 +97,9 @@ unsigned long AskPerformNative(NamedObject* self, NativeArguments* args, TaggedV
 }
 
 // The texts of a "Strings" argument; a single "String" counts as one.
-std::vector<std::string> TextsArg(NativeArguments* args, const char* name) {
+std::vector<std::string> TextsArg(NativeArguments* args, size_t position) {
   std::vector<std::string> texts;
-  TaggedValue* value = ValueArg(args, name);
+  TaggedValue* value = ValueArg(args, position);
   if (!value || !value->tag || !value->value.p) return texts;
   if (value->Kind() == KernelType(kKernelString)->GetValueType()) {
     texts.emplace_back(value->value.s);
@@ -109,7 +113,8 @@ std::vector<std::string> TextsArg(NativeArguments* args, const char* name) {
 }
 
 unsigned long EnableRemoteCallNative(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  if (PlayStation* station = StationOf(self)) station->EnableRemoteCall(TextsArg(args, "method"));
+  enum Parameter : size_t { kMethod };
+  if (PlayStation* station = StationOf(self)) station->EnableRemoteCall(TextsArg(args, kMethod));
   return AnswerTruth(result, true);
 }
 

@@ -148,8 +148,9 @@ unsigned long CreateDialog(NamedObject* self, NativeArguments* args, TaggedValue
 }
 
 unsigned long LoadDialog(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env) {
+  enum Parameter : size_t { kPath, kTitle, kMemo, kStyle, kWidth, kHeight };
   DrawingComposite* composite = AsComposite(self);
-  const char* path = TextArg(args, "path");
+  const char* path = TextArg(args, kPath);
   unsigned short reason = kCloseReason6;
   if (composite && path && g_scriptContext) {
     DialogueRequest request = ReadDialogueRequest(args);
@@ -174,17 +175,19 @@ unsigned long OpenBrowser(NamedObject* self, NativeArguments* args, TaggedValue&
 }
 
 unsigned long FirstTimeMessage(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kMessage, kCaption };
   DrawingComposite* composite = AsComposite(self);
-  const char* message = TextArg(args, "message");
+  const char* message = TextArg(args, kMessage);
   // Shown until the user ticks its box ("0" kept under its name).
-  if (composite && message) DisplayFirstTimeMessage(message, message, TextArg(args, "caption"), composite);
+  if (composite && message) DisplayFirstTimeMessage(message, message, TextArg(args, kCaption), composite);
   return 0;
 }
 
 unsigned long MessageBox(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kMessage, kCaption, kButtons, kEnteract, kFile, kSupp1, kSupp2, kSupp3, kSupp4 };
   DrawingComposite* composite = AsComposite(self);
-  const char* file = TextArg(args, "file");
-  const char* message = TextArg(args, "message");
+  const char* file = TextArg(args, kFile);
+  const char* message = TextArg(args, kMessage);
   std::optional<std::string> text = ToolMessage(file);
   if (!text && message) text = message;
   if (!text && file) text = file;
@@ -204,16 +207,17 @@ unsigned long MessageBox(NamedObject* self, NativeArguments* args, TaggedValue& 
       ++count;
     }
     const std::string shown = count ? FormMessageText(*text, std::span(supplements.data(), count)) : *text;
-    answer = StartMessageDialogue(shown.c_str(), TextArg(args, "caption"), TextArg(args, "buttons"), composite,
-                                  IntArg(args, "enteract", 0), kInformingQuestion, MessageText::kMarkup);
+    answer = StartMessageDialogue(shown.c_str(), TextArg(args, kCaption), TextArg(args, kButtons), composite,
+                                  IntArg(args, kEnteract, 0), kInformingQuestion, MessageText::kMarkup);
   }
   object_natives::SetInt(result, answer);
   return 0;
 }
 
 unsigned long StartRecord(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kFile, kRestart };
   if (DrawingComposite* composite = AsComposite(self))
-    StartWindowRecording(composite, TextArg(args, "file"), BoolArg(args, "restart", true));
+    StartWindowRecording(composite, TextArg(args, kFile), BoolArg(args, kRestart, true));
   return 0;
 }
 
@@ -223,7 +227,8 @@ unsigned long StopRecord(NamedObject* self, NativeArguments*, TaggedValue&, ObjE
 }
 
 unsigned long StartPlayRecord(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (DrawingComposite* composite = AsComposite(self)) StartWindowPlayback(composite, TextArg(args, "file"));
+  enum Parameter : size_t { kFile };
+  if (DrawingComposite* composite = AsComposite(self)) StartWindowPlayback(composite, TextArg(args, kFile));
   return 0;
 }
 

@@ -52,9 +52,10 @@ void HandleWaitingMessage(PlatformContext& context, os::EventLoop& loop, const o
 }  // namespace
 
 unsigned long AddAccScript(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment* env) {
+  enum Parameter : size_t { kAccKey, kScript };
   DrawingComposite* composite = AsComposite(self);
-  TaggedValue* script = ValueArg(args, "script");
-  const unsigned key = CtrlKeyOf(TextArg(args, "acc_key"));
+  TaggedValue* script = ValueArg(args, kScript);
+  const unsigned key = CtrlKeyOf(TextArg(args, kAccKey));
   if (!composite || !script || script->Kind() != kValueBlock || !script->value.p || !key) return 0;
   TaggedValue ownerValue;
   NamedObject* owner = env ? env->GetOwner(ownerValue) : nullptr;
@@ -64,9 +65,10 @@ unsigned long AddAccScript(NamedObject* self, NativeArguments* args, TaggedValue
 }
 
 unsigned long DeleteAcc(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kAccKey };
   DrawingComposite* composite = AsComposite(self);
   if (!composite) return 0;
-  const char* text = TextArg(args, "acc_key");
+  const char* text = TextArg(args, kAccKey);
   if (!text) {
     composite->DeleteAccelerator(static_cast<NamedObject*>(composite));
     return 0;

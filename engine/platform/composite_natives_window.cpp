@@ -71,12 +71,13 @@ unsigned long WindowStatusBits(DrawingComposite* composite) {
 }
 
 unsigned long MoveWindow(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kX, kY, kW, kH };
   DrawingComposite* composite = AsComposite(self);
   if (!composite) return 0;
-  const std::optional<double> x = NumberArg(args, "x");
-  const std::optional<double> y = NumberArg(args, "y");
-  const std::optional<double> w = NumberArg(args, "w");
-  const std::optional<double> h = NumberArg(args, "h");
+  const std::optional<double> x = NumberArg(args, kX);
+  const std::optional<double> y = NumberArg(args, kY);
+  const std::optional<double> w = NumberArg(args, kW);
+  const std::optional<double> h = NumberArg(args, kH);
   if (WinObject* window = composite->window) {
     WH size = window->MySize();
     if (w) size.w = ModifyGW(float(*w));
@@ -99,10 +100,11 @@ unsigned long MoveWindow(NamedObject* self, NativeArguments* args, TaggedValue&,
 }
 
 unsigned long MoveWindowR(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kX, kY };
   DrawingComposite* composite = AsComposite(self);
   if (!composite) return 0;
-  const float dx = Given(NumberArg(args, "x"));
-  const float dy = Given(NumberArg(args, "y"));
+  const float dx = Given(NumberArg(args, kX));
+  const float dy = Given(NumberArg(args, kY));
   if (WinObject* window = composite->window) {
     // From where the window stands on the screen: a window of the window
     // system draws its contents from (0, 0).
@@ -119,10 +121,11 @@ unsigned long MoveWindowR(NamedObject* self, NativeArguments* args, TaggedValue&
 }
 
 unsigned long ResizeWindow(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kW, kH };
   DrawingComposite* composite = AsComposite(self);
   if (!composite) return 0;
-  const float w = ModifyGW(Given(NumberArg(args, "w")));
-  const float h = ModifyGH(Given(NumberArg(args, "h")));
+  const float w = ModifyGW(Given(NumberArg(args, kW)));
+  const float h = ModifyGH(Given(NumberArg(args, kH)));
   if (composite->window) {
     composite->window->Resize(w, h);
   } else {
@@ -133,10 +136,11 @@ unsigned long ResizeWindow(NamedObject* self, NativeArguments* args, TaggedValue
 }
 
 unsigned long ResizeWindowR(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kW, kH };
   DrawingComposite* composite = AsComposite(self);
   if (!composite) return 0;
-  const float w = ModifyGW(Given(NumberArg(args, "w")));
-  const float h = ModifyGH(Given(NumberArg(args, "h")));
+  const float w = ModifyGW(Given(NumberArg(args, kW)));
+  const float h = ModifyGH(Given(NumberArg(args, kH)));
   if (WinObject* window = composite->window) {
     const WH size = window->MySize();
     window->Resize(size.w + w, size.h + h);
@@ -167,10 +171,11 @@ unsigned long RestoreWindow(NamedObject* self, NativeArguments*, TaggedValue&, O
 }
 
 unsigned long MaximizeWindow(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kFullscreen };
   DrawingComposite* composite = AsComposite(self);
   if (!composite || !composite->window || IsHostedApplication(composite)) return 0;
   if (!(composite->status & kCompositeMaximized)) composite->window->Rect(&composite->restoreRect);
-  composite->window->Maximize(BoolArg(args, "fullscreen", true));
+  composite->window->Maximize(BoolArg(args, kFullscreen, true));
   composite->status = (composite->status & ~kCompositeMinimized) | kCompositeMaximized;
   TellChildrenOfResize(composite);
   return 0;
@@ -189,8 +194,9 @@ unsigned long LowerWindow(NamedObject* self, NativeArguments*, TaggedValue&, Obj
 }
 
 unsigned long OpenWindow(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kTitle, kX, kY, kH, kW };
   // The position and size arguments are accepted and have no effect.
-  if (DrawingComposite* composite = AsComposite(self)) composite->OpenWindow(TextArg(args, "title"), 1);
+  if (DrawingComposite* composite = AsComposite(self)) composite->OpenWindow(TextArg(args, kTitle), 1);
   return 0;
 }
 
@@ -214,13 +220,14 @@ unsigned long GetWindowRect(NamedObject* self, NativeArguments*, TaggedValue& re
 }
 
 unsigned long ShowWindowClip(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kShow };
   DrawingComposite* composite = AsComposite(self);
   WinObject* window = composite ? composite->window : nullptr;
   if (!window || !(window->ObjTag() & kTagOSWindow) || !window->WindowID()) return 0;
   // The shape of a shown clip comes from a frame's border, which the
   // window's first drawable child would give; without such a frame the
   // window shows whole either way.
-  (void)BoolArg(args, "show", false);
+  (void)BoolArg(args, kShow, false);
   window->WindowID()->SetShape(nullptr);
   WinObject* client = window->ClientWindow();
   if (client && client != window && client->WindowID()) client->WindowID()->SetShape(nullptr);

@@ -32,10 +32,11 @@ constexpr const char* kCloseReasonNames[] = {
 AppDialogue* DialogueOf(NamedObject* self) { return dynamic_cast<AppDialogue*>(self); }
 
 DIALOGUE_NATIVE(CloseDialog) {
+  enum Parameter : size_t { kReason };
   (void)result;
   AppDialogue* dialogue = DialogueOf(self);
   if (!dialogue) return 0;
-  TaggedValue* reason = object_natives::ValueArg(args, "reason");
+  TaggedValue* reason = object_natives::ValueArg(args, kReason);
   dialogue->closeReason = reason ? reason->value.w : uint16_t(kCloseOkay);
   dialogue->CloseWindow();
   return 0;
@@ -57,10 +58,11 @@ DIALOGUE_NATIVE(OpenDialog) {
 }
 
 DIALOGUE_NATIVE(RegisterKeyActor) {
+  enum Parameter : size_t { kObj, kEnterActor };
   (void)result;
   AppDialogue* dialogue = DialogueOf(self);
-  auto* object = dynamic_cast<NamedDrawingObject*>(object_natives::ObjectArg(args, "obj"));
-  if (dialogue) dialogue->RegisterKeyActor(object, object_natives::BoolArg(args, "enter_actor", false));
+  auto* object = dynamic_cast<NamedDrawingObject*>(object_natives::ObjectArg(args, kObj));
+  if (dialogue) dialogue->RegisterKeyActor(object, object_natives::BoolArg(args, kEnterActor, false));
   return 0;
 }
 

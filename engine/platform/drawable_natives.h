@@ -19,21 +19,24 @@ using namespace object_natives::values;
 // ---- Arguments
 // A number of any numeric kind; none when the argument is not given.
 std::optional<double> NumberArg(NativeArguments* args, const char* name);
+std::optional<double> NumberArg(NativeArguments* args, size_t position);
 // The number a value holds (a "Time" in milliseconds); none for a value
 // that is no number.
 std::optional<double> NumberOf(const TaggedValue& value);
 // A tuple of two or three floats ("XY", "XYScale", "XYZ", "XYZScale");
 // none when not given. A missing third element reads 0.
-std::optional<XY> PairArg(NativeArguments* args, const char* name);
+std::optional<XY> PairArg(NativeArguments* args, size_t position);
 std::optional<XYZ> TripleArg(NativeArguments* args, const char* name);
+std::optional<XYZ> TripleArg(NativeArguments* args, size_t position);
 // A geometric scalar a script gives as a length or a coordinate: a count
 // of scale units (pixels) becomes logical units, any other code (unset
 // included) 0, a plain value stays.
 float ScriptLength(float v);
 // A point or size a script gives as two lengths, each read by ScriptLength.
-std::optional<XY> LengthPairArg(NativeArguments* args, const char* name);
+std::optional<XY> LengthPairArg(NativeArguments* args, size_t position);
 // "update": absent counts as true.
 bool UpdateArg(NativeArguments* args);
+bool UpdateArg(NativeArguments* args, size_t position);
 // Where the object stands: an open window's place for a composite that has
 // one (its stored place does not follow the window), else its own place.
 XY ShownPosition(NamedDrawingObject* object);

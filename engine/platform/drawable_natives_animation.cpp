@@ -97,9 +97,10 @@ unsigned short BounceArg(NativeArguments* args) { return static_cast<unsigned sh
 // ---- Animation starters ---------------------------------------------------------------------
 
 unsigned long Rotating(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kAngle, kGroup, kSteps, kCenter, kAxis, kInterval };
   SetEmpty(result, "KPAnimation");
   NamedDrawingObject* object = AsDrawable(self);
-  const std::optional<double> angle = NumberArg(args, "angle");
+  const std::optional<double> angle = NumberArg(args, kAngle);
   if (!object || !angle) return 0;
   const StarterArguments a = ReadStarterArguments(object, args);
   return Answer(result,
@@ -107,10 +108,11 @@ unsigned long Rotating(NamedObject* self, NativeArguments* args, TaggedValue& re
 }
 
 unsigned long Rotating2(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kAngle1, kAngle2, kGroup, kSteps, kCenter, kAxis, kInterval };
   SetEmpty(result, "KPAnimation");
   NamedDrawingObject* object = AsDrawable(self);
-  const std::optional<double> angle1 = NumberArg(args, "angle1");
-  const std::optional<double> angle2 = NumberArg(args, "angle2");
+  const std::optional<double> angle1 = NumberArg(args, kAngle1);
+  const std::optional<double> angle2 = NumberArg(args, kAngle2);
   if (!object || !angle1 || !angle2 || *angle1 == *angle2) return 0;
   const StarterArguments a = ReadStarterArguments(object, args);
   return Answer(result,
@@ -118,28 +120,31 @@ unsigned long Rotating2(NamedObject* self, NativeArguments* args, TaggedValue& r
 }
 
 unsigned long Scaling(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kScale, kGroup, kSteps, kCenter, kInterval };
   SetEmpty(result, "KPAnimation");
   NamedDrawingObject* object = AsDrawable(self);
-  const std::optional<XYZ> scale = TripleArg(args, "scale");
+  const std::optional<XYZ> scale = TripleArg(args, kScale);
   if (!object || !scale) return 0;
   const StarterArguments a = ReadStarterArguments(object, args);
   return Answer(result, MakeScalingAnimation(object, a.group, true, *scale, *scale, a.center, a.steps, a.interval));
 }
 
 unsigned long Scaling2(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kScale1, kScale2, kGroup, kSteps, kCenter, kInterval };
   SetEmpty(result, "KPAnimation");
   NamedDrawingObject* object = AsDrawable(self);
-  const std::optional<XYZ> scale1 = TripleArg(args, "scale1");
-  const std::optional<XYZ> scale2 = TripleArg(args, "scale2");
+  const std::optional<XYZ> scale1 = TripleArg(args, kScale1);
+  const std::optional<XYZ> scale2 = TripleArg(args, kScale2);
   if (!object || !scale1 || !scale2) return 0;
   const StarterArguments a = ReadStarterArguments(object, args);
   return Answer(result, MakeScalingAnimation(object, a.group, false, *scale1, *scale2, a.center, a.steps, a.interval));
 }
 
 unsigned long Moving(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kPosition, kGroup, kSteps, kChangeOri, kInterval };
   SetEmpty(result, "KPAnimation");
   NamedDrawingObject* object = AsDrawable(self);
-  const std::optional<XYZ> position = TripleArg(args, "position");
+  const std::optional<XYZ> position = TripleArg(args, kPosition);
   if (!object || !position) return 0;
   const StarterArguments a = ReadStarterArguments(object, args);
   return Answer(result,
@@ -147,10 +152,11 @@ unsigned long Moving(NamedObject* self, NativeArguments* args, TaggedValue& resu
 }
 
 unsigned long Moving2(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kPosition1, kPosition2, kGroup, kSteps, kChangeOri, kInterval };
   SetEmpty(result, "KPAnimation");
   NamedDrawingObject* object = AsDrawable(self);
-  const std::optional<XYZ> position1 = TripleArg(args, "position1");
-  const std::optional<XYZ> position2 = TripleArg(args, "position2");
+  const std::optional<XYZ> position1 = TripleArg(args, kPosition1);
+  const std::optional<XYZ> position2 = TripleArg(args, kPosition2);
   if (!object || !position1 || !position2) return 0;
   const StarterArguments a = ReadStarterArguments(object, args);
   return Answer(result,
@@ -158,9 +164,10 @@ unsigned long Moving2(NamedObject* self, NativeArguments* args, TaggedValue& res
 }
 
 unsigned long MoveOnPath(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kPath, kGroup, kSteps, kChangeOri, kInterval };
   SetEmpty(result, "KPAnimation");
   NamedDrawingObject* object = AsDrawable(self);
-  NamedObject* path = ObjectArg(args, "path");
+  NamedObject* path = ObjectArg(args, kPath);
   if (!object || !path) return 0;
   const StarterArguments a = ReadStarterArguments(object, args);
   return Answer(result, MakeMovingOnPathAnimation(object, a.group, a.changeOri, path, a.steps, a.interval));
@@ -169,26 +176,28 @@ unsigned long MoveOnPath(NamedObject* self, NativeArguments* args, TaggedValue& 
 // ---- Collisions --------------------------------------------------------------------------------
 
 unsigned long CollisionTest(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kNextMove, kOther, kBounce };
   NamedDrawingObject* object = AsDrawable(self);
   if (!object) return 0;
-  const std::optional<XYZ> nextMove = TripleArg(args, "next_move");
+  const std::optional<XYZ> nextMove = TripleArg(args, kNextMove);
   HitStruct* hit = NewHitStruct(object, nextMove, object->IsObjectOf("Group3D"), object->IsObjectOf("World3D"));
   if (!hit) return 0;
-  NamedDrawingObject* other = AsDrawable(ObjectArg(args, "other"));
+  NamedDrawingObject* other = AsDrawable(ObjectArg(args, kOther));
   if (nextMove && other) object->CollisionTest(*nextMove, other, BounceArg(args), hit);
   SetHitStruct(result, hit);
   return 0;
 }
 
 unsigned long CollisionGroupTest(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kNextMove, kGroup, kBounce };
   NamedDrawingObject* object = AsDrawable(self);
   if (!object) return 0;
-  const std::optional<XYZ> nextMove = TripleArg(args, "next_move");
+  const std::optional<XYZ> nextMove = TripleArg(args, kNextMove);
   const bool is3D = object->ObjTag() & kTag3DObject;
   HitStruct* hit =
       NewHitStruct(object, nextMove, is3D && object->IsObjectOf("Group3D"), object->ObjTag2() == kKindWorldView);
   if (!hit) return 0;
-  const char* group = TextArg(args, "group");
+  const char* group = TextArg(args, kGroup);
   // The group is looked up, never made; its drawable members are tested in
   // ring order up to the first hit.
   if (nextMove && group && g_platformContext) {

@@ -63,12 +63,13 @@ void SetCenterXY(NamedDrawingObject* object, XY center) { object->SetCenterPosit
 // ---- Moving and centring ------------------------------------------------------------------
 
 unsigned long Move(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kX, kY, kUpdate };
   NamedDrawingObject* object = AsDrawable(self);
-  const std::optional<double> x = NumberArg(args, "x");
-  const std::optional<double> y = NumberArg(args, "y");
+  const std::optional<double> x = NumberArg(args, kX);
+  const std::optional<double> y = NumberArg(args, kY);
   NamedDrawingObject* parent = object ? DrawableOf(object->parent) : nullptr;
   if (!parent || (!x && !y)) return 0;
-  const bool update = UpdateArg(args);
+  const bool update = UpdateArg(args, kUpdate);
   const XY at = object->DrawPosition();
   parent->Move(object, at.x + ScriptLength(float(x.value_or(0))), at.y + ScriptLength(float(y.value_or(0))), update);
   if (!update) object->state |= kDrawStateChanged;
@@ -84,9 +85,10 @@ XY ShownPosition(NamedDrawingObject* object) {
 }
 
 unsigned long MoveTo(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kX, kY, kUpdate };
   NamedDrawingObject* object = AsDrawable(self);
-  const std::optional<double> x = NumberArg(args, "x");
-  const std::optional<double> y = NumberArg(args, "y");
+  const std::optional<double> x = NumberArg(args, kX);
+  const std::optional<double> y = NumberArg(args, kY);
   if (!object || !object->parent || (!x && !y)) return 0;
   // A composite with an open window moves its window: that is what shows it.
   if (auto* composite = dynamic_cast<DrawingComposite*>(object); composite && composite->window) {
@@ -96,14 +98,15 @@ unsigned long MoveTo(NamedObject* self, NativeArguments* args, TaggedValue&, Obj
     return 0;
   }
   // A missing coordinate keeps the stored one.
-  MoveInPlace(object, XY{x ? float(*x) : object->x, y ? float(*y) : object->y}, UpdateArg(args));
+  MoveInPlace(object, XY{x ? float(*x) : object->x, y ? float(*y) : object->y}, UpdateArg(args, kUpdate));
   return 0;
 }
 
 unsigned long MoveR(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kX, kY, kUpdate };
   NamedDrawingObject* object = AsDrawable(self);
-  const std::optional<double> x = NumberArg(args, "x");
-  const std::optional<double> y = NumberArg(args, "y");
+  const std::optional<double> x = NumberArg(args, kX);
+  const std::optional<double> y = NumberArg(args, kY);
   NamedDrawingObject* encloser = object ? GraphicEncloser(object) : nullptr;
   if (!encloser || (!x && !y)) return 0;
   const WH reference = encloser->Size();
@@ -113,7 +116,7 @@ unsigned long MoveR(NamedObject* self, NativeArguments* args, TaggedValue&, ObjE
   // scalar (pixels) is a length.
   if (x) to.x += IsRelative(object->x) && *x < kGeoUnset ? float(*x) * reference.w : ScriptLength(float(*x));
   if (y) to.y += IsRelative(object->y) && *y < kGeoUnset ? float(*y) * reference.h : ScriptLength(float(*y));
-  MoveInPlace(object, to, UpdateArg(args));
+  MoveInPlace(object, to, UpdateArg(args, kUpdate));
   return 0;
 }
 
@@ -131,9 +134,10 @@ unsigned long Center(NamedObject* self, NativeArguments* args, TaggedValue&, Obj
 // ---- Resizing --------------------------------------------------------------------------------
 
 unsigned long Resize(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kW, kH, kUpdate };
   NamedDrawingObject* object = AsDrawable(self);
-  const std::optional<double> w = NumberArg(args, "w");
-  const std::optional<double> h = NumberArg(args, "h");
+  const std::optional<double> w = NumberArg(args, kW);
+  const std::optional<double> h = NumberArg(args, kH);
   if (!object || !object->parent || (!w && !h)) return 0;
   const WH size = object->Size();
   float width = w ? float(*w) : size.w;
@@ -146,14 +150,15 @@ unsigned long Resize(NamedObject* self, NativeArguments* args, TaggedValue&, Obj
   }
   const XYWH old = CurrentArea(object);
   object->SizeConfigure(ScriptLength(width), ScriptLength(height), true);
-  EraseOrMark(object, old, UpdateArg(args));
+  EraseOrMark(object, old, UpdateArg(args, kUpdate));
   return 0;
 }
 
 unsigned long ResizeR(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kW, kH, kUpdate };
   NamedDrawingObject* object = AsDrawable(self);
-  const std::optional<double> w = NumberArg(args, "w");
-  const std::optional<double> h = NumberArg(args, "h");
+  const std::optional<double> w = NumberArg(args, kW);
+  const std::optional<double> h = NumberArg(args, kH);
   NamedDrawingObject* encloser = object ? GraphicEncloser(object) : nullptr;
   if (!encloser || (!w && !h)) return 0;
   // A missing amount changes nothing on its axis; a plain number is a
@@ -170,25 +175,27 @@ unsigned long ResizeR(NamedObject* self, NativeArguments* args, TaggedValue&, Ob
   const XYWH old = CurrentArea(object);
   const WH size = object->Size();
   object->SizeConfigure(size.w + dw, size.h + dh, true);
-  EraseOrMark(object, old, UpdateArg(args));
+  EraseOrMark(object, old, UpdateArg(args, kUpdate));
   return 0;
 }
 
 // ---- Transforms ----------------------------------------------------------------------------
 
 unsigned long SetCenter(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kCenter };
   NamedDrawingObject* object = AsDrawable(self);
-  const std::optional<XY> center = PairArg(args, "center");
+  const std::optional<XY> center = PairArg(args, kCenter);
   if (object && center) SetCenterXY(object, *center);
   return 0;
 }
 
 unsigned long Rotate(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kAngle, kCenter, kUpdate };
   NamedDrawingObject* object = AsDrawable(self);
-  const std::optional<double> angle = NumberArg(args, "angle");
+  const std::optional<double> angle = NumberArg(args, kAngle);
   if (!object || !angle) return 0;
   XYZ centre{0, 0, 0};
-  if (const std::optional<XY> given = PairArg(args, "center")) {
+  if (const std::optional<XY> given = PairArg(args, kCenter)) {
     centre = XYZ{given->x, given->y, 0};
   } else {
     object->GetCenterPosition(centre);
@@ -196,58 +203,61 @@ unsigned long Rotate(NamedObject* self, NativeArguments* args, TaggedValue&, Obj
   }
   object->SetRotation(centre, *angle);
   InvalidateAllDrawableGeometry();
-  RedrawOrMark(object, UpdateArg(args));
+  RedrawOrMark(object, UpdateArg(args, kUpdate));
   return 0;
 }
 
 unsigned long Shear(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kShear, kCenter, kUpdate };
   NamedDrawingObject* object = AsDrawable(self);
-  const std::optional<XY> shear = PairArg(args, "shear");
+  const std::optional<XY> shear = PairArg(args, kShear);
   if (!object || !shear) return 0;
-  if (const std::optional<XY> center = PairArg(args, "center")) SetCenterXY(object, *center);
+  if (const std::optional<XY> center = PairArg(args, kCenter)) SetCenterXY(object, *center);
   object->SetShear(*shear);
   InvalidateAllDrawableGeometry();
-  RedrawOrMark(object, UpdateArg(args));
+  RedrawOrMark(object, UpdateArg(args, kUpdate));
   return 0;
 }
 
 unsigned long Scale(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kScale, kCenter, kUpdate };
   NamedDrawingObject* object = AsDrawable(self);
-  const std::optional<XY> scale = PairArg(args, "scale");
+  const std::optional<XY> scale = PairArg(args, kScale);
   if (!object || !scale) return 0;
   ScaleSize(object, *scale);
-  if (const std::optional<XY> center = PairArg(args, "center")) SetCenterXY(object, *center);
-  RedrawOrMark(object, UpdateArg(args));
+  if (const std::optional<XY> center = PairArg(args, kCenter)) SetCenterXY(object, *center);
+  RedrawOrMark(object, UpdateArg(args, kUpdate));
   return 0;
 }
 
 unsigned long Transform(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kCenter, kScale, kAngle, kShear, kTranslate, kUpdate };
   NamedDrawingObject* object = AsDrawable(self);
   if (!object) return 0;
-  if (const std::optional<XY> center = PairArg(args, "center")) SetCenterXY(object, *center);
+  if (const std::optional<XY> center = PairArg(args, kCenter)) SetCenterXY(object, *center);
   bool changed = false;
-  if (const std::optional<XY> scale = PairArg(args, "scale")) {
+  if (const std::optional<XY> scale = PairArg(args, kScale)) {
     ScaleSize(object, *scale);
     changed = true;
   }
-  if (const std::optional<double> angle = NumberArg(args, "angle")) {
+  if (const std::optional<double> angle = NumberArg(args, kAngle)) {
     XYZ centre{0, 0, 0};
     object->GetCenterPosition(centre);
     object->SetRotation(centre, *angle);
     changed = true;
   }
-  if (const std::optional<XY> shear = PairArg(args, "shear")) {
+  if (const std::optional<XY> shear = PairArg(args, kShear)) {
     object->SetShear(*shear);
     changed = true;
   }
-  if (const std::optional<XY> translate = PairArg(args, "translate")) {
+  if (const std::optional<XY> translate = PairArg(args, kTranslate)) {
     object->PositionConfigure(translate->x, translate->y, true);
     changed = true;
   }
   // A centre alone neither redraws nor marks the object.
   if (!changed) return 0;
   InvalidateAllDrawableGeometry();
-  RedrawOrMark(object, UpdateArg(args));
+  RedrawOrMark(object, UpdateArg(args, kUpdate));
   return 0;
 }
 
@@ -265,10 +275,11 @@ unsigned long GetBoundRect(NamedObject* self, NativeArguments*, TaggedValue& res
 // ---- Stacking ------------------------------------------------------------------------------
 
 unsigned long LowerOne(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kUpdate };
   NamedDrawingObject* object = AsDrawable(self);
   NamedObject* parent = object ? object->ParentObject() : nullptr;
   if (!parent || !parent->firstChild) return 0;
-  const bool update = UpdateArg(args);
+  const bool update = UpdateArg(args, kUpdate);
   // A top-level object only steps behind another top-level sibling.
   NamedDrawingObject* previous = DrawableOf(object->Prev());
   const bool movable = object != parent->firstChild && (!(object->draw_style & kDrawStyleTopLevel) ||
@@ -286,18 +297,20 @@ unsigned long LowerOne(NamedObject* self, NativeArguments* args, TaggedValue&, O
 // ---- Colour --------------------------------------------------------------------------------
 
 unsigned long SetColor(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kColor, kChangeAlpha, kUpdate };
   NamedDrawingObject* object = AsDrawable(self);
-  TaggedValue* color = ValueArg(args, "color");
+  TaggedValue* color = ValueArg(args, kColor);
   if (!object || !color || !color->tag) return 0;
   // The value holds the four bytes in place, red first.
   RGBA rgba{};
   std::memcpy(&rgba, &color->value.u, sizeof rgba);
-  object->SetFillColor(rgba, BoolArg(args, "change_alpha", true));
-  RedrawOrMark(object, UpdateArg(args));
+  object->SetFillColor(rgba, BoolArg(args, kChangeAlpha, true));
+  RedrawOrMark(object, UpdateArg(args, kUpdate));
   return 0;
 }
 
 unsigned long SetRGBAIntensity(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kRed, kGreen, kBlue, kAlpha, kUpdate };
   NamedDrawingObject* object = AsDrawable(self);
   if (!object) return 0;
   const char* names[] = {"red", "green", "blue", "alpha"};
@@ -310,19 +323,20 @@ unsigned long SetRGBAIntensity(NamedObject* self, NativeArguments* args, TaggedV
   }
   if (!any) return 0;
   object->SetRGBAIntensity(rgba);
-  RedrawOrMark(object, UpdateArg(args));
+  RedrawOrMark(object, UpdateArg(args, kUpdate));
   return 0;
 }
 
 unsigned long SetTransparency(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kTrans, kUpdate };
   NamedDrawingObject* object = AsDrawable(self);
-  const std::optional<double> trans = NumberArg(args, "trans");
+  const std::optional<double> trans = NumberArg(args, kTrans);
   if (!object || !trans) return 0;
   const RGBA now = object->GetRGBAIntensity();
   const float alpha = *trans >= 1 ? 0.0f : std::min(1.0f, float(1 - *trans));
   float rgba[4] = {now.red / 255.0f, now.green / 255.0f, now.blue / 255.0f, alpha};
   object->SetRGBAIntensity(rgba);
-  RedrawOrMark(object, UpdateArg(args));
+  RedrawOrMark(object, UpdateArg(args, kUpdate));
   return 0;
 }
 

@@ -82,8 +82,8 @@ void RedrawIf(NamedObject* object, bool update) {
   if (NamedDrawingObject* drawable = AsDrawable(object); drawable && update) drawable->UpdateSelf(false);
 }
 
-float GeoScalarArg(NativeArguments* args, const char* name) {
-  const TaggedValue* value = ValueArg(args, name);
+float GeoScalarArg(NativeArguments* args, size_t position) {
+  const TaggedValue* value = ValueArg(args, position);
   return value && value->tag ? value->value.f : 0.0f;
 }
 
@@ -107,23 +107,26 @@ void SendRequest(NamedDrawingObject* object, HttpRequest request, bool wait, Tag
 // ---- Cursors ----------------------------------------------------------------------------------
 
 unsigned long ChangeCursor(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kName };
   NamedDrawingObject* object = AsDrawable(self);
-  const char* name = TextArg(args, "name");
+  const char* name = TextArg(args, kName);
   NamedObject* cursor = object && name && g_platformContext ? g_platformContext->GetCursor(name) : nullptr;
   if (cursor) UseCursor(object, cursor);
   return 0;
 }
 
 unsigned long ChangeToCursor(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kCursor };
   NamedDrawingObject* object = AsDrawable(self);
-  NamedObject* cursor = ObjectArg(args, "cursor");
+  NamedObject* cursor = ObjectArg(args, kCursor);
   if (object && cursor) UseCursor(object, cursor);
   return 0;
 }
 
 unsigned long ChangeCursorRes(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kResource };
   NamedDrawingObject* object = AsDrawable(self);
-  const char* resource = TextArg(args, "resource");
+  const char* resource = TextArg(args, kResource);
   if (!object || !g_platformContext || !IsPlainFileName(resource)) return 0;
   const std::string path = g_platformContext->SearchFile(resource, object, "cursor");
   Dictionary* cursors = g_platformContext->CursorDictionary();
@@ -146,8 +149,9 @@ unsigned long ChangeCursorRes(NamedObject* self, NativeArguments* args, TaggedVa
 }
 
 unsigned long ShowCursor(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kCursor };
   NamedDrawingObject* object = AsDrawable(self);
-  const char* name = TextArg(args, "cursor");
+  const char* name = TextArg(args, kCursor);
   if (!object || !g_platformContext) return 0;
   if (!name)
     g_platformContext->ShowWaitingCursor(false, nullptr);
@@ -159,8 +163,9 @@ unsigned long ShowCursor(NamedObject* self, NativeArguments* args, TaggedValue&,
 }
 
 unsigned long ChangeCursorObject(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env) {
+  enum Parameter : size_t { kObjType, kXHot, kYHot };
   NamedDrawingObject* object = AsDrawable(self);
-  ObjType* type = TypeArg(args, "obj_type");
+  ObjType* type = TypeArg(args, kObjType);
   SetEmpty(result, "Object");
   if (!object || !type || !g_scriptContext) return 0;
   auto* cursor = new CursorObject(nullptr, object);
@@ -178,8 +183,8 @@ unsigned long ChangeCursorObject(NamedObject* self, NativeArguments* args, Tagge
     return 0;
   }
   drawn->SetDynamic();
-  cursor->xHot = GeoScalarArg(args, "x_hot");
-  cursor->yHot = GeoScalarArg(args, "y_hot");
+  cursor->xHot = GeoScalarArg(args, kXHot);
+  cursor->yHot = GeoScalarArg(args, kYHot);
   cursor->SetObject(drawn);
   cursor->Initialize();
   UseCursor(object, cursor);
@@ -219,11 +224,12 @@ unsigned long ReleaseMouse(NamedObject* self, NativeArguments*, TaggedValue&, Ob
 // ---- Replacing objects ----------------------------------------------------------------------
 
 unsigned long Replace(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment* env) {
+  enum Parameter : size_t { kName, kObjType, kUpdate };
   NamedObject* parent = self->ParentObject();
-  ObjType* type = TypeArg(args, "obj_type");
+  ObjType* type = TypeArg(args, kObjType);
   if (!parent || !type || !g_scriptContext) return 0;
   TransitionInterface* transition = nullptr;
-  NamedObject* made = CompileReplacement(parent, type, TextArg(args, "name"), args, env, transition);
+  NamedObject* made = CompileReplacement(parent, type, TextArg(args, kName), args, env, transition);
   if (!made) return 0;
   NamedDrawingObject* in = AsDrawable(made);
   NamedDrawingObject* out = AsDrawable(self);
@@ -234,19 +240,20 @@ unsigned long Replace(NamedObject* self, NativeArguments* args, TaggedValue&, Ob
     return 0;
   }
   parent->DeleteChild(self, false, false);
-  RedrawIf(made, UpdateArg(args));
+  RedrawIf(made, UpdateArg(args, kUpdate));
   return 0;
 }
 
 unsigned long ReplaceChild(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment* env) {
-  ObjType* type = TypeArg(args, "obj_type");
+  enum Parameter : size_t { kChild, kName, kObjType, kUpdate };
+  ObjType* type = TypeArg(args, kObjType);
   if (!type || !g_scriptContext) return 0;
-  const char* childName = TextArg(args, "child");
+  const char* childName = TextArg(args, kChild);
   NamedObject* old = childName ? NamedObjectOf(self->MyChild(childName)) : nullptr;
   TransitionInterface* transition = nullptr;
-  NamedObject* made = CompileReplacement(self, type, TextArg(args, "name"), args, env, transition);
+  NamedObject* made = CompileReplacement(self, type, TextArg(args, kName), args, env, transition);
   if (!made) return 0;
-  const bool update = UpdateArg(args);
+  const bool update = UpdateArg(args, kUpdate);
   NamedDrawingObject* in = AsDrawable(made);
   if (old) {
     NamedDrawingObject* out = AsDrawable(old);
@@ -271,38 +278,41 @@ unsigned long ReplaceChild(NamedObject* self, NativeArguments* args, TaggedValue
 // ---- Links, forms and requests --------------------------------------------------------------
 
 unsigned long LoadHyperLink(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kLink, kTarget };
   NamedDrawingObject* object = AsDrawable(self);
-  const char* link = TextArg(args, "link");
+  const char* link = TextArg(args, kLink);
   NamedDrawingObject* shown = object && link && g_platformContext
-                                  ? g_platformContext->LoadHyperTarget(link, TextArg(args, "target"), object)
+                                  ? g_platformContext->LoadHyperTarget(link, TextArg(args, kTarget), object)
                                   : nullptr;
   SetTypedObject(result, shown, "Drawable");
   return 0;
 }
 
 unsigned long Submit(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kAction, kMethod, kWait };
   NamedDrawingObject* object = AsDrawable(self);
-  const char* action = TextArg(args, "action");
+  const char* action = TextArg(args, kAction);
   if (!object || !action) {
     SetText(result, nullptr, kKernelString);
     return 0;
   }
   std::string form;
   CollectFormData(object, form);
-  SendRequest(object, MakeHttpRequest(MethodText(args), action, std::move(form), true), BoolArg(args, "wait", false),
+  SendRequest(object, MakeHttpRequest(MethodText(args), action, std::move(form), true), BoolArg(args, kWait, false),
               result);
   return 0;
 }
 
 unsigned long HTTPCommand(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kPath, kMethod, kData, kWait };
   NamedDrawingObject* object = AsDrawable(self);
-  const char* path = TextArg(args, "path");
+  const char* path = TextArg(args, kPath);
   if (!object || !path) {
     SetText(result, nullptr, kKernelString);
     return 0;
   }
-  const char* data = TextArg(args, "data");
-  SendRequest(object, MakeHttpRequest(MethodText(args), path, data ? data : "", false), BoolArg(args, "wait", false),
+  const char* data = TextArg(args, kData);
+  SendRequest(object, MakeHttpRequest(MethodText(args), path, data ? data : "", false), BoolArg(args, kWait, false),
               result);
   return 0;
 }
@@ -310,10 +320,11 @@ unsigned long HTTPCommand(NamedObject* self, NativeArguments* args, TaggedValue&
 // ---- Child hit test, frames and the memo pop-up ----------------------------------------------
 
 unsigned long HitChild(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kX, kY };
   SetEmpty(result, "Object");
   NamedDrawingObject* object = AsDrawable(self);
-  const std::optional<double> x = NumberArg(args, "x");
-  const std::optional<double> y = NumberArg(args, "y");
+  const std::optional<double> x = NumberArg(args, kX);
+  const std::optional<double> y = NumberArg(args, kY);
   // 3D objects pick in their own frame, which comes with the 3D scene.
   if (!object || !x || !y || (object->ObjTag() & kTag3DObject)) return 0;
   NamedDrawingObject* holder = object->GetViewHolder();
@@ -325,8 +336,9 @@ unsigned long HitChild(NamedObject* self, NativeArguments* args, TaggedValue& re
 }
 
 unsigned long SetFrameMap(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kMap };
   NamedDrawingObject* object = AsDrawable(self);
-  TaggedValue* map = ValueArg(args, "map");
+  TaggedValue* map = ValueArg(args, kMap);
   if (!object || !map) return 0;
   std::vector<int> frames;
   if (map->tag && map->Kind() == kValueStream && map->value.p) {
@@ -345,20 +357,22 @@ unsigned long SetFrameMap(NamedObject* self, NativeArguments* args, TaggedValue&
 }
 
 unsigned long SetFrame(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kFrame };
   NamedDrawingObject* object = AsDrawable(self);
-  const std::optional<double> frame = NumberArg(args, "frame");
+  const std::optional<double> frame = NumberArg(args, kFrame);
   // "loop" is read when a caller put it in the dictionary.
   if (object && frame) object->SetFrame(int(*frame), BoolArg(args, "loop", false));
   return 0;
 }
 
 unsigned long EditMemo(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kCategory, kMemo, kCurrent, kTitle, kHelp };
   NamedDrawingObject* object = AsDrawable(self);
   std::optional<std::string> chosen;
   if (object && g_platformContext) {
-    const char* help = TextArg(args, "help");
-    chosen = g_platformContext->StartCookieEditDialogue(TextArg(args, "category"), TextArg(args, "memo"),
-                                                        TextArg(args, "current"), TextArg(args, "title"),
+    const char* help = TextArg(args, kHelp);
+    chosen = g_platformContext->StartCookieEditDialogue(TextArg(args, kCategory), TextArg(args, kMemo),
+                                                        TextArg(args, kCurrent), TextArg(args, kTitle),
                                                         help ? help : "cookieedit", object);
   }
   SetText(result, chosen ? chosen->c_str() : nullptr, kKernelString);

@@ -33,6 +33,16 @@ bool TupleFloats(NativeArguments* args, const char* name, float* out, unsigned c
   return true;
 }
 
+bool TupleFloats(NativeArguments* args, size_t position, float* out, unsigned count) {
+  TaggedValue* value = ValueArg(args, position);
+  if (!value || !value->tag || value->Kind() != kValueTuple || !value->value.p) return false;
+  ObjType* type = value->Type();
+  const unsigned size = type ? type->StaticSize() : 0;
+  const auto* block = static_cast<const float*>(value->value.p);
+  for (unsigned i = 0; i < count; ++i) out[i] = (i + 1) * sizeof(float) <= size ? block[i] : 0.0f;
+  return true;
+}
+
 // Results that forward a float of the drawable.
 unsigned long Forward(NamedObject* self, TaggedValue& result, float (*read)(NamedDrawingObject*)) {
   if (NamedDrawingObject* object = AsDrawable(self)) SetFloat(result, read(object), kKernelGeoScalar);
@@ -73,20 +83,25 @@ std::optional<double> NumberArg(NativeArguments* args, const char* name) {
   return value && value->tag ? NumberOf(*value) : std::nullopt;
 }
 
+std::optional<double> NumberArg(NativeArguments* args, size_t position) {
+  TaggedValue* value = ValueArg(args, position);
+  return value && value->tag ? NumberOf(*value) : std::nullopt;
+}
+
 float ScriptLength(float v) {
   if (v >= kGeoPixelBandStart && v < kGeoRelativeStart)
     return (v - kGeoPixelZero) * (g_platformContext ? g_platformContext->displayMetrics.unit : 0.0f);
   return v >= kGeoUnset ? 0.0f : v;
 }
 
-std::optional<XY> PairArg(NativeArguments* args, const char* name) {
+std::optional<XY> PairArg(NativeArguments* args, size_t position) {
   float v[2];
-  if (!TupleFloats(args, name, v, 2)) return std::nullopt;
+  if (!TupleFloats(args, position, v, 2)) return std::nullopt;
   return XY{v[0], v[1]};
 }
 
-std::optional<XY> LengthPairArg(NativeArguments* args, const char* name) {
-  const std::optional<XY> pair = PairArg(args, name);
+std::optional<XY> LengthPairArg(NativeArguments* args, size_t position) {
+  const std::optional<XY> pair = PairArg(args, position);
   if (!pair) return std::nullopt;
   return XY{ScriptLength(pair->x), ScriptLength(pair->y)};
 }
@@ -97,7 +112,15 @@ std::optional<XYZ> TripleArg(NativeArguments* args, const char* name) {
   return XYZ{v[0], v[1], v[2]};
 }
 
+std::optional<XYZ> TripleArg(NativeArguments* args, size_t position) {
+  float v[3];
+  if (!TupleFloats(args, position, v, 3)) return std::nullopt;
+  return XYZ{v[0], v[1], v[2]};
+}
+
 bool UpdateArg(NativeArguments* args) { return BoolArg(args, "update", true); }
+
+bool UpdateArg(NativeArguments* args, size_t position) { return BoolArg(args, position, true); }
 
 void RedrawOrMark(NamedDrawingObject* object, bool update) {
   if (update)
@@ -147,22 +170,26 @@ unsigned long Hidden(NamedObject* self, NativeArguments*, TaggedValue& result, O
 }
 
 unsigned long Hide(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (NamedDrawingObject* object = AsDrawable(self)) object->Hide(UpdateArg(args));
+  enum Parameter : size_t { kUpdate };
+  if (NamedDrawingObject* object = AsDrawable(self)) object->Hide(UpdateArg(args, kUpdate));
   return 0;
 }
 
 unsigned long Show(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (NamedDrawingObject* object = AsDrawable(self)) object->Show(UpdateArg(args));
+  enum Parameter : size_t { kUpdate };
+  if (NamedDrawingObject* object = AsDrawable(self)) object->Show(UpdateArg(args, kUpdate));
   return 0;
 }
 
 unsigned long Disable(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (NamedDrawingObject* object = AsDrawable(self)) object->Disable(UpdateArg(args));
+  enum Parameter : size_t { kUpdate };
+  if (NamedDrawingObject* object = AsDrawable(self)) object->Disable(UpdateArg(args, kUpdate));
   return 0;
 }
 
 unsigned long Enable(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (NamedDrawingObject* object = AsDrawable(self)) object->Enable(UpdateArg(args));
+  enum Parameter : size_t { kUpdate };
+  if (NamedDrawingObject* object = AsDrawable(self)) object->Enable(UpdateArg(args, kUpdate));
   return 0;
 }
 
@@ -206,22 +233,25 @@ unsigned long GetRegString(NamedObject* self, NativeArguments*, TaggedValue& res
 }
 
 unsigned long SetRegString(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (NamedDrawingObject* object = AsDrawable(self)) object->SetRegiterString(TextArg(args, "string"), true);
+  enum Parameter : size_t { kString };
+  if (NamedDrawingObject* object = AsDrawable(self)) object->SetRegiterString(TextArg(args, kString), true);
   return 0;
 }
 
 unsigned long Print(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kOption, kDialogue };
   NamedDrawingObject* object = AsDrawable(self);
   if (!object) return 0;
-  const auto option = static_cast<unsigned short>(IntArg(args, "option", 1));
-  object->Print(option, BoolArg(args, "dialogue", true));
+  const auto option = static_cast<unsigned short>(IntArg(args, kOption, 1));
+  object->Print(option, BoolArg(args, kDialogue, true));
   return 0;
 }
 
 unsigned long WhatIsThis(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kFloating, kPath };
   NamedDrawingObject* object = AsDrawable(self);
   if (object && g_platformContext)
-    g_platformContext->WhatIsThis(object, BoolArg(args, "floating", false), TextArg(args, "path"));
+    g_platformContext->WhatIsThis(object, BoolArg(args, kFloating, false), TextArg(args, kPath));
   return 0;
 }
 
@@ -283,31 +313,36 @@ unsigned long GetViewHolder(NamedObject* self, NativeArguments*, TaggedValue& re
 // ---- Stacking ---------------------------------------------------------------------------------
 
 unsigned long Raise(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (self->parent) self->BackToFront(UpdateArg(args));
+  enum Parameter : size_t { kUpdate };
+  if (self->parent) self->BackToFront(UpdateArg(args, kUpdate));
   return 0;
 }
 
 unsigned long Lower(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (self->parent) self->FrontToBack(UpdateArg(args));
+  enum Parameter : size_t { kUpdate };
+  if (self->parent) self->FrontToBack(UpdateArg(args, kUpdate));
   return 0;
 }
 
 unsigned long RaiseOne(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  self->RaiseOne(UpdateArg(args));
+  enum Parameter : size_t { kUpdate };
+  self->RaiseOne(UpdateArg(args, kUpdate));
   return 0;
 }
 
 unsigned long PlaceInFront(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  self->PlaceInFrontOf(ObjectArg(args, "obj"), UpdateArg(args));
+  enum Parameter : size_t { kObj, kUpdate };
+  self->PlaceInFrontOf(ObjectArg(args, kObj), UpdateArg(args, kUpdate));
   return 0;
 }
 
 // ---- Hit tests ---------------------------------------------------------------------------------
 
 unsigned long HitAt(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kX, kY };
   NamedDrawingObject* object = AsDrawable(self);
-  const std::optional<double> x = NumberArg(args, "x");
-  const std::optional<double> y = NumberArg(args, "y");
+  const std::optional<double> x = NumberArg(args, kX);
+  const std::optional<double> y = NumberArg(args, kY);
   if (!object || !x || !y) return 0;
   unsigned long code = 0;
   NamedDrawingObject* child = nullptr;
@@ -320,15 +355,17 @@ unsigned long HitAt(NamedObject* self, NativeArguments* args, TaggedValue& resul
 }
 
 unsigned long HitWith(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kObj };
   NamedDrawingObject* object = AsDrawable(self);
-  NamedDrawingObject* other = AsDrawable(ObjectArg(args, "obj"));
+  NamedDrawingObject* other = AsDrawable(ObjectArg(args, kObj));
   if (object) SetBool(result, other && object->CheckHit(other));
   return 0;
 }
 
 unsigned long HitIn(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kContainer };
   NamedDrawingObject* object = AsDrawable(self);
-  NamedDrawingObject* container = AsDrawable(ObjectArg(args, "container"));
+  NamedDrawingObject* container = AsDrawable(ObjectArg(args, kContainer));
   SetTypedObject(result, object && container ? object->GetHitIn(container) : nullptr, "Object");
   return 0;
 }

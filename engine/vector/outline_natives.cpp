@@ -78,11 +78,12 @@ unsigned long Reset(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnviro
 }
 
 unsigned long Transform(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kM };
   Outline* outline = AsOutline(self);
   if (!outline) return 0;
   Matrix3 m;
   InitialMatrix(m);
-  const TaggedValue* given = ValueArg(args, "m");
+  const TaggedValue* given = ValueArg(args, kM);
   if (given && given->value.p) std::memcpy(&m, given->value.p, sizeof m);
   outline->Transform(m);
   return 0;

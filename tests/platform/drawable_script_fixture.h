@@ -194,12 +194,25 @@ class Arguments {
 };
 
 // Calls the native method of the object's class by name; false when the
-// class has no such native.
+// class has no such native. As a call binds them, the arguments go to the
+// places of their parameters in the method's first interface; one the
+// interface lacks is not given.
 inline bool CallNative(NamedObject* object, const char* method, NativeArguments* args, TaggedValue& result) {
   ObjName* found = object->MyClass()->SearchMember(method);
   auto* native = found && found->IsType() ? dynamic_cast<ObjFrozenClass*>(static_cast<ObjType*>(found)) : nullptr;
   if (!native || !native->native) return false;
-  native->native(object, args, result, nullptr);
+  auto names = std::make_shared<std::vector<std::string>>();
+  auto* first = native->interfaces.Head();
+  if (ObjType* io = first ? first->item : nullptr; io && io->IsIOType())
+    for (const TypeIO::Parameter& parameter : static_cast<TypeIO*>(io)->Parameters())
+      names->emplace_back(parameter.element->Name());
+  NativeArguments placed(names);
+  for (size_t given = 0; args && given < args->Count(); ++given) {
+    const auto place = std::find(names->begin(), names->end(), args->NameAt(given));
+    if (const TaggedValue* value = args->At(given); value && place != names->end())
+      placed.Lend(size_t(place - names->begin()), *value);
+  }
+  native->native(object, &placed, result, nullptr);
   return true;
 }
 

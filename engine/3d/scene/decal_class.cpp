@@ -20,8 +20,9 @@ namespace {
 namespace natives = drawable_natives;
 
 unsigned long LoadImageNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kFile, kMask };
   if (auto* decal = dynamic_cast<DecalImage*>(self))
-    decal->LoadImage(natives::TextArg(args, "file"), natives::BoolArg(args, "mask", false));
+    decal->LoadImage(natives::TextArg(args, kFile), natives::BoolArg(args, kMask, false));
   return 0;
 }
 

@@ -71,14 +71,15 @@ GEOMETRY_NATIVE(GetMaterial) {
 }
 
 GEOMETRY_NATIVE(SetMaterial) {
+  enum Parameter : size_t { kColor, kAttr, kUpdate };
   Geometry3D* node = AsGeometry3D(self);
-  TaggedValue* colour = natives::ValueArg(args, "color");
+  TaggedValue* colour = natives::ValueArg(args, kColor);
   if (!node || !colour || !colour->tag) return 0;
   // The value holds the four bytes in place, red first.
   RGBA rgba{};
   std::memcpy(&rgba, &colour->value.u, sizeof rgba);
-  SetTreeMaterialColour(node, ColourNamed(natives::TextArg(args, "attr")), rgba);
-  natives::RedrawOrMark(node, natives::UpdateArg(args));
+  SetTreeMaterialColour(node, ColourNamed(natives::TextArg(args, kAttr)), rgba);
+  natives::RedrawOrMark(node, natives::UpdateArg(args, kUpdate));
   return 0;
 }
 

@@ -9,7 +9,8 @@
 #include "engine/vector/fill_and_stroke_classes.h"
 
 unsigned long ExplodeNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (Geometry3D* node = AsGeometry3D(self)) node->Explode(drawable_natives::ObjectArg(args, "explosion"));
+  enum Parameter : size_t { kExplosion };
+  if (Geometry3D* node = AsGeometry3D(self)) node->Explode(drawable_natives::ObjectArg(args, kExplosion));
   return 0;
 }
 

@@ -29,16 +29,18 @@ SCENE_NATIVE(TurnOff) {
 }
 
 SCENE_NATIVE(SetPathNative) {
+  enum Parameter : size_t { kPath, kSteps };
   Camera* camera = AsCamera(self);
   if (!camera) return 0;
-  const bool counted = values::ValueArg(args, "steps") != nullptr;
-  const int32_t count = values::IntArg(args, "steps", camera->steps);
-  camera->SetPath(dynamic_cast<Outline*>(values::ObjectArg(args, "path")), counted ? &count : nullptr);
+  const bool counted = values::ValueArg(args, kSteps) != nullptr;
+  const int32_t count = values::IntArg(args, kSteps, camera->steps);
+  camera->SetPath(dynamic_cast<Outline*>(values::ObjectArg(args, kPath)), counted ? &count : nullptr);
   return 0;
 }
 
 SCENE_NATIVE(SetCameraNative) {
-  if (Camera* camera = AsCamera(self)) camera->MoveToStep(values::IntArg(args, "steps", 1));
+  enum Parameter : size_t { kSteps };
+  if (Camera* camera = AsCamera(self)) camera->MoveToStep(values::IntArg(args, kSteps, 1));
   return 0;
 }
 

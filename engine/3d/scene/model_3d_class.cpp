@@ -44,40 +44,44 @@ constexpr char kVector[] = "vector";
 constexpr char kOrientation[] = "orientation";
 
 WORLD_NATIVE(Fog) {
+  enum Parameter : size_t { kDensity, kRange, kColor, kUpdate };
   Model3D* world = AsWorld(self);
   if (!world) return 0;
-  const std::optional<double> density = natives::NumberArg(args, "density");
-  const std::optional<double> range = natives::NumberArg(args, "range");
-  TaggedValue* colour = natives::ValueArg(args, "color");
+  const std::optional<double> density = natives::NumberArg(args, kDensity);
+  const std::optional<double> range = natives::NumberArg(args, kRange);
+  TaggedValue* colour = natives::ValueArg(args, kColor);
   if (!density && !range && !colour) return 0;
   if (density) world->fogDensity = float(*density);
   if (range && float(*range) != kUnsetValue) world->visibleRange = float(*range);
   if (colour && colour->value.u != 0) world->fogColor = colour->value.u;
-  natives::RedrawOrMark(world, natives::UpdateArg(args));
+  natives::RedrawOrMark(world, natives::UpdateArg(args, kUpdate));
   return 0;
 }
 
 WORLD_NATIVE(RotateViewer) {
+  enum Parameter : size_t { kAngle, kAxis, kCenter, kUpdate };
   Model3D* world = AsWorld(self);
-  const std::optional<double> angle = natives::NumberArg(args, "angle");
+  const std::optional<double> angle = natives::NumberArg(args, kAngle);
   if (!world || !angle) return 0;
-  world->Rotate(*angle, natives::TripleArg(args, "axis").value_or(kUnsetPoint),
-                natives::TripleArg(args, "center").value_or(kUnsetPoint));
-  natives::RedrawOrMark(world, natives::UpdateArg(args));
+  world->Rotate(*angle, natives::TripleArg(args, kAxis).value_or(kUnsetPoint),
+                natives::TripleArg(args, kCenter).value_or(kUnsetPoint));
+  natives::RedrawOrMark(world, natives::UpdateArg(args, kUpdate));
   return 0;
 }
 
 // The script's y grows downward on the screen, the world's upward.
 WORLD_NATIVE(TranslateWorld) {
+  enum Parameter : size_t { kPosition, kUpdate };
   Model3D* world = AsWorld(self);
   const std::optional<XYZ> position = natives::TripleArg(args, kPosition);
   if (!world || !position) return 0;
   world->SetPosition(XYZ{position->x, -position->y, position->z});
-  natives::RedrawOrMark(world, natives::UpdateArg(args));
+  natives::RedrawOrMark(world, natives::UpdateArg(args, kUpdate));
   return 0;
 }
 
 WORLD_NATIVE(WindowPosition) {
+  enum Parameter : size_t { kPosition };
   Model3D* world = AsWorld(self);
   const std::optional<XYZ> position = natives::TripleArg(args, kPosition);
   XY shown{0, 0};
@@ -87,12 +91,13 @@ WORLD_NATIVE(WindowPosition) {
 }
 
 WORLD_NATIVE(WorldPosition) {
+  enum Parameter : size_t { kX, kY, kZ };
   Model3D* world = AsWorld(self);
-  const std::optional<double> z = natives::NumberArg(args, "z");
+  const std::optional<double> z = natives::NumberArg(args, kZ);
   XYZ point{0, 0, 0};
   if (world && z)
-    point = world->Get3DPos(float(natives::NumberArg(args, "x").value_or(0)),
-                            float(natives::NumberArg(args, "y").value_or(0)), float(*z));
+    point = world->Get3DPos(float(natives::NumberArg(args, kX).value_or(0)),
+                            float(natives::NumberArg(args, kY).value_or(0)), float(*z));
   natives::SetFloats(result, kKernelXYZScale, &point.x, 3);
   return 0;
 }
@@ -117,8 +122,8 @@ WORLD_NATIVE(ResetWorld) {
 // ---- Picks and ray queries
 
 // A "Vector" argument: position and direction.
-std::optional<std::array<float, 6>> VectorArg(NativeArguments* args, const char* name) {
-  TaggedValue* value = natives::ValueArg(args, name);
+std::optional<std::array<float, 6>> VectorArg(NativeArguments* args, size_t position) {
+  TaggedValue* value = natives::ValueArg(args, position);
   if (!value || !value->tag || value->Kind() != kValueTuple || !value->value.p) return std::nullopt;
   ObjType* type = value->Type();
   if (!type || type->StaticSize() < 6 * sizeof(float)) return std::nullopt;
@@ -146,23 +151,26 @@ void SetVector(TaggedValue& result, const std::optional<std::array<float, 6>>& v
 Object3D* NodeArg(NativeArguments* args) { return AsObject3D(natives::ObjectArg(args, "obj")); }
 
 WORLD_NATIVE(PickNode) {
+  enum Parameter : size_t { kPosition, kFilter };
   Model3D* world = AsWorld(self);
   const std::optional<XY> position = natives::LengthPairArg(args, kPosition);
-  NamedDrawingObject* hit = world && position ? world->Pick(*position, natives::TextArg(args, "filter"), 0) : nullptr;
+  NamedDrawingObject* hit = world && position ? world->Pick(*position, natives::TextArg(args, kFilter), 0) : nullptr;
   natives::SetTypedObject(result, hit, "Object3D");
   return 0;
 }
 
 WORLD_NATIVE(PickInGroup) {
+  enum Parameter : size_t { kPosition, kGroup };
   Model3D* world = AsWorld(self);
   const std::optional<XY> position = natives::LengthPairArg(args, kPosition);
-  const char* group = natives::TextArg(args, "group");
+  const char* group = natives::TextArg(args, kGroup);
   natives::SetTypedObject(result, world && position && group ? world->PickInGroup(*position, group) : nullptr,
                           "Object3D");
   return 0;
 }
 
 WORLD_NATIVE(HitPosition) {
+  enum Parameter : size_t { kPosition, kObj };
   Model3D* world = AsWorld(self);
   const std::optional<XY> position = natives::LengthPairArg(args, kPosition);
   SetVector(result, world && position ? world->GetHitPosition(*position, NodeArg(args)) : std::nullopt);
@@ -170,33 +178,37 @@ WORLD_NATIVE(HitPosition) {
 }
 
 WORLD_NATIVE(NearestObject) {
+  enum Parameter : size_t { kPosition, kGroup };
   Model3D* world = AsWorld(self);
   const std::optional<XYZ> position = natives::TripleArg(args, kPosition);
-  const char* group = natives::TextArg(args, "group");
+  const char* group = natives::TextArg(args, kGroup);
   natives::SetTypedObject(result, world && position ? world->GetNearestObject(*position, group) : nullptr,
                           "Object3D");
   return 0;
 }
 
 WORLD_NATIVE(RayHit) {
+  enum Parameter : size_t { kRay, kGroup };
   Model3D* world = AsWorld(self);
-  const std::optional<std::array<float, 6>> ray = VectorArg(args, "ray");
-  const char* group = natives::TextArg(args, "group");
+  const std::optional<std::array<float, 6>> ray = VectorArg(args, kRay);
+  const char* group = natives::TextArg(args, kGroup);
   natives::SetTypedObject(result, world && ray ? world->GetRayHit(*ray, group) : nullptr, "Object3D");
   return 0;
 }
 
 WORLD_NATIVE(RayHitPosition) {
+  enum Parameter : size_t { kRay, kObj };
   Model3D* world = AsWorld(self);
-  const std::optional<std::array<float, 6>> ray = VectorArg(args, "ray");
+  const std::optional<std::array<float, 6>> ray = VectorArg(args, kRay);
   SetVector(result, world && ray ? world->GetRayHitPosition(*ray, NodeArg(args)) : std::nullopt);
   return 0;
 }
 
 WORLD_NATIVE(FindPath) {
+  enum Parameter : size_t { kStart, kDest, kObj };
   Model3D* world = AsWorld(self);
-  const std::optional<XYZ> start = natives::TripleArg(args, "start");
-  const std::optional<XYZ> destination = natives::TripleArg(args, "dest");
+  const std::optional<XYZ> start = natives::TripleArg(args, kStart);
+  const std::optional<XYZ> destination = natives::TripleArg(args, kDest);
   NamedObject* path = world && start && destination ? world->FindPath(*start, *destination, NodeArg(args)) : nullptr;
   natives::SetTypedObject(result, path, "OutlineCurve");
   return 0;

@@ -50,27 +50,30 @@ NODE_NATIVE(GetCenterPoint) {
 }
 
 NODE_NATIVE(SetOrientation) {
+  enum Parameter : size_t { kOrientation, kUpdate };
   Object3D* node = AsNode(self);
-  const std::optional<XYZ> direction = natives::TripleArg(args, "orientation");
+  const std::optional<XYZ> direction = natives::TripleArg(args, kOrientation);
   if (!node || !direction) return 0;
   node->SetOrientation(*direction);
-  natives::RedrawOrMark(node, natives::UpdateArg(args));
+  natives::RedrawOrMark(node, natives::UpdateArg(args, kUpdate));
   return 0;
 }
 
 NODE_NATIVE(Rotate3D) {
+  enum Parameter : size_t { kAngle, kAxis, kUpdate };
   Object3D* node = AsNode(self);
-  const std::optional<double> turn = natives::NumberArg(args, "angle");
+  const std::optional<double> turn = natives::NumberArg(args, kAngle);
   if (!node || !turn) return 0;
-  if (const std::optional<XYZ> about = natives::TripleArg(args, "axis")) node->axis = *about;
+  if (const std::optional<XYZ> about = natives::TripleArg(args, kAxis)) node->axis = *about;
   node->angle = *turn;
   Moved(node, args);
   return 0;
 }
 
 NODE_NATIVE(Scale3D) {
+  enum Parameter : size_t { kScale, kUpdate };
   Object3D* node = AsNode(self);
-  const std::optional<XYZ> factors = natives::TripleArg(args, "scale");
+  const std::optional<XYZ> factors = natives::TripleArg(args, kScale);
   if (!node || !factors) return 0;
   node->scale = *factors;
   Moved(node, args);
@@ -78,8 +81,9 @@ NODE_NATIVE(Scale3D) {
 }
 
 NODE_NATIVE(Translate3D) {
+  enum Parameter : size_t { kTranslate, kUpdate };
   Object3D* node = AsNode(self);
-  const std::optional<XYZ> move = natives::TripleArg(args, "translate");
+  const std::optional<XYZ> move = natives::TripleArg(args, kTranslate);
   if (!node || !move) return 0;
   node->center = XYZ{node->center.x + move->x, node->center.y + move->y, node->center.z + move->z};
   if (Geometry3D* geometry = AsGeometry3D(node)) FollowTrack(geometry, *move);
@@ -88,8 +92,9 @@ NODE_NATIVE(Translate3D) {
 }
 
 NODE_NATIVE(Move3D) {
+  enum Parameter : size_t { kPosition, kUpdate };
   Object3D* node = AsNode(self);
-  const std::optional<XYZ> position = natives::TripleArg(args, "position");
+  const std::optional<XYZ> position = natives::TripleArg(args, kPosition);
   if (!node || !position) return 0;
   node->center = *position;
   Moved(node, args);

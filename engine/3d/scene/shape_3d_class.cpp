@@ -17,11 +17,12 @@ namespace natives = drawable_natives;
 Shape3D* AsShape(NamedObject* self) { return dynamic_cast<Shape3D*>(self); }
 
 SHAPE_NATIVE(SetSurface) {
+  enum Parameter : size_t { kSurface, kUpdate };
   Shape3D* shape = AsShape(self);
-  Surface* given = AsSurface(natives::ObjectArg(args, "surface"));
+  Surface* given = AsSurface(natives::ObjectArg(args, kSurface));
   if (!shape || !given) return 0;
   shape->SetSurface(given);
-  if (natives::UpdateArg(args)) shape->UpdateSelf(false);
+  if (natives::UpdateArg(args, kUpdate)) shape->UpdateSelf(false);
   return 0;
 }
 

@@ -42,14 +42,16 @@ TEXTURE_NATIVE(AspectNative) {
 }
 
 TEXTURE_NATIVE(MergeImageNative) {
+  enum Parameter : size_t { kImage, kX, kY };
   auto* texture = dynamic_cast<Texture*>(self);
   if (!texture) return 0;
-  texture->MergeImage(script_values::ObjectArg(args, "image"), script_values::IntArg(args, "x", 0),
-                      script_values::IntArg(args, "y", 0));
+  texture->MergeImage(script_values::ObjectArg(args, kImage), script_values::IntArg(args, kX, 0),
+                      script_values::IntArg(args, kY, 0));
   return 0;
 }
 
 TEXTURE_NATIVE(RevertNative) {
+  enum Parameter : size_t { kX, kY, kW, kH };
   auto* texture = dynamic_cast<Texture*>(self);
   if (!texture) return 0;
   // A side not given is the texture's own.
@@ -58,7 +60,7 @@ TEXTURE_NATIVE(RevertNative) {
     if (!given || !given->tag) return std::nullopt;
     return script_values::IntArg(args, name, 0);
   };
-  texture->Revert(script_values::IntArg(args, "x", 0), script_values::IntArg(args, "y", 0), side("w"), side("h"));
+  texture->Revert(script_values::IntArg(args, kX, 0), script_values::IntArg(args, kY, 0), side("w"), side("h"));
   return 0;
 }
 
@@ -72,11 +74,12 @@ TEXTURE_NATIVE(GetImageSpecNative) {
 }
 
 TEXTURE_NATIVE(LoadTextureNative) {
+  enum Parameter : size_t { kFile, kMask, kPreload, kHint };
   auto* texture = dynamic_cast<TextureImage*>(self);
   if (!texture) return 0;
-  const float hint = float(drawable_natives::NumberArg(args, "hint").value_or(texture->hint));
-  texture->LoadTexture(script_values::TextArg(args, "file"), script_values::BoolArg(args, "mask", false),
-                       script_values::BoolArg(args, "preload", true), hint);
+  const float hint = float(drawable_natives::NumberArg(args, kHint).value_or(texture->hint));
+  texture->LoadTexture(script_values::TextArg(args, kFile), script_values::BoolArg(args, kMask, false),
+                       script_values::BoolArg(args, kPreload, true), hint);
   return 0;
 }
 

@@ -35,11 +35,12 @@ void RegisterStyleTypes() {
 // ---- Natives ------------------------------------------------------------------------------------
 
 unsigned long TransferNative(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env) {
+  enum Parameter : size_t { kOldName, kNewName, kNewType, kParent };
   auto* transition = dynamic_cast<Transition*>(self);
   NamedObject* made = nullptr;
   if (transition)
-    made = transition->ReplaceByNewObject(natives::TextArg(args, "old_name"), natives::TextArg(args, "new_name"),
-                                          natives::TypeArg(args, "new_type"), natives::ObjectArg(args, "parent"),
+    made = transition->ReplaceByNewObject(natives::TextArg(args, kOldName), natives::TextArg(args, kNewName),
+                                          natives::TypeArg(args, kNewType), natives::ObjectArg(args, kParent),
                                           natives::ObjectArg(args, "%static_scope%"),
                                           natives::ObjectArg(args, "%static_owner%"), env);
   natives::SetObject(result, made);
@@ -47,16 +48,18 @@ unsigned long TransferNative(NamedObject* self, NativeArguments* args, TaggedVal
 }
 
 unsigned long SetObjectImagesNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kOwner, kObjIn, kObjOut };
   auto* transition = dynamic_cast<Transition*>(self);
-  NamedDrawingObject* in = DrawableOf(natives::ObjectArg(args, "obj_in"));
-  NamedDrawingObject* out = DrawableOf(natives::ObjectArg(args, "obj_out"));
+  NamedDrawingObject* in = DrawableOf(natives::ObjectArg(args, kObjIn));
+  NamedDrawingObject* out = DrawableOf(natives::ObjectArg(args, kObjOut));
   if (transition && (in || out))
-    transition->SetObjectInTransition(in, out, DrawableOf(natives::ObjectArg(args, "owner")));
+    transition->SetObjectInTransition(in, out, DrawableOf(natives::ObjectArg(args, kOwner)));
   return 0;
 }
 
 unsigned long SetStepNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (auto* transition = dynamic_cast<Transition*>(self)) transition->SetStep(natives::IntArg(args, "step", 0));
+  enum Parameter : size_t { kStep };
+  if (auto* transition = dynamic_cast<Transition*>(self)) transition->SetStep(natives::IntArg(args, kStep, 0));
   return 0;
 }
 

@@ -34,8 +34,8 @@ using namespace object_natives::values;
 // ---- Colours: four bytes, red in the low byte.
 
 // An absent colour counts as black without alpha.
-RGBA ColorArg(NativeArguments* args, const char* name) {
-  TaggedValue* v = ValueArg(args, name);
+RGBA ColorArg(NativeArguments* args, size_t position) {
+  TaggedValue* v = ValueArg(args, position);
   const uint32_t word = v && v->tag ? v->value.u : 0;
   return RGBA{uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)};
 }
@@ -129,9 +129,10 @@ int HexDigit(char c) {
 }  // namespace
 
 LIBRARY_BUILTIN(ColorComponents) {
-  const RGBA c = ColorArg(args, "color");
+  enum Parameter : size_t { kColor, kMode };
+  const RGBA c = ColorArg(args, kColor);
   float out[4];
-  switch (IntArg(args, "mode", 0)) {
+  switch (IntArg(args, kMode, 0)) {
     case 1:
       for (int i = 0; i < 4; ++i) out[i] = float((&c.red)[i] * 0.003921569);
       break;
@@ -154,9 +155,10 @@ LIBRARY_BUILTIN(ColorComponents) {
 }
 
 LIBRARY_BUILTIN(MakeColor) {
-  const double v[4] = {NumberArg(args, "v1"), NumberArg(args, "v2"), NumberArg(args, "v3"), NumberArg(args, "v4")};
+  enum Parameter : size_t { kV1, kV2, kV3, kV4, kMode };
+  const double v[4] = {NumberArg(args, kV1), NumberArg(args, kV2), NumberArg(args, kV3), NumberArg(args, kV4)};
   RGBA c{};
-  switch (IntArg(args, "mode", 0)) {
+  switch (IntArg(args, kMode, 0)) {
     case 1:
       c = RGBA{LowByte(v[0] * 255 + 0.5), LowByte(v[1] * 255 + 0.5), LowByte(v[2] * 255 + 0.5),
                LowByte(v[3] * 255 + 0.5)};
@@ -172,12 +174,13 @@ LIBRARY_BUILTIN(MakeColor) {
 }
 
 LIBRARY_BUILTIN(BlendColor) {
-  const RGBA a = ColorArg(args, "c1");
-  const RGBA b = ColorArg(args, "c2");
-  const double f = std::clamp(NumberArg(args, "factor", 0.5), 0.0, 1.0);
+  enum Parameter : size_t { kC1, kC2, kFactor, kMode };
+  const RGBA a = ColorArg(args, kC1);
+  const RGBA b = ColorArg(args, kC2);
+  const double f = std::clamp(NumberArg(args, kFactor, 0.5), 0.0, 1.0);
   auto mix = [f](uint8_t x, uint8_t y) { return LowByte(x * f + y * (1 - f)); };
   RGBA c = a;
-  switch (IntArg(args, "mode", 0)) {
+  switch (IntArg(args, kMode, 0)) {
     case 0:
     case 2:
       // Both keep the first colour's alpha.
@@ -207,8 +210,9 @@ LIBRARY_BUILTIN(BlendColor) {
 }
 
 LIBRARY_BUILTIN(InvertColor) {
-  RGBA c = ColorArg(args, "color");
-  switch (IntArg(args, "mode", 0)) {
+  enum Parameter : size_t { kColor, kMode };
+  RGBA c = ColorArg(args, kColor);
+  switch (IntArg(args, kMode, 0)) {
     case 0:
       c = RGBA{uint8_t(255 - c.red), uint8_t(255 - c.green), uint8_t(255 - c.blue), c.alpha};
       break;
@@ -224,14 +228,16 @@ LIBRARY_BUILTIN(InvertColor) {
 }
 
 LIBRARY_BUILTIN(StrToName) {
-  const char* str = TextArg(args, "str");
+  enum Parameter : size_t { kStr };
+  const char* str = TextArg(args, kStr);
   const bool named = str && std::any_of(str, str + std::strlen(str), [](char c) { return !IsBlank(c); });
   return SetText(result, named ? str : nullptr);
 }
 
 LIBRARY_BUILTIN(StrToValue) {
-  const char* str = TextArg(args, "str");
-  ObjType* type = object_natives::TypeArg(args, "type");
+  enum Parameter : size_t { kStr, kType };
+  const char* str = TextArg(args, kStr);
+  ObjType* type = object_natives::TypeArg(args, kType);
   if (!str || !type) return SetVoid(result);
   TaggedValue read;
   type->ValueFromName(str, read, nullptr);
@@ -241,7 +247,8 @@ LIBRARY_BUILTIN(StrToValue) {
 }
 
 LIBRARY_BUILTIN(StrToFloat) {
-  const char* str = TextArg(args, "str");
+  enum Parameter : size_t { kStr };
+  const char* str = TextArg(args, kStr);
   Value v = ZeroValue();
   v.f = str ? float(LeadingDouble(str)) : 0.0f;
   SetValue(result, KernelType(kKernelFloat), v);
@@ -249,13 +256,15 @@ LIBRARY_BUILTIN(StrToFloat) {
 }
 
 LIBRARY_BUILTIN(StrToInteger) {
-  const char* str = TextArg(args, "str");
+  enum Parameter : size_t { kStr };
+  const char* str = TextArg(args, kStr);
   object_natives::SetInt(result, str ? LeadingInt(str) : 0);
   return 0;
 }
 
 LIBRARY_BUILTIN(StrToColor) {
-  const char* str = TextArg(args, "str");
+  enum Parameter : size_t { kStr };
+  const char* str = TextArg(args, kStr);
   ObjType* rgba = KernelType(kKernelRGBA);
   TaggedValue read;
   if (!str || !rgba || rgba->ValueFromName(str, read, nullptr) <= 0) return SetColor(result, RGBA{});
@@ -266,7 +275,8 @@ LIBRARY_BUILTIN(StrToColor) {
 }
 
 LIBRARY_BUILTIN(StrToType) {
-  const char* str = TextArg(args, "str");
+  enum Parameter : size_t { kStr };
+  const char* str = TextArg(args, kStr);
   ObjType* type = str ? RegisteredType(str) : nullptr;
   if (!type) type = KernelType(kKernelAnyObject);
   Value v = ZeroValue();
@@ -276,7 +286,8 @@ LIBRARY_BUILTIN(StrToType) {
 }
 
 LIBRARY_BUILTIN(StrToSuper) {
-  const char* str = TextArg(args, "str");
+  enum Parameter : size_t { kStr };
+  const char* str = TextArg(args, kStr);
   if (!str) return SetVoid(result);
   const char* colon = std::strchr(str, ':');
   const std::string name = colon ? std::string(str, colon) : std::string(str);
@@ -295,13 +306,15 @@ LIBRARY_BUILTIN(StrToSuper) {
 }
 
 LIBRARY_BUILTIN(StrUrlEncode) {
-  const char* str = TextArg(args, "str");
+  enum Parameter : size_t { kStr, kCharSet };
+  const char* str = TextArg(args, kStr);
   if (!str || !*str) return SetText(result, nullptr);
   return SetText(result, UrlEncode(str, "-._").c_str());
 }
 
 LIBRARY_BUILTIN(StrUrlDecode) {
-  const char* str = TextArg(args, "str");
+  enum Parameter : size_t { kStr };
+  const char* str = TextArg(args, kStr);
   if (!str || !*str) return SetText(result, nullptr);
   std::string out;
   for (const char* c = str; *c; ++c) {
@@ -321,11 +334,15 @@ LIBRARY_BUILTIN(StrUrlDecode) {
   return SetText(result, out.c_str());
 }
 
-LIBRARY_BUILTIN(GetTextLines) { return SetStrings(result, Runs(TextArg(args, "text"), "\r\n\f")); }
+LIBRARY_BUILTIN(GetTextLines) {
+  enum Parameter : size_t { kText };
+  return SetStrings(result, Runs(TextArg(args, kText), "\r\n\f"));
+}
 
 LIBRARY_BUILTIN(StrSeparate) {
-  const char* str = TextArg(args, "str");
-  if (object_natives::BoolArg(args, "line", false)) return SetStrings(result, Runs(str, "\n\f"));
+  enum Parameter : size_t { kStr, kLine, kCharSet };
+  const char* str = TextArg(args, kStr);
+  if (object_natives::BoolArg(args, kLine, false)) return SetStrings(result, Runs(str, "\n\f"));
   List<char*> items;
   IsolateString(str, items);
   std::vector<std::string> words;

@@ -24,8 +24,13 @@ int32_t DayOrTimeArg(NativeArguments* args, const char* name) {
   return v && v->tag ? v->value.i : 0;
 }
 
-bool Given(NativeArguments* args, const char* name) {
-  TaggedValue* v = ValueArg(args, name);
+int32_t DayOrTimeArg(NativeArguments* args, size_t position) {
+  TaggedValue* v = ValueArg(args, position);
+  return v && v->tag ? v->value.i : 0;
+}
+
+bool Given(NativeArguments* args, size_t position) {
+  TaggedValue* v = ValueArg(args, position);
   return v && v->tag;
 }
 
@@ -72,20 +77,23 @@ const LanguageSpec* ApplicationLanguage() { return g_appContext ? g_appContext->
 }  // namespace
 
 LIBRARY_BUILTIN(GetDateString) {
+  enum Parameter : size_t { kDate };
   const LanguageSpec* language = ApplicationLanguage();
-  const std::string text = FormatDateString(DayOrTimeArg(args, "date"), language ? language->dateFormat : nullptr);
+  const std::string text = FormatDateString(DayOrTimeArg(args, kDate), language ? language->dateFormat : nullptr);
   return SetText(result, text.c_str());
 }
 
 LIBRARY_BUILTIN(GetTimeString) {
+  enum Parameter : size_t { kTime };
   const LanguageSpec* language = ApplicationLanguage();
-  const std::string text = FormatTimeString(DayOrTimeArg(args, "time"), language ? language->timeFormat : nullptr);
+  const std::string text = FormatTimeString(DayOrTimeArg(args, kTime), language ? language->timeFormat : nullptr);
   return SetText(result, text.c_str());
 }
 
 LIBRARY_BUILTIN(Today) {
+  enum Parameter : size_t { kLocal };
   int32_t date = 0, time = 0;
-  if (object_natives::BoolArg(args, "local", false))
+  if (object_natives::BoolArg(args, kLocal, false))
     GetCurrentDateTime(date, time);
   else
     GetCurrentGMTDateTime(date, time);
@@ -93,8 +101,9 @@ LIBRARY_BUILTIN(Today) {
 }
 
 LIBRARY_BUILTIN(Now) {
+  enum Parameter : size_t { kLocal };
   int32_t date = 0, time = 0;
-  if (object_natives::BoolArg(args, "local", true))
+  if (object_natives::BoolArg(args, kLocal, true))
     GetCurrentDateTime(date, time);
   else
     GetCurrentGMTDateTime(date, time);
@@ -107,12 +116,14 @@ LIBRARY_BUILTIN(DateOf) { return SetIntResult(result, PartsOfDate(args).day); }
 LIBRARY_BUILTIN(WeekDayOf) { return SetIntResult(result, PartsOfDate(args).weekday); }
 
 LIBRARY_BUILTIN(MonthName) {
-  const int month = object_natives::IntArg(args, "month", 1);
+  enum Parameter : size_t { kMonth, kLang };
+  const int month = object_natives::IntArg(args, kMonth, 1);
   return SetText(result, GetMonthName(month));
 }
 
 LIBRARY_BUILTIN(WeekDayName) {
-  TaggedValue* day = ValueArg(args, "day");
+  enum Parameter : size_t { kDay, kLang };
+  TaggedValue* day = ValueArg(args, kDay);
   const int weekday = day && day->tag ? day->value.w : 0;
   return SetText(result, weekday <= 6 ? kDayNames[weekday] : nullptr);
 }
@@ -128,21 +139,23 @@ LIBRARY_BUILTIN(SecondOf) { return SetIntResult(result, PartsOfTime(args).second
 LIBRARY_BUILTIN(MillisecondOf) { return SetIntResult(result, PartsOfTime(args).millisecond); }
 
 LIBRARY_BUILTIN(DateInDay) {
+  enum Parameter : size_t { kYear, kMonth, kDate };
   // Without all three parts there is no day: the date is undefined.
-  if (!Given(args, "year") || !Given(args, "month") || !Given(args, "date"))
+  if (!Given(args, kYear) || !Given(args, kMonth) || !Given(args, kDate))
     return SetDayOrTime(result, kKernelDate, kUndefinedDateTime);
   int32_t date = 0;
-  SetDate(date, short(object_natives::IntArg(args, "year", 0)), short(object_natives::IntArg(args, "month", 0)),
-          short(object_natives::IntArg(args, "date", 0)));
+  SetDate(date, short(object_natives::IntArg(args, kYear, 0)), short(object_natives::IntArg(args, kMonth, 0)),
+          short(object_natives::IntArg(args, kDate, 0)));
   return SetDayOrTime(result, kKernelDate, date);
 }
 
 LIBRARY_BUILTIN(TimeInMSec) {
-  if (!Given(args, "hour") || !Given(args, "minute") || !Given(args, "second") || !Given(args, "millisecond"))
+  enum Parameter : size_t { kHour, kMinute, kSecond, kMillisecond };
+  if (!Given(args, kHour) || !Given(args, kMinute) || !Given(args, kSecond) || !Given(args, kMillisecond))
     return SetDayOrTime(result, kKernelTime, kUndefinedDateTime);
   int32_t time = 0;
-  SetTime(time, short(object_natives::IntArg(args, "hour", 0)), short(object_natives::IntArg(args, "minute", 0)),
-          short(object_natives::IntArg(args, "second", 0)), short(object_natives::IntArg(args, "millisecond", 0)));
+  SetTime(time, short(object_natives::IntArg(args, kHour, 0)), short(object_natives::IntArg(args, kMinute, 0)),
+          short(object_natives::IntArg(args, kSecond, 0)), short(object_natives::IntArg(args, kMillisecond, 0)));
   return SetDayOrTime(result, kKernelTime, time);
 }
 

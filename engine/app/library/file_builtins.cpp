@@ -50,8 +50,8 @@ bool Exists(const std::string& path) { return FilePathAvailable(path.c_str(), fa
 
 bool HasText(const char* text) { return text && *text; }
 
-bool Given(NativeArguments* args, const char* name) {
-  const TaggedValue* value = ValueArg(args, name);
+bool Given(NativeArguments* args, size_t position) {
+  const TaggedValue* value = ValueArg(args, position);
   return value && value->tag;
 }
 
@@ -299,8 +299,9 @@ int CopyFileWithProgress(NamedObject* notify, const char* target, const char* so
 // Answers whether the folder was made (1) or not (0, or the negative code
 // of the sub-folder maker).
 LIBRARY_BUILTIN(NewFolder) {
-  const char* path = TextArg(args, "path");
-  const char* name = TextArg(args, "name");
+  enum Parameter : size_t { kPath, kName };
+  const char* path = TextArg(args, kPath);
+  const char* name = TextArg(args, kName);
   int outcome = 0;
   if (HasText(path) && name) {
     if (ScriptMayChange((std::string(path) + "/" + name).c_str())) outcome = MakeSubdirectory(path, name, nullptr, false);
@@ -312,7 +313,8 @@ LIBRARY_BUILTIN(NewFolder) {
 }
 
 LIBRARY_BUILTIN(DeleteFile) {
-  const char* path = TextArg(args, "path");
+  enum Parameter : size_t { kPath };
+  const char* path = TextArg(args, kPath);
   bool deleted = false;
   if (HasText(path) && ScriptMayChange(path)) {
     bool confirmed = true;
@@ -333,7 +335,8 @@ LIBRARY_BUILTIN(DeleteFile) {
 }
 
 LIBRARY_BUILTIN(GetScreenSaverInfo) {
-  const char* name = TextArg(args, "infoname");
+  enum Parameter : size_t { kInfoname };
+  const char* name = TextArg(args, kInfoname);
   bool answer = false;
   if (name && strcasecmp(name, "password") == 0) {
     const auto secure = GetOSRegistryString((std::string(kDesktopKey) + "ScreenSaverIsSecure").c_str());
@@ -346,7 +349,8 @@ LIBRARY_BUILTIN(GetScreenSaverInfo) {
 // The settings live in the engine's registry store and its settings file;
 // the desktop's screen saver is not changed.
 unsigned long SetScreensaver(NamedObject*, [[maybe_unused]] NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  const char* source = TextArg(args, "source");
+  enum Parameter : size_t { kSource, kPassword };
+  const char* source = TextArg(args, kSource);
   const std::string base = ScreenSaverBase();
   const std::string saver = base + "/wymsaver.scr";
   const std::string user = kDesktopKey;
@@ -355,8 +359,8 @@ unsigned long SetScreensaver(NamedObject*, [[maybe_unused]] NativeArguments* arg
   SetOSRegistryString((user + "ScreenSaveActive").c_str(), source ? "1" : "0");
   SetOSRegistryString((everyone + "SCRNSAVE.EXE").c_str(), source ? saver.c_str() : "logon.scr");
   SetOSRegistryString((everyone + "ScreenSaveActive").c_str(), "1");
-  if (Given(args, "password"))
-    SetOSRegistryString((user + "ScreenSaverIsSecure").c_str(), BoolArg(args, "password", false) ? "1" : "0");
+  if (Given(args, kPassword))
+    SetOSRegistryString((user + "ScreenSaverIsSecure").c_str(), BoolArg(args, kPassword, false) ? "1" : "0");
   if (source && source[0] != '*' && !base.empty()) {
     std::string start = std::string(source) + "/start.yobj";
     if (!Exists(start)) start = std::string(source) + "/start.yexe";
@@ -390,14 +394,15 @@ unsigned long RestoreToEmbedded(NamedObject*, [[maybe_unused]] NativeArguments* 
 }
 
 LIBRARY_BUILTIN(ValidateFilePath) {
-  const char* path = TextArg(args, "path");
+  enum Parameter : size_t { kPath, kDefaDrive };
+  const char* path = TextArg(args, kPath);
   if (!path) {
     object_natives::SetText(result, nullptr, kKernelString);
     return 0;
   }
   std::string full = path;
   if (!IsAbsolutePath(path)) {
-    const char* folder = TextArg(args, "defa_drive");
+    const char* folder = TextArg(args, kDefaDrive);
     std::string base = HasText(folder) ? folder : "";
     if (base.empty()) {
       char* personal = GetSpecialFolder(3);
@@ -415,7 +420,8 @@ LIBRARY_BUILTIN(ValidateFilePath) {
 }
 
 LIBRARY_BUILTIN(IsAbsoluteFilePath) {
-  SetBool(result, IsAbsolutePath(TextArg(args, "path")));
+  enum Parameter : size_t { kPath };
+  SetBool(result, IsAbsolutePath(TextArg(args, kPath)));
   return 0;
 }
 

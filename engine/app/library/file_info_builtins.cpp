@@ -34,8 +34,8 @@ constexpr uint32_t kSettableAttributes = kAttrReadOnly | kAttrHidden;
 bool HasText(const char* text) { return text && *text; }
 
 // A path argument with the engine's separators; empty when not given.
-std::string PathArg(NativeArguments* args, const char* name) {
-  const char* text = TextArg(args, name);
+std::string PathArg(NativeArguments* args, size_t position) {
+  const char* text = TextArg(args, position);
   std::string path = text ? text : "";
   for (char& c : path)
     if (c == '\\') c = '/';
@@ -155,7 +155,8 @@ const char* OpenMode(const char* mode) {
 }  // namespace
 
 LIBRARY_BUILTIN(GetParentPath) {
-  const char* path = TextArg(args, "path");
+  enum Parameter : size_t { kPath };
+  const char* path = TextArg(args, kPath);
   char* parent = HasText(path) ? GetUplevelPath(path) : nullptr;
   SetPathText(result, parent ? GetOSDirPath(parent) : nullptr);
   MemFree(parent);
@@ -163,31 +164,36 @@ LIBRARY_BUILTIN(GetParentPath) {
 }
 
 LIBRARY_BUILTIN(FilePathCompare) {
-  const std::string outer = PathArg(args, "path1");
-  const std::string inner = PathArg(args, "path2");
+  enum Parameter : size_t { kPath1, kPath2 };
+  const std::string outer = PathArg(args, kPath1);
+  const std::string inner = PathArg(args, kPath2);
   SetInt(result, outer.empty() || inner.empty() ? -2 : IsSubDirPath(outer.c_str(), inner.c_str()));
   return 0;
 }
 
 LIBRARY_BUILTIN(GetFileName) {
-  const char* path = TextArg(args, "path");
-  const std::string name = HasText(path) ? GetPureFileName(path, BoolArg(args, "with_ext", true)) : "";
+  enum Parameter : size_t { kPath, kWithExt };
+  const char* path = TextArg(args, kPath);
+  const std::string name = HasText(path) ? GetPureFileName(path, BoolArg(args, kWithExt, true)) : "";
   return SetPathText(result, name.empty() ? nullptr : name.c_str());
 }
 
 LIBRARY_BUILTIN(GetFileNameExt) {
-  const char* path = TextArg(args, "path");
+  enum Parameter : size_t { kPath };
+  const char* path = TextArg(args, kPath);
   return SetPathText(result, HasText(path) ? ::GetFileNameExt(path) : nullptr);
 }
 
 LIBRARY_BUILTIN(PathAvailable) {
-  const char* path = TextArg(args, "path");
+  enum Parameter : size_t { kPath };
+  const char* path = TextArg(args, kPath);
   SetBool(result, path && FilePathAvailable(path, false));
   return 0;
 }
 
 LIBRARY_BUILTIN(GetFileAttribute) {
-  const char* path = TextArg(args, "path");
+  enum Parameter : size_t { kPath };
+  const char* path = TextArg(args, kPath);
   Value v = ZeroValue();
   v.u = path ? GetFileAttr(path) : 0;
   library_values::SetValue(result, RegisteredType("FileAttribute"), v);
@@ -195,23 +201,25 @@ LIBRARY_BUILTIN(GetFileAttribute) {
 }
 
 unsigned long SetFileAttribute(NamedObject*, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  const char* path = TextArg(args, "path");
-  const TaggedValue* attr = ValueArg(args, "attr");
+  enum Parameter : size_t { kPath, kAttr };
+  const char* path = TextArg(args, kPath);
+  const TaggedValue* attr = ValueArg(args, kAttr);
   if (HasText(path) && attr && attr->tag && file_builtins::ScriptMayChange(path))
     SetFileAttr(path, attr->value.u & kSettableAttributes);
   return 0;
 }
 
 LIBRARY_BUILTIN(GetFileInfo) {
-  library_values::SetBlock(result, RegisteredType("FileInfo"),
-                           file_builtins::MakeFileInfo(TextArg(args, "path")));
+  enum Parameter : size_t { kPath };
+  library_values::SetBlock(result, RegisteredType("FileInfo"), file_builtins::MakeFileInfo(TextArg(args, kPath)));
   return 0;
 }
 
 LIBRARY_BUILTIN(GetFileUpdateTime) {
+  enum Parameter : size_t { kPath };
   ObjType* type = RegisteredType("DateTime");
   if (!type) return 0;
-  const std::string path = PathArg(args, "path");
+  const std::string path = PathArg(args, kPath);
   void* block = library_values::NewBlock(type->StaticSize());
   if (!block) return 0;
   FileDescription entry;
@@ -226,10 +234,11 @@ LIBRARY_BUILTIN(GetFileUpdateTime) {
 // Answers whether everything was copied: a failed copy, a cancelled run or
 // a failed shortcut answer False.
 LIBRARY_BUILTIN(CopyFile) {
-  const std::string source = PathArg(args, "source");
-  const std::string dest = PathArg(args, "dest");
+  enum Parameter : size_t { kSource, kDest, kIsShortcut, kShortcutDesc };
+  const std::string source = PathArg(args, kSource);
+  const std::string dest = PathArg(args, kDest);
   if (source.empty() || dest.empty()) return 0;
-  const bool shortcut = BoolArg(args, "is_shortcut", false);
+  const bool shortcut = BoolArg(args, kIsShortcut, false);
   if (!file_builtins::ScriptMayChange((shortcut ? ShortcutPath(dest) : dest).c_str())) {
     SetBool(result, false);
     return 0;
@@ -255,15 +264,16 @@ LIBRARY_BUILTIN(CopyFile) {
 }
 
 unsigned long CreateTextFile(NamedObject*, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  const char* path = TextArg(args, "path");
+  enum Parameter : size_t { kPath, kMode, kText, kSupp };
+  const char* path = TextArg(args, kPath);
   if (!path) return 0;
   const std::string resolved = ResolveFilePath(GetOSDirPath(path));
   if (resolved.empty() || !file_builtins::ScriptMayChange(resolved.c_str())) return 0;
   CreateFolder(resolved.c_str(), false, nullptr);
-  FILE* file = OpenFile(resolved.c_str(), OpenMode(TextArg(args, "mode")), true);
+  FILE* file = OpenFile(resolved.c_str(), OpenMode(TextArg(args, kMode)), true);
   if (!file) return 0;
-  if (const char* text = TextArg(args, "text")) {
-    auto* supplements = static_cast<StringStream*>(library_values::BlockArg(args, "supp"));
+  if (const char* text = TextArg(args, kText)) {
+    auto* supplements = static_cast<StringStream*>(library_values::BlockArg(args, kSupp));
     const std::string written = supplements ? Substitute(text, supplements) : std::string(text);
     std::fwrite(written.data(), 1, written.size(), file);
   }

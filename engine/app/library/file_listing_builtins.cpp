@@ -197,19 +197,21 @@ std::vector<std::string> ListDirSpecNames(const char* folder) {
 }
 
 LIBRARY_BUILTIN(ListDir) {
-  const char* path = TextArg(args, "path");
+  enum Parameter : size_t { kPath };
+  const char* path = TextArg(args, kPath);
   const auto names = HasText(path) ? SubFolders(path) : std::nullopt;
   return names ? SetStrings(result, *names, true) : SetNullStrings(result);
 }
 
 unsigned long ListFile(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment* env) {
-  const char* path = TextArg(args, "path");
+  enum Parameter : size_t { kPath, kFilter, kSpec, kSort };
+  const char* path = TextArg(args, kPath);
   if (!HasText(path)) return SetNullStrings(result);
   // An empty filter lists every file, the index files too.
-  const TaggedValue* filterValue = object_natives::ValueArg(args, "filter");
-  const char* filter = filterValue && filterValue->tag ? TextArg(args, "filter") : "*";
-  const char* spec = TextArg(args, "spec");
-  const bool sort = BoolArg(args, "sort", true);
+  const TaggedValue* filterValue = object_natives::ValueArg(args, kFilter);
+  const char* filter = filterValue && filterValue->tag ? TextArg(args, kFilter) : "*";
+  const char* spec = TextArg(args, kSpec);
+  const bool sort = BoolArg(args, kSort, true);
   if (IsInternetPath(path) || RunsFromInternet(CallingOwner(env)))
     return SetStrings(result, ListDirSpecNames(path), false);
   const std::string folder = ListedFolder(path);
@@ -221,12 +223,13 @@ unsigned long ListFile(NamedObject*, NativeArguments* args, TaggedValue& result,
 }
 
 LIBRARY_BUILTIN(FindFile) {
-  const char* path = TextArg(args, "path");
+  enum Parameter : size_t { kPath, kFilename, kLevel, kFullpath };
+  const char* path = TextArg(args, kPath);
   if (!path) return SetPathText(result, std::nullopt);
-  const char* pattern = TextArg(args, "filename");
+  const char* pattern = TextArg(args, kFilename);
   if (!pattern) pattern = "*";
-  const int level = IntArg(args, "level", 0);
-  const bool fullPath = BoolArg(args, "fullpath", false);
+  const int level = IntArg(args, kLevel, 0);
+  const bool fullPath = BoolArg(args, kFullpath, false);
   const std::string folder = ResolveFilePath(path);
   if (folder.empty()) return SetPathText(result, std::nullopt);
   if (level != 0) return SetPathText(result, VFindFileInSubFolder(folder.c_str(), pattern, level, fullPath));
@@ -242,7 +245,8 @@ LIBRARY_BUILTIN(ListCDROM) {
 }
 
 LIBRARY_BUILTIN(GetPathOnCD) {
-  const char* path = TextArg(args, "path");
+  enum Parameter : size_t { kPath };
+  const char* path = TextArg(args, kPath);
   std::optional<std::string> found;
   if (path) {
     List<char*> drives;
@@ -277,18 +281,22 @@ LIBRARY_BUILTIN(ListDrives) {
 }
 
 LIBRARY_BUILTIN(GetIndexedFileName) {
-  const char* ext = TextArg(args, "ext");
-  return SetPathText(result,
-                     system_builtins::MakeIndexedFileName(TextArg(args, "path"), TextArg(args, "filename"), ext));
+  enum Parameter : size_t { kPath, kFilename, kExt };
+  const char* ext = TextArg(args, kExt);
+  return SetPathText(result, system_builtins::MakeIndexedFileName(TextArg(args, kPath), TextArg(args, kFilename), ext));
 }
 
 LIBRARY_BUILTIN(GetAvaibleFileName) {
-  const char* path = TextArg(args, "path");
+  enum Parameter : size_t { kPath, kFn, kIsCopy };
+  const char* path = TextArg(args, kPath);
   if (!HasText(path)) return SetPathText(result, std::nullopt);
-  const char* name = TextArg(args, "fn");
+  const char* name = TextArg(args, kFn);
   return SetPathText(result, file_builtins::GetAvaibleFile(path, HasText(name) ? name : "unnamed"));
 }
 
-LIBRARY_BUILTIN(PathHasStartScript) { return SetPathText(result, StartScriptOf(TextArg(args, "path"))); }
+LIBRARY_BUILTIN(PathHasStartScript) {
+  enum Parameter : size_t { kPath };
+  return SetPathText(result, StartScriptOf(TextArg(args, kPath)));
+}
 
 }  // namespace file_listing_builtins

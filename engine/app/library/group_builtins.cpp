@@ -25,9 +25,9 @@ ObjType* ObjectsType() {
 }
 
 // The non-null objects of an "Objects" argument, in order.
-std::vector<NamedObject*> ObjectsArg(NativeArguments* args, const char* name) {
+std::vector<NamedObject*> ObjectsArg(NativeArguments* args, size_t position) {
   std::vector<NamedObject*> objects;
-  TaggedValue* value = ValueArg(args, name);
+  TaggedValue* value = ValueArg(args, position);
   ObjType* type = value ? value->Type() : nullptr;
   if (!type || !type->IsStreamType() || !value->value.p) return objects;
   const StreamView view = ViewStream(type, value->value.p);
@@ -93,33 +93,37 @@ void GetConverted(NativeArguments* args, TaggedValue& result, int slot) {
 }  // namespace
 
 LIBRARY_NATIVE(AppendObjToGroup) {
-  const char* name = TextArg(args, "group");
-  NamedObject* object = ObjectArg(args, "obj");
+  enum Parameter : size_t { kObj, kGroup };
+  const char* name = TextArg(args, kGroup);
+  NamedObject* object = ObjectArg(args, kObj);
   Dictionary* group = nullptr;
   if (name && object) Append(group, name, object);
   return 0;
 }
 
 LIBRARY_NATIVE(AppendObjsToGroup) {
-  const char* name = TextArg(args, "group");
+  enum Parameter : size_t { kObjs, kGroup };
+  const char* name = TextArg(args, kGroup);
   if (!name) return 0;
   Dictionary* group = nullptr;
-  for (NamedObject* object : ObjectsArg(args, "objs")) Append(group, name, object);
+  for (NamedObject* object : ObjectsArg(args, kObjs)) Append(group, name, object);
   return 0;
 }
 
 LIBRARY_NATIVE(InsertObjToGroup) {
-  const char* name = TextArg(args, "group");
-  NamedObject* object = ObjectArg(args, "obj");
+  enum Parameter : size_t { kObj, kGroup };
+  const char* name = TextArg(args, kGroup);
+  NamedObject* object = ObjectArg(args, kObj);
   Dictionary* group = nullptr;
   if (name && object) Insert(group, name, object);
   return 0;
 }
 
 LIBRARY_NATIVE(InsertObjsToGroup) {
-  const char* name = TextArg(args, "group");
+  enum Parameter : size_t { kObjs, kGroup };
+  const char* name = TextArg(args, kGroup);
   if (!name) return 0;
-  const std::vector<NamedObject*> objects = ObjectsArg(args, "objs");
+  const std::vector<NamedObject*> objects = ObjectsArg(args, kObjs);
   Dictionary* group = nullptr;
   // From the last to the first, each to the front: they lead in their order.
   for (auto object = objects.rbegin(); object != objects.rend(); ++object) Insert(group, name, *object);
@@ -127,11 +131,12 @@ LIBRARY_NATIVE(InsertObjsToGroup) {
 }
 
 LIBRARY_NATIVE(AllObjsInGroup) {
+  enum Parameter : size_t { kGroup };
   ObjType* objects = ObjectsType();
   result.Clearance();
   result = TaggedValue(objects, ZeroValue());
   if (!objects) return 0;
-  const std::vector<GroupItem*> items = ItemsOf(GetObjectGroup(TextArg(args, "group"), false));
+  const std::vector<GroupItem*> items = ItemsOf(GetObjectGroup(TextArg(args, kGroup), false));
   std::vector<NamedObject*> members;
   for (GroupItem* item : items)
     if (item->object) members.push_back(item->object);
@@ -146,20 +151,23 @@ LIBRARY_NATIVE(AllObjsInGroup) {
 }
 
 LIBRARY_NATIVE(IsObjInGroup) {
-  NamedObject* object = ObjectArg(args, "obj");
-  SetBool(result, object && FindGroupItem(object, GetObjectGroup(TextArg(args, "group"), false)));
+  enum Parameter : size_t { kObj, kGroup };
+  NamedObject* object = ObjectArg(args, kObj);
+  SetBool(result, object && FindGroupItem(object, GetObjectGroup(TextArg(args, kGroup), false)));
   return 0;
 }
 
 LIBRARY_NATIVE(ClearGroup) {
-  RemoveAndFree(GetObjectGroup(TextArg(args, "group"), false));
+  enum Parameter : size_t { kGroup };
+  RemoveAndFree(GetObjectGroup(TextArg(args, kGroup), false));
   return 0;
 }
 
 LIBRARY_NATIVE(GroupCombine) {
-  Dictionary* second = GetObjectGroup(TextArg(args, "group2"), false);
+  enum Parameter : size_t { kGroup1, kGroup2 };
+  Dictionary* second = GetObjectGroup(TextArg(args, kGroup2), false);
   if (!second) return 0;
-  Dictionary* first = GetObjectGroup(TextArg(args, "group1"), false);
+  Dictionary* first = GetObjectGroup(TextArg(args, kGroup1), false);
   // Combining a group with itself leaves it as it is.
   if (first == second) return 0;
   if (first)
@@ -170,8 +178,9 @@ LIBRARY_NATIVE(GroupCombine) {
 }
 
 LIBRARY_NATIVE(GroupDiff) {
-  Dictionary* first = GetObjectGroup(TextArg(args, "group1"), false);
-  Dictionary* second = GetObjectGroup(TextArg(args, "group2"), false);
+  enum Parameter : size_t { kGroup1, kGroup2 };
+  Dictionary* first = GetObjectGroup(TextArg(args, kGroup1), false);
+  Dictionary* second = GetObjectGroup(TextArg(args, kGroup2), false);
   if (!first || !second) return 0;
   for (GroupItem* item : ItemsOf(second)) RemoveAndFree(FindGroupItem(item->object, first));
   return 0;
@@ -183,9 +192,10 @@ LIBRARY_NATIVE(ClearAllGroup) {
 }
 
 LIBRARY_NATIVE(GroupCommon) {
-  const char* name = TextArg(args, "group1");
+  enum Parameter : size_t { kGroup1, kGroup2 };
+  const char* name = TextArg(args, kGroup1);
   Dictionary* first = GetObjectGroup(name, false);
-  Dictionary* second = GetObjectGroup(TextArg(args, "group2"), false);
+  Dictionary* second = GetObjectGroup(TextArg(args, kGroup2), false);
   if (!first || !second) return 0;
   // The new group is made before the old one goes: it must not be found
   // by the name it shares with it, so it starts nameless.
@@ -200,23 +210,26 @@ LIBRARY_NATIVE(GroupCommon) {
 // Answers True when the object was a member (the removal answers nothing
 // in its first form, which left the caller an empty result).
 LIBRARY_NATIVE(RemoveObjFromGroup) {
-  NamedObject* object = ObjectArg(args, "obj");
-  GroupItem* item = object ? FindGroupItem(object, GetObjectGroup(TextArg(args, "group"), false)) : nullptr;
+  enum Parameter : size_t { kObj, kGroup };
+  NamedObject* object = ObjectArg(args, kObj);
+  GroupItem* item = object ? FindGroupItem(object, GetObjectGroup(TextArg(args, kGroup), false)) : nullptr;
   RemoveAndFree(item);
   SetBool(result, item != nullptr);
   return 0;
 }
 
 LIBRARY_NATIVE(RemoveObjsFromGroup) {
-  Dictionary* group = GetObjectGroup(TextArg(args, "group"), false);
+  enum Parameter : size_t { kObjs, kGroup };
+  Dictionary* group = GetObjectGroup(TextArg(args, kGroup), false);
   if (!group) return 0;
-  for (NamedObject* object : ObjectsArg(args, "objs")) RemoveAndFree(FindGroupItem(object, group));
+  for (NamedObject* object : ObjectsArg(args, kObjs)) RemoveAndFree(FindGroupItem(object, group));
   return 0;
 }
 
 // Both answer the removed member's object; null when the group had none.
 LIBRARY_NATIVE(RemoveFirstInGroup) {
-  Dictionary* group = GetObjectGroup(TextArg(args, "group"), false);
+  enum Parameter : size_t { kGroup };
+  Dictionary* group = GetObjectGroup(TextArg(args, kGroup), false);
   auto* item = group ? static_cast<GroupItem*>(group->firstChild) : nullptr;
   SetObject(result, ObjectOf(item));
   RemoveAndFree(item);
@@ -224,7 +237,8 @@ LIBRARY_NATIVE(RemoveFirstInGroup) {
 }
 
 LIBRARY_NATIVE(RemoveLastInGroup) {
-  Dictionary* group = GetObjectGroup(TextArg(args, "group"), false);
+  enum Parameter : size_t { kGroup };
+  Dictionary* group = GetObjectGroup(TextArg(args, kGroup), false);
   auto* item = group && group->firstChild ? static_cast<GroupItem*>(group->firstChild->Prev()) : nullptr;
   SetObject(result, ObjectOf(item));
   RemoveAndFree(item);
@@ -232,7 +246,8 @@ LIBRARY_NATIVE(RemoveLastInGroup) {
 }
 
 LIBRARY_NATIVE(FirstObjInGroup) {
-  Dictionary* group = GetObjectGroup(TextArg(args, "group"), false);
+  enum Parameter : size_t { kGroup };
+  Dictionary* group = GetObjectGroup(TextArg(args, kGroup), false);
   SetObject(result, group ? ObjectOf(group->firstChild) : nullptr);
   return 0;
 }
@@ -248,16 +263,18 @@ LIBRARY_NATIVE(PrevObjInGroup) {
 }
 
 LIBRARY_NATIVE(LastObjInGroup) {
-  Dictionary* group = GetObjectGroup(TextArg(args, "group"), false);
+  enum Parameter : size_t { kGroup };
+  Dictionary* group = GetObjectGroup(TextArg(args, kGroup), false);
   SetObject(result, group && group->firstChild ? ObjectOf(group->firstChild->Prev()) : nullptr);
   return 0;
 }
 
 LIBRARY_NATIVE(GroupPerform) {
-  const char* name = TextArg(args, "group");
-  const char* method = TextArg(args, "method");
+  enum Parameter : size_t { kGroup, kMethod, kInput };
+  const char* name = TextArg(args, kGroup);
+  const char* method = TextArg(args, kMethod);
   if (!name || !method) return 0;
-  ObjExprTuple* input = TupleArg(args, "input");
+  ObjExprTuple* input = TupleArg(args, kInput);
   // The called methods may change the group or free it: each member is
   // looked for in the group as it is when its turn comes.
   for (GroupItem* item : ItemsOf(GetObjectGroup(name, false))) {
@@ -276,8 +293,9 @@ LIBRARY_NATIVE(GroupPerform) {
 }
 
 LIBRARY_NATIVE(SetGlobalValue) {
-  const char* name = TextArg(args, "name");
-  TaggedValue* value = ValueArg(args, "val");
+  enum Parameter : size_t { kName, kVal };
+  const char* name = TextArg(args, kName);
+  TaggedValue* value = ValueArg(args, kVal);
   if (name && value) {
     ::SetGlobalValue(name, *value);
   } else {
@@ -288,12 +306,14 @@ LIBRARY_NATIVE(SetGlobalValue) {
 }
 
 LIBRARY_NATIVE(DeleteGlobalValue) {
-  ::DeleteGlobalValue(TextArg(args, "name"));
+  enum Parameter : size_t { kName };
+  ::DeleteGlobalValue(TextArg(args, kName));
   return 0;
 }
 
 LIBRARY_NATIVE(GetGlobalValue) {
-  const char* name = TextArg(args, "name");
+  enum Parameter : size_t { kName };
+  const char* name = TextArg(args, kName);
   if (!g_appContext || !g_appContext->globalValues) {
     result.Clearance();
     result = TaggedValue();

@@ -83,19 +83,22 @@ uint32_t Probe3D(AppContext& context) {
 }
 
 LIBRARY_NATIVE(LaunchApp) {
-  const char* app = TextArg(args, "app");
-  SetBool(result, app && LaunchAppWithConfirmation(app, TextArg(args, "data"), true));
+  enum Parameter : size_t { kApp, kData };
+  const char* app = TextArg(args, kApp);
+  SetBool(result, app && LaunchAppWithConfirmation(app, TextArg(args, kData), true));
   return 0;
 }
 
 LIBRARY_NATIVE(LaunchAppForFile) {
-  const char* file = TextArg(args, "file");
-  SetBool(result, file && OpenWithAssociatedProgram(file, BoolArg(args, "warning", true)));
+  enum Parameter : size_t { kFile, kWarning };
+  const char* file = TextArg(args, kFile);
+  SetBool(result, file && OpenWithAssociatedProgram(file, BoolArg(args, kWarning, true)));
   return 0;
 }
 
 LIBRARY_NATIVE(LaunchWebBrowser) {
-  const char* file = TextArg(args, "file");
+  enum Parameter : size_t { kFile };
+  const char* file = TextArg(args, kFile);
   if (file && IsBrowserAddress(file) && OpenInDefaultBrowser(file)) {
     SetBool(result, true);
     return 0;
@@ -107,17 +110,20 @@ LIBRARY_NATIVE(LaunchWebBrowser) {
 }
 
 LIBRARY_NATIVE(LaunchFileExplorer) {
-  ExploreFolder(TextArg(args, "file"));
+  enum Parameter : size_t { kFile };
+  ExploreFolder(TextArg(args, kFile));
   return 0;
 }
 
 LIBRARY_NATIVE(GetOSRegitryValue) {
-  const std::optional<std::string> value = GetOSRegistryString(TextArg(args, "key"));
+  enum Parameter : size_t { kKey };
+  const std::optional<std::string> value = GetOSRegistryString(TextArg(args, kKey));
   return SetText(result, value ? value->c_str() : nullptr);
 }
 
 LIBRARY_NATIVE(SetDefaultCharSet) {
-  const std::optional<unsigned short> code = CharSetCode(TextArg(args, "char_set"));
+  enum Parameter : size_t { kCharSet };
+  const std::optional<unsigned short> code = CharSetCode(TextArg(args, kCharSet));
   if (!code || !g_appContext || !g_appContext->deviceFonts) return 0;
   AppContext& context = *g_appContext;
   FontNode* font = context.GetFont(self, nullptr, 0, 400, 16, *code, 0.0, nullptr, 1);
@@ -129,8 +135,9 @@ LIBRARY_NATIVE(SetDefaultCharSet) {
 }
 
 LIBRARY_NATIVE(ShowWaitingCursor) {
+  enum Parameter : size_t { kShow };
   if (!g_appContext) return 0;
-  g_appContext->ShowWaitingCursor(BoolArg(args, "show", false),
+  g_appContext->ShowWaitingCursor(BoolArg(args, kShow, false),
                                   dynamic_cast<NamedDrawingObject*>(g_appContext->appModel));
   return 0;
 }

@@ -16,8 +16,8 @@ bool Given(const TaggedValue* v) { return v && v->tag; }
 
 }  // namespace
 
-double NumberArg(NativeArguments* args, const char* name, double fallback) {
-  TaggedValue* v = object_natives::ValueArg(args, name);
+double NumberArg(NativeArguments* args, size_t position, double fallback) {
+  TaggedValue* v = object_natives::ValueArg(args, position);
   if (!Given(v)) return fallback;
   Value out = ZeroValue();
   return ConvertVal(kValueDouble, v->Kind(), out, v->value) >= 0 ? out.d : fallback;
@@ -28,8 +28,13 @@ void* BlockArg(NativeArguments* args, const char* name) {
   return Given(v) ? v->value.p : nullptr;
 }
 
-ObjType* TypeArg(NativeArguments* args, const char* name) {
-  TaggedValue* v = object_natives::ValueArg(args, name);
+void* BlockArg(NativeArguments* args, size_t position) {
+  TaggedValue* v = object_natives::ValueArg(args, position);
+  return Given(v) ? v->value.p : nullptr;
+}
+
+ObjType* TypeArg(NativeArguments* args, size_t position) {
+  TaggedValue* v = object_natives::ValueArg(args, position);
   return Given(v) ? v->Type() : nullptr;
 }
 

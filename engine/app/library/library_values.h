@@ -13,11 +13,12 @@ namespace library_values {
 
 // The argument read as a double whatever its number kind; `fallback` when
 // it is not given or no number.
-double NumberArg(NativeArguments* args, const char* name, double fallback = 0);
+double NumberArg(NativeArguments* args, size_t position, double fallback = 0);
 // The argument's block (a record, stream or matrix); null when not given.
 void* BlockArg(NativeArguments* args, const char* name);
+void* BlockArg(NativeArguments* args, size_t position);
 // The argument's type; null when not given.
-ObjType* TypeArg(NativeArguments* args, const char* name);
+ObjType* TypeArg(NativeArguments* args, size_t position);
 
 // ---- Results: the old result is freed first.
 void SetValue(TaggedValue& result, ObjType* type, Value value);

@@ -261,38 +261,80 @@ bool IsKernel(ObjType* type, int slot) { return type && type == KernelType(slot)
 
 }  // namespace
 
-LIBRARY_BUILTIN(Sin) { return SetDoubleResult(result, std::sin(NumberArg(args, "angle"))); }
-LIBRARY_BUILTIN(Cos) { return SetDoubleResult(result, std::cos(NumberArg(args, "angle"))); }
-LIBRARY_BUILTIN(Tan) { return SetDoubleResult(result, std::tan(NumberArg(args, "angle"))); }
-LIBRARY_BUILTIN(Asin) { return SetAngle(result, std::asin(NumberArg(args, "x"))); }
-LIBRARY_BUILTIN(Atan) { return SetAngle(result, std::atan(NumberArg(args, "x"))); }
+LIBRARY_BUILTIN(Sin) {
+  enum Parameter : size_t { kAngle };
+  return SetDoubleResult(result, std::sin(NumberArg(args, kAngle)));
+}
+
+LIBRARY_BUILTIN(Cos) {
+  enum Parameter : size_t { kAngle };
+  return SetDoubleResult(result, std::cos(NumberArg(args, kAngle)));
+}
+
+LIBRARY_BUILTIN(Tan) {
+  enum Parameter : size_t { kAngle };
+  return SetDoubleResult(result, std::tan(NumberArg(args, kAngle)));
+}
+
+LIBRARY_BUILTIN(Asin) {
+  enum Parameter : size_t { kX };
+  return SetAngle(result, std::asin(NumberArg(args, kX)));
+}
+
+LIBRARY_BUILTIN(Atan) {
+  enum Parameter : size_t { kX };
+  return SetAngle(result, std::atan(NumberArg(args, kX)));
+}
 
 LIBRARY_BUILTIN(Acos) {
-  const double x = NumberArg(args, "x");
+  enum Parameter : size_t { kX };
+  const double x = NumberArg(args, kX);
   if (x >= 1) return SetAngle(result, 0);
   if (x <= -1) return SetAngle(result, kPi);
   return SetAngle(result, std::acos(x));
 }
 
-LIBRARY_BUILTIN(Log) { return SetDoubleResult(result, std::log(NumberArg(args, "x"))); }
-LIBRARY_BUILTIN(Log10) { return SetDoubleResult(result, std::log10(NumberArg(args, "x"))); }
-LIBRARY_BUILTIN(Sqrt) { return SetDoubleResult(result, std::sqrt(NumberArg(args, "x"))); }
-LIBRARY_BUILTIN(Exp) { return SetDoubleResult(result, std::exp(NumberArg(args, "x"))); }
-LIBRARY_BUILTIN(Pow) { return SetDoubleResult(result, std::pow(NumberArg(args, "x"), NumberArg(args, "y"))); }
+LIBRARY_BUILTIN(Log) {
+  enum Parameter : size_t { kX };
+  return SetDoubleResult(result, std::log(NumberArg(args, kX)));
+}
+
+LIBRARY_BUILTIN(Log10) {
+  enum Parameter : size_t { kX };
+  return SetDoubleResult(result, std::log10(NumberArg(args, kX)));
+}
+
+LIBRARY_BUILTIN(Sqrt) {
+  enum Parameter : size_t { kX };
+  return SetDoubleResult(result, std::sqrt(NumberArg(args, kX)));
+}
+
+LIBRARY_BUILTIN(Exp) {
+  enum Parameter : size_t { kX };
+  return SetDoubleResult(result, std::exp(NumberArg(args, kX)));
+}
+
+LIBRARY_BUILTIN(Pow) {
+  enum Parameter : size_t { kX, kY };
+  return SetDoubleResult(result, std::pow(NumberArg(args, kX), NumberArg(args, kY)));
+}
 
 LIBRARY_BUILTIN(Ceil) {
-  SetInt(result, ToInt32(std::ceil(NumberArg(args, "x"))));
+  enum Parameter : size_t { kX };
+  SetInt(result, ToInt32(std::ceil(NumberArg(args, kX))));
   return 0;
 }
 
 LIBRARY_BUILTIN(Floor) {
-  SetInt(result, ToInt32(std::floor(NumberArg(args, "x"))));
+  enum Parameter : size_t { kX };
+  SetInt(result, ToInt32(std::floor(NumberArg(args, kX))));
   return 0;
 }
 
 LIBRARY_BUILTIN(Round) {
+  enum Parameter : size_t { kX };
   // The nearer of floor and ceiling; halfway goes up (-2.5 gives -2).
-  const double x = NumberArg(args, "x");
+  const double x = NumberArg(args, kX);
   const double floor = std::floor(x), ceiling = std::ceil(x);
   SetInt(result, ToInt32(x - floor < ceiling - x ? floor : ceiling));
   return 0;
@@ -301,11 +343,12 @@ LIBRARY_BUILTIN(Round) {
 LIBRARY_BUILTIN(Rand) { return SetDoubleResult(result, EngineRand() / double(kEngineRandMax)); }
 
 LIBRARY_BUILTIN(RandNormal) {
-  TaggedValue* a = ValueArg(args, "a");
+  enum Parameter : size_t { kA, kSigma };
+  TaggedValue* a = ValueArg(args, kA);
   if (!a || !a->tag || !IsNumberKind(a->Kind())) return WrongKind(result);
   const ValueType kind = a->Kind();
   const double mean = AsDouble(kind, a->value);
-  const double value = NormalDistribution(float(NumberArg(args, "sigma")), float(mean));
+  const double value = NormalDistribution(float(NumberArg(args, kSigma)), float(mean));
   library_values::SetValue(result, a->Type(), InKind(kind, value));
   return 0;
 }
@@ -314,7 +357,8 @@ LIBRARY_BUILTIN(Min) { return Choose(args, result, true); }
 LIBRARY_BUILTIN(Max) { return Choose(args, result, false); }
 
 LIBRARY_BUILTIN(Abs) {
-  TaggedValue* x = ValueArg(args, "x");
+  enum Parameter : size_t { kX };
+  TaggedValue* x = ValueArg(args, kX);
   if (!x || !x->tag || !IsNumberKind(x->Kind())) return WrongKind(result);
   Value v = x->value;
   const ValueType kind = x->Kind();
@@ -329,7 +373,8 @@ LIBRARY_BUILTIN(Abs) {
 }
 
 LIBRARY_BUILTIN(AngleWithX) {
-  const void* dir = BlockArg(args, "dir");
+  enum Parameter : size_t { kDir };
+  const void* dir = BlockArg(args, kDir);
   return SetAngle(result, dir ? AngleWithX(PointArg<XY>(args, "dir")) : 0.0);
 }
 
@@ -383,13 +428,14 @@ LIBRARY_BUILTIN(GetImageBorder) {
 }
 
 LIBRARY_BUILTIN(LoadImageFromFile) {
-  const char* file = TextArg(args, "file");
-  const int loadSize = IntArg(args, "load_size", 0);
+  enum Parameter : size_t { kFile, kLoadSize, kScaleThreshold };
+  const char* file = TextArg(args, kFile);
+  const int loadSize = IntArg(args, kLoadSize, 0);
   DataShared* entry = nullptr;
   if (file && loadSize <= 0) {
     entry = LoadOneSharedImage(file, nullptr, nullptr, 0, nullptr);
   } else if (file) {
-    const float threshold = float(NumberArg(args, "scale_threshold", kDefaultScaleThreshold));
+    const float threshold = float(NumberArg(args, kScaleThreshold, kDefaultScaleThreshold));
     entry = LoadSharedImageScaled(file, nullptr, nullptr, 0, nullptr, CompiledPasswords::Get().ContentPassword(),
                                   loadSize, threshold);
   }
@@ -460,14 +506,16 @@ LIBRARY_BUILTIN(ImageSpec) {
 }
 
 LIBRARY_BUILTIN(ImageFileSpec) {
-  const char* path = TextArg(args, "path");
+  enum Parameter : size_t { kPath };
+  const char* path = TextArg(args, kPath);
   object_natives::SetObject(result, path && *path ? FolderThumbRecord(path) : nullptr);
   return 0;
 }
 
 LIBRARY_BUILTIN(ReloadImage) {
+  enum Parameter : size_t { kImage, kPath };
   DataShared* entry = SharedPictureArg(args);
-  const char* path = TextArg(args, "path");
+  const char* path = TextArg(args, kPath);
   if (!entry && path)
     entry = FindSharedDataByPath(path, KernelType(kKernelImageStruct), KernelType(kKernelImageStream));
   const bool reloaded = entry && ::ReloadImage(entry, CompiledPasswords::Get().ContentPassword()) > 0;
@@ -481,8 +529,9 @@ LIBRARY_BUILTIN(TM2DIdentity) { return Identity<Matrix3>(result, TM2DType()); }
 LIBRARY_BUILTIN(TM3DIdentity) { return Identity<Matrix4>(result, TM3DType()); }
 
 LIBRARY_BUILTIN(GetTM2D) {
+  enum Parameter : size_t { kTranslate, kCenter, kScale, kShear, kAngle };
   Matrix3 m;
-  if (BlockArg(args, "translate")) {
+  if (BlockArg(args, kTranslate)) {
     const XY t = PointArg<XY>(args, "translate");
     translation_2d(t.x, t.y, m);
   } else {
@@ -490,12 +539,12 @@ LIBRARY_BUILTIN(GetTM2D) {
   }
   const XY centre = PointArg<XY>(args, "center");
   Matrix3 step;
-  const double angle = NumberArg(args, "angle");
+  const double angle = NumberArg(args, kAngle);
   if (angle != 0) {
     rotation_2d(float(angle), centre, step);
     MultiplyInto(m, step);
   }
-  if (BlockArg(args, "shear")) {
+  if (BlockArg(args, kShear)) {
     const XY shear = PointArg<XY>(args, "shear");
     if (shear.y != 0) {
       shear_y(shear.y, centre.x, step);
@@ -506,7 +555,7 @@ LIBRARY_BUILTIN(GetTM2D) {
       MultiplyInto(m, step);
     }
   }
-  if (BlockArg(args, "scale")) {
+  if (BlockArg(args, kScale)) {
     const XY scale = PointArg<XY>(args, "scale");
     if (scale.x != 1 || scale.y != 1) {
       scale_2d(scale.x, scale.y, centre, step);
@@ -518,22 +567,23 @@ LIBRARY_BUILTIN(GetTM2D) {
 }
 
 LIBRARY_BUILTIN(GetTM3D) {
+  enum Parameter : size_t { kTranslate, kCenter, kScale, kAxis, kAngle };
   Matrix4 m;
-  if (BlockArg(args, "translate")) {
+  if (BlockArg(args, kTranslate)) {
     const XYZ t = PointArg<XYZ>(args, "translate");
     translation_3d(t.x, t.y, t.z, m);
   } else {
     InitialMatrix(m);
   }
   const XYZ centre = PointArg<XYZ>(args, "center");
-  const XYZ axis = BlockArg(args, "axis") ? PointArg<XYZ>(args, "axis") : XYZ{0, 1, 0};
+  const XYZ axis = BlockArg(args, kAxis) ? PointArg<XYZ>(args, "axis") : XYZ{0, 1, 0};
   Matrix4 step;
-  TaggedValue* angle = ValueArg(args, "angle");
+  TaggedValue* angle = ValueArg(args, kAngle);
   if (angle && angle->tag) {
-    rotation_arbitrary(float(NumberArg(args, "angle")), axis, centre, step);
+    rotation_arbitrary(float(NumberArg(args, kAngle)), axis, centre, step);
     MultiplyInto(m, step);
   }
-  if (BlockArg(args, "scale")) {
+  if (BlockArg(args, kScale)) {
     const XYZ scale = PointArg<XYZ>(args, "scale");
     scale_3d(scale.x, scale.y, scale.z, centre, step);
     MultiplyInto(m, step);
@@ -543,9 +593,10 @@ LIBRARY_BUILTIN(GetTM3D) {
 }
 
 LIBRARY_BUILTIN(TransformVector2D) {
+  enum Parameter : size_t { kM, kPoint, kDir };
   XY dir = PointArg<XY>(args, "dir");
-  const auto* m = static_cast<const Matrix3*>(BlockArg(args, "m"));
-  if (m && BlockArg(args, "point") && (dir.x != 0 || dir.y != 0)) {
+  const auto* m = static_cast<const Matrix3*>(BlockArg(args, kM));
+  if (m && BlockArg(args, kPoint) && (dir.x != 0 || dir.y != 0)) {
     XY point = PointArg<XY>(args, "point");
     TransformVector(*m, point, dir);
   }
@@ -553,9 +604,10 @@ LIBRARY_BUILTIN(TransformVector2D) {
 }
 
 LIBRARY_BUILTIN(TransformVector3D) {
+  enum Parameter : size_t { kM, kPoint, kDir };
   XYZ dir = PointArg<XYZ>(args, "dir");
-  const auto* m = static_cast<const Matrix4*>(BlockArg(args, "m"));
-  if (m && BlockArg(args, "point") && (dir.x != 0 || dir.y != 0 || dir.z != 0)) {
+  const auto* m = static_cast<const Matrix4*>(BlockArg(args, kM));
+  if (m && BlockArg(args, kPoint) && (dir.x != 0 || dir.y != 0 || dir.z != 0)) {
     XYZ point = PointArg<XYZ>(args, "point");
     TransformVector(*m, point, dir);
   }
@@ -570,14 +622,15 @@ LIBRARY_BUILTIN(Transpose2D) { return Transpose<Matrix3>(args, result, TM2DType(
 LIBRARY_BUILTIN(Transpose3D) { return Transpose<Matrix4>(args, result, TM3DType()); }
 
 LIBRARY_BUILTIN(Transform2D) {
-  void* point = BlockArg(args, "point");
+  enum Parameter : size_t { kM, kPoint };
+  void* point = BlockArg(args, kPoint);
   if (!point) {
     result.Clearance();
     return 0;
   }
   Matrix3 m;
   MatrixArg(args, m);
-  ObjType* kind = library_values::TypeArg(args, "point");
+  ObjType* kind = library_values::TypeArg(args, kPoint);
   if (IsKernel(kind, kKernelXYScale)) {
     XY p = PointArg<XY>(args, "point");
     Transform(m, p);
@@ -596,14 +649,15 @@ LIBRARY_BUILTIN(Transform2D) {
 }
 
 LIBRARY_BUILTIN(Transform3D) {
-  void* point = BlockArg(args, "point");
+  enum Parameter : size_t { kM, kPoint };
+  void* point = BlockArg(args, kPoint);
   if (!point) {
     result.Clearance();
     return 0;
   }
   Matrix4 m;
   MatrixArg(args, m);
-  ObjType* kind = library_values::TypeArg(args, "point");
+  ObjType* kind = library_values::TypeArg(args, kPoint);
   if (IsKernel(kind, kKernelXYZScale)) {
     XYZ p = PointArg<XYZ>(args, "point");
     Transform(m, p);

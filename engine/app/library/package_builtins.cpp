@@ -15,12 +15,13 @@ namespace package_builtins {
 using namespace object_natives::values;
 
 LIBRARY_NATIVE(LoadPackage) {
-  const char* source = TextArg(args, "src_path");
+  enum Parameter : size_t { kSrcPath, kDestPath };
+  const char* source = TextArg(args, kSrcPath);
   if (!g_appContext || !source || !*source) return 0;
   // A download the application may not make fails as an unanswered one,
   // which tells the script nothing.
   if (IsInternetPath(source) && !g_appContext->ScriptMaySend(source)) return 0;
-  if (const char* destination = TextArg(args, "dest_path"))
+  if (const char* destination = TextArg(args, kDestPath))
     g_appContext->StartDownLoadThread(source, destination, ThreadPreloadPackage::kDownloadOnly);
   else
     g_appContext->StartDownLoadThread(source, nullptr, ThreadPreloadPackage::kDownloadAndProcess);

@@ -160,7 +160,8 @@ LIBRARY_BUILTIN(ULMPath) { return SetPathText(result, g_appContext ? g_appContex
 LIBRARY_BUILTIN(ULMVersion) { return SetFloat(result, 0.0f); }
 
 LIBRARY_BUILTIN(GetFolder) {
-  const TaggedValue* code = object_natives::ValueArg(args, "folder");
+  enum Parameter : size_t { kFolder };
+  const TaggedValue* code = object_natives::ValueArg(args, kFolder);
   char* folder = GetSpecialFolder(code && code->tag ? code->value.w : 0);
   SetText(result, folder && folder[0] ? folder : nullptr, kKernelString);
   MemFree(folder);

@@ -35,8 +35,8 @@ constexpr unsigned long kAppFlagStudioTest = 0x04000000;
 // The volume when no device tells one: half of the 16-bit range.
 constexpr int32_t kDefaultReferenceVolume = 0x8000;
 
-bool Given(NativeArguments* args, const char* name) {
-  TaggedValue* v = ValueArg(args, name);
+bool Given(NativeArguments* args, size_t position) {
+  TaggedValue* v = ValueArg(args, position);
   return v && v->tag;
 }
 
@@ -60,9 +60,9 @@ unsigned long SetText(TaggedValue& result, const char* text) {
 int Megabytes(uint64_t bytes) { return static_cast<int>(bytes >> 20); }
 
 // The scalar argument "x" as a float; none when it is not given.
-std::optional<float> ScalarArg(NativeArguments* args, const char* name) {
-  if (!Given(args, name)) return std::nullopt;
-  return static_cast<float>(library_values::NumberArg(args, name));
+std::optional<float> ScalarArg(NativeArguments* args, size_t position) {
+  if (!Given(args, position)) return std::nullopt;
+  return static_cast<float>(library_values::NumberArg(args, position));
 }
 
 // Writes `bytes` at the element `name` of a tuple block.
@@ -149,57 +149,66 @@ LIBRARY_NATIVE(ColorDepth) {
 }
 
 LIBRARY_NATIVE(DisplayWidth) {
-  SetFloat(result, BoolArg(args, "fullscreen", true) ? ::DisplayWidth() : WorkAreaWidth(0), kKernelGeoScalar);
+  enum Parameter : size_t { kFullscreen };
+  SetFloat(result, BoolArg(args, kFullscreen, true) ? ::DisplayWidth() : WorkAreaWidth(0), kKernelGeoScalar);
   return 0;
 }
 
 LIBRARY_NATIVE(DisplayHeight) {
-  SetFloat(result, BoolArg(args, "fullscreen", true) ? ::DisplayHeight() : WorkAreaHeight(0), kKernelGeoScalar);
+  enum Parameter : size_t { kFullscreen };
+  SetFloat(result, BoolArg(args, kFullscreen, true) ? ::DisplayHeight() : WorkAreaHeight(0), kKernelGeoScalar);
   return 0;
 }
 
 LIBRARY_NATIVE(ScalarInInch) {
-  const std::optional<float> x = ScalarArg(args, "x");
+  enum Parameter : size_t { kX };
+  const std::optional<float> x = ScalarArg(args, kX);
   if (!x) return 1;
   SetFloat(result, PlainLength(*x));
   return 0;
 }
 
 LIBRARY_NATIVE(ScalarInMM) {
-  const std::optional<float> x = ScalarArg(args, "x");
+  enum Parameter : size_t { kX };
+  const std::optional<float> x = ScalarArg(args, kX);
   if (!x) return 1;
   SetFloat(result, PlainLength(*x) * 25.4f);
   return 0;
 }
 
 LIBRARY_NATIVE(XScalarInPixel) {
-  const std::optional<float> x = ScalarArg(args, "x");
+  enum Parameter : size_t { kX };
+  const std::optional<float> x = ScalarArg(args, kX);
   if (!x) return 1;
   SetInt(result, static_cast<int>(CurrentDrawGC().PixelX(PlainLength(*x))));
   return 0;
 }
 
 LIBRARY_NATIVE(YScalarInPixel) {
-  const std::optional<float> x = ScalarArg(args, "x");
+  enum Parameter : size_t { kX };
+  const std::optional<float> x = ScalarArg(args, kX);
   if (!x) return 1;
   SetInt(result, static_cast<int>(CurrentDrawGC().PixelY(PlainLength(*x))));
   return 0;
 }
 
 LIBRARY_NATIVE(XPixelSize) {
-  if (!Given(args, "x")) return 1;
-  SetFloat(result, GEO_SCALAR_X(object_natives::IntArg(args, "x", 0)), kKernelGeoScalar);
+  enum Parameter : size_t { kX };
+  if (!Given(args, kX)) return 1;
+  SetFloat(result, GEO_SCALAR_X(object_natives::IntArg(args, kX, 0)), kKernelGeoScalar);
   return 0;
 }
 
 LIBRARY_NATIVE(YPixelSize) {
-  if (!Given(args, "y")) return 1;
-  SetFloat(result, GEO_SCALAR_Y(object_natives::IntArg(args, "y", 0)), kKernelGeoScalar);
+  enum Parameter : size_t { kY };
+  if (!Given(args, kY)) return 1;
+  SetFloat(result, GEO_SCALAR_Y(object_natives::IntArg(args, kY, 0)), kKernelGeoScalar);
   return 0;
 }
 
 LIBRARY_NATIVE(SetTextureSize) {
-  const int size = object_natives::IntArg(args, "size", 0);
+  enum Parameter : size_t { kSize };
+  const int size = object_natives::IntArg(args, kSize, 0);
   if (size <= 0 || !g_appContext) return 0;
   if (AppSetting* settings = g_appContext->GetEnvironment(nullptr)) settings->textureSize = RoundDownToPowerOfTwo(size);
   return 0;
@@ -239,16 +248,18 @@ LIBRARY_NATIVE(JoystickNumber) {
 }
 
 LIBRARY_NATIVE(GetJoystickInfo) {
+  enum Parameter : size_t { kId };
   const JoystickHooks hooks = RegisteredJoystickHooks();
   ObjType* info = RegisteredType("JoystickInfo");
   int32_t ranges[7] = {};
-  const bool known = info && hooks.info && hooks.info(IntArg(args, "id", -1), ranges);
+  const bool known = info && hooks.info && hooks.info(IntArg(args, kId, -1), ranges);
   library_values::SetBlock(result, info, known ? library_values::NewBlock(sizeof ranges, ranges) : nullptr);
   return 0;
 }
 
 LIBRARY_NATIVE(FreeDiskSpace) {
-  const char* disk = TextArg(args, "disk");
+  enum Parameter : size_t { kDisk };
+  const char* disk = TextArg(args, kDisk);
   SetInt(result, static_cast<int>(static_cast<uint32_t>(disk ? os::FreeDiskBytes(disk) >> 20 : 0)));
   return 0;
 }
@@ -274,23 +285,26 @@ LIBRARY_NATIVE(GetKeyStatus) {
 }
 
 LIBRARY_NATIVE(SetVolumeFactor) {
-  if (!Given(args, "factor") || !g_appContext) return 0;
-  ApplyVolumeFactor(*g_appContext, static_cast<float>(library_values::NumberArg(args, "factor")));
+  enum Parameter : size_t { kFactor };
+  if (!Given(args, kFactor) || !g_appContext) return 0;
+  ApplyVolumeFactor(*g_appContext, static_cast<float>(library_values::NumberArg(args, kFactor)));
   return 0;
 }
 
 LIBRARY_NATIVE(GetSpeakerVolume) {
-  const bool music = Given(args, "devicetype") && object_natives::IntArg(args, "devicetype", 0) == 2;
-  const bool high = !Given(args, "channel") || object_natives::IntArg(args, "channel", 1) != 0;
+  enum Parameter : size_t { kDevicetype, kChannel };
+  const bool music = Given(args, kDevicetype) && object_natives::IntArg(args, kDevicetype, 0) == 2;
+  const bool high = !Given(args, kChannel) || object_natives::IntArg(args, kChannel, 1) != 0;
   SetInt(result, OutputVolume(music, high));
   return 0;
 }
 
 LIBRARY_NATIVE(SetSpeakerVolume) {
+  enum Parameter : size_t { kLeftvolume, kRightvolume, kDevicetype };
   if (!g_appContext) return 0;
-  const int left = Given(args, "leftvolume") ? object_natives::IntArg(args, "leftvolume", -1) : -1;
-  const int right = Given(args, "rightvolume") ? object_natives::IntArg(args, "rightvolume", -1) : -1;
-  const int device = Given(args, "devicetype") ? object_natives::IntArg(args, "devicetype", 0) : 0;
+  const int left = Given(args, kLeftvolume) ? object_natives::IntArg(args, kLeftvolume, -1) : -1;
+  const int right = Given(args, kRightvolume) ? object_natives::IntArg(args, kRightvolume, -1) : -1;
+  const int device = Given(args, kDevicetype) ? object_natives::IntArg(args, kDevicetype, 0) : 0;
   if (device == 0 || device == 1) SetOutputVolume(false, left, right);
   if (device == 0 || device == 2) SetOutputVolume(true, left, right);
   LibrarySystemState& state = g_appContext->librarySystem;
@@ -319,14 +333,15 @@ NamedObject* LoadForPrint(NamedObject* app, const char* file) {
 
 // The file is loaded for the print only: drawable or not, it is freed.
 LIBRARY_NATIVE(PrintFile) {
-  const char* file = TextArg(args, "file");
+  enum Parameter : size_t { kFile, kOption, kDialogue };
+  const char* file = TextArg(args, kFile);
   NamedObject* app = g_appContext ? g_appContext->appModel : nullptr;
   if (!file || !app) return 0;
   NamedObject* object = LoadForPrint(app, file);
   if (!object) return 0;
   if (auto* drawable = dynamic_cast<NamedDrawingObject*>(object))
-    drawable->Print(static_cast<unsigned short>(object_natives::IntArg(args, "option", kPrintActualSize)),
-                    BoolArg(args, "dialogue", true));
+    drawable->Print(static_cast<unsigned short>(object_natives::IntArg(args, kOption, kPrintActualSize)),
+                    BoolArg(args, kDialogue, true));
   object->RemoveForDelete();
   TreeNode::Free(object);
   return 0;

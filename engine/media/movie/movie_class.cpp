@@ -78,7 +78,8 @@ unsigned long Continue(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnv
 }
 
 unsigned long SetPosition(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (Movie* movie = AsMovie(self)) movie->player.Seek(int64_t(IntArg(args, "t", 0)) * kMediaUnitsPerMs, true);
+  enum Parameter : size_t { kT };
+  if (Movie* movie = AsMovie(self)) movie->player.Seek(int64_t(IntArg(args, kT, 0)) * kMediaUnitsPerMs, true);
   return 0;
 }
 

@@ -28,8 +28,8 @@ ObjType* Named(const char* name) { return RegisteredTypeOrAny(name); }
 SoundObject* AsSound(NamedObject* object) { return dynamic_cast<SoundObject*>(object); }
 
 // A number argument, else the field's value.
-float NumberOr(NativeArguments* args, const char* name, float field) {
-  const std::optional<double> given = NumberArg(args, name);
+float NumberOr(NativeArguments* args, size_t position, float field) {
+  const std::optional<double> given = NumberArg(args, position);
   return given ? float(*given) : field;
 }
 
@@ -79,29 +79,34 @@ SOUND_NATIVE(ResumeNative) {
 }
 
 SOUND_NATIVE(LoadNative) {
-  if (SoundObject* sound = AsSound(self)) sound->CreateSound(natives::TextArg(args, "path"));
+  enum Parameter : size_t { kPath };
+  if (SoundObject* sound = AsSound(self)) sound->CreateSound(natives::TextArg(args, kPath));
   return 0;
 }
 
 SOUND_NATIVE(PlayNative) {
+  enum Parameter : size_t { kPath, kLoop };
   SoundObject* sound = AsSound(self);
-  natives::SetBool(result, sound && sound->Play(natives::TextArg(args, "path"), natives::BoolArg(args, "loop", false)));
+  natives::SetBool(result, sound && sound->Play(natives::TextArg(args, kPath), natives::BoolArg(args, kLoop, false)));
   return 0;
 }
 
+// The setters below take their value as their one parameter.
+enum SetterParameter : size_t { kSetterValue };
+
 // The methods that take a triple, defaulting to their field.
-template <const char* parameter, void (SoundObject::*apply)(float, float, float), XYZ SoundObject::*field>
+template <void (SoundObject::*apply)(float, float, float), XYZ SoundObject::*field>
 SOUND_NATIVE(TripleNative) {
   SoundObject* sound = AsSound(self);
   if (!sound) return 0;
-  const XYZ v = TripleArg(args, parameter).value_or(sound->*field);
+  const XYZ v = TripleArg(args, kSetterValue).value_or(sound->*field);
   (sound->*apply)(v.x, v.y, v.z);
   return 0;
 }
 
-template <const char* parameter, void (SoundObject::*apply)(float), float SoundObject::*field>
+template <void (SoundObject::*apply)(float), float SoundObject::*field>
 SOUND_NATIVE(NumberNative) {
-  if (SoundObject* sound = AsSound(self)) (sound->*apply)(NumberOr(args, parameter, sound->*field));
+  if (SoundObject* sound = AsSound(self)) (sound->*apply)(NumberOr(args, kSetterValue, sound->*field));
   return 0;
 }
 
@@ -110,7 +115,7 @@ template <void (SoundObject::*apply)(double), double SoundObject::*field>
 SOUND_NATIVE(AngleNative) {
   SoundObject* sound = AsSound(self);
   if (!sound) return 0;
-  const std::optional<double> given = NumberArg(args, kAngle);
+  const std::optional<double> given = NumberArg(args, kSetterValue);
   (sound->*apply)((given ? *given : sound->*field) * 57.324840764331206);
   return 0;
 }
@@ -157,24 +162,22 @@ void AddSoundMethods(ObjClass* cls) {
           {"Resume", nullptr, ResumeNative, {}},
           {"Load", nullptr, LoadNative, {{"path", "String"}}},
           {"Play", "Bool", PlayNative, {{"path", "String"}, {"loop", "Bool"}}},
-          {"SetPosition", nullptr, TripleNative<kPosition, &S::SetPosition, &S::location>, {{kPosition, "XYZScale"}}},
-          {"SetListenerPosition", nullptr, TripleNative<kPosition, &S::SetListenerPosition, &S::listener_location>,
+          {"SetPosition", nullptr, TripleNative<&S::SetPosition, &S::location>, {{kPosition, "XYZScale"}}},
+          {"SetListenerPosition",
+           nullptr,
+           TripleNative<&S::SetListenerPosition, &S::listener_location>,
            {{kPosition, "XYZScale"}}},
           {"SetVolumeAngle", nullptr, AngleNative<&S::SetInsideAngle, &S::volume_angle>, {{kAngle, "Angle"}}},
           {"SetCutoffAngle", nullptr, AngleNative<&S::SetOutsideAngle, &S::cut_off>, {{kAngle, "Angle"}}},
-          {"SetDirection", nullptr, TripleNative<kDirection, &S::SetDirection, &S::direction>,
-           {{kDirection, "XYZScale"}}},
-          {"SetDopplerFactor", nullptr, NumberNative<kFactor, &S::SetDopplerFactor, &S::dopler_factor>,
-           {{kFactor, "Float"}}},
-          {"SetListenerVelocity", nullptr, TripleNative<kSpeed, &S::SetListenerVelocity, &S::velocity>,
-           {{kSpeed, "XYZScale"}}},
-          {"SetMinDistance", nullptr, NumberNative<kMin, &S::SetMinDistance, &S::min_distance>, {{kMin, "Float"}}},
-          {"SetMaxDistance", nullptr, NumberNative<kMax, &S::SetMaxDistance, &S::max_distance>, {{kMax, "Float"}}},
-          {"SetVolume", nullptr, NumberNative<kVolume, &S::SetVolume, &S::intensity>, {{kVolume, "Float"}}},
-          {"SetOutsideVolume", nullptr, NumberNative<kVolume, &S::SetOutsideVolume, &S::outside_volume>,
-           {{kVolume, "Float"}}},
-          {"SetPitch", nullptr, NumberNative<kPitch, &S::SetFrequency, &S::pitch>, {{kPitch, "Float"}}},
-          {"SetBalance", nullptr, NumberNative<kPan, &S::SetChannel, &S::balance>, {{kPan, "Float"}}},
+          {"SetDirection", nullptr, TripleNative<&S::SetDirection, &S::direction>, {{kDirection, "XYZScale"}}},
+          {"SetDopplerFactor", nullptr, NumberNative<&S::SetDopplerFactor, &S::dopler_factor>, {{kFactor, "Float"}}},
+          {"SetListenerVelocity", nullptr, TripleNative<&S::SetListenerVelocity, &S::velocity>, {{kSpeed, "XYZScale"}}},
+          {"SetMinDistance", nullptr, NumberNative<&S::SetMinDistance, &S::min_distance>, {{kMin, "Float"}}},
+          {"SetMaxDistance", nullptr, NumberNative<&S::SetMaxDistance, &S::max_distance>, {{kMax, "Float"}}},
+          {"SetVolume", nullptr, NumberNative<&S::SetVolume, &S::intensity>, {{kVolume, "Float"}}},
+          {"SetOutsideVolume", nullptr, NumberNative<&S::SetOutsideVolume, &S::outside_volume>, {{kVolume, "Float"}}},
+          {"SetPitch", nullptr, NumberNative<&S::SetFrequency, &S::pitch>, {{kPitch, "Float"}}},
+          {"SetBalance", nullptr, NumberNative<&S::SetChannel, &S::balance>, {{kPan, "Float"}}},
       },
       1, Named);
 }

@@ -184,7 +184,8 @@ void DeleteContents(NamedObject* object, unsigned char all) {
 namespace object_natives {
 
 unsigned long ArrangeOrder(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  NamedObject* ref = ObjectArg(args, "ref");
+  enum Parameter : size_t { kRef };
+  NamedObject* ref = ObjectArg(args, kRef);
   if (!ref) {
     self->SortChildOnText(1, 0);
     return 0;
@@ -207,7 +208,8 @@ unsigned long ArrangeOrder(NamedObject* self, NativeArguments* args, TaggedValue
 }
 
 unsigned long AddTextItems(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment* env) {
-  TaggedValue* items = ValueArg(args, "items");
+  enum Parameter : size_t { kItems, kItemType };
+  TaggedValue* items = ValueArg(args, kItems);
   if (!items || !items->tag) return 0;
   NamedObject* pattern = ItemTemplate(self, args, env);
   CreateStringIcons(self, StreamTexts(items), pattern);
@@ -218,12 +220,14 @@ unsigned long AddTextItems(NamedObject* self, NativeArguments* args, TaggedValue
 // The text items' file search comes with the text subsystem; until then
 // a file to read answers a failed call.
 unsigned long LoadTextItems(NamedObject*, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  const char* file = TextArg(args, "file");
+  enum Parameter : size_t { kFile, kItemType };
+  const char* file = TextArg(args, kFile);
   return file && *file ? 1 : 0;
 }
 
 unsigned long LoadText(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const char* file = TextArg(args, "file");
+  enum Parameter : size_t { kFile };
+  const char* file = TextArg(args, kFile);
   const TextFileReader read = RegisteredTextFileReader();
   const std::optional<std::string> text = file && *file && read ? read(file, self) : std::nullopt;
   SetText(result, text ? text->c_str() : nullptr, kKernelString);
@@ -253,10 +257,11 @@ unsigned long Create(NamedObject* self, NativeArguments* args, TaggedValue& resu
 // A file that cannot be written, or that the script may not write, leaves
 // nothing behind and fails nothing.
 unsigned long SaveToClass(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  const char* name = TextArg(args, "name");
-  const char* path = TextArg(args, "path");
-  const char* ext = TextArg(args, "ext");
-  const bool simple = BoolArg(args, "simple", false);
+  enum Parameter : size_t { kName, kPath, kExt, kSimple };
+  const char* name = TextArg(args, kName);
+  const char* path = TextArg(args, kPath);
+  const char* ext = TextArg(args, kExt);
+  const bool simple = BoolArg(args, kSimple, false);
   const std::string file = SaveToClassPath(self, name, path, ext, simple);
   if (!file.empty() && g_scriptContext && g_scriptContext->ScriptMayChange(file.c_str()))
     ::SaveToClass(self, name, path, ext, simple);
@@ -264,22 +269,24 @@ unsigned long SaveToClass(NamedObject* self, NativeArguments* args, TaggedValue&
 }
 
 unsigned long LoadChild(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment* env) {
-  const char* file = TextArg(args, "file");
-  const char* name = TextArg(args, "name");
-  if (file && name) self->LoadChildren(file, name, BoolArg(args, "update"), nullptr, env);
+  enum Parameter : size_t { kName, kFile, kUpdate };
+  const char* file = TextArg(args, kFile);
+  const char* name = TextArg(args, kName);
+  if (file && name) self->LoadChildren(file, name, BoolArg(args, kUpdate), nullptr, env);
   return 0;
 }
 
 unsigned long LoadContent(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env) {
-  const char* name = TextArg(args, "name");
+  enum Parameter : size_t { kName, kFile, kUpdate };
+  const char* name = TextArg(args, kName);
   // A tree parked for this object under the name is known by it but is no
   // child yet.
   NamedObject* existing = name && *name ? NamedObjectOf(self->MyChild(name)) : nullptr;
   if (existing && !existing->IsDetached()) return 0;
   SetObject(result, nullptr);
   DeleteContents(self, 0);
-  const char* file = TextArg(args, "file");
-  const bool update = BoolArg(args, "update");
+  const char* file = TextArg(args, kFile);
+  const bool update = BoolArg(args, kUpdate);
   if (!file) {
     if (update && (self->ObjTag() & kTagDrawing)) self->UpdateSelf(0);
     return 0;
@@ -289,7 +296,8 @@ unsigned long LoadContent(NamedObject* self, NativeArguments* args, TaggedValue&
 }
 
 unsigned long Preload(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  const char* file = TextArg(args, "file");
+  enum Parameter : size_t { kName, kFile };
+  const char* file = TextArg(args, kFile);
   if (!file || !g_scriptContext) return 0;
   ContentStore& store = g_scriptContext->Content();
   // An image is loaded for texture use by objects drawn as textures, else
@@ -297,7 +305,7 @@ unsigned long Preload(NamedObject* self, NativeArguments* args, TaggedValue&, Ob
   unsigned short kind = 0;
   if (store.hooks && store.hooks->CheckFileType(file) == kFileCategoryImage)
     kind = (self->flags & kObjDrawnAsTexture) ? kPreloadTexture : kPreloadImage;
-  self->Preload(file, nullptr, TextArg(args, "name"), nullptr, kind);
+  self->Preload(file, nullptr, TextArg(args, kName), nullptr, kind);
   return 0;
 }
 
@@ -309,10 +317,11 @@ unsigned long StopThread(NamedObject* self, NativeArguments*, TaggedValue&, ObjE
 // A new "LoadStatus" record: the state words of this object's running
 // preload of that name, all zero when none runs.
 unsigned long GetLoadStatus(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kName };
   ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass("LoadStatus") : nullptr;
   if (!type || type == KernelType(kKernelVoid)) return 1;
   auto* record = static_cast<LoadStatusRecord*>(MemAlloc(sizeof(LoadStatusRecord)));
-  *record = g_scriptContext->Content().LoadStatus(TextArg(args, "name"), self);
+  *record = g_scriptContext->Content().LoadStatus(TextArg(args, kName), self);
   result.Clearance();
   Value v = ZeroValue();
   v.p = record;
@@ -321,7 +330,8 @@ unsigned long GetLoadStatus(NamedObject* self, NativeArguments* args, TaggedValu
 }
 
 unsigned long HasLoaded(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  SetBool(result, g_scriptContext && g_scriptContext->Content().HasLoaded(TextArg(args, "name"), self));
+  enum Parameter : size_t { kName };
+  SetBool(result, g_scriptContext && g_scriptContext->Content().HasLoaded(TextArg(args, kName), self));
   return 0;
 }
 
@@ -331,8 +341,9 @@ unsigned long HasLoaded(NamedObject* self, NativeArguments* args, TaggedValue& r
 // filter made becomes loaded content of this object, under the name when
 // one is given. Fails (1) when nothing was read.
 unsigned long Import(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kName, kFile, kUpdate };
   SetObject(result, nullptr);
-  const char* file = TextArg(args, "file");
+  const char* file = TextArg(args, kFile);
   const FileFilterHooks filters = RegisteredFileFilterHooks();
   if (!file || !*file || !filters.importFile) return 1;
   TaggedValue read;
@@ -350,11 +361,11 @@ unsigned long Import(NamedObject* self, NativeArguments* args, TaggedValue& resu
   }
   if (made->parent) made->Remove();
   made->Attach(self);
-  if (const char* name = TextArg(args, "name"); name && *name) made->Rename(name);
+  if (const char* name = TextArg(args, kName); name && *name) made->Rename(name);
   made->flags |= kObjContent;
   made->Initialize();
   SetObject(result, made);
-  if ((made->ObjTag() & kTagDrawing) && BoolArg(args, "update")) made->UpdateSelf(0);
+  if ((made->ObjTag() & kTagDrawing) && BoolArg(args, kUpdate)) made->UpdateSelf(0);
   return 0;
 }
 
@@ -362,7 +373,8 @@ unsigned long Import(NamedObject* self, NativeArguments* args, TaggedValue& resu
 // the script may write the file; an extension without a filter counts as
 // done.
 unsigned long Export(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  const char* file = TextArg(args, "file");
+  enum Parameter : size_t { kName, kFile };
+  const char* file = TextArg(args, kFile);
   const FileFilterHooks filters = RegisteredFileFilterHooks();
   if (!file || !*file || !filters.exportFile || !filters.choose(GetFileNameExt(file))) return 0;
   if (!g_scriptContext || !g_scriptContext->ScriptMayChange(file)) {
@@ -377,9 +389,10 @@ unsigned long Export(NamedObject* self, NativeArguments* args, TaggedValue&, Obj
 // Without the argument, or on what is no signal, the call fails; on a null
 // signal it does nothing.
 unsigned long Wait(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  const TaggedValue* given = ValueArg(args, "signal");
+  enum Parameter : size_t { kSignal };
+  const TaggedValue* given = ValueArg(args, kSignal);
   if (!given || !given->tag) return 1;
-  NamedObject* signal = ObjectArg(args, "signal");
+  NamedObject* signal = ObjectArg(args, kSignal);
   if (!signal) return 0;
   const SignalWaiter waiter = RegisteredSignalWaiter();
   return waiter && waiter(signal, self) ? 0 : 1;

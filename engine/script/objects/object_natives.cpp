@@ -154,8 +154,8 @@ NamedObject* ObjectArg(NativeArguments* args, size_t position) {
   return value && IsObjectCode(value->Kind()) ? static_cast<NamedObject*>(value->value.p) : nullptr;
 }
 
-ObjExprTuple* TupleArg(NativeArguments* args, const char* name) {
-  TaggedValue* value = Given(args, name);
+ObjExprTuple* TupleArg(NativeArguments* args, size_t position) {
+  TaggedValue* value = Given(args, position);
   ObjExpr* expr = value && value->Kind() == kValueTuple ? ExprOf(static_cast<NamedObject*>(value->value.p)) : nullptr;
   return expr && expr->ExprCategory() == kCategoryTupleExpr ? static_cast<ObjExprTuple*>(expr) : nullptr;
 }
@@ -214,7 +214,8 @@ unsigned long ClassName(NamedObject* self, NativeArguments*, TaggedValue& result
 }
 
 unsigned long Rename(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const char* name = TextArg(args, "name");
+  enum Parameter : size_t { kName };
+  const char* name = TextArg(args, kName);
   if (!name) name = "";
   while (*name == ' ' || *name == '\t' || *name == '\r' || *name == '\n') ++name;
   int answer = 1;
@@ -240,13 +241,15 @@ unsigned long IsAnonymous(NamedObject* self, NativeArguments*, TaggedValue& resu
 }
 
 unsigned long IsObjectOf(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  ObjType* type = TypeArg(args, "type");
+  enum Parameter : size_t { kType };
+  ObjType* type = TypeArg(args, kType);
   SetBool(result, type && self->IsObjectOf(type->ClassID()));
   return 0;
 }
 
 unsigned long SameTypeOf(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  NamedObject* other = ObjectArg(args, "other");
+  enum Parameter : size_t { kOther };
+  NamedObject* other = ObjectArg(args, kOther);
   SetBool(result, other && self->SameTypeOf(other));
   return 0;
 }
@@ -276,10 +279,11 @@ unsigned long* StatusWord(NamedObject* self, const char* status, unsigned long& 
 }  // namespace
 
 unsigned long SetObjStatus(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kStatus, kVal };
   unsigned long bit = 0;
-  unsigned long* word = StatusWord(self, TextArg(args, "status"), bit);
+  unsigned long* word = StatusWord(self, TextArg(args, kStatus), bit);
   if (!word) return 0;
-  if (IntArg(args, "val", 0) & 1)
+  if (IntArg(args, kVal, 0) & 1)
     *word |= bit;
   else
     *word &= ~bit;
@@ -287,8 +291,9 @@ unsigned long SetObjStatus(NamedObject* self, NativeArguments* args, TaggedValue
 }
 
 unsigned long GetObjStatus(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kStatus };
   unsigned long bit = 0;
-  unsigned long* word = StatusWord(self, TextArg(args, "status"), bit);
+  unsigned long* word = StatusWord(self, TextArg(args, kStatus), bit);
   SetInt(result, word ? ((*word & bit) ? 1 : 0) : -1);
   return 0;
 }
@@ -296,10 +301,11 @@ unsigned long GetObjStatus(NamedObject* self, NativeArguments* args, TaggedValue
 // ---- Children and parents ------------------------------------------------------------------
 
 unsigned long GetChild(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const char* name = TextArg(args, "name");
-  ObjType* type = TypeArg(args, "type");
+  enum Parameter : size_t { kName, kType, kSearchdown };
+  const char* name = TextArg(args, kName);
+  ObjType* type = TypeArg(args, kType);
   NamedObject* found = nullptr;
-  if (name && BoolArg(args, "searchdown", false)) {
+  if (name && BoolArg(args, kSearchdown, false)) {
     // One level per component; empty components (as in "a.") are skipped.
     found = self;
     const std::string path(name);
@@ -321,45 +327,52 @@ unsigned long GetChild(NamedObject* self, NativeArguments* args, TaggedValue& re
 }
 
 unsigned long Parent(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  ObjType* type = TypeArg(args, "type");
+  enum Parameter : size_t { kType };
+  ObjType* type = TypeArg(args, kType);
   SetObject(result, type ? self->ParentInType(type->ClassID(), 0) : self->ParentObject());
   return 0;
 }
 
 unsigned long ChildNumber(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  ObjType* type = TypeArg(args, "type");
+  enum Parameter : size_t { kType };
+  ObjType* type = TypeArg(args, kType);
   SetInt(result, type ? self->ChildNumberInType(type->ClassID()) : int(self->ChildNumber()));
   return 0;
 }
 
 unsigned long FirstChild(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  ObjType* type = TypeArg(args, "type");
+  enum Parameter : size_t { kType };
+  ObjType* type = TypeArg(args, kType);
   SetObject(result, type ? self->FirstChildInType(type->ClassID()) : SiblingAfter(self, nullptr));
   return 0;
 }
 
 unsigned long NextChild(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  ObjType* type = TypeArg(args, "type");
-  NamedObject* child = ObjectArg(args, "child");
+  enum Parameter : size_t { kChild, kType };
+  ObjType* type = TypeArg(args, kType);
+  NamedObject* child = ObjectArg(args, kChild);
   SetObject(result, type ? self->NextChildInType(child, type->ClassID()) : SiblingAfter(self, child));
   return 0;
 }
 
 unsigned long LastChild(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  ObjType* type = TypeArg(args, "type");
+  enum Parameter : size_t { kType };
+  ObjType* type = TypeArg(args, kType);
   SetObject(result, type ? self->LastChildInType(type->ClassID()) : SiblingBefore(self, nullptr));
   return 0;
 }
 
 unsigned long PrevChild(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  ObjType* type = TypeArg(args, "type");
-  NamedObject* child = ObjectArg(args, "child");
+  enum Parameter : size_t { kChild, kType };
+  ObjType* type = TypeArg(args, kType);
+  NamedObject* child = ObjectArg(args, kChild);
   SetObject(result, type ? self->PrevChildInType(child, type->ClassID()) : SiblingBefore(self, child));
   return 0;
 }
 
 unsigned long Reparent(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  NamedObject* parent = ObjectArg(args, "parent");
+  enum Parameter : size_t { kParent };
+  NamedObject* parent = ObjectArg(args, kParent);
   // An object cannot move under itself or under one of its descendants:
   // the subtree would leave the tree.
   if (!parent || parent == self->parent || parent == self || self->IsAncestorOf(parent, nullptr)) return 0;
@@ -385,24 +398,26 @@ unsigned long Delete(NamedObject* self, NativeArguments* args, TaggedValue&, Obj
 }
 
 unsigned long DeleteChild(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  const char* name = TextArg(args, "name");
-  const bool update = BoolArg(args, "update");
+  enum Parameter : size_t { kName, kUpdate, kAll };
+  const char* name = TextArg(args, kName);
+  const bool update = BoolArg(args, kUpdate);
   if (name && name[0] != '*') {
     NamedObject* child = NamedObjectOf(self->MyChild(name));
     // Deferred: the script asking may be running inside the child.
     if (child && (child->flags & kObjContent)) self->DeleteChild(child, update, 0);
     return 0;
   }
-  DeleteContents(self, BoolArg(args, "all", false));
+  DeleteContents(self, BoolArg(args, kAll, false));
   if (update) self->UpdateSelf(0);
   return 0;
 }
 
 unsigned long Clone(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  NamedObject* parent = ObjectArg(args, "parent");
+  enum Parameter : size_t { kString, kParent };
+  NamedObject* parent = ObjectArg(args, kParent);
   if (!parent) parent = self->ParentObject();
   if (!parent) return 1;
-  Object* made = self->Copy(parent, TextArg(args, "string"), 0, 1);
+  Object* made = self->Copy(parent, TextArg(args, kString), 0, 1);
   NamedObject* copy = made ? made->AsNamedObject() : nullptr;
   if (copy) copy->flags |= kObjContent;
   SetObject(result, copy);
@@ -410,35 +425,40 @@ unsigned long Clone(NamedObject* self, NativeArguments* args, TaggedValue& resul
 }
 
 unsigned long CloneSelf(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  NamedObject* parent = ObjectArg(args, "parent");
+  enum Parameter : size_t { kString, kParent };
+  NamedObject* parent = ObjectArg(args, kParent);
   if (!parent) parent = self->ParentObject();
   if (!parent) return 1;
-  Object* made = self->CopySelf(parent, TextArg(args, "string"), 0);
+  Object* made = self->CopySelf(parent, TextArg(args, kString), 0);
   SetObject(result, made ? made->AsNamedObject() : nullptr);
   return 0;
 }
 
 unsigned long CopyAttribute(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (NamedObject* other = ObjectArg(args, "other")) other->TransferAttributes(self, nullptr);
+  enum Parameter : size_t { kOther };
+  if (NamedObject* other = ObjectArg(args, kOther)) other->TransferAttributes(self, nullptr);
   return 0;
 }
 
 unsigned long CopyChildren(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  NamedObject* other = ObjectArg(args, "other");
+  enum Parameter : size_t { kOther };
+  NamedObject* other = ObjectArg(args, kOther);
   // Copying into the own subtree would copy the copies again.
   if (other && !Related(self, other)) other->TransferChildren(self, nullptr);
   return 0;
 }
 
 unsigned long SetText(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (const char* text = TextArg(args, "text")) self->SetText(text, BoolArg(args, "update"));
+  enum Parameter : size_t { kText, kUpdate };
+  if (const char* text = TextArg(args, kText)) self->SetText(text, BoolArg(args, kUpdate));
   return 0;
 }
 
 // ---- Attributes and calls by name -----------------------------------------------------------
 
 unsigned long GetAttributeValue(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const char* attr = TextArg(args, "attr");
+  enum Parameter : size_t { kAttr };
+  const char* attr = TextArg(args, kAttr);
   if (!attr) return 1;
   TaggedValue read;
   if (!self->GetAttributeValue(attr, read) || !read.tag) return 1;
@@ -448,16 +468,18 @@ unsigned long GetAttributeValue(NamedObject* self, NativeArguments* args, Tagged
 }
 
 unsigned long SetAttribute(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  const char* attr = TextArg(args, "attr");
-  TaggedValue* value = ValueArg(args, "val");
+  enum Parameter : size_t { kAttr, kVal };
+  const char* attr = TextArg(args, kAttr);
+  TaggedValue* value = ValueArg(args, kVal);
   if (!attr || !value || !value->tag) return 1;
   return self->SetAttributeValue(attr, *value) ? 0 : 1;
 }
 
 unsigned long CallFunction(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env) {
-  const char* method = TextArg(args, "method");
+  enum Parameter : size_t { kMethod, kInput };
+  const char* method = TextArg(args, kMethod);
   if (!method) return 0;
-  ObjExprTuple* input = TupleArg(args, "input");
+  ObjExprTuple* input = TupleArg(args, kInput);
   NamedObject* target = self;
   TypeIO* io = nullptr;
   ObjClass* chosen = ChooseMethod(env, target, method, input, io);
@@ -465,29 +487,33 @@ unsigned long CallFunction(NamedObject* self, NativeArguments* args, TaggedValue
 }
 
 unsigned long HasFunction(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const char* name = TextArg(args, "name");
+  enum Parameter : size_t { kName };
+  const char* name = TextArg(args, kName);
   SetBool(result, name && HasScriptMethod(self, name));
   return 0;
 }
 
 unsigned long GetObject(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const char* name = TextArg(args, "name");
+  enum Parameter : size_t { kName };
+  const char* name = TextArg(args, kName);
   SetObject(result, name ? ResolveObjectPath(self, name) : nullptr);
   return 0;
 }
 
 unsigned long Set(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  const char* path = TextArg(args, "obj");
-  const char* attr = TextArg(args, "attr");
-  TaggedValue* value = ValueArg(args, "val");
+  enum Parameter : size_t { kObj, kAttr, kVal };
+  const char* path = TextArg(args, kObj);
+  const char* attr = TextArg(args, kAttr);
+  TaggedValue* value = ValueArg(args, kVal);
   NamedObject* target = path && attr && value && value->tag ? ResolveObjectPath(self, path) : nullptr;
   if (target) target->SetAttributeValue(attr, *value);
   return 0;
 }
 
 unsigned long Get(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const char* path = TextArg(args, "obj");
-  const char* attr = TextArg(args, "attr");
+  enum Parameter : size_t { kObj, kAttr };
+  const char* path = TextArg(args, kObj);
+  const char* attr = TextArg(args, kAttr);
   NamedObject* target = path && attr ? ResolveObjectPath(self, path) : nullptr;
   result.Clearance();
   if (target) target->GetAttributeValue(attr, result);
@@ -495,12 +521,13 @@ unsigned long Get(NamedObject* self, NativeArguments* args, TaggedValue& result,
 }
 
 unsigned long Call(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env) {
-  const char* path = TextArg(args, "obj");
-  const char* method = TextArg(args, "method");
+  enum Parameter : size_t { kObj, kMethod, kInput };
+  const char* path = TextArg(args, kObj);
+  const char* method = TextArg(args, kMethod);
   NamedObject* target = path && method ? ResolveObjectPath(self, path) : nullptr;
   result.Clearance();
   if (!target) return 0;
-  ObjExprTuple* input = TupleArg(args, "input");
+  ObjExprTuple* input = TupleArg(args, kInput);
   TypeIO* io = nullptr;
   if (ObjClass* chosen = ChooseMethod(env, target, method, input, io))
     chosen->Call(env, target, input, io, result, nullptr, nullptr);
@@ -525,33 +552,38 @@ unsigned long GetFloat(NamedObject* self, NativeArguments* args, TaggedValue& re
 // ---- Animation, connections and joysticks ------------------------------------------------------
 
 unsigned long DoAnimation(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  const TaggedValue* code = Given(args, "code");
+  enum Parameter : size_t { kCode, kStep };
+  const TaggedValue* code = Given(args, kCode);
   const unsigned short number = code ? code->value.w : 0;
   // "Goto" and "GotoKey" take the step.
   if (number == 7 || number == 9)
-    self->ExecuteAnimation(number, IntArg(args, "step", 1));
+    self->ExecuteAnimation(number, IntArg(args, kStep, 1));
   else
     self->ExecuteAnimation(number);
   return 0;
 }
 
 unsigned long IsDirectConnectedTo(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  SetBool(result, self->IsDirectConnectedTo(ObjectArg(args, "obj")));
+  enum Parameter : size_t { kObj };
+  SetBool(result, self->IsDirectConnectedTo(ObjectArg(args, kObj)));
   return 0;
 }
 
 unsigned long IsConnectedTo(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  SetInt(result, self->IsConnectedTo(ObjectArg(args, "obj")));
+  enum Parameter : size_t { kObj };
+  SetInt(result, self->IsConnectedTo(ObjectArg(args, kObj)));
   return 0;
 }
 
 unsigned long Connect(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  self->AddConnect(ObjectArg(args, "obj"), 1);
+  enum Parameter : size_t { kObj };
+  self->AddConnect(ObjectArg(args, kObj), 1);
   return 0;
 }
 
 unsigned long Disconnect(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  self->Disconnect(ObjectArg(args, "obj"));
+  enum Parameter : size_t { kObj };
+  self->Disconnect(ObjectArg(args, kObj));
   return 0;
 }
 
@@ -563,7 +595,8 @@ unsigned long DisconnectAll(NamedObject* self, NativeArguments*, TaggedValue&, O
 // Without the module that reads joysticks none can be grabbed, and the
 // object holds none to release.
 unsigned long GrabJoystick(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (const JoystickHooks hooks = RegisteredJoystickHooks(); hooks.grab) hooks.grab(self, IntArg(args, "id", -1));
+  enum Parameter : size_t { kId };
+  if (const JoystickHooks hooks = RegisteredJoystickHooks(); hooks.grab) hooks.grab(self, IntArg(args, kId, -1));
   return 0;
 }
 
@@ -575,8 +608,9 @@ unsigned long ReleaseJoystick(NamedObject* self, NativeArguments*, TaggedValue&,
 // ---- Dictionary and MapDictionary ----------------------------------------------------------------
 
 unsigned long Lookup(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kName };
   Dictionary* dictionary = AsDictionary(self);
-  const char* name = TextArg(args, "name");
+  const char* name = TextArg(args, kName);
   SetObject(result, dictionary && name ? dictionary->Lookup(name) : nullptr);
   return 0;
 }
@@ -588,22 +622,24 @@ unsigned long NumberOfItems(NamedObject* self, NativeArguments*, TaggedValue& re
 }
 
 unsigned long Map(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kStr };
   MapDictionary* map = AsMapDictionary(self);
-  const char* key = TextArg(args, "str");
+  const char* key = TextArg(args, kStr);
   const char* text = map && key ? map->Map(key) : nullptr;
   SetText(result, text && *text ? text : nullptr, kKernelString);
   return 0;
 }
 
 unsigned long SetMap(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kStr, kVal };
   MapDictionary* map = AsMapDictionary(self);
-  const char* key = TextArg(args, "str");
+  const char* key = TextArg(args, kStr);
   if (!map || !key) return 0;
   NamedObject* child = NamedObjectOf(map->MyChild(key));
   if (!child) child = new MapNode(key, map);
   if (child->ObjTag2() != 14) return 0;
   auto* node = static_cast<MapNode*>(child);
-  const char* text = TextArg(args, "val");
+  const char* text = TextArg(args, kVal);
   MemFree(node->value);
   node->value = NewString(text ? text : "");
   return 0;

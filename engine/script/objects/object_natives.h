@@ -31,9 +31,6 @@ NamedObject* ObjectArg(NativeArguments* args, const char* name);
 ObjType* TypeArg(NativeArguments* args, const char* name);
 // The argument's value itself (shared); null when the entry is absent.
 TaggedValue* ValueArg(NativeArguments* args, const char* name);
-// A "tuple" argument: the tuple expression written in the call, not
-// evaluated; null when not given.
-ObjExprTuple* TupleArg(NativeArguments* args, const char* name);
 
 // ---- The same read by the parameter's place in the native's interface,
 // without a search: the places are named by an enumeration, in the order
@@ -44,6 +41,9 @@ int IntArg(NativeArguments* args, size_t position, int fallback);
 ObjType* TypeArg(NativeArguments* args, size_t position);
 NamedObject* ObjectArg(NativeArguments* args, size_t position);
 TaggedValue* ValueArg(NativeArguments* args, size_t position);
+// A "tuple" argument: the tuple expression written in the call, not
+// evaluated; null when not given.
+ObjExprTuple* TupleArg(NativeArguments* args, size_t position);
 
 // ---- Results: the old result is freed first.
 void SetObject(TaggedValue& result, NamedObject* object);

@@ -1,7 +1,9 @@
 // The arguments of a native call, held by the position of their parameters
-// in the chosen calling interface. The natives read them by the parameter
+// in the chosen calling interface. The natives read them by position,
+// through an enumeration of the interface's parameters; a few helpers
+// shared by natives of several interfaces read them by the parameter
 // names, which the record takes from a list the method keeps for the
-// interface: binding and reading an argument neither enter the name table
+// interface. Binding and reading an argument neither enter the name table
 // nor take the global lock. A parameter left out (neither given nor
 // defaulted) has no argument.
 #pragma once

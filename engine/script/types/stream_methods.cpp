@@ -17,7 +17,7 @@ namespace {
 // measured in 32 bits, and one number from a script must not ask for more.
 constexpr uint64_t kMaxStreamBlockBytes = INT_MAX;
 
-TaggedValue* Argument(NativeArguments* args, const char* name) { return args ? args->Named(name) : nullptr; }
+TaggedValue* Argument(NativeArguments* args, size_t position) { return args ? args->At(position) : nullptr; }
 
 // The stream value a method is called on; null when it is no stream.
 TaggedValue* TargetStream(NamedObject* self) {
@@ -58,10 +58,11 @@ unsigned long StreamLength(NamedObject* self, NativeArguments*, TaggedValue& res
 }
 
 unsigned long StreamAppend(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kElement, kNum };
   TaggedValue* target = TargetStream(self);
-  TaggedValue* element = Argument(args, "element");
+  TaggedValue* element = Argument(args, kElement);
   if (!target || !element) return 0;
-  TaggedValue* num = Argument(args, "num");
+  TaggedValue* num = Argument(args, kNum);
   const int32_t added = num ? num->value.i : 1;
   // Appending no elements (or a negative number of them) changes nothing.
   if (added < 1) return 0;
@@ -97,8 +98,9 @@ unsigned long StreamAppend(NamedObject* self, NativeArguments* args, TaggedValue
 }
 
 unsigned long StreamRemove(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kNumber };
   TaggedValue* target = TargetStream(self);
-  TaggedValue* number = Argument(args, "number");
+  TaggedValue* number = Argument(args, kNumber);
   if (!target || !number || !target->value.p) return 0;
   const StreamView old = ViewStream(target->Type(), target->value.p);
   const int32_t index = number->value.i;

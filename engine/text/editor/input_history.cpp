@@ -103,7 +103,8 @@ namespace {
 InputHistory* InputHistoryOf(NamedObject* object) { return dynamic_cast<InputHistory*>(object); }
 
 unsigned long SetTextNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (InputHistory* history = InputHistoryOf(self)) history->SetInputText(object_natives::TextArg(args, "text"));
+  enum Parameter : size_t { kText };
+  if (InputHistory* history = InputHistoryOf(self)) history->SetInputText(object_natives::TextArg(args, kText));
   return 0;
 }
 

@@ -71,9 +71,10 @@ void AddDocumentFields(ObjClass* cls) {
 }
 
 unsigned long SetEditTextNative(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env) {
+  enum Parameter : size_t { kText };
   (void)result;
   (void)env;
-  if (self) self->SetText(object_natives::TextArg(args, "text"), 1);
+  if (self) self->SetText(object_natives::TextArg(args, kText), 1);
   return 0;
 }
 
@@ -108,16 +109,18 @@ void AddFrameFields(ObjClass* cls) {
 }
 
 unsigned long FrameSetTextNative(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env) {
+  enum Parameter : size_t { kText };
   (void)result;
   (void)env;
-  if (TextEditFrame* frame = TextEditFrameOf(self)) frame->SetEditorText(object_natives::TextArg(args, "text"), 1);
+  if (TextEditFrame* frame = TextEditFrameOf(self)) frame->SetEditorText(object_natives::TextArg(args, kText), 1);
   return 0;
 }
 
 unsigned long OpenTextNative(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env) {
+  enum Parameter : size_t { kFile };
   (void)result;
   (void)env;
-  if (TextEditFrame* frame = TextEditFrameOf(self)) frame->OpenText(object_natives::TextArg(args, "file"));
+  if (TextEditFrame* frame = TextEditFrameOf(self)) frame->OpenText(object_natives::TextArg(args, kFile));
   return 0;
 }
 

@@ -14,8 +14,9 @@ namespace {
 using object_natives::ValueArg;
 
 unsigned long FlowNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kDistance };
   auto* flow = dynamic_cast<VTextFlow*>(self);
-  TaggedValue* distance = ValueArg(args, "distance");
+  TaggedValue* distance = ValueArg(args, kDistance);
   if (!flow || !distance || !distance->tag) return 0;
   flow->FlowFrom(distance->value.f);
   return 0;

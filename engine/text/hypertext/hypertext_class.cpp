@@ -125,43 +125,47 @@ void BeforeNewText(HyperText* hypertext, bool update) {
 
 // Text set from a script is data: it may embed passive objects only.
 unsigned long SetTextInString(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kContent, kUpdate };
   HyperText* hypertext = AsHyperText(self);
-  const char* content = TextArg(args, "content");
+  const char* content = TextArg(args, kContent);
   if (!hypertext || !content) return 0;
-  BeforeNewText(hypertext, BoolArg(args, "update"));
+  BeforeNewText(hypertext, BoolArg(args, kUpdate));
   hypertext->ClearDocument();
   LogMarkupErrors(content, hypertext->ReadMarkup(content, false), nullptr);
-  AfterNewText(hypertext, BoolArg(args, "update"));
+  AfterNewText(hypertext, BoolArg(args, kUpdate));
   return 0;
 }
 
 // A file is found where the object's files are; one from outside the
 // application's places is data.
 unsigned long SetTextInFile(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kFilename, kUpdate };
   HyperText* hypertext = AsHyperText(self);
-  const char* filename = TextArg(args, "filename");
+  const char* filename = TextArg(args, kFilename);
   if (!hypertext || !filename) return 0;
-  BeforeNewText(hypertext, BoolArg(args, "update"));
+  BeforeNewText(hypertext, BoolArg(args, kUpdate));
   hypertext->SetTextInFile(filename);
-  AfterNewText(hypertext, BoolArg(args, "update"));
+  AfterNewText(hypertext, BoolArg(args, kUpdate));
   return 0;
 }
 
 unsigned long SetParaStyle(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kStyle, kUpdate };
   HyperText* hypertext = AsHyperText(self);
-  auto* style = dynamic_cast<HTParaStyle*>(ObjectArg(args, "style"));
+  auto* style = dynamic_cast<HTParaStyle*>(ObjectArg(args, kStyle));
   if (!hypertext || !style) return 0;
   hypertext->SetParaStyle(*style);
-  AfterChange(hypertext, BoolArg(args, "update"));
+  AfterChange(hypertext, BoolArg(args, kUpdate));
   return 0;
 }
 
 unsigned long AppendText(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kText, kNewPara, kNewText };
   HyperText* hypertext = AsHyperText(self);
-  const char* text = TextArg(args, "text");
+  const char* text = TextArg(args, kText);
   if (!hypertext || !text) return 0;
-  if (BoolArg(args, "new_text", false)) hypertext->ClearDocument();
-  LogMarkupErrors(text, hypertext->ReadMarkup(text, false, !BoolArg(args, "new_para")), nullptr);
+  if (BoolArg(args, kNewText, false)) hypertext->ClearDocument();
+  LogMarkupErrors(text, hypertext->ReadMarkup(text, false, !BoolArg(args, kNewPara)), nullptr);
   return 0;
 }
 
@@ -182,7 +186,9 @@ unsigned long TextSize(NamedObject* self, NativeArguments*, TaggedValue& result,
 }
 
 unsigned long SetFileInfo(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (HyperText* hypertext = AsHyperText(self)) SetHyperTextFileInfo(hypertext, TextArg(args, "path"), ObjectArg(args, "spec"));
+  enum Parameter : size_t { kSpec, kPath };
+  if (HyperText* hypertext = AsHyperText(self))
+    SetHyperTextFileInfo(hypertext, TextArg(args, kPath), ObjectArg(args, kSpec));
   return 0;
 }
 
@@ -194,7 +200,8 @@ unsigned long Unrender(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnv
 // ---- Natives of HyperTextFrame
 
 unsigned long SetHyperText(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (auto* frame = dynamic_cast<HyperTextFrame*>(self)) frame->SetHyperText(AsHyperText(ObjectArg(args, "text")));
+  enum Parameter : size_t { kText };
+  if (auto* frame = dynamic_cast<HyperTextFrame*>(self)) frame->SetHyperText(AsHyperText(ObjectArg(args, kText)));
   return 0;
 }
 

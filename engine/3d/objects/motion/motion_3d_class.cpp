@@ -18,36 +18,40 @@ namespace natives = drawable_natives;
                      ObjEnvironment*)
 
 // "forward", "update": absent counts as true.
-bool FlagArg(NativeArguments* args, const char* name) {
-  const TaggedValue* given = args ? args->Named(name) : nullptr;
+bool FlagArg(NativeArguments* args, size_t position) {
+  const TaggedValue* given = args ? args->At(position) : nullptr;
   return !given || (given->value.u & 0xFF);
 }
 
 MOTION_NATIVE(MoveNative) {
-  if (Motion3D* motion = AsMotion3D(self)) motion->Move(FlagArg(args, "forward"));
+  enum Parameter : size_t { kForward };
+  if (Motion3D* motion = AsMotion3D(self)) motion->Move(FlagArg(args, kForward));
   return 0;
 }
 
 MOTION_NATIVE(RotateOnSiteNative) {
+  enum Parameter : size_t { kAngle, kAxis, kCenter, kUpdate };
   Motion3D* motion = AsMotion3D(self);
-  const std::optional<double> angle = natives::NumberArg(args, "angle");
+  const std::optional<double> angle = natives::NumberArg(args, kAngle);
   if (!motion || !angle) return 0;
   const XYZ unset{kUnsetValue, kUnsetValue, kUnsetValue};
-  motion->RotateOnSite(*angle, natives::TripleArg(args, "axis").value_or(XYZ{0, 1, 0}),
-                       natives::TripleArg(args, "center").value_or(unset), FlagArg(args, "update"));
+  motion->RotateOnSite(*angle, natives::TripleArg(args, kAxis).value_or(XYZ{0, 1, 0}),
+                       natives::TripleArg(args, kCenter).value_or(unset), FlagArg(args, kUpdate));
   return 0;
 }
 
 MOTION_NATIVE(SetDirectionNative) {
+  enum Parameter : size_t { kDirection };
   Motion3D* motion = AsMotion3D(self);
-  if (const std::optional<XYZ> direction = natives::TripleArg(args, "direction"); motion && direction)
+  if (const std::optional<XYZ> direction = natives::TripleArg(args, kDirection); motion && direction)
     motion->direction = *direction;
   return 0;
 }
 
 MOTION_NATIVE(SetSpeedNative) {
+  enum Parameter : size_t { kSpeed };
   Motion3D* motion = AsMotion3D(self);
-  if (const std::optional<double> speed = natives::NumberArg(args, "speed"); motion && speed)
+  if (const std::optional<double> speed = natives::NumberArg(args, kSpeed); motion && speed)
     motion->speed = float(*speed);
   return 0;
 }

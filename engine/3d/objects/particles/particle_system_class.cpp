@@ -46,44 +46,50 @@ PARTICLE_NATIVE(SystemSleep) {
 }
 
 PARTICLE_NATIVE(SystemRecover) {
-  if (ParticleSystem* system = AsParticleSystem(self)) system->Recover(natives::BoolArg(args, "update", true));
+  enum Parameter : size_t { kUpdate };
+  if (ParticleSystem* system = AsParticleSystem(self)) system->Recover(natives::BoolArg(args, kUpdate, true));
   return 0;
 }
 
 PARTICLE_NATIVE(SystemWakeParticles) {
+  enum Parameter : size_t { kWakeUpPercentage, kMinNumber, kRandom };
   ParticleSystem* system = AsParticleSystem(self);
   if (!system) return 0;
-  const float percentage = float(natives::NumberArg(args, "wake_up_percentage").value_or(1.0));
-  system->WakeParticles(percentage, natives::IntArg(args, "min_number", 0), natives::BoolArg(args, "random", true));
+  const float percentage = float(natives::NumberArg(args, kWakeUpPercentage).value_or(1.0));
+  system->WakeParticles(percentage, natives::IntArg(args, kMinNumber, 0), natives::BoolArg(args, kRandom, true));
   return 0;
 }
 
 PARTICLE_NATIVE(SystemSetSpeed) {
+  enum Parameter : size_t { kSpeed, kSpeedShift };
   ParticleSystem* system = AsParticleSystem(self);
-  const std::optional<double> speed = natives::NumberArg(args, "speed");
-  if (system && speed) system->SetSpeed(float(*speed), float(natives::NumberArg(args, "speed_shift").value_or(0)));
+  const std::optional<double> speed = natives::NumberArg(args, kSpeed);
+  if (system && speed) system->SetSpeed(float(*speed), float(natives::NumberArg(args, kSpeedShift).value_or(0)));
   return 0;
 }
 
 PARTICLE_NATIVE(SystemSetAttractionDirection) {
+  enum Parameter : size_t { kAttractionDir };
   ParticleSystem* system = AsParticleSystem(self);
-  if (const std::optional<XYZ> direction = natives::TripleArg(args, "attraction_dir"); system && direction)
+  if (const std::optional<XYZ> direction = natives::TripleArg(args, kAttractionDir); system && direction)
     system->attraction_dir = *direction;
   return 0;
 }
 
 PARTICLE_NATIVE(SystemSetAttractionOutline) {
+  enum Parameter : size_t { kOutline, kN };
   ParticleSystem* system = AsParticleSystem(self);
-  NamedObject* outline = natives::ObjectArg(args, "outline");
-  if (system && outline) system->SetAttractionOutline(outline, natives::IntArg(args, "n", 100));
+  NamedObject* outline = natives::ObjectArg(args, kOutline);
+  if (system && outline) system->SetAttractionOutline(outline, natives::IntArg(args, kN, 100));
   return 0;
 }
 
 PARTICLE_NATIVE(SystemSetAttractionSurface) {
+  enum Parameter : size_t { kSurface, kN, kM };
   ParticleSystem* system = AsParticleSystem(self);
-  NamedObject* surface = natives::ObjectArg(args, "surface");
+  NamedObject* surface = natives::ObjectArg(args, kSurface);
   if (system && surface)
-    system->SetAttractionSurface(surface, natives::IntArg(args, "n", 20), natives::IntArg(args, "m", 20));
+    system->SetAttractionSurface(surface, natives::IntArg(args, kN, 20), natives::IntArg(args, kM, 20));
   return 0;
 }
 

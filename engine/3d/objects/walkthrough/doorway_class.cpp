@@ -15,16 +15,18 @@ namespace {
                      ObjEnvironment*)
 
 DOORWAY_NATIVE(LoadRoomNative) {
+  enum Parameter : size_t { kPreload };
   Doorway* door = AsDoorway(self);
   if (!door) return 0;
-  const TaggedValue* preload = args ? args->Named("preload") : nullptr;
+  const TaggedValue* preload = args ? args->At(kPreload) : nullptr;
   door->LoadRoom(preload && (preload->value.u & 0xFF));
   return 0;
 }
 
 DOORWAY_NATIVE(UnloadRoomNative) {
+  enum Parameter : size_t { kRoom };
   Doorway* door = AsDoorway(self);
-  const TaggedValue* room = args ? args->Named("room") : nullptr;
+  const TaggedValue* room = args ? args->At(kRoom) : nullptr;
   if (door && room) door->UnloadRoom(static_cast<const char*>(room->value.p));
   return 0;
 }

@@ -58,16 +58,18 @@ SCENE_NATIVE(SceneCurrentZone) {
 }
 
 SCENE_NATIVE(SceneLoadRoom) {
+  enum Parameter : size_t { kDoor, kPreload };
   Scene3D* scene = AsScene(self);
-  NamedObject* door = natives::ObjectArg(args, "door");
+  NamedObject* door = natives::ObjectArg(args, kDoor);
   if (scene && door && door->IsObjectOf("Doorway"))
-    scene->LoadRoom(static_cast<Doorway*>(door), natives::BoolArg(args, "preload", false));
+    scene->LoadRoom(static_cast<Doorway*>(door), natives::BoolArg(args, kPreload, false));
   return 0;
 }
 
 SCENE_NATIVE(SceneUnloadRoom) {
+  enum Parameter : size_t { kRoom };
   Scene3D* scene = AsScene(self);
-  const char* room = natives::TextArg(args, "room");
+  const char* room = natives::TextArg(args, kRoom);
   if (scene && room) scene->UnloadRoom(room);
   return 0;
 }

@@ -38,15 +38,16 @@ void LoadImageObjectPicture(ImageObject* image, const char* file, bool preload, 
 }  // namespace
 
 unsigned long LoadImage(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kFile, kMask, kPreload, kLoadSize, kScaleThreshold, kVpath };
   SetObject(result, nullptr);
   ImageObject* image = AsImage(self);
-  const char* file = TextArg(args, "file");
+  const char* file = TextArg(args, kFile);
   if (!image || !file) return 0;
-  const bool preload = BoolArg(args, "preload", true);
-  const int loadSize = IntArg(args, "load_size", 0);
-  const float threshold = float(NumberArg(args, "scale_threshold").value_or(kDefaultScaleThreshold));
-  const uint16_t kind = BoolArg(args, "mask", false) ? kPreloadImageMask : kPreloadImage;
-  if (CheckVirtualPathDisk(file, TextArg(args, "vpath")) == 1)
+  const bool preload = BoolArg(args, kPreload, true);
+  const int loadSize = IntArg(args, kLoadSize, 0);
+  const float threshold = float(NumberArg(args, kScaleThreshold).value_or(kDefaultScaleThreshold));
+  const uint16_t kind = BoolArg(args, kMask, false) ? kPreloadImageMask : kPreloadImage;
+  if (CheckVirtualPathDisk(file, TextArg(args, kVpath)) == 1)
     LoadImageObjectPicture(image, file, preload, loadSize, threshold, kind);
   else
     image->LoadFailed();
@@ -54,12 +55,14 @@ unsigned long LoadImage(NamedObject* self, NativeArguments* args, TaggedValue& r
 }
 
 unsigned long SetPixmap(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (ImageObject* image = AsImage(self)) image->SetImage(TextArg(args, "pixmap"), TextArg(args, "mask"), 0.0f);
+  enum Parameter : size_t { kPixmap, kMask };
+  if (ImageObject* image = AsImage(self)) image->SetImage(TextArg(args, kPixmap), TextArg(args, kMask), 0.0f);
   return 0;
 }
 
 unsigned long SetResolution(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (ImageObject* image = AsImage(self)) image->SetResolution(IntArg(args, "dpi", 0));
+  enum Parameter : size_t { kDpi };
+  if (ImageObject* image = AsImage(self)) image->SetResolution(IntArg(args, kDpi, 0));
   return 0;
 }
 

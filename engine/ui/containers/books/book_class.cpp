@@ -28,20 +28,23 @@ unsigned long PrevPageNative(NamedObject* self, NativeArguments*, TaggedValue&, 
 }
 
 unsigned long TurnToPageNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (Book* book = BookOf(self)) book->TurnToPage(object_natives::IntArg(args, "page", book->current_page), false);
+  enum Parameter : size_t { kPage };
+  if (Book* book = BookOf(self)) book->TurnToPage(object_natives::IntArg(args, kPage, book->current_page), false);
   return 0;
 }
 
 unsigned long TurnToChapterNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kChapter };
   Book* book = BookOf(self);
-  const char* name = object_natives::TextArg(args, "chapter");
+  const char* name = object_natives::TextArg(args, kChapter);
   if (book && name) book->TurnToChapter(name);
   return 0;
 }
 
 unsigned long LoadBookNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kBook };
   Book* book = BookOf(self);
-  const char* folder = object_natives::TextArg(args, "book");
+  const char* folder = object_natives::TextArg(args, kBook);
   if (book && folder) book->LoadBook(folder, 1, false);
   return 0;
 }

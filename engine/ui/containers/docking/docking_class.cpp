@@ -39,10 +39,11 @@ ObjClass* MakeClass(const char* name, ObjType* base, AddFields addFields) {
 // The application's hand on its workspace's toolbars: it drops, hides and
 // shows them, and copies their arrangement into the record it keeps.
 unsigned long DropToolbar(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kChild, kX, kY };
   VWorkspace* space = WorkspaceOf(self);
-  NamedDrawingObject* child = DrawableOf(object_natives::ObjectArg(args, "child"));
-  const float x = frame_scalars::UnitDecoded(float(drawable_natives::NumberArg(args, "x").value_or(0)));
-  const float y = frame_scalars::UnitDecoded(float(drawable_natives::NumberArg(args, "y").value_or(0)));
+  NamedDrawingObject* child = DrawableOf(object_natives::ObjectArg(args, kChild));
+  const float x = frame_scalars::UnitDecoded(float(drawable_natives::NumberArg(args, kX).value_or(0)));
+  const float y = frame_scalars::UnitDecoded(float(drawable_natives::NumberArg(args, kY).value_or(0)));
   // A drop point lies within the reach of a window, 32767 pixels either way.
   const float reach = 32767 * frame_scalars::Unit();
   if (!(std::fabs(x) <= reach && std::fabs(y) <= reach)) {
@@ -59,18 +60,19 @@ unsigned long DropToolbar(NamedObject* self, NativeArguments* args, TaggedValue&
 }
 
 unsigned long HideToolbar(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kToolbar, kUpdate };
   if (VWorkspace* space = WorkspaceOf(self))
-    space->HideDockableFrame(DockableOf(object_natives::ObjectArg(args, "toolbar")),
-                             drawable_natives::UpdateArg(args));
+    space->HideDockableFrame(DockableOf(object_natives::ObjectArg(args, kToolbar)),
+                             drawable_natives::UpdateArg(args, kUpdate));
   return 0;
 }
 
 unsigned long ShowToolbar(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kName, kUpdate };
   VWorkspace* space = WorkspaceOf(self);
-  DockableFrame* shown =
-      space ? space->ShowDockableFrame(object_natives::TextArg(args, "name"), nullptr, true,
-                                       drawable_natives::UpdateArg(args))
-            : nullptr;
+  DockableFrame* shown = space ? space->ShowDockableFrame(object_natives::TextArg(args, kName), nullptr, true,
+                                                          drawable_natives::UpdateArg(args, kUpdate))
+                               : nullptr;
   drawable_natives::SetTypedObject(result, shown, "DockableFrame");
   return 0;
 }

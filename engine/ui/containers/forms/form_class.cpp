@@ -30,8 +30,8 @@ constexpr unsigned long kFormReferenceField = 0x400;
 constexpr unsigned long kItemCreation = kLoadReport | kLoadInitialize | kLoadCreateObject;
 
 // A geometric scalar argument decoded to a length; absent: 0.
-float LengthArg(NativeArguments* args, const char* name) {
-  const TaggedValue* value = ValueArg(args, name);
+float LengthArg(NativeArguments* args, size_t position) {
+  const TaggedValue* value = ValueArg(args, position);
   return value && value->tag ? frame_scalars::UnitDecoded(value->value.f) : 0.0f;
 }
 
@@ -63,11 +63,12 @@ void Answer(TaggedValue& result, NamedDrawingObject* item, NativeArguments* args
 }
 
 unsigned long CreateCellNative(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env) {
+  enum Parameter : size_t { kName, kCellType, kI, kJ, kUpdate };
   Form* form = FormOf(self);
-  ObjType* type = TypeArg(args, "cell_type");
+  ObjType* type = TypeArg(args, kCellType);
   if (!form || !type || !g_scriptContext) return 1;
-  const int i = IntArg(args, "i", 0);
-  const int j = IntArg(args, "j", 0);
+  const int i = IntArg(args, kI, 0);
+  const int j = IntArg(args, kJ, 0);
   const bool columns = form->GetLayout() & kLayVertical;
   FSlot* slot = form->GetRow(columns ? j : i);
   FCell* cell = slot ? slot->GetCell(columns ? i : j) : nullptr;
@@ -83,17 +84,18 @@ unsigned long CreateCellNative(NamedObject* self, NativeArguments* args, TaggedV
 }
 
 unsigned long CreateItemNative(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env) {
+  enum Parameter : size_t { kName, kItemType, kSlot, kStart, kLength, kUpdate };
   Form* form = FormOf(self);
-  ObjType* type = TypeArg(args, "item_type");
+  ObjType* type = TypeArg(args, kItemType);
   if (!form || !type || !g_scriptContext) return 1;
-  FSlot* slot = form->GetRow(IntArg(args, "slot", 0));
+  FSlot* slot = form->GetRow(IntArg(args, kSlot, 0));
   if (!slot) {
     SetEmpty(result, "Drawable");
     return 0;
   }
   NamedDrawingObject* item = MakeItem(slot, type, args, env);
   if (!item) return 1;
-  form->PlaceStrip(item, slot, LengthArg(args, "start"), LengthArg(args, "length"));
+  form->PlaceStrip(item, slot, LengthArg(args, kStart), LengthArg(args, kLength));
   Answer(result, item, args);
   return 0;
 }
@@ -105,22 +107,25 @@ unsigned long SlotNumberNative(NamedObject* self, NativeArguments*, TaggedValue&
 }
 
 unsigned long SlotIndexNative(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kSlot };
   Form* form = FormOf(self);
-  NamedObject* given = ObjectArg(args, "slot");
+  NamedObject* given = ObjectArg(args, kSlot);
   SetInt(result, form && given ? form->GetRowIndex(FormSlotOf(given)) : -1);
   return 0;
 }
 
 unsigned long GetSlotNative(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kIndex };
   Form* form = FormOf(self);
-  SetTypedObject(result, form ? form->GetRow(IntArg(args, "index", 0)) : nullptr, "FSlot");
+  SetTypedObject(result, form ? form->GetRow(IntArg(args, kIndex, 0)) : nullptr, "FSlot");
   return 0;
 }
 
 unsigned long GetCellNative(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kI, kJ };
   Form* form = FormOf(self);
-  const int i = IntArg(args, "i", -1);
-  const int j = IntArg(args, "j", -1);
+  const int i = IntArg(args, kI, -1);
+  const int j = IntArg(args, kJ, -1);
   NamedDrawingObject* item = form && i >= 0 && j >= 0 ? form->GetCell(i, j) : nullptr;
   SetTypedObject(result, item, "Drawable");
   return 0;

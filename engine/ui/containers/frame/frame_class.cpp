@@ -28,8 +28,8 @@ using drawable_natives::UpdateArg;
 Frame* AsFrame(NamedObject* self) { return dynamic_cast<Frame*>(self); }
 
 // A set or enumeration argument; none when not given.
-std::optional<unsigned long> BitsArg(NativeArguments* args, const char* name) {
-  TaggedValue* value = ValueArg(args, name);
+std::optional<unsigned long> BitsArg(NativeArguments* args, size_t position) {
+  TaggedValue* value = ValueArg(args, position);
   if (!value || !value->tag) return std::nullopt;
   return static_cast<unsigned long>(value->value.i);
 }
@@ -37,41 +37,45 @@ std::optional<unsigned long> BitsArg(NativeArguments* args, const char* name) {
 // ---- Natives
 
 unsigned long SetBackgroundImage(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kImage, kMask, kTransparency, kUpdate };
   Frame* frame = AsFrame(self);
   if (!frame) return 0;
-  const char* image = TextArg(args, "image");
-  const auto transparency = NumberArg(args, "transparency");
-  frame->SetBackgroundImage(image, TextArg(args, "mask"), transparency ? static_cast<float>(*transparency) : 0.0f);
-  if (image && *image) RedrawOrMark(frame, UpdateArg(args));
+  const char* image = TextArg(args, kImage);
+  const auto transparency = NumberArg(args, kTransparency);
+  frame->SetBackgroundImage(image, TextArg(args, kMask), transparency ? static_cast<float>(*transparency) : 0.0f);
+  if (image && *image) RedrawOrMark(frame, UpdateArg(args, kUpdate));
   return 0;
 }
 
 unsigned long SetBackgroundStyle(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kStyle, kColor, kUpdate };
   Frame* frame = AsFrame(self);
   if (!frame) return 0;
-  if (auto style = BitsArg(args, "style")) frame->bkg_style = *style;
-  if (auto colour = BitsArg(args, "color")) frame->bkg_color = static_cast<uint32_t>(*colour);
-  RedrawOrMark(frame, UpdateArg(args));
+  if (auto style = BitsArg(args, kStyle)) frame->bkg_style = *style;
+  if (auto colour = BitsArg(args, kColor)) frame->bkg_color = static_cast<uint32_t>(*colour);
+  RedrawOrMark(frame, UpdateArg(args, kUpdate));
   return 0;
 }
 
 unsigned long SetBorder(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kStyle, kThick, kUpdate };
   Frame* frame = AsFrame(self);
   if (!frame) return 0;
-  const auto style = BitsArg(args, "style");
-  const auto thick = NumberArg(args, "thick");
+  const auto style = BitsArg(args, kStyle);
+  const auto thick = NumberArg(args, kThick);
   if (!style && !thick) return 0;
   if (style) frame->border_style = static_cast<unsigned short>(*style);
   if (thick) frame->border_width = static_cast<float>(*thick);
-  RedrawOrMark(frame, UpdateArg(args));
+  RedrawOrMark(frame, UpdateArg(args, kUpdate));
   return 0;
 }
 
 unsigned long SetDragStyle(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kStyle, kReason };
   Frame* frame = AsFrame(self);
   if (!frame) return 0;
-  const auto style = BitsArg(args, "style");
-  const auto reason = BitsArg(args, "reason");
+  const auto style = BitsArg(args, kStyle);
+  const auto reason = BitsArg(args, kReason);
   if (!style && !reason) return 0;
   if (style) frame->drag_style = *style;
   if (reason) frame->drag_reason = static_cast<unsigned short>(*reason);
@@ -80,43 +84,47 @@ unsigned long SetDragStyle(NamedObject* self, NativeArguments* args, TaggedValue
 }
 
 unsigned long SetLayout(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kLayout, kUpdate };
   Frame* frame = AsFrame(self);
-  const auto layout = BitsArg(args, "layout");
+  const auto layout = BitsArg(args, kLayout);
   if (!frame || !layout) return 0;
   frame->layout = *layout;
   frame->ConfigureChildren(nullptr);
-  RedrawOrMark(frame, UpdateArg(args));
+  RedrawOrMark(frame, UpdateArg(args, kUpdate));
   return 0;
 }
 
 unsigned long SetSashPos(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kStyle, kUpdate };
   Frame* frame = AsFrame(self);
-  const auto style = BitsArg(args, "style");
+  const auto style = BitsArg(args, kStyle);
   if (!frame || !style || !frame->AcceptSashPositions(*style)) return 0;
   frame->sash_pos = *style;
-  RedrawOrMark(frame, UpdateArg(args));
+  RedrawOrMark(frame, UpdateArg(args, kUpdate));
   return 0;
 }
 
 unsigned long SetShowStyle(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kStyle, kUpdate };
   Frame* frame = AsFrame(self);
-  const auto style = BitsArg(args, "style");
+  const auto style = BitsArg(args, kStyle);
   if (!frame || !style) return 0;
   frame->show_style = *style;
   frame->ConfigureChildren(nullptr);
-  RedrawOrMark(frame, UpdateArg(args));
+  RedrawOrMark(frame, UpdateArg(args, kUpdate));
   return 0;
 }
 
 unsigned long SetTitle(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kTitle, kPos, kUpdate };
   Frame* frame = AsFrame(self);
   if (!frame) return 0;
-  TaggedValue* text = ValueArg(args, "title");
-  const auto pos = BitsArg(args, "pos");
+  TaggedValue* text = ValueArg(args, kTitle);
+  const auto pos = BitsArg(args, kPos);
   if (!text && !pos) return 0;
-  if (text) frame->SetTitle(TextArg(args, "title"));
+  if (text) frame->SetTitle(TextArg(args, kTitle));
   if (pos) frame->title_pos = *pos;
-  RedrawOrMark(frame, UpdateArg(args));
+  RedrawOrMark(frame, UpdateArg(args, kUpdate));
   return 0;
 }
 
@@ -154,33 +162,36 @@ unsigned long Coverage(NamedObject* self, NativeArguments*, TaggedValue& result,
 }
 
 // The coverage (scroll position) given, 0.2 when missing.
-float FractionArg(NativeArguments* args, const char* name) {
-  const auto value = NumberArg(args, name);
+float FractionArg(NativeArguments* args, size_t position) {
+  const auto value = NumberArg(args, position);
   return value ? static_cast<float>(*value) : 0.2f;
 }
 
 unsigned long SetCoverage(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (Frame* frame = AsFrame(self)) frame->SetThumbCoverage(FractionArg(args, "coverage"), UpdateArg(args));
+  enum Parameter : size_t { kCoverage, kUpdate };
+  if (Frame* frame = AsFrame(self)) frame->SetThumbCoverage(FractionArg(args, kCoverage), UpdateArg(args, kUpdate));
   return 0;
 }
 
 // Moves the content start to xy, whose position codes (right, centre)
 // refer to the content's extent.
 unsigned long Scroll(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kXy, kUpdate };
   Frame* frame = AsFrame(self);
-  std::optional<XY> xy = PairArg(args, "xy");
+  std::optional<XY> xy = PairArg(args, kXy);
   if (!frame || !xy) return 0;
   ConvertGeoScalarForEval(xy->x);
   ConvertGeoScalarForEval(xy->y);
   const XY start = GetGeoXY(*xy, frame->ChildrenSize(false), WH{1, 1});
   // A code that names no place on an axis reads as its start.
   const auto orZero = [](float v) { return v >= kGeoUnset ? 0.0f : v; };
-  frame->ResetStartXY(orZero(start.x), orZero(start.y), UpdateArg(args), true);
+  frame->ResetStartXY(orZero(start.x), orZero(start.y), UpdateArg(args, kUpdate), true);
   return 0;
 }
 
 unsigned long SetScrollPosition(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (Frame* frame = AsFrame(self)) frame->SetScrollPos(FractionArg(args, "scroll_pos"), UpdateArg(args));
+  enum Parameter : size_t { kScrollPos, kUpdate };
+  if (Frame* frame = AsFrame(self)) frame->SetScrollPos(FractionArg(args, kScrollPos), UpdateArg(args, kUpdate));
   return 0;
 }
 
@@ -204,27 +215,29 @@ NamedDrawingObject* DescendantArg(Frame* frame, NativeArguments* args, const cha
 }
 
 unsigned long Select(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kChd, kUpdate, kNotify, kMultiple, kAdjust };
   Frame* frame = AsFrame(self);
   if (!frame) return 0;
-  const bool update = BoolArg(args, "update", false);
-  if (!ObjectArg(args, "chd")) {
+  const bool update = BoolArg(args, kUpdate, false);
+  if (!ObjectArg(args, kChd)) {
     frame->DeselectAll(update);
     return 0;
   }
   NamedDrawingObject* child = DescendantArg(frame, args, "chd");
   if (!child) return 0;
-  const bool notify = BoolArg(args, "notify", false);
-  if (BoolArg(args, "adjust", false))
+  const bool notify = BoolArg(args, kNotify, false);
+  if (BoolArg(args, kAdjust, false))
     frame->FocusOnChild(child, notify, update);
   else
-    frame->Select(child, BoolArg(args, "multiple", false) ? kSelectAdd : kSelectAlone, notify, update);
+    frame->Select(child, BoolArg(args, kMultiple, false) ? kSelectAdd : kSelectAlone, notify, update);
   return 0;
 }
 
 unsigned long FocusOn(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kChd, kUpdate };
   Frame* frame = AsFrame(self);
   NamedDrawingObject* child = frame ? DescendantArg(frame, args, "chd") : nullptr;
-  if (child) frame->FocusOnChild(child, 0, BoolArg(args, "update", false));
+  if (child) frame->FocusOnChild(child, 0, BoolArg(args, kUpdate, false));
   return 0;
 }
 

@@ -19,13 +19,14 @@ namespace {
 UpDownInput* UpDownInputOf(NamedObject* self) { return dynamic_cast<UpDownInput*>(self); }
 
 unsigned long SetValueNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kVal, kUpdate };
   UpDownInput* input = UpDownInputOf(self);
-  const std::optional<double> v = drawable_natives::NumberArg(args, "val");
+  const std::optional<double> v = drawable_natives::NumberArg(args, kVal);
   // A value that is no number (NaN, infinity) leaves the input as it is.
   if (!input || !v || !std::isfinite(*v)) return 0;
   input->SetValue(*v, false);
   input->UpdateSlide(false);
-  if (drawable_natives::UpdateArg(args)) input->UpdateSelf(0);
+  if (drawable_natives::UpdateArg(args, kUpdate)) input->UpdateSelf(0);
   return 0;
 }
 
@@ -45,21 +46,26 @@ unsigned long GetValueNative(NamedObject* self, NativeArguments*, TaggedValue& r
 }
 
 unsigned long SetScalarUnitNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kUnit, kUpdate };
   UpDownInput* input = UpDownInputOf(self);
-  const int unit = object_natives::IntArg(args, "unit", -1);
+  const int unit = object_natives::IntArg(args, kUnit, -1);
   // Codes outside the five units leave the input as it is.
-  if (input && unit >= 0 && unit <= 4) input->SetScalarUnit(static_cast<unsigned short>(unit), drawable_natives::UpdateArg(args));
+  if (input && unit >= 0 && unit <= 4)
+    input->SetScalarUnit(static_cast<unsigned short>(unit), drawable_natives::UpdateArg(args, kUpdate));
   return 0;
 }
 
 unsigned long SetResolutionNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (UpDownInput* input = UpDownInputOf(self)) input->resolution = object_natives::IntArg(args, "resolution", input->resolution);
+  enum Parameter : size_t { kResolution, kUpdate };
+  if (UpDownInput* input = UpDownInputOf(self))
+    input->resolution = object_natives::IntArg(args, kResolution, input->resolution);
   return 0;
 }
 
 unsigned long PopEditNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kTitle };
   UpDownInput* input = UpDownInputOf(self);
-  if (input && input->input) input->input->StartPopupEdit(object_natives::TextArg(args, "title"));
+  if (input && input->input) input->input->StartPopupEdit(object_natives::TextArg(args, kTitle));
   return 0;
 }
 
@@ -75,28 +81,32 @@ ObjType* RegisterUpDownStyle() {
 UpDownInputArray* ArrayOf(NamedObject* self) { return dynamic_cast<UpDownInputArray*>(self); }
 
 unsigned long ArraySetValueNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kIndex, kVal };
   UpDownInputArray* array = ArrayOf(self);
-  const std::optional<double> index = drawable_natives::NumberArg(args, "index");
-  const std::optional<double> v = drawable_natives::NumberArg(args, "val");
+  const std::optional<double> index = drawable_natives::NumberArg(args, kIndex);
+  const std::optional<double> v = drawable_natives::NumberArg(args, kVal);
   if (!array || !index || !v || !std::isfinite(*v)) return 0;
-  array->SetValueAt(object_natives::IntArg(args, "index", -1), *v, false);
+  array->SetValueAt(object_natives::IntArg(args, kIndex, -1), *v, false);
   array->UpdateSelf(0);
   return 0;
 }
 
 unsigned long ArrayGetValueNative(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kIndex };
   UpDownInputArray* array = ArrayOf(self);
   result.Clearance();
   TaggedValue number(KernelTag(kKernelDouble), ZeroValue());
-  number.value.d = array ? array->GetValueAt(object_natives::IntArg(args, "index", -1)) : 0;
+  number.value.d = array ? array->GetValueAt(object_natives::IntArg(args, kIndex, -1)) : 0;
   result = number;
   return 0;
 }
 
 unsigned long ArraySetScalarUnitNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kUnit, kUpdate };
   UpDownInputArray* array = ArrayOf(self);
-  const int unit = object_natives::IntArg(args, "unit", -1);
-  if (array && unit >= 0 && unit <= 4) array->SetScalarUnit(static_cast<unsigned short>(unit), drawable_natives::UpdateArg(args));
+  const int unit = object_natives::IntArg(args, kUnit, -1);
+  if (array && unit >= 0 && unit <= 4)
+    array->SetScalarUnit(static_cast<unsigned short>(unit), drawable_natives::UpdateArg(args, kUpdate));
   return 0;
 }
 

@@ -25,24 +25,27 @@ NamedDrawingObject* TabOfChild(NamedObject* self, NativeArguments* args) {
 }
 
 unsigned long DisableTab(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kChild, kUpdate };
   NamedDrawingObject* tab = TabOfChild(self, args);
-  if (tab) tab->Disable(drawable_natives::UpdateArg(args));
+  if (tab) tab->Disable(drawable_natives::UpdateArg(args, kUpdate));
   object_natives::SetBool(result, tab != nullptr);
   return 0;
 }
 
 unsigned long EnableTab(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  enum Parameter : size_t { kChild, kUpdate };
   NamedDrawingObject* tab = TabOfChild(self, args);
-  if (tab) tab->Enable(drawable_natives::UpdateArg(args));
+  if (tab) tab->Enable(drawable_natives::UpdateArg(args, kUpdate));
   object_natives::SetBool(result, tab != nullptr);
   return 0;
 }
 
 unsigned long ActiveTab(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kChild, kUpdate };
   TabbedFrame* frame = TabbedFrameOf(self);
   if (!frame) return 0;
-  NamedDrawingObject* page = DrawableOf(object_natives::ObjectArg(args, "child"));
-  if (!frame->SwitchToPage(page, true) || !drawable_natives::UpdateArg(args)) return 0;
+  NamedDrawingObject* page = DrawableOf(object_natives::ObjectArg(args, kChild));
+  if (!frame->SwitchToPage(page, true) || !drawable_natives::UpdateArg(args, kUpdate)) return 0;
   frame->UpdateSelf(0);
   if (frame->tab_list && frame->tab_list->parent != frame) frame->tab_list->UpdateSelf(0);
   return 0;

@@ -29,10 +29,11 @@ class AbstractButtonClass : public ObjClass {
 // ---- Natives
 
 unsigned long SetState(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kState, kUpdate };
   DrawingButton* button = ButtonOf(self);
   if (!button) return 0;
-  const bool on = IntArg(args, "state", 0) != 0;
-  const bool update = BoolArg(args, "update", true);
+  const bool on = IntArg(args, kState, 0) != 0;
+  const bool update = BoolArg(args, kUpdate, true);
   button->SetState(on ? 1.0f : 0.0f, update);
   if (!button->IsToggle()) return 0;
   const unsigned long hidden = button->draw_style & kDrawStyleHidden;

@@ -526,8 +526,9 @@ namespace {
 using object_natives::values::ValueArg;
 
 unsigned long SetMode(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kMode };
   auto* dialogue = dynamic_cast<ColorDialog*>(self);
-  TaggedValue* mode = ValueArg(args, "mode");
+  TaggedValue* mode = ValueArg(args, kMode);
   if (!dialogue || !mode || !mode->tag) return 0;
   dialogue->SetInputMode(mode->value.w);
   dialogue->UpdateSelf(0);

@@ -433,9 +433,10 @@ unsigned long ListColor(NamedObject* self, NativeArguments*, TaggedValue& result
 }
 
 unsigned long SetListColor(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kColor, kUpdate };
   auto* drop = dynamic_cast<ColorDropList*>(self);
-  TaggedValue* colour = ValueArg(args, "color");
-  if (drop && colour && colour->tag) drop->SetColor(RGBAFromWord(colour->value.u), BoolArg(args, "update", true));
+  TaggedValue* colour = ValueArg(args, kColor);
+  if (drop && colour && colour->tag) drop->SetColor(RGBAFromWord(colour->value.u), BoolArg(args, kUpdate, true));
   return 0;
 }
 

@@ -24,21 +24,23 @@ using object_natives::values::BoolArg;
 using object_natives::values::ValueArg;
 
 unsigned long SetSpectrum(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kColors, kSpectrum };
   auto* slider = dynamic_cast<ColorSlider*>(self);
-  TaggedValue* colours = ValueArg(args, "colors");
+  TaggedValue* colours = ValueArg(args, kColors);
   if (!slider || !colours || !colours->value.p) return 0;
-  TaggedValue* lengths = ValueArg(args, "spectrum");
+  TaggedValue* lengths = ValueArg(args, kSpectrum);
   slider->SetSpectrumStreams(colours->value.p, lengths ? lengths->value.p : nullptr);
   return 0;
 }
 
 unsigned long SetAllColor(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kColor, kChangeAlpha, kUpdate };
   auto* slider = dynamic_cast<ColorSlider*>(self);
-  TaggedValue* colour = ValueArg(args, "color");
+  TaggedValue* colour = ValueArg(args, kColor);
   if (!slider || !colour) return 0;
   const uint32_t word = colour->value.u;
   const RGBA c{uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)};
-  slider->SetAllColor(c, BoolArg(args, "change_alpha", true), BoolArg(args, "update", true));
+  slider->SetAllColor(c, BoolArg(args, kChangeAlpha, true), BoolArg(args, kUpdate, true));
   slider->ReportValueChange();
   return 0;
 }

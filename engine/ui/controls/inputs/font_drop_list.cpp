@@ -216,7 +216,8 @@ using object_natives::values::BoolArg;
 using object_natives::values::TextArg;
 
 unsigned long SetFont(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (auto* fonts = dynamic_cast<FontDropList*>(self)) fonts->SetText(TextArg(args, "font"), BoolArg(args, "update"));
+  enum Parameter : size_t { kFont, kUpdate };
+  if (auto* fonts = dynamic_cast<FontDropList*>(self)) fonts->SetText(TextArg(args, kFont), BoolArg(args, kUpdate));
   return 0;
 }
 

@@ -486,11 +486,12 @@ unsigned long GetSetValue(NamedObject* self, NativeArguments*, TaggedValue& resu
 }
 
 unsigned long SetLanguage(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kVal, kUpdate };
   ObjValueDropList* drop = ValueListOf(self);
   if (!drop || !drop->IsLanguage()) return 0;
-  const TaggedValue* given = ValueArg(args, "val");
+  const TaggedValue* given = ValueArg(args, kVal);
   drop->val.value.p = given ? given->value.p : nullptr;
-  if (BoolArg(args, "update")) drop->UpdateSelf(0);
+  if (BoolArg(args, kUpdate)) drop->UpdateSelf(0);
   return 0;
 }
 

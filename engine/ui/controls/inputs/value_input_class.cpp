@@ -20,8 +20,9 @@ using object_natives::values::IntArg;
 using object_natives::values::SetInt;
 
 unsigned long SetValue(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kVal };
   auto* input = dynamic_cast<SetValueInput*>(self);
-  if (input && input->SetValue(IntArg(args, "val", 0))) input->UpdateSelf(0);
+  if (input && input->SetValue(IntArg(args, kVal, 0))) input->UpdateSelf(0);
   return 0;
 }
 

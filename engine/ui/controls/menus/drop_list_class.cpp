@@ -69,16 +69,18 @@ unsigned long CurrentNumber(NamedObject* self, NativeArguments*, TaggedValue& re
 }
 
 unsigned long ResetCurrent(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kText };
   DropList* drop = DropListOf(self);
-  if (drop && drop->ListFrame()) drop->SetHeadText(TextArg(args, "text"), false, true);
+  if (drop && drop->ListFrame()) drop->SetHeadText(TextArg(args, kText), false, true);
   return 0;
 }
 
 unsigned long MakeCurrent(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kText };
   DropList* drop = DropListOf(self);
   Frame* frame = drop ? drop->ListFrame() : nullptr;
   if (!frame) return 0;
-  if (NamedDrawingObject* entry = EntryNamed(drop, TextArg(args, "text")))
+  if (NamedDrawingObject* entry = EntryNamed(drop, TextArg(args, kText)))
     frame->Select(entry, kSelectAlone, 0, 1);
   else
     frame->DeselectAll(0);
@@ -86,15 +88,16 @@ unsigned long MakeCurrent(NamedObject* self, NativeArguments* args, TaggedValue&
 }
 
 unsigned long AddItem(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kText, kItemType };
   DropList* drop = DropListOf(self);
   Frame* frame = drop ? drop->ListFrame() : nullptr;
   if (!frame) return 0;
-  ObjType* type = TypeArg(args, "item_type");
+  ObjType* type = TypeArg(args, kItemType);
   if (!type) type = drop->item_type;
   if (!type) type = RegisteredType("StringIcon");
   NamedObject* entry = type ? CreateObject(type, nullptr, frame) : nullptr;
   if (!entry) return 0;
-  if (const char* text = TextArg(args, "text"); text && *text) entry->SetText(text, 0);
+  if (const char* text = TextArg(args, kText); text && *text) entry->SetText(text, 0);
   entry->Initialize();
   frame->ConfigureChildren(nullptr);
   return 0;
@@ -108,8 +111,9 @@ unsigned long AddItems(NamedObject* self, NativeArguments* args, TaggedValue& re
 }
 
 unsigned long DeleteItem(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kText };
   DropList* drop = DropListOf(self);
-  if (NamedDrawingObject* entry = drop ? EntryNamed(drop, TextArg(args, "text")) : nullptr) {
+  if (NamedDrawingObject* entry = drop ? EntryNamed(drop, TextArg(args, kText)) : nullptr) {
     entry->RemoveForDelete();
     TreeNode::Free(entry);
   }

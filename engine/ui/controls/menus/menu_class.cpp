@@ -59,12 +59,14 @@ class FieldTable {
 // ---- Natives
 
 unsigned long Open(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (DropItem* item = DropItemOf(self)) item->OpenSheet(BoolArg(args, "set_focus", false));
+  enum Parameter : size_t { kSetFocus };
+  if (DropItem* item = DropItemOf(self)) item->OpenSheet(BoolArg(args, kSetFocus, false));
   return 0;
 }
 
 unsigned long Close(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (DropItem* item = DropItemOf(self)) item->CloseSheet(BoolArg(args, "lose_focus", true));
+  enum Parameter : size_t { kLoseFocus };
+  if (DropItem* item = DropItemOf(self)) item->CloseSheet(BoolArg(args, kLoseFocus, true));
   return 0;
 }
 

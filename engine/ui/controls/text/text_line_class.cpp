@@ -29,16 +29,18 @@ class TextInputClass : public ObjClass {
 };
 
 unsigned long SetTextNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  enum Parameter : size_t { kText, kUpdate, kRefreshOldContent };
   TextLine* input = TextLineOf(self);
   if (!input) return 0;
-  const char* value = object_natives::TextArg(args, "text");
-  input->ResetText(value ? value : "", object_natives::BoolArg(args, "update", true));
-  if (object_natives::BoolArg(args, "refresh_old_content", false)) input->SaveContent();
+  const char* value = object_natives::TextArg(args, kText);
+  input->ResetText(value ? value : "", object_natives::BoolArg(args, kUpdate, true));
+  if (object_natives::BoolArg(args, kRefreshOldContent, false)) input->SaveContent();
   return 0;
 }
 
 unsigned long PopEditNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (TextLine* input = TextLineOf(self)) input->StartPopupEdit(object_natives::TextArg(args, "title"));
+  enum Parameter : size_t { kTitle };
+  if (TextLine* input = TextLineOf(self)) input->StartPopupEdit(object_natives::TextArg(args, kTitle));
   return 0;
 }
 
