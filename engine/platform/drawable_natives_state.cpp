@@ -21,10 +21,8 @@ namespace {
 
 NamedDrawingObject* AsDrawable(NamedObject* self) { return dynamic_cast<NamedDrawingObject*>(self); }
 
-
 // The floats of a tuple argument; false when it is not a given tuple.
-bool TupleFloats(NativeArguments* args, const char* name, float* out, unsigned count) {
-  TaggedValue* value = ValueArg(args, name);
+bool TupleFloatsOf(const TaggedValue* value, float* out, unsigned count) {
   if (!value || !value->tag || value->Kind() != kValueTuple || !value->value.p) return false;
   ObjType* type = value->Type();
   const unsigned size = type ? type->StaticSize() : 0;
@@ -33,14 +31,12 @@ bool TupleFloats(NativeArguments* args, const char* name, float* out, unsigned c
   return true;
 }
 
+bool TupleFloats(NativeArguments* args, const char* name, float* out, unsigned count) {
+  return TupleFloatsOf(ValueArg(args, name), out, count);
+}
+
 bool TupleFloats(NativeArguments* args, size_t position, float* out, unsigned count) {
-  TaggedValue* value = ValueArg(args, position);
-  if (!value || !value->tag || value->Kind() != kValueTuple || !value->value.p) return false;
-  ObjType* type = value->Type();
-  const unsigned size = type ? type->StaticSize() : 0;
-  const auto* block = static_cast<const float*>(value->value.p);
-  for (unsigned i = 0; i < count; ++i) out[i] = (i + 1) * sizeof(float) <= size ? block[i] : 0.0f;
-  return true;
+  return TupleFloatsOf(ValueArg(args, position), out, count);
 }
 
 // Results that forward a float of the drawable.
